@@ -66,6 +66,7 @@ bench::BillSeries Series(int year, int32_t bill, const std::string& warehouse, l
 
 // The settings Settle's frame gives its session, which the statement runs on too.
 const server::FrameOptions kSettling{.lockWait = server::kLongWorkLockWait,
+                                     .lockWaitScope = db::LockWaitScope::Statement,
                                      .work = server::Work::Settlement,
                                      .commandTimeout = 0};
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/text/Figure.h"
 #include "platform/text/Gbk.h"
 
 namespace koval::scalefiles {
@@ -150,32 +151,32 @@ std::string Fixed8(double value) {
   return text;
 }
 
-// A decimal as the scales write it: an optional sign, digits, an optional "." and digits.
-std::optional<double> Decimal(std::string_view text) {
-  text = std::string_view(text).substr(0, text.find_last_not_of(" \t") + 1);
-  text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
-  size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
-  size_t digits = 0;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    if (text[i] == '.' && !point) {
-      point = true;
-    } else if (text[i] >= '0' && text[i] <= '9') {
-      ++digits;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (digits == 0 || digits > 30) return std::nullopt;
-  return std::strtod(std::string(text).c_str(), nullptr);
+// A number of a day file, read as every sent figure is (platform/text/Figure.h): a blank one is
+// 0, thousands marks are read past; a field that is no figure, or one beyond the figures' bound,
+// is none.
+std::optional<text::TypedFigure> Decimal(std::string_view field) {
+  text::TypedFigure figure = text::ReadFigure(field);
+  if (!figure.IsFigure()) return std::nullopt;
+  return figure;
 }
 
-std::optional<int32_t> Integer(std::string_view text) {
-  std::optional<double> value = Decimal(text);
-  if (!value || std::string_view(text).find('.') != std::string_view::npos ||
-      std::fabs(*value) > 2147483647.0)
-    return std::nullopt;
-  return static_cast<int32_t>(*value);
+std::optional<int32_t> Integer(std::string_view field) {
+  const std::optional<text::TypedFigure> figure = Decimal(field);
+  if (!figure || !figure->whole || std::fabs(figure->value) > 2147483647.0) return std::nullopt;
+  return static_cast<int32_t>(figure->value);
+}
+
+// Why a field is no number of the line, naming it; empty when it is one.
+std::string NumberReason(std::string_view field, std::string_view name) {
+  switch (text::ReadFigure(field).reading) {
+    case text::FigureReading::Figure:
+      return {};
+    case text::FigureReading::BeyondBound:
+      return std::string(name) + "超出范围";
+    case text::FigureReading::NotAFigure:
+      break;
+  }
+  return std::string(name) + "不是数字";
 }
 
 std::vector<std::string_view> Fields(std::string_view line) {
@@ -200,12 +201,12 @@ std::string ReadLine(std::string_view utf8, DayLayout layout, DayLine& line) {
     const auto item = Integer(f[5]);
     const auto partner = Integer(f[6]);
     const auto mark = Integer(flag);
-    if (!price) return "单价不是数字";
-    if (!quantity) return "数量不是数字";
+    if (!price) return NumberReason(f[1], "单价");
+    if (!quantity) return NumberReason(f[4], "数量");
     if (!item || !partner || !mark) return "编号不是整数";
     line.name = std::string(f[0]);
-    line.price = std::string(f[1]);
-    line.quantity = -*quantity;
+    line.price = price->plain;
+    line.quantity = -quantity->value;
     line.item = *item;
     line.partner = *partner;
     line.flag = *mark;
@@ -217,11 +218,12 @@ std::string ReadLine(std::string_view utf8, DayLayout layout, DayLine& line) {
   const auto received = Decimal(f[3]);
   const auto partner = Integer(f[5]);
   if (!item || !partner) return "编号不是整数";
-  if (!quantity || !received) return "数量不是数字";
+  if (!quantity) return NumberReason(f[2], "数量");
+  if (!received) return NumberReason(f[3], "数量");
   line.item = *item;
   line.name = std::string(f[1]);
-  line.quantity = *quantity;
-  line.received = *received;
+  line.quantity = quantity->value;
+  line.received = received->value;
   line.partner = *partner;
   return {};
 }
@@ -286,7 +288,7 @@ bool CollectPlu(ScaleItemList& items, const std::vector<DayLine>& lines, bool fi
     }
     if (quantity < kLeastQuantity) continue;
     if (rule.partner && line.partner != *rule.partner) continue;
-    const double price = std::strtod(line.price.c_str(), nullptr);
+    const double price = text::ReadFigure(line.price).value;
     const bool addUp = rule.mode == CollectMode::Returns || !firstFile;
     const auto found =
         addUp ? std::find(added.ids.begin(), added.ids.end(), line.item) : added.ids.end();

@@ -82,7 +82,7 @@ enum class DayLayout { Plu, Receipt };
 struct DayLine {
   int number = 0;  // the line's number in its file, from 1
   std::string name;
-  std::string price;    // as written (PLU)
+  std::string price;    // the figure as written (PLU), without thousands marks
   double quantity = 0;  // PLU: field 5 negated; receipt: as written
   int32_t item = 0;
   int32_t partner = 0;

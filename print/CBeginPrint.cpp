@@ -32,7 +32,7 @@ CBeginPrint::CBeginPrint(const PrintJob& job, QWidget* parent) : QDialog(parent)
 void CBeginPrint::BuildControls() {
   auto* rangeBox = new QGroupBox(QStringLiteral("打印范围"), this);
   auto* all = new QRadioButton(QStringLiteral("(&T)打印所有页"), rangeBox);
-  auto* current = new QRadioButton(QStringLiteral("(&C)打印当前显示页"), rangeBox);
+  auto* current = new QRadioButton(QStringLiteral("(&U)打印当前显示页"), rangeBox);
   auto* fromTo = new QRadioButton(QStringLiteral("打   印"), rangeBox);
   from_ = new StepSpinBox(rangeBox);
   to_ = new StepSpinBox(rangeBox);
@@ -47,8 +47,8 @@ void CBeginPrint::BuildControls() {
   rangeLayout->addWidget(fromTo, 2, 0);
   // A label names its field's shortcut: Alt and the letter go to the field, and the "&" shows as
   // the letter underlined, not as itself.
-  auto* fromLabel = new QLabel(QStringLiteral("(&F)从"), rangeBox);
-  auto* toLabel = new QLabel(QStringLiteral("(&T)到"), rangeBox);
+  auto* fromLabel = new QLabel(QStringLiteral("(&R)从"), rangeBox);
+  auto* toLabel = new QLabel(QStringLiteral("(&O)到"), rangeBox);
   fromLabel->setBuddy(from_);
   toLabel->setBuddy(to_);
   rangeLayout->addWidget(fromLabel, 2, 1);

@@ -101,22 +101,23 @@ bool CDraw::OntoPreprintedForm() const {
   return m_job.TaoDa == 1 || (m_job.RanQi1 == 1 && (m_job.RanQi3 == 1 || m_job.RanQi4 == 1));
 }
 
-int CDraw::KeyColumns(int room) const {
-  static constexpr std::string_view kNames[] = {"产品",   "产品名称", "品名", "名称",
-                                                "单据号", "单号",     "编码", "编号"};
-  static constexpr std::string_view kRowNumbers[] = {"序号", "行"};
-  const int columns = std::min({m_nColumns, kMaxColumns, static_cast<int>(m_columnNames.size())});
-  auto named = [&](const auto& names, int c) {
-    return std::find(std::begin(names), std::end(names), m_columnNames[c]) != std::end(names);
+std::vector<int> CDraw::KeyColumns(int end) const {
+  static constexpr std::string_view kNumbers[] = {"序号", "单据号", "单号", "编码", "编号", "行"};
+  static constexpr std::string_view kNames[] = {"产品", "产品名称", "品名", "名称"};
+  const int columns =
+      std::min({end, m_nColumns, kMaxColumns, static_cast<int>(m_columnNames.size())});
+  auto first = [&](const auto& names) {
+    for (int c = 0; c < columns; ++c)
+      if (m_shownWidths[c] > 0 &&
+          std::find(std::begin(names), std::end(names), m_columnNames[c]) != std::end(names))
+        return c;
+    return -1;
   };
-  int keys = 0;
-  for (int c = 0; c < columns && !keys; ++c)
-    if (named(kNames, c)) keys = c + 1;
-  for (int c = 0; c < columns && !keys; ++c)
-    if (named(kRowNumbers, c)) keys = c + 1;
-  int width = 0;
-  for (int c = 0; c < keys; ++c) width += m_shownWidths[c];
-  return width > 0 && 2 * width <= room ? keys : 0;
+  const int number = first(kNumbers), name = first(kNames);
+  std::vector<int> keys;
+  for (int c : {std::min(number, name), std::max(number, name)})
+    if (c >= 0 && (keys.empty() || keys.back() != c)) keys.push_back(c);
+  return keys;
 }
 
 void CDraw::CountPages() {
@@ -129,32 +130,41 @@ void CDraw::CountPages() {
   const int columns = std::min(m_nColumns, kMaxColumns);
   const int room = form ? 0 : TableRoom();
   m_bands.clear();
-  // Before the paper is known every column shares the one sheet.
+  int total = 0;
+  for (int c = 0; c < columns; ++c) total += m_shownWidths[c];
+  // Before the paper is known, or where it holds them, every column shares the one sheet.
   ColumnBand band;
   int used = 0;
-  int keys = -1;
-  int keysWidth = 0;
+  if (room > 0 && total > room) {
+    // However narrow the paper, the keys stand on every sheet: at most two thirds of its room,
+    // shared as their widths share it, their texts smaller where they must be.
+    band.keys = KeyColumns(columns);
+    int keysWidth = 0;
+    for (int k : band.keys) keysWidth += m_shownWidths[k];
+    const int most = 2 * room / 3;
+    for (int k : band.keys)
+      band.keyWidths.push_back(keysWidth > most ? m_shownWidths[k] * most / keysWidth
+                                                : m_shownWidths[k]);
+    used = 0;
+    for (int w : band.keyWidths) used += w;
+  }
+  const int keysWidth = used;
+  bool filled = false;  // the band holds a column besides the keys
   for (int c = 0; c < columns; ++c) {
+    if (std::find(band.keys.begin(), band.keys.end(), c) != band.keys.end()) continue;
     const int width = m_shownWidths[c];
-    if (room > 0 && width > 0 && used > 0 && used + width > room) {
+    if (room > 0 && width > 0 && filled && used + width > room) {
       band.end = c;
       m_bands.push_back(band);
-      if (keys < 0) {
-        // A key column that did not fit the first sheet whole is no key.
-        keys = KeyColumns(room);
-        if (keys > c) keys = 0;
-        for (int k = 0; k < keys; ++k) keysWidth += m_shownWidths[k];
-      }
-      band = ColumnBand{c, c, keys};
+      band.first = band.end = c;
       used = keysWidth;
-      if (used + width > room) {
-        band.keys = 0;
-        used = 0;
-      }
+      filled = false;
     }
-    // A column wider than the whole room takes the room and wraps its texts.
-    if (room > 0 && width > room) m_shownWidths[c] = room;
+    // A column wider than the room left beside the keys takes that room, its texts smaller or
+    // wrapped.
+    if (room > 0 && width > room - used) m_shownWidths[c] = room - used;
     used += m_shownWidths[c];
+    if (width > 0) filled = true;
   }
   band.end = columns;
   m_bands.push_back(band);
@@ -170,7 +180,8 @@ int CDraw::RowsPerFormForPaper() const {
   if (!m_bRowsFollowPaper || OntoPreprintedForm() || m_rcPage.Height() <= 0) return m_nRowsPerForm;
   if (m_nRows <= PageRecord::kDefaultRowsPerForm) return PageRecord::kDefaultRowsPerForm;
   const int form = m_rcPage.Height() / FormsPerPage();
-  const int bands = m_page.marginTop + m_page.titleBand + m_page.headBand + RoomUnderRows();
+  const int bands =
+      m_page.marginTop + m_page.titleBand + RoomAboveTable() + m_page.headBand + RoomUnderRows();
   // The rows a page lays out beyond the chosen ones must fit too.
   int added = m_job.Extra == 1 ? 4 : 0;
   if ((TotalsMode() && m_page.capitalsRow) || m_job.DaWei != 0) ++added;
@@ -194,15 +205,20 @@ int CDraw::LayoutPage(int left, int top, int right, int bottom, int page) {
   // The page's band of columns starts at the left margin; the columns of other bands take no
   // room on it.
   const ColumnBand band = m_bands[static_cast<size_t>(BandOf(page))];
-  // The key columns a spilled sheet repeats stand first; the columns between them and the band
-  // take no room.
-  m_nFirstCol = band.keys > 0 ? 0 : std::min(band.first, m_nColumns);
-  m_nEndCol = std::min(band.end, m_nColumns);
+  // The key columns a wide table repeats stand on every sheet, in their order among the others;
+  // the columns between them and the band take no room.
+  m_nFirstCol = std::min(band.keys.empty() ? band.first : std::min(band.keys.front(), band.first),
+                         m_nColumns);
+  m_nEndCol =
+      std::min(band.keys.empty() ? band.end : std::max(band.end, band.keys.back() + 1), m_nColumns);
   m_colX.fill(0);
   m_colX[0] = m_xLeft;
   for (int k = 1; k <= m_nColumns && k <= kMaxColumns; ++k) {
-    const bool onPage = (k - 1 >= band.first && k - 1 < m_nEndCol) || k - 1 < band.keys;
-    m_colX[k] = m_colX[k - 1] + (onPage ? m_shownWidths[k - 1] : 0);
+    const auto key = std::find(band.keys.begin(), band.keys.end(), k - 1);
+    int width = k - 1 >= band.first && k - 1 < m_nEndCol ? m_shownWidths[k - 1] : 0;
+    if (key != band.keys.end())
+      width = band.keyWidths[static_cast<size_t>(key - band.keys.begin())];
+    m_colX[k] = m_colX[k - 1] + width;
   }
 
   m_nRowsSaved = m_page.rowsPerForm;
@@ -210,9 +226,10 @@ int CDraw::LayoutPage(int left, int top, int right, int bottom, int page) {
 
   m_forms.assign(FormsPerPage(), BandLines{});
   int y = top + m_page.marginTop;
+  const int above = RoomAboveTable();
   for (BandLines& lines : m_forms) {
     lines[0] = y;
-    lines[1] = lines[0] + m_page.titleBand;
+    lines[1] = lines[0] + m_page.titleBand + above;
     lines[2] = lines[1] + m_page.headBand;
     lines[3] = lines[2] + m_page.rowsPerForm * RowHeight();
     lines[4] = lines[3] + m_page.tableFootBand;
@@ -246,15 +263,14 @@ bool CDraw::DrawPage(DeviceContext& dc, int page, int left, int top, int right, 
     if (!preprinted) {
       Point under =
           MeasureTitle(dc, m_xLeft, lines[0], m_nEndCol, rowPage * formsPerPage + i, true);
-      DrawTable(dc, under.x, under.y, page);
+      DrawTable(dc, under.x, under.y + RoomAboveTable(), page);
     }
     if (formsPerPage != 1 && m_page.separatorLines)
       dc.Line({left, lines[6]}, {right, lines[6]}, Pen{kSeparatorColour, 1, PenStyle::Dot});
   }
   // The rows of every form of the page are drawn in one go; drawing them once per form would
   // lay each text over itself again.
-  if (formsDrawn > 0)
-    DrawRows(dc, m_xLeft, m_forms[0][0] + m_page.titleBand + m_page.headBand, page);
+  if (formsDrawn > 0) DrawRows(dc, m_xLeft, m_forms[0][2], page);
   return known;
 }
 
@@ -263,7 +279,10 @@ bool CDraw::FitsPage(const Rect& page) {
   const int room = TableRoom();
   for (const ColumnBand& band : m_bands) {
     int width = 0;
-    for (int c = band.first; c < band.end && c < kMaxColumns; ++c) width += m_shownWidths[c];
+    for (int w : band.keyWidths) width += w;
+    for (int c = band.first; c < band.end && c < kMaxColumns; ++c)
+      if (std::find(band.keys.begin(), band.keys.end(), c) == band.keys.end())
+        width += m_shownWidths[c];
     if (room > 0 && width > room) return false;
   }
   return true;

@@ -93,13 +93,16 @@ class CDraw {
   struct ColumnBand {
     int first = 0;  // the band's columns: first to end, end excluded
     int end = 0;
-    int keys = 0;  // with the job's first `keys` columns before them (a sheet that spilled over)
+    // The key columns every sheet of a table wider than its paper shows, in their order, and
+    // their widths there.
+    std::vector<int> keys;
+    std::vector<int> keyWidths;
     bool operator==(const ColumnBand&) const = default;
   };
-  // How many leading columns tell the rows apart (through the first that names them, such as
-  // 产品 or 单据号, or 序号), for the sheets the other columns spill onto; 0 when none is named
-  // or they would take more than half of `room`.
-  int KeyColumns(int room) const;
+  // The columns that tell the rows apart on every sheet of a table wider than its paper: the
+  // first that numbers them (序号, 单据号, 编码 and the like) and the first that names them (产品,
+  // 品名, 名称), among the first `end`.
+  std::vector<int> KeyColumns(int end) const;
   int RowPage(int page) const;
   int BandOf(int page) const;
 
@@ -175,6 +178,9 @@ class CDraw {
   // The room a form needs under its rows: the bands of the setup, or more for what the drawer
   // prints there.
   virtual int RoomUnderRows() const;
+  // The room a form's notes above the table need beyond the setup's bands: the title band keeps
+  // one line for each row of them.
+  virtual int RoomAboveTable() const { return 0; }
   // The rows per form the layout divides by: as chosen, or as many as the paper holds while they
   // follow the paper.
   int RowsPerFormForPaper() const;

@@ -152,11 +152,38 @@ class CDrawAccountBook1 : public CDraw {
                 bool draw);
   void DrawItemRow(DeviceContext& dc, const NoteOffsetRecord::Places& places, int top, int bottom,
                    ItemRowStyle style, bool draw);
+  // The rows of notes that stand right above the table, each a note's text and the places of
+  // its items when the header positions are in use.
+  struct NoteRow {
+    std::string text;
+    const NoteOffsetRecord::Places* places = nullptr;
+  };
+  virtual std::vector<NoteRow> RowsAboveTable() const;
+  // A note's items (runs of two blanks or more part them) on as many lines as the paper's width
+  // needs, each line as full as it holds; an item wider than a line has one to itself.
+  std::vector<std::string> NoteLines(const std::string& note) const;
+  // A line of notes: its text at its size (at least the smallest) with the cell's margins.
+  int NoteLineHeight() const;
+  // The line the title band keeps at its foot for each row of notes: one at the notes' own size,
+  // whatever the zoom.
+  int KeptNoteLine() const;
+  // The height a note's box needs to hold the note whole in `width`: one line, or the lines it
+  // wraps into between its words at the smallest size, with the cell's margins.
+  int NoteHeight(std::string_view note, int width) const;
+  // The lines the bottom note takes beyond the one under the rows kept for it.
+  int BottomNoteExtra() const;
+  // The rows above the table, from the top down to the table's top rule, left `shift` units off
+  // the table's left edge; a row of placed items keeps one line.
+  void DrawRowsAboveTable(DeviceContext& dc, int formIndexOnPage, int shift, ItemRowStyle style,
+                          bool draw);
   void DrawTopRow(DeviceContext& dc, int formIndexOnPage, bool draw);
   void DrawBottomRow(DeviceContext& dc, int formIndexOnPage, bool draw);
   void DrawNoteFileLines(DeviceContext& dc, int formIndexOnPage, bool draw, int dx, int dy);
   // The bottom note, the note file's shown lines and the page number under the rows.
   int RoomUnderRows() const override;
+  // The lines of the rows above the table beyond the one each row has in the title band (where
+  // the zoom makes their smallest size larger than their own, or they wrap).
+  int RoomAboveTable() const override;
 
  private:
   // The widths the body texts of each column need, kept while the rows, the body font, the row

@@ -23,6 +23,10 @@ constexpr const char* kCapitalUnits[] = {"分", "角", "圆", "拾", "佰", "仟
 // Said instead of the words for an amount that has no units to be written in.
 constexpr std::string_view kNoCapitals = "（金额超出大写范围）";
 constexpr std::string_view kPrintTimeLabel = "打印时间:";
+// The least height of a row of notes above the table, and the gap between two items that share
+// a line.
+constexpr int kNoteRowHeight = 20;
+constexpr std::string_view kNoteItemGap = "    ";
 
 std::string Printf(const char* format, int a, int b = 0) {
   char buffer[64];
@@ -237,21 +241,112 @@ void CDrawAccountBook1::DrawItemRow(DeviceContext& dc, const NoteOffsetRecord::P
   }
 }
 
-void CDrawAccountBook1::DrawTopRow(DeviceContext& dc, int formIndexOnPage, bool draw) {
+std::vector<CDrawAccountBook1::NoteRow> CDrawAccountBook1::RowsAboveTable() const {
+  return {{m_strTopNote, &m_noteOffsets.first}};
+}
+
+std::vector<std::string> CDrawAccountBook1::NoteLines(const std::string& note) const {
+  std::vector<std::string> items;
+  for (size_t at = note.find_first_not_of(' '); at != std::string::npos;) {
+    const size_t end = note.find("  ", at);
+    items.push_back(note.substr(at, end == std::string::npos ? end : end - at));
+    at = end == std::string::npos ? end : note.find_first_not_of(' ', end);
+  }
+  const int room = TableRoom();
+  const int height = NoteLineHeight();
+  std::vector<std::string> lines;
+  for (const std::string& item : items) {
+    if (!lines.empty())
+      if (std::string longer = lines.back() + std::string(kNoteItemGap) + item;
+          CellWidthFor(longer, m_fontNote, height) <= room) {
+        lines.back() = std::move(longer);
+        continue;
+      }
+    lines.push_back(item);
+  }
+  return lines;
+}
+
+namespace {
+
+// A line of notes in `face`: the line as the text stands on it and the two units DrawCellText
+// keeps above and below, so that the text stays off the table's rule; never below the row the
+// layout always kept.
+int NoteLineOf(LogFont face, int height) {
+  face.height = -height;
+  return std::max(kNoteRowHeight, DeviceContext::LineHeight(face) + 4);
+}
+
+}  // namespace
+
+int CDrawAccountBook1::NoteLineHeight() const {
+  return NoteLineOf(m_fontNote.font,
+                    std::max(std::abs(m_fontNote.font.height), SmallestTextHeight()));
+}
+
+int CDrawAccountBook1::KeptNoteLine() const {
+  return NoteLineOf(m_fontNote.font, std::abs(m_fontNote.font.height));
+}
+
+int CDrawAccountBook1::NoteHeight(std::string_view note, int width) const {
+  const int line = NoteLineHeight();
+  if (note.empty() || CellWidthFor(note, m_fontNote, line) <= width) return line;
+  // DrawCellText wraps what does not fit one line at the smallest size, keeping half the
+  // height on the left and one unit on the right.
+  LogFont face = m_fontNote.font;
+  face.height = -SmallestTextHeight();
+  const int inner =
+      width - std::max(std::abs(m_fontNote.font.height), SmallestTextHeight()) / 2 - 1;
+  const int lines = DeviceContext::WrappedLineCount(note, face, std::max(1, inner));
+  return std::max(line, lines * DeviceContext::LineHeight(face, true) + 4);
+}
+
+int CDrawAccountBook1::RoomAboveTable() const {
+  if (!m_page.topNotes || TableRoom() <= 0) return 0;
+  const int line = NoteLineHeight();
+  int needed = 0;
+  const std::vector<NoteRow> rows = RowsAboveTable();
+  for (const NoteRow& row : rows)
+    needed += m_noteOffsets.headerPositionsOn
+                  ? line
+                  : line * std::max<int>(1, static_cast<int>(NoteLines(row.text).size()));
+  return std::max(0, needed - KeptNoteLine() * static_cast<int>(rows.size()));
+}
+
+void CDrawAccountBook1::DrawRowsAboveTable(DeviceContext& dc, int formIndexOnPage, int shift,
+                                           ItemRowStyle style, bool draw) {
   if (!m_page.topNotes) return;
-  const int tableTop = m_forms[formIndexOnPage][1];
-  if (!m_noteOffsets.headerPositionsOn)
-    DrawNote(dc, m_strTopNote, {TableLeft(), tableTop - 20, TableRight(), tableTop},
-             TextFormat::kLeft, draw);
-  else
-    DrawItemRow(dc, m_noteOffsets.first, tableTop - 20, tableTop, {}, draw);
+  const int line = NoteLineHeight();
+  int y = m_forms[formIndexOnPage][1] - RoomAboveTable() -
+          KeptNoteLine() * static_cast<int>(RowsAboveTable().size());
+  for (const NoteRow& row : RowsAboveTable()) {
+    if (m_noteOffsets.headerPositionsOn) {
+      if (row.places) DrawItemRow(dc, *row.places, y, y + line, style, draw);
+      y += line;
+      continue;
+    }
+    const std::vector<std::string> lines = NoteLines(row.text);
+    if (lines.empty()) y += line;
+    for (const std::string& text : lines) {
+      DrawNote(dc, text, {TableLeft() + shift, y, std::max(TableRight(), m_xRight), y + line},
+               TextFormat::kLeft, draw);
+      y += line;
+    }
+  }
+}
+
+void CDrawAccountBook1::DrawTopRow(DeviceContext& dc, int formIndexOnPage, bool draw) {
+  DrawRowsAboveTable(dc, formIndexOnPage, 0, {}, draw);
 }
 
 void CDrawAccountBook1::DrawBottomRow(DeviceContext& dc, int formIndexOnPage, bool draw) {
   if (!m_page.bottomNotes) return;
   const int rowsEnd = m_forms[formIndexOnPage][3];
+  // A note the paper's width does not hold on one line wraps onto more, under the rows.
   if (!m_noteOffsets.headerPositionsOn)
-    DrawNote(dc, m_job.BottomNote, {TableLeft(), rowsEnd + 5, TableRight(), rowsEnd + 30},
+    DrawNote(dc, m_job.BottomNote,
+             {TableLeft(), rowsEnd + 5, std::max(TableRight(), m_xRight),
+              rowsEnd + 30 + BottomNoteExtra()},
              TextFormat::kLeft, draw);
   else
     DrawItemRow(dc, m_noteOffsets.third, rowsEnd + 5, rowsEnd + 30, {}, draw);
@@ -270,7 +365,8 @@ void CDrawAccountBook1::DrawNoteFileLines(DeviceContext& dc, int formIndexOnPage
     return;
   }
   const int rowsEnd = m_forms[formIndexOnPage][3];
-  Rect box{TableLeft() + dx, rowsEnd + 25 + dy, TableRight(), rowsEnd + 55 + dy};
+  const int below = BottomNoteExtra();
+  Rect box{TableLeft() + dx, rowsEnd + 25 + below + dy, TableRight(), rowsEnd + 55 + below + dy};
   int32_t alignment = TextFormat::kLeft;
   for (const NoteLine& line : *lines) {
     // A word the note page never writes keeps the alignment of the line before.
@@ -282,8 +378,13 @@ void CDrawAccountBook1::DrawNoteFileLines(DeviceContext& dc, int formIndexOnPage
   }
 }
 
+int CDrawAccountBook1::BottomNoteExtra() const {
+  if (!m_page.bottomNotes || m_noteOffsets.headerPositionsOn || TableRoom() <= 0) return 0;
+  return std::max(0, NoteHeight(m_job.BottomNote, TableRoom()) - 25);
+}
+
 int CDrawAccountBook1::RoomUnderRows() const {
-  int notes = m_page.bottomNotes ? 30 : 0;
+  int notes = m_page.bottomNotes ? 30 + BottomNoteExtra() : 0;
   if (!m_strInstallPath.empty()) {
     const std::optional<std::vector<NoteLine>> lines =
         NoteFile::Read(NoteFile::PathFor(m_strInstallPath, m_job.AccountSet, m_job.Title));
@@ -292,7 +393,7 @@ int CDrawAccountBook1::RoomUnderRows() const {
                                                return line.visibility == NoteFile::kShown;
                                              })
                              : 0;
-    if (shown > 0) notes = 55 + 20 * static_cast<int>(shown - 1);
+    if (shown > 0) notes = 55 + BottomNoteExtra() + 20 * static_cast<int>(shown - 1);
   }
   const std::optional<Rect> number = PageNumberBox(0);
   const int numberRoom = number ? m_rcPage.bottom - number->top : 0;

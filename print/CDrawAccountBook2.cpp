@@ -127,9 +127,9 @@ void CDrawAccountBook2::FitColumns() {
   for (const FixedText& fixed : FixedTexts()) {
     const int c = fixed.fromColumn;
     if (c >= kMaxColumns || m_shownWidths[c] <= 0) continue;
-    m_shownWidths[c] = std::max(
-        m_shownWidths[c],
-        CellWidthFor(fixed.text, m_fontBody, (fixed.toRow - fixed.fromRow) * RowHeight()));
+    m_shownWidths[c] =
+        std::max(m_shownWidths[c],
+                 CellWidthFor(fixed.text, m_fontBody, (fixed.toRow - fixed.fromRow) * RowHeight()));
   }
 }
 
@@ -187,15 +187,8 @@ void CDrawAccountBook2::DrawTotalsLine(DeviceContext& dc, int page) {
 void CDrawAccountBook2::DrawPageFrame(DeviceContext& dc, int x, int y, int endCol, int form,
                                       bool draw, int slot, int page) {
   const KeptNoteFormat kept(m_fontNote);
-  if (m_page.topNotes) {
-    const int tableTop = m_forms[slot][1];
-    if (!m_noteOffsets.headerPositionsOn)
-      DrawNote(dc, m_strTopNote, {TableLeft() - 8, tableTop - 20, TableRight(), tableTop},
-               TextFormat::kLeft, draw);
-    else
-      DrawItemRow(dc, m_noteOffsets.first, tableTop - 20, tableTop,
-                  {.divisor = 5, .lastRight = true, .fifthSpansTable = true}, draw);
-  }
+  DrawRowsAboveTable(dc, slot, -8, {.divisor = 5, .lastRight = true, .fifthSpansTable = true},
+                     draw);
   DrawBottomRow(dc, slot, draw);
   DrawNoteFileLines(dc, slot, draw, -5, -15);
 }

@@ -8,18 +8,12 @@ void CDrawAccountBook4::DefaultColumnWidths() {
   ScaledColumnWidths();
 }
 
+std::vector<CDrawAccountBook1::NoteRow> CDrawAccountBook4::RowsAboveTable() const {
+  return {{m_strTopNote, &m_noteOffsets.first}, {m_job.MulHeadText, &m_noteOffsets.second}};
+}
+
 void CDrawAccountBook4::DrawHeaderBands(DeviceContext& dc, int formIndexOnPage, bool draw) {
-  if (!m_page.topNotes) return;
-  const int tableTop = m_forms[formIndexOnPage][1];
-  const Rect upper{TableLeft(), tableTop - 40, TableRight(), tableTop - 20};
-  const Rect lower{TableLeft(), tableTop - 20, TableRight(), tableTop};
-  if (!m_noteOffsets.headerPositionsOn) {
-    DrawNote(dc, m_strTopNote, upper, TextFormat::kLeft, draw);
-    DrawNote(dc, m_job.MulHeadText, lower, TextFormat::kLeft, draw);
-    return;
-  }
-  DrawItemRow(dc, m_noteOffsets.first, upper.top, upper.bottom, {}, draw);
-  DrawItemRow(dc, m_noteOffsets.second, lower.top, lower.bottom, {}, draw);
+  DrawRowsAboveTable(dc, formIndexOnPage, 0, {}, draw);
 }
 
 void CDrawAccountBook4::DrawPageFrame(DeviceContext& dc, int x, int y, int endCol, int form,

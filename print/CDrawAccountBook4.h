@@ -16,6 +16,8 @@ class CDrawAccountBook4 : public CDrawAccountBook1 {
 
  protected:
   void DrawHeaderBands(DeviceContext& dc, int formIndexOnPage, bool draw);
+  // The top note, and the multi-head note under it.
+  std::vector<NoteRow> RowsAboveTable() const override;
 };
 
 }  // namespace koval::pressroom

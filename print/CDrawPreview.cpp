@@ -76,11 +76,14 @@ void CDraw::ApplyBandDrag(int index, int y, int pageTop) {
   if (form < 0 || form >= static_cast<int>(m_forms.size())) return;
   const BandLines& L = m_forms[form];
   auto band = [y](int from) { return y - from < kSmallest ? 0 : y - from; };
+  // The table's top stands below the title band by the room the notes above it need: the band
+  // is what lies above that.
+  const int above = RoomAboveTable();
   switch (line) {
     case 0:
       if (form != 0) return;
-      if (m_page.titleBand == 0 && y > L[0] + kSmallest)
-        m_page.titleBand = y - L[0];
+      if (m_page.titleBand == 0 && y > L[0] + above + kSmallest)
+        m_page.titleBand = y - L[0] - above;
       else if (y - pageTop >= kSmallest)
         m_page.marginTop = y - pageTop;
       return;
@@ -88,7 +91,7 @@ void CDraw::ApplyBandDrag(int index, int y, int pageTop) {
       if (m_page.headBand == 0 && y > L[1] + kSmallest)
         m_page.headBand = y - L[1];
       else
-        m_page.titleBand = band(L[0]);
+        m_page.titleBand = band(L[0] + above);
       return;
     case 2:
       m_page.headBand = band(L[1]);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/text/Figure.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/RoundMoney.h"
 #include "print/CDraw.h"
@@ -147,7 +148,7 @@ std::string CDraw::FormatMoneyDigits(std::string_view amount, bool head, bool ze
   if (head) {
     digits = UnitCaptions(positions);
   } else {
-    for (char c : text::RoundMoneyText(std::atof(std::string(amount).c_str())))
+    for (char c : text::RoundMoneyText(text::ShownFigure(amount)))
       if (c != '.') digits += c;
     if (zeroEmpty && digits == "000") return "";
   }

@@ -25,7 +25,9 @@ CPrintStyleSheet::CPrintStyleSheet(QWidget* parent) : QDialog(parent), tabs_(new
 }
 
 CPrintStyleSheet::~CPrintStyleSheet() {
-  // The pages live on with the print dialog.
+  // The pages live on with the print dialog. Taking them off the tabs is no leaving of a page:
+  // what a cancelled sheet held is thrown away unchecked.
+  switching_ = true;
   for (SheetPage* page : pages_) {
     page->hide();
     page->setParent(nullptr);

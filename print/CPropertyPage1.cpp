@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <climits>
 
+#include "client/widgets/NumberTakes.h"
 #include "platform/ui/MessageHook.h"
 #include "print/DialogLook.h"
 #include "print/PageStyleForm.h"
@@ -83,6 +84,8 @@ void CPropertyPage1::BuildControls() {
       field->SetStepRange(n.lowest, n.highest);
     else
       field->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    if (const std::string takes = PageStyleForm::Takes(n.value); !takes.empty())
+      client::SayWhatItTakes(*field, QString::fromStdString(takes + ",只能输入整数"));
     controls_[n.id] = field;
     field->setVisible(n.shown);
   }
@@ -178,8 +181,13 @@ void CPropertyPage1::OnInitDialog() {
 void CPropertyPage1::ControlsIntoValues() {
   for (const CheckField& c : kChecks) m_values.*c.value = Check(c.id)->isChecked() ? 1 : 0;
   for (const NumberField& n : kNumbers) {
-    Number(n.id)->interpretText();
-    m_values.*n.value = Number(n.id)->value();
+    StepSpinBox* field = Number(n.id);
+    if (field->Empty()) {
+      m_values.*n.value = PageStyleForm::kNoNumber;
+      continue;
+    }
+    field->interpretText();
+    m_values.*n.value = field->value();
   }
   m_values.customTitle = static_cast<QLineEdit*>(Control(kCustomTitle))->text().toStdString();
   m_values.printDateText = static_cast<QLineEdit*>(Control(kPrintDate))->text().toStdString();

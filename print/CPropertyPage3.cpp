@@ -322,7 +322,7 @@ void CPropertyPage3::OnSave() {
     Tell("写文件失败!");
     return;
   }
-  Tell("保存成功!");
+  ui::ShowMessage("提示", "保存成功!", ui::MessageIcon::Information);
 }
 
 void CPropertyPage3::OnImport() {

@@ -72,7 +72,7 @@ void CPropertyPage4::BuildControls() {
   auto* grid = new QGridLayout;
   const std::pair<const char*, QWidget*> lists[] = {{"选项(&O):", option_},
                                                     {"字体(&F):", family_},
-                                                    {"字体样式(&S):", style_},
+                                                    {"字体样式(&Y):", style_},
                                                     {"大小(&S):", size_}};
   int column = 0;
   for (const auto& [caption, list] : lists) {

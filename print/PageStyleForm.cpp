@@ -33,29 +33,44 @@ void PageStyleForm::ChooseCapitalsColumn(std::vector<std::string>& list, int ind
   chosen = index;
 }
 
+namespace {
+
+struct Limited {
+  int PageStyleValues::*value;
+  const char* field;
+  Range range;
+};
+
+constexpr Limited kShown[] = {
+    {&PageStyleValues::rowHeight, "每行数据高度", SetupLimits::kRowHeight},
+    {&PageStyleValues::rowsPerForm, "打印几条数据", SetupLimits::kRowsPerForm},
+    {&PageStyleValues::startPage, "打印起始页号", {1, std::numeric_limits<int>::max()}},
+    {&PageStyleValues::leftShift, "向左偏移值", SetupLimits::kLeftShift},
+};
+
+std::string TakesText(const Limited& limited) {
+  const Range& r = limited.range;
+  const std::string field = limited.field;
+  return r.highest == std::numeric_limits<int>::max()
+             ? field + "不能小于" + std::to_string(r.lowest)
+             : field + "应在" + std::to_string(r.lowest) + "到" + std::to_string(r.highest) +
+                   "之间";
+}
+
+}  // namespace
+
 std::optional<PageStyleForm::RefusedNumber> PageStyleForm::CheckNumbers(
     const PageStyleValues& values) {
-  struct Limited {
-    int PageStyleValues::*value;
-    const char* field;
-    Range range;
-  };
-  static constexpr Limited kShown[] = {
-      {&PageStyleValues::rowHeight, "每行数据高度", SetupLimits::kRowHeight},
-      {&PageStyleValues::rowsPerForm, "打印几条数据", SetupLimits::kRowsPerForm},
-      {&PageStyleValues::startPage, "打印起始页号", {1, std::numeric_limits<int>::max()}},
-      {&PageStyleValues::leftShift, "向左偏移值", SetupLimits::kLeftShift},
-  };
-  for (const Limited& limited : kShown) {
-    if (limited.range.Holds(values.*limited.value)) continue;
-    const Range& r = limited.range;
-    const std::string field = limited.field;
-    return RefusedNumber{limited.value, r.highest == std::numeric_limits<int>::max()
-                                            ? field + "不能小于" + std::to_string(r.lowest)
-                                            : field + "应在" + std::to_string(r.lowest) + "到" +
-                                                  std::to_string(r.highest) + "之间"};
-  }
+  for (const Limited& limited : kShown)
+    if (!limited.range.Holds(values.*limited.value))
+      return RefusedNumber{limited.value, TakesText(limited)};
   return std::nullopt;
+}
+
+std::string PageStyleForm::Takes(int PageStyleValues::*value) {
+  for (const Limited& limited : kShown)
+    if (limited.value == value) return TakesText(limited);
+  return {};
 }
 
 std::optional<std::string> PageStyleForm::ParsePrintDate(std::string_view text) {

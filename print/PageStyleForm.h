@@ -1,6 +1,7 @@
 #pragma once
 // What the page style page decides without its widgets: the marks of its two column lists, the
 // checks of the print date and of the typed numbers, and the values it corrects when it opens.
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,9 +27,15 @@ class PageStyleForm {
   // Choosing entry index of the capitals list: a marked entry loses its mark (the chosen
   // column stays); any other becomes the only marked one and the chosen column.
   static void ChooseCapitalsColumn(std::vector<std::string>& list, int index, int& chosen);
-  // The first number the operator can see and type that no page can be laid out with; nullopt
-  // when all of them can. The hidden numbers pass through as the drawer held them.
+  // The first number the operator can see and type that no page can be laid out with (or whose
+  // field was left empty: kNoNumber); nullopt when all of them can. The hidden numbers pass
+  // through as the drawer held them.
   static std::optional<RefusedNumber> CheckNumbers(const PageStyleValues& values);
+  // What the field of a number the operator can type takes, as its refusal says it
+  // ("每行数据高度应在10到50之间"); empty for a hidden number.
+  static std::string Takes(int PageStyleValues::*value);
+  // The value of a number field left empty, which no field takes.
+  static constexpr int kNoNumber = std::numeric_limits<int>::min();
   // A typed date as "%04d-%02d-%02d"; nullopt for text that is no date. Year, month and day in
   // that order, separated by "-", "/" or "." (or written with 年, 月, 日).
   static std::optional<std::string> ParsePrintDate(std::string_view text);

@@ -9,7 +9,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KOVAL_BUILD_DIR:-$root/build}
 
 source "$root/scripts/build.sh"
-koval_build "$root" "$build"
+# The run command's programs, which the benchmarks load and start, then the benchmarks; no test
+# program.
+koval_build "$root" "$build" "${koval_run_args[@]}"
+koval_configure "$root" "$build" -DKOVAL_BUILD_TESTS=ON -DKOVAL_BUILD_BENCH=ON
+cmake --build "$build" --target koval_benchmarks
 source "$root/scripts/pg.sh"
 pg_private_start "$build"
 

@@ -17,7 +17,7 @@ else
 fi
 
 source "$root/scripts/build.sh"
-koval_build "$root" "$build"
+koval_build "$root" "$build" "${koval_run_args[@]}"
 bin=$build/bin
 source "$root/scripts/pg.sh"
 

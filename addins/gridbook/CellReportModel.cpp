@@ -249,7 +249,8 @@ bool CellReportModel::Delete() {
 bool CellReportModel::Export(const cellcontrol::CellBook& sheet,
                              const std::filesystem::path& file) {
   const bool written = sheet.ExportExcel(file);
-  Prompt(written ? "保存为EXCEL文件成功" : "保存为EXCEL文件失败", MessageIcon::Warning);
+  Prompt(written ? "保存为EXCEL文件成功" : "保存为EXCEL文件失败",
+         written ? MessageIcon::Information : MessageIcon::Warning);
   return written;
 }
 

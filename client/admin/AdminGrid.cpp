@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFileDialog>
+#include <QStyleOptionViewItem>
 #include <algorithm>
 #include <vector>
 
@@ -37,9 +38,20 @@ class ColumnRoom : public QObject {
       widths.push_back(grid_.ColWidth(c));
       if (c >= first && widths.back() > 0) used += widths.back();
     }
-    widths = ui::SharedOut(std::move(widths), first, grid_.viewport()->width() - used);
+    const int room = grid_.viewport()->width() - used;
+    if (room < 0 && yielding_ >= first && yielding_ < cols) {
+      int& width = widths[static_cast<size_t>(yielding_)];
+      width -= std::min(-room, width - laidOut_[static_cast<size_t>(yielding_)]);
+    }
+    widths = ui::SharedOut(std::move(widths), first, room);
     for (int c = first; c < grid_.Cols(); ++c) grid_.SetColWidth(c, widths[static_cast<size_t>(c)]);
+    FitRowHeights();
     fitting_ = false;
+  }
+
+  void SetYielding(int col) {
+    yielding_ = col;
+    Fit();
   }
 
  protected:
@@ -51,9 +63,37 @@ class ColumnRoom : public QObject {
   }
 
  private:
+  // Each data row as high as the yielding column's text needs on the lines it wraps onto, and no
+  // lower than every row is.
+  void FitRowHeights() {
+    if (yielding_ < 0 || yielding_ >= grid_.Cols()) return;
+    const int width = grid_.ColWidth(yielding_);
+    const int tableCol = yielding_ - (grid_.FixedCols() > 0 ? 1 : 0);
+    for (int r = grid_.FixedRows(); r < grid_.Rows(); ++r) {
+      const QModelIndex cell = grid_.model()->index(r - grid_.FixedRows(), tableCol);
+      grid_.SetRowHeight(r, std::max(Twips(300), WrappedHeight(cell, width)));
+    }
+  }
+
+  // The row height the cell's text takes wrapped in `width` (the grid's line below it included);
+  // 0 when it fits on one line.
+  int WrappedHeight(const QModelIndex& cell, int width) const {
+    const QString text = cell.data().toString();
+    if (grid_.fontMetrics().horizontalAdvance(text) + ui::kCellPadding <= width) return 0;
+    QStyleOptionViewItem option;
+    option.initFrom(&grid_);
+    option.rect = QRect(0, 0, width, Twips(300));
+    option.font = grid_.font();
+    option.fontMetrics = grid_.fontMetrics();
+    option.features |= QStyleOptionViewItem::WrapText;
+    return grid_.itemDelegateForIndex(cell)->sizeHint(option, cell).height() +
+           (grid_.showGrid() ? 1 : 0);
+  }
+
   ui::FlexGrid& grid_;
   QObject* const viewport_;
   std::vector<int> laidOut_;
+  int yielding_ = -1;
   bool fitting_ = false;
 };
 
@@ -80,6 +120,10 @@ void SetUpGrid(ui::FlexGrid& grid, std::initializer_list<GridColumn> columns) {
   for (const GridColumn& column : columns) widths.push_back(Twips(column.widthTwips));
   delete RoomOf(grid);
   new ColumnRoom(grid, std::move(widths));
+}
+
+void SetYieldingColumn(ui::FlexGrid& grid, int col) {
+  if (ColumnRoom* room = RoomOf(grid)) room->SetYielding(col);
 }
 
 void SetRowHeights(ui::FlexGrid& grid) {

@@ -26,6 +26,10 @@ struct GridColumn {
 // The heading row only, with the columns' headings, widths and alignments. From then on the grid
 // shares out the room its columns leave, as it changes size too (FitColumns).
 void SetUpGrid(ui::FlexGrid& grid, std::initializer_list<GridColumn> columns);
+// The column that gives up room when the texts need more than the grid has (a log's action
+// texts): it narrows, no further than its laid-out width, so the others show whole beside it,
+// and a text too long for it wraps onto the lines its row is made high enough for.
+void SetYieldingColumn(ui::FlexGrid& grid, int col);
 // Every row 300 twips high.
 void SetRowHeights(ui::FlexGrid& grid);
 // The rows just filled shown: 300 twips high, every column as wide as its texts need (a backup's

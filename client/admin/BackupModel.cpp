@@ -104,7 +104,7 @@ bool BackupModel::CreateBackup(const std::string& chosenPath) {
   });
   LoadList();
   if (!catalogued) return false;
-  Prompt("创建备份成功!", MessageIcon::Warning);
+  Prompt("创建备份成功!", MessageIcon::Information);
   session_.WriteOperationLog("执行创建备份操作");
   return true;
 }
@@ -140,7 +140,7 @@ bool BackupModel::Restore(const std::string& file, const std::string& logText) {
     Prompt("恢复备份失败,账套未被改动!", MessageIcon::Error);
     return false;
   }
-  Prompt("恢复成功!请立即重新登录软件!", MessageIcon::Warning);
+  Prompt("恢复成功!请立即重新登录软件!", MessageIcon::Information);
   session_.WriteOperationLog(logText);
   return true;
 }
@@ -238,7 +238,7 @@ bool BackupModel::ClearBills(const BillClearRequest& request) {
     Prompt("删除数据失败!", MessageIcon::Error);
     return false;
   }
-  Prompt("删除数据成功!请重新登录!", MessageIcon::Warning);
+  Prompt("删除数据成功!请重新登录!", MessageIcon::Information);
   session_.WriteOperationLog("执行删除账套单据内容操作");
   return true;
 }

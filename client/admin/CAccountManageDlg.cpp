@@ -21,7 +21,7 @@ ModuleWindowRegistration CAccountManageDlgRegistration(SystemWindow::AccountSets
 CAccountManageDlg::CAccountManageDlg(QWidget* parent)
     : SystemPanel(QStringLiteral("账套管理"), parent),
       Grid(new CTamselGrid(this)),
-      DeleteButton(new CXPButton(QStringLiteral("删除账套(&D)"), this)),
+      DeleteButton(new CXPButton(QStringLiteral("删除账套(&L)"), this)),
       ReloadButton(new CXPButton(QStringLiteral("刷    新(&X)"), this)),
       ModifyButton(new CXPButton(QStringLiteral("修改账套(&F)"), this)),
       ExitButton(new CXPButton(QStringLiteral("退   出"), this)),

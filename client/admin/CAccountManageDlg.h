@@ -36,7 +36,7 @@ class CAccountManageDlg : public SystemPanel {
   AccountManageModel& Model() { return model_; }
 
   CTamselGrid* Grid;         // 1007
-  CXPButton* DeleteButton;   // 1101 "删除账套(&D)"
+  CXPButton* DeleteButton;   // 1101 "删除账套(&L)"
   CXPButton* ReloadButton;   // 1102 "刷    新(&X)"
   CXPButton* ModifyButton;   // 1006 "修改账套(&F)"
   CXPButton* ExitButton;     // 1050, hidden

@@ -48,7 +48,7 @@ CCreateZTDlg::CCreateZTDlg(QWidget* parent)
       CopyCheck(new QCheckBox(QStringLiteral(" 复制账套结构："), this)),
       SourceBox(new QComboBox(this)),
       KeepBasicCheck(new QCheckBox(QStringLiteral("复制基本信息"), this)),
-      CreateButton(new CXPButton(QStringLiteral("创建账套(&C)"), this)),
+      CreateButton(new CXPButton(QStringLiteral("创建账套(&B)"), this)),
       ExitButton(new CXPButton(QStringLiteral("退   出"), this)),
       Frame(new QGroupBox(QStringLiteral("创建账套"), this)),
       Note(MakeNote(QStringLiteral("请注意:本功能只能在服务器端操作成功！"))),

@@ -48,7 +48,7 @@ class CCreateZTDlg : public SystemPanel {
   QCheckBox* CopyCheck;        // 1009 " 复制账套结构："
   QComboBox* SourceBox;        // 1100
   QCheckBox* KeepBasicCheck;   // 1055 "复制基本信息"
-  CXPButton* CreateButton;     // 1 "创建账套(&C)"
+  CXPButton* CreateButton;     // 1 "创建账套(&B)"
   CXPButton* ExitButton;       // 2 "退   出", hidden
   QGroupBox* Frame;            // 1025 "创建账套"
   QLabel* Note;                // 1026

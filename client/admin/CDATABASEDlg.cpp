@@ -25,11 +25,11 @@ ModuleWindowRegistration CDATABASEDlgRegistration(SystemWindow::Backup, [](QWidg
 CDATABASEDlg::CDATABASEDlg(QWidget* parent)
     : SystemPanel(QStringLiteral("数据备份"), parent),
       Grid(new CTamselGrid(this)),
-      CreateButton(new CXPButton(QStringLiteral("创建备份(&C)"), this)),
-      RestoreButton(new CXPButton(QStringLiteral("恢复备份(&R)"), this)),
-      DeleteButton(new CXPButton(QStringLiteral("删除备份(&D)"), this)),
+      CreateButton(new CXPButton(QStringLiteral("创建备份(&B)"), this)),
+      RestoreButton(new CXPButton(QStringLiteral("恢复备份(&U)"), this)),
+      DeleteButton(new CXPButton(QStringLiteral("删除备份(&M)"), this)),
       ClearButton(new CXPButton(QStringLiteral("清除单据(&L)"), this)),
-      RestoreFileButton(new CXPButton(QStringLiteral("从文件恢复(&K)"), this)),
+      RestoreFileButton(new CXPButton(QStringLiteral("从文件恢复(&F)"), this)),
       RefreshButton(new CXPButton(QStringLiteral("刷新(&X)"), this)),
       Frame(new QGroupBox(QStringLiteral("备份列表"), this)),
       Note(MakeNote(QStringLiteral("请注意:本功能只能在服务器端操作成功！"))) {

@@ -41,11 +41,11 @@ class CDATABASEDlg : public SystemPanel {
   int32_t CurCol = 0;
 
   CTamselGrid* Grid;             // 1007
-  CXPButton* CreateButton;       // 1085 "创建备份(&C)"
-  CXPButton* RestoreButton;      // 1016 "恢复备份(&R)"
-  CXPButton* DeleteButton;       // 1017 "删除备份(&D)"
+  CXPButton* CreateButton;       // 1085 "创建备份(&B)"
+  CXPButton* RestoreButton;      // 1016 "恢复备份(&U)"
+  CXPButton* DeleteButton;       // 1017 "删除备份(&M)"
   CXPButton* ClearButton;        // 1118 "清除单据(&L)"
-  CXPButton* RestoreFileButton;  // 1120 "从文件恢复(&K)"
+  CXPButton* RestoreFileButton;  // 1120 "从文件恢复(&F)"
   CXPButton* RefreshButton;      // 1042, hidden
   QGroupBox* Frame;              // 1025 "备份列表"
   QLabel* Note;                  // 1026

@@ -21,7 +21,7 @@ CEmployeeWornSetDlg::CEmployeeWornSetDlg(int32_t operatorId, std::string operato
     : AdminDialog(QString(), parent),
       Grid(new CTamselGrid(this)),
       SaveButton(new CXPButton(QStringLiteral("保存(&A)"), this)),
-      AllButton(new CXPButton(QStringLiteral("全选(&D)"), this)),
+      AllButton(new CXPButton(QStringLiteral("全选(&L)"), this)),
       ClearButton(new CXPButton(QStringLiteral("清除(&D)"), this)),
       RefreshButton(new CXPButton(QStringLiteral("刷新(&R)"), this)),
       ExitButton(new CXPButton(QStringLiteral("退出(&C)"), this)),

@@ -3,9 +3,11 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <functional>
 
 #include "client/admin/AdminGrid.h"
 #include "client/admin/CSearchOptionDlg.h"
+#include "client/admin/RunProgress.h"
 #include "client/admin/WaitCursor.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/widgets/CXPButton.h"
@@ -14,6 +16,7 @@
 namespace koval::client {
 namespace {
 
+constexpr int kOperateColumn = 2;
 constexpr int kMarkColumn = 5;
 const QColor kMarkedBack(210, 230, 255);
 
@@ -26,9 +29,9 @@ CLogDlg::CLogDlg(QWidget* parent)
     : SystemPanel(QStringLiteral("操作日志"), parent),
       Grid(new CTamselGrid(this)),
       QueryButton(new CXPButton(QStringLiteral("查询(&Q)"), this)),
-      ConditionsButton(new CXPButton(QStringLiteral("条件(&S)"), this)),
+      ConditionsButton(new CXPButton(QStringLiteral("条件(&T)"), this)),
       DeleteButton(new CXPButton(QStringLiteral("删除(&D)"), this)),
-      MarkButton(new CXPButton(QStringLiteral("选择(&A)"), this)),
+      MarkButton(new CXPButton(QStringLiteral("选择(&L)"), this)),
       ExitButton(new CXPButton(QStringLiteral("退出"), this)),
       RefreshButton(new CXPButton(QStringLiteral("刷新(&X)"), this)),
       ExportButton(new CXPButton(QStringLiteral("&I"), this)),
@@ -86,6 +89,8 @@ void CLogDlg::OnInitDialog() {
                     {h[4].c_str(), 1200},
                     {h[5].c_str(), 1200}});
   Grid->SetMergeCol(0, true);
+  // Long action texts give up room, so the workstation and the marks stay in view.
+  SetYieldingColumn(*Grid, kOperateColumn);
   model_.OnInitDialog();
 }
 
@@ -198,16 +203,21 @@ void CLogDlg::OnExport() {
   if (!model_.MayExport()) return;
   std::optional<std::string> path = ChooseExportFile(this);
   if (!path) return;
-  WaitCursor cursor;
-  model_.Export(*path);
+  RunProgress progress(this, QStringLiteral("导出"), QStringLiteral("正在导出操作日志..."),
+                       LogModel::kAskAbove);
+  model_.Export(*path, std::ref(progress));
 }
 
 void CLogDlg::OnPreview(int) {
-  model_.OnPreview();
+  RunProgress progress(this, QStringLiteral("预览"), QStringLiteral("正在读取操作日志..."),
+                       LogModel::kAskAbove);
+  model_.OnPreview(std::ref(progress));
 }
 
 void CLogDlg::OnPrint(int preview) {
-  model_.OnPrint(preview);
+  RunProgress progress(this, QStringLiteral("打印"), QStringLiteral("正在读取操作日志..."),
+                       LogModel::kAskAbove);
+  model_.OnPrint(preview, std::ref(progress));
 }
 
 void CLogDlg::resizeEvent(QResizeEvent* event) {

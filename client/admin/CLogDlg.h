@@ -40,9 +40,9 @@ class CLogDlg : public SystemPanel {
 
   CTamselGrid* Grid;            // 1076
   CXPButton* QueryButton;       // 1041 "查询(&Q)"
-  CXPButton* ConditionsButton;  // 1099 "条件(&S)"
+  CXPButton* ConditionsButton;  // 1099 "条件(&T)"
   CXPButton* DeleteButton;      // 1077 "删除(&D)"
-  CXPButton* MarkButton;        // 1007 "选择(&A)"
+  CXPButton* MarkButton;        // 1007 "选择(&L)"
   CXPButton* ExitButton;        // 1050, hidden
   CXPButton* RefreshButton;     // 1042, hidden
   CXPButton* ExportButton;      // 1086, hidden

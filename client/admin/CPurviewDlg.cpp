@@ -25,12 +25,12 @@ CPurviewDlg::CPurviewDlg(QWidget* parent)
     : SystemPanel(QStringLiteral("权限设置"), parent),
       OperatorBox(new CMycombobox(this)),
       RightsTreeView(new TickTree(this)),
-      OperatorsButton(new CXPButton(QStringLiteral("操作员设置(&E)"), this)),
-      ModifyButton(new CXPButton(QStringLiteral("修改权限(&A)"), this)),
+      OperatorsButton(new CXPButton(QStringLiteral("操作员设置(&U)"), this)),
+      ModifyButton(new CXPButton(QStringLiteral("修改权限(&G)"), this)),
       SaveButton(new CXPButton(QStringLiteral("确    认(&O)"), this)),
       ConsoleButton(new CXPButton(QStringLiteral("主控台设置(&M)"), this)),
       AlarmButton(new CXPButton(QStringLiteral("报警设置(&W)"), this)),
-      SubdivideButton(new CXPButton(QStringLiteral("权限细分(&P)"), this)),
+      SubdivideButton(new CXPButton(QStringLiteral("权限细分(&F)"), this)),
       RefreshButton(new CXPButton(QStringLiteral("刷新(&x)"), this)),
       Note(MakeNote(
           QStringLiteral("请注意:如果权限或主控台设置被更改，则重新登录软件后设置才能生效"))) {

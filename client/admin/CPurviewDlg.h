@@ -45,12 +45,12 @@ class CPurviewDlg : public SystemPanel {
 
   CMycombobox* OperatorBox;    // 1000
   TickTree* RightsTreeView;    // 1049
-  CXPButton* OperatorsButton;  // 1048 "操作员设置(&E)"
-  CXPButton* ModifyButton;     // 1047 "修改权限(&A)"
+  CXPButton* OperatorsButton;  // 1048 "操作员设置(&U)"
+  CXPButton* ModifyButton;     // 1047 "修改权限(&G)"
   CXPButton* SaveButton;       // 1046 "确    认(&O)"
   CXPButton* ConsoleButton;    // 1050 "主控台设置(&M)"
   CXPButton* AlarmButton;      // 1051 "报警设置(&W)"
-  CXPButton* SubdivideButton;  // 1052 "权限细分(&P)"
+  CXPButton* SubdivideButton;  // 1052 "权限细分(&F)"
   CXPButton* RefreshButton;    // 1042, hidden
   QLabel* Note;                // 1026
 

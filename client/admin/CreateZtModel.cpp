@@ -82,7 +82,7 @@ bool CreateZtModel::OnOK(const NewAccountSetInput& input) {
     Prompt("创建新账套失败!", MessageIcon::Error);
     return false;
   }
-  Prompt("创建新账套成功!", MessageIcon::Warning);
+  Prompt("创建新账套成功!", MessageIcon::Information);
   session_.WriteOperationLog("执行建新账套操作");
   return true;
 }

@@ -62,7 +62,7 @@ bool EmployeeWornModel::Save() {
   const std::optional<Variant> answer =
       worn([&](ISetEmployeeWorn& s) { return s.SaveEmployeeWorm(OperatorId, chosen); });
   if (!answer || *answer == Variant::Int(1)) return false;
-  Prompt("保存成功!", ui::MessageIcon::Warning);
+  Prompt("保存成功!", ui::MessageIcon::Information);
   session_.WriteOperationLog("执行更改报警设置操作");
   return true;
 }

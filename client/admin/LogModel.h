@@ -1,32 +1,21 @@
 #pragma once
 // What the operation-log window CLogDlg computes and does, without widgets: the log lines of the
-// last query (all, or those meeting the conditions of the condition dialog), marking and
-// deleting lines, the export, and the texts handed to the printer. Every action checks its fine
+// last query (all, or those meeting the conditions of the condition dialog) as far as the list
+// shows them, marking and deleting the lines shown, and the export and print of every line the
+// conditions select, read a page at a time apart from the list. Every action checks its fine
 // right of the log function first.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "client/admin/ExportFile.h"
+#include "client/admin/LogPages.h"
 #include "client/admin/SearchOptionModel.h"
 #include "client/shell/ClientSession.h"
-#include "common/PackedGrid.h"
 
 namespace koval::client {
-
-// One log line: its id and the texts of the operator, the action, the time and the workstation.
-struct LogLine {
-  int32_t id = 0;
-  std::string operatorName;
-  std::string operate;
-  std::string date;
-  std::string computerName;
-};
-
-// The rows of ILoc::SearchPage's (or SearchInfo's) answer (l_ID, operator name, l_Operate, l_Date,
-// l_ComputerName, operator id); the super user (operator 0) shows as "超级用户".
-std::vector<LogLine> LogLinesOf(const PackedGrid& answer);
 
 // The ids of the lines to delete, each followed by ",".
 std::string LogDeleteIds(const std::vector<int32_t>& ids);
@@ -45,6 +34,10 @@ LogPrintTexts LogPrintTextsOf(const std::vector<std::string>& headings,
 // nothing is being edited.
 std::optional<std::string> EditStateRefusal(int32_t editState, bool preview);
 
+// Told as a long run (an export, the reading of a print) goes on: the lines done of all it
+// reads, and done of done once it has read them; answering false gives the run up.
+using LogProgress = std::function<bool(int32_t done, int32_t all)>;
+
 class LogModel {
  public:
   explicit LogModel(ClientSession& session) : session_(session) {}
@@ -59,6 +52,13 @@ class LogModel {
 
   // The lines a page brings: the first screen and more as the grid is scrolled.
   static constexpr int32_t kPageLines = 200;
+  // The lines an export or a print reads at a time.
+  static constexpr int32_t kRunPageLines = 5000;
+  // A run over more lines than this says their count and asks first.
+  static constexpr int32_t kAskAbove = 2000;
+  // The most lines a print or a preview takes (about a hundred A4 sheets): the printing engine
+  // lays the whole job out at once.
+  static constexpr int32_t kPrintAtMost = 5000;
 
   // Start-up: the ids of the fine rights.
   void OnInitDialog();
@@ -66,10 +66,8 @@ class LogModel {
   void RunQuery();
   // The next page of the list; false when none came (the list is complete, or the call failed).
   bool FetchMore();
-  // Every line of the list that is still to come.
-  void FetchAll();
   // Every line of the list is in, or a call failed.
-  bool Complete() const { return complete_; }
+  bool Complete() const { return !pages_ || pages_->AtEnd(); }
   // 查询: every line.
   bool OnQuery();
   // 刷新: the last conditions again.
@@ -78,22 +76,24 @@ class LogModel {
   bool MayQuery() const;
   void SetConditions(const LogSearchRecord& conditions);
 
+  // The lines listed so far, as the grid shows them.
   const std::vector<Row>& Rows() const { return rows_; }
   void ToggleMark(int row);
   // 选择: marks every line listed, then at the next use clears every one.
   bool OnMarkAll();
-  // 删除 of the marked lines, after the question; true when lines were deleted.
+  // 删除 of the marked lines, after the question that says how many; true when lines were
+  // deleted.
   bool OnDelete();
 
   bool MayExport() const;
-  // The title "操作日志", the headings and the lines, without number and mark (Export and
-  // printing read the whole list first).
-  ExportRowTexts ExportTexts() const;
-  bool Export(const std::string& path);
+  // Every line the conditions select into `path`, a page at a time, after the question when
+  // there are many; the list stays as it is. A run given up leaves the file as it was.
+  bool Export(const std::string& path, const LogProgress& progress = {});
 
-  // Printing (preview 0) and previewing through the printing engine.
-  bool OnPrint(int preview);
-  bool OnPreview();
+  // Printing (preview 0) and previewing through the printing engine, of every line the
+  // conditions select, at most kPrintAtMost of them.
+  bool OnPrint(int preview, const LogProgress& progress = {});
+  bool OnPreview(const LogProgress& progress = {});
   // "<install>/Pelmarix/SysParameter/<set>/rizhi.sam".
   std::string PrintLayoutPath() const;
 
@@ -106,13 +106,18 @@ class LogModel {
   LogSearchRecord Conditions;
 
  private:
-  // Asks for `lines` lines (every one left when 0) after the last one listed.
-  bool FetchPage(int32_t lines);
+  // How many lines the conditions of the last query select now (none before the first query);
+  // nothing when the count failed (the service has told why).
+  std::optional<int32_t> SelectedCount() const;
+  // The texts of every line the conditions select, numbered from 1, telling `progress`; nothing
+  // when a call failed or the run was given up.
+  std::optional<std::vector<std::vector<std::string>>> PrintedRows(
+      int32_t count, const LogProgress& progress) const;
+  bool PrintRows(const std::vector<std::vector<std::string>>& rows, int32_t previewFlag);
 
   ClientSession& session_;
   std::vector<Row> rows_;
-  std::string after_;  // the place of the last line listed
-  bool complete_ = true;
+  std::optional<LogPages> pages_;  // the list's, from its query on
 };
 
 }  // namespace koval::client

@@ -79,7 +79,7 @@ bool MainControlModel::Save() {
     return false;
   }
   layout_.MarkSaved();
-  Prompt("保存成功!", MessageIcon::Warning);
+  Prompt("保存成功!", MessageIcon::Information);
   session_.WriteOperationLog("执行更改主控制台设置操作");
   return true;
 }

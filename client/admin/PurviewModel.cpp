@@ -180,7 +180,7 @@ bool PurviewModel::SaveRights() {
   if (!answer || *answer == Variant::Int(1)) return false;
   Editing = 0;
   OperatorRights = rightsText;
-  Prompt("修改成功!", MessageIcon::Warning);
+  Prompt("修改成功!", MessageIcon::Information);
   session_.WriteOperationLog("执行修改权限操作");
   return true;
 }

@@ -129,7 +129,9 @@ SetEmployeeModel::Edit SetEmployeeModel::StoreOffered(int row, int column,
        {std::pair{kNameColumn, text}, std::pair{kRemarkColumn, made.brief}}) {
     if (value.empty()) continue;
     const std::optional<Variant> stored = employee(
-        [&](ISetEmployee& s) { return s.AlterEmployee(session_.HostID(), made.id, field, value); });
+        [&, field = field, &value = value](ISetEmployee& s) {
+          return s.AlterEmployee(session_.HostID(), made.id, field, value);
+        });
     if (!Done(stored)) return Edit::Refused;
     (field == kNameColumn ? offered.name : offered.brief) = value;
   }

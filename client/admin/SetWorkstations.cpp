@@ -11,12 +11,11 @@ std::vector<std::string> WorkstationsInSet(int32_t ztId) {
   std::vector<std::string> names;
   ServerAsk<ICNewInfo> info("gatehouse.cnewinfo", CreationFailure::Silent());
   if (!info) return names;
-  const std::optional<Variant> answer = info([&](ICNewInfo& c) { return c.OutInfo(); });
-  // The session rows: l_ZtID first, l_ComputerName in column 13.
-  if (auto sessions = ListAnswer(answer))
-    for (int r = 0; r < sessions->Rows(); ++r)
-      if (text::LeadingInt(sessions->Cell(r, 0)) == ztId)
-        names.emplace_back(text::Trim(sessions->Cell(r, 13)));
+  // Only workstations whose program still runs: one that died left its row behind.
+  const std::optional<Variant> answer =
+      info([&](ICNewInfo& c) { return c.WorkingComputers(ztId); });
+  if (auto computers = ListAnswer(answer))
+    for (int r = 0; r < computers->Rows(); ++r) names.push_back(computers->CellString(r, 0));
   return names;
 }
 

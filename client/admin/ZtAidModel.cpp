@@ -47,7 +47,7 @@ bool ZtAidModel::OnOK(const std::string& unitName, const std::string& setName,
     Prompt("更新程序过程中出现问题,请关闭程序!", ui::MessageIcon::Error);
     return false;
   }
-  Prompt("修改账套信息成功,重新登录后设置将生效!", ui::MessageIcon::Warning);
+  Prompt("修改账套信息成功,重新登录后设置将生效!", ui::MessageIcon::Information);
   stored_ = {setName, unitName, values.isUse, std::stoi(values.warn), std::stoi(values.property)};
   EditFlag = 0;
   changed_ = true;

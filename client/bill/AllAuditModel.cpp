@@ -173,7 +173,7 @@ bool AllAuditModel::AuditTable(int32_t tableId, const std::string& makerText, in
         s.last = std::min(s.last, periodEnd);
         if (s.first > s.last) continue;
       }
-      auto settled = server_.AskInt(settle, [&](IMonthSettle& m) {
+      auto settled = server_.AskInt(settle, [&, year = year, month = month](IMonthSettle& m) {
         return s.opening ? m.CanBuildBill(0, 0) : m.CanBuildBill(year, month);
       });
       if (!settled) return false;

@@ -91,25 +91,30 @@ int BillAudit::SetAudited() {
   auto bills = server_.Open<IBillTable>(kBillTable);
   if (!bills) return 0;
   const std::string auditor = session_.UserName();
-  const WaitingProgram waiting(session_.SoftPath(), "审核单据");
-  return server_.Ask(bills,
-                     [&](IBillTable& b) {
-                       return b.SetAid(bill_.type.tableId, bill_.NumberShown(), auditor);
-                     })
-             ? 1
-             : 0;
+  std::optional<int32_t> version;
+  {
+    const WaitingProgram waiting(session_.SoftPath(), "审核单据");
+    version = server_.AskInt(bills, [&](IBillTable& b) {
+      return b.SetAidStamped(bill_.type.tableId, bill_.NumberShown(), auditor, bill_.changeStamp);
+    });
+  }
+  if (!version) return 0;
+  bill_.changeStamp = *version;
+  return 1;
 }
 
 int BillAudit::ClearAudited() {
   auto bills = server_.Open<IBillTable>(kBillTable);
   if (!bills) return 0;
-  std::optional<Variant> cleared;
+  std::optional<int32_t> version;
   {
     const WaitingProgram waiting(session_.SoftPath(), "审核单据");
-    cleared = server_.Ask(
-        bills, [&](IBillTable& b) { return b.CanelAid(bill_.type.tableId, bill_.NumberShown()); });
+    version = server_.AskInt(bills, [&](IBillTable& b) {
+      return b.CanelAidStamped(bill_.type.tableId, bill_.NumberShown(), bill_.changeStamp);
+    });
   }
-  if (!cleared) return 0;
+  if (!version) return 0;
+  bill_.changeStamp = *version;
   bill_.controls.auditor.clear();
   bill_.marks.audited = false;
   bill_.controls.dateEnabled = false;

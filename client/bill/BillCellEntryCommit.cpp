@@ -15,6 +15,7 @@
 #include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/WaitingProgram.h"
+#include "platform/text/Figure.h"
 #include "platform/text/Printf.h"
 #include "platform/text/RoundMoney.h"
 #include "platform/text/Trim.h"
@@ -66,16 +67,25 @@ bool BillCellEntry::Commit() {
     if (text::Trim(old) == typed) return endStep();
     if (!CheckInput(column->typeCode, typed)) return false;
     if (column->isBit) typed = BillFormulas::AmountText(*column, MyClass().RemoveCommas(typed));
+    const BillGrid::Kept kept = grid.Keep(row);
     grid.SetCell(row, col, typed);
-    rules_.MarkChanged();
-    // A quantity typed over a counted one is taken back through the count at the next count.
-    templates_.QuantityTyped(row - grid.FirstDataRow(), col);
     if (column->total) grid.SumColumn(col);
     if (grid.IsFormulaSource(col)) {
       if (text::Trim(grid.Cell(0, col)).find("率") != std::string_view::npos)
         grid.SubstituteCellValue(std::string(text::Trim(old)), typed, col);
       grid.EvaluateRowFormulas(row, col);
     }
+    // A figure the typed value makes past the bound is told at once, at the cell typed, and the
+    // value is not taken: the row stays as it was and the editor keeps the text to be corrected.
+    if (const int past = grid.ColumnPastBound(kept); past != 0) {
+      grid.PutBack(kept);
+      Prompt(ComputedBeyondBoundText(column->caption, typed, grid.ColumnOf(past)->caption),
+             ui::MessageIcon::Warning);
+      return false;
+    }
+    rules_.MarkChanged();
+    // A quantity typed over a counted one is taken back through the count at the next count.
+    templates_.QuantityTyped(row - grid.FirstDataRow(), col);
     return endStep();
   }
 
@@ -101,7 +111,7 @@ bool BillCellEntry::Commit() {
       editor.selected = static_cast<int>(i);
       // A bill type without the weight and count columns gets nothing written there.
       if (grid.ColumnOf(9))
-        grid.SetCell(row, 9, text::RoundMoneyText(std::strtod(weight.c_str(), nullptr) / 10.0));
+        grid.SetCell(row, 9, text::RoundMoneyText(text::ShownFigure(weight) / 10.0));
       if (grid.ColumnOf(7)) grid.SetCell(row, 7, "1");
       if (const BillColumn* weightColumn = grid.ColumnOf(9); weightColumn && weightColumn->total) {
         grid.SumColumn(7);
@@ -249,7 +259,7 @@ void BillCellEntry::PickProducts() {
   }
   double sum = 0;
   for (int r = grid.FirstDataRow(); r <= grid.sheet.Rows() - 2; ++r)
-    sum += std::strtod(helper.RemoveCommas(grid.Cell(r, quantityCol)).c_str(), nullptr);
+    sum += text::ShownFigure(grid.Cell(r, quantityCol));
   grid.SetCell(grid.sheet.Rows() - 1, quantityCol,
                helper.FormatDecimal(text::Printf("%.8f", sum), decimals));
   MoveTo(grid.sheet.Rows() - 2, 0);
@@ -320,7 +330,7 @@ void BillCellEntry::DeriveScaleRowWithWeight(int32_t id, const std::string& name
   // no text: "(重量)" stands only after a number.
   if (bill_.type.tableId == 131 || bill_.type.tableId == 148)
     grid.SetCell(row, 9,
-                 std::strtod(weight.c_str(), nullptr) == 0
+                 text::ShownFigure(weight) == 0
                      ? ""
                      : helper.FormatDecimal(weight, quantityDecimals) + "(重量)");
   grid.SetCell(row, 5, helper.FormatDecimal(price, DecimalsOf(grid.ColumnOf(5))));

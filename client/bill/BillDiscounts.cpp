@@ -8,6 +8,7 @@
 #include "client/bill/BillOrderLinks.h"
 #include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
+#include "platform/text/Figure.h"
 #include "platform/text/Printf.h"
 #include "platform/text/Trim.h"
 
@@ -17,7 +18,7 @@ namespace {
 constexpr double kSmallestRateStep = 0.0001;
 
 double NumberOf(const std::string& text) {
-  return std::strtod(MyClass().RemoveCommas(std::string(text::Trim(text))).c_str(), nullptr);
+  return text::ShownFigure(text);
 }
 
 // A price as its column shows it: integers whole, everything else with the column's decimals.
@@ -39,7 +40,7 @@ std::optional<double> NotedRate(const std::string& note) {
   const size_t mark = note.find("打");
   if (mark == std::string::npos) return std::nullopt;
   const std::string rest = note.substr(mark + std::string("打").size());
-  return std::strtod(rest.substr(0, rest.find("折")).c_str(), nullptr);
+  return text::ShownFigure(rest.substr(0, rest.find("折")));
 }
 
 }  // namespace

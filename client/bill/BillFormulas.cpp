@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "client/widgets/MyClass.h"
+#include "platform/text/Figure.h"
 #include "platform/text/Printf.h"
 #include "platform/text/Trim.h"
 
@@ -33,8 +34,9 @@ std::string ReadOperand(std::string& rest) {
   return text;
 }
 
+// An operand's figure, a cell's as typed or a constant's, read by the one rule of figures.
 double Number(std::string_view text) {
-  return std::strtod(std::string(text).c_str(), nullptr);
+  return text::ShownFigure(text);
 }
 
 // Applies one operator; an unknown one, or a division by (nearly) nothing, leaves r alone.
@@ -231,9 +233,11 @@ void BillFormulas::SumColumn(const FormulaGrid& g, int column) {
   };
   std::string total;
   if (type == 2) {
+    // Each row holds an integer; their total may pass what one holds.
     long long sum = 0;
-    for (int r = g.FirstDataRow(); r <= rows - 2; ++r) sum += text::LeadingInt(plain(r));
-    total = std::to_string(static_cast<int>(sum));
+    for (int r = g.FirstDataRow(); r <= rows - 2; ++r)
+      sum += static_cast<long long>(std::trunc(Number(plain(r))));
+    total = std::to_string(sum);
   } else if (type == 3) {
     double sum = 0;
     for (int r = g.FirstDataRow(); r <= rows - 2; ++r) sum += Number(plain(r));

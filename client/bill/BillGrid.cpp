@@ -13,6 +13,7 @@
 #include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
+#include "platform/text/Figure.h"
 #include "platform/text/Trim.h"
 #include "server/billcore/IShowTable.h"
 
@@ -250,6 +251,47 @@ void BillGrid::EvaluateImportedRowFormulas(int row) {
 
 void BillGrid::SumColumn(int column) {
   BillFormulas::SumColumn(Formula(), column);
+}
+
+BillGrid::Kept BillGrid::Keep(int row) const {
+  Kept kept{.row = row, .formulas = formulas_};
+  const int totals = sheet.Rows() - 1;
+  for (int c = 0; c < sheet.Cols(); ++c) {
+    kept.rowTexts.push_back(Cell(row, c));
+    kept.totals.push_back(Cell(totals, c));
+  }
+  return kept;
+}
+
+void BillGrid::PutBack(const Kept& kept) {
+  const int totals = sheet.Rows() - 1;
+  for (int c = 0; c < sheet.Cols() && c < static_cast<int>(kept.rowTexts.size()); ++c) {
+    SetCell(kept.row, c, kept.rowTexts[static_cast<size_t>(c)]);
+    SetCell(totals, c, kept.totals[static_cast<size_t>(c)]);
+  }
+  formulas_ = kept.formulas;
+}
+
+int BillGrid::ColumnPastBound(const Kept& kept) const {
+  for (int c = 2; c < sheet.Cols() && c < static_cast<int>(kept.rowTexts.size()); ++c) {
+    const BillColumn* column = ColumnOf(c);
+    if (!column || (column->typeCode != 2 && column->typeCode != 3)) continue;
+    const std::string now = Cell(kept.row, c);
+    if (now != kept.rowTexts[static_cast<size_t>(c)] &&
+        !text::WithinFigureBound(text::ShownFigure(now)))
+      return c;
+  }
+  return 0;
+}
+
+int BillGrid::TakeBackPastBound(const std::vector<Kept>& kept) {
+  for (const Kept& row : kept)
+    if (const int past = ColumnPastBound(row); past != 0) {
+      // The first row kept holds the totals as they stood before the command: it goes back last.
+      for (auto it = kept.rbegin(); it != kept.rend(); ++it) PutBack(*it);
+      return past;
+    }
+  return 0;
 }
 
 // --- Blanks on odd rows ---

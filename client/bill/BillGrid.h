@@ -75,6 +75,22 @@ class BillGrid {
   void EvaluateRowFormulas(int row, int edited);
   void EvaluateImportedRowFormulas(int row);
   void SumColumn(int column);
+  // What a value typed into a row changes, kept to be put back when the value is not taken: the
+  // row's texts, the totals and the formulas (a typed rate goes into them).
+  struct Kept {
+    int row = 0;
+    std::vector<std::string> rowTexts;
+    std::vector<std::string> totals;
+    BillFormulas formulas;
+  };
+  Kept Keep(int row) const;
+  void PutBack(const Kept& kept);
+  // The first figure column of the kept row whose figure has gone past the figures' bound since
+  // it was kept (a computed amount of a typed quantity); 0 when none has.
+  int ColumnPastBound(const Kept& kept) const;
+  // Rows changed by one command, each kept before its change: when a figure of any has gone past
+  // the bound, every row is put back as it was and the first such column answered; else 0.
+  int TakeBackPastBound(const std::vector<Kept>& kept);
   // Totals of the totalled columns, and the amount columns written as amounts.
   void RefreshTotalsAndAmounts();
   // Rows appended from a source's cells (from grid column 2 on, the lookup ids after them), then

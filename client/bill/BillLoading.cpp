@@ -267,4 +267,34 @@ void BillLoading::ForgetSources() {
   discounts_.Forget();
 }
 
+bool BillLoading::StillAsRead() {
+  auto bills = server_.Open<IBillTable>(kBillTable);
+  if (!bills) return false;
+  const int32_t shown = bill_.NumberShown();
+  const int32_t read = bill_.changeStamp;
+  if (server_.Ask(bills,
+                  [&](IBillTable& b) { return b.CheckBillStamp(bill_.type.tableId, shown, read); }))
+    return true;
+  bills = {};
+  OfferNewerBill(shown, read);
+  return false;
+}
+
+// A bill deleted since is no bill to open: the operator has been told it went.
+void BillLoading::OfferNewerBill(int32_t bill, int32_t readStamp) {
+  auto bills = server_.OpenSilently<IBillTable>(kBillTable);
+  if (!bills) return;
+  const std::optional<int32_t> now =
+      server_.AskInt(bills, [&](IBillTable& b) { return b.BillStamp(bill_.type.tableId, bill); });
+  if (!now || *now == readStamp) return;
+  const std::optional<int32_t> stored = server_.AskInt(
+      bills, [&](IBillTable& b) { return b.ReturnCheckRecord(bill_.type.tableId, bill); });
+  if (!stored || *stored == 0) return;
+  bills = {};
+  if (Prompt("是否打开另一工作站保存的单据?(此处所做的修改将不保存)", ui::MessageIcon::Question,
+             ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
+    return;
+  if (Load(bill)) session_.SetEditState(0);
+}
+
 }  // namespace koval::client

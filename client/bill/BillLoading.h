@@ -40,6 +40,13 @@ class BillLoading {
   int TakeNextNumber();
   // The source links, stamps and discounts of the bill on screen forgotten, each by its owner.
   void ForgetSources();
+  // Whether the stored bill on screen is still as it was read (neither changed nor deleted since):
+  // asked before the operator is asked to confirm a save or a deletion. When not, the server
+  // has told why, and a bill changed elsewhere is offered to be opened.
+  bool StillAsRead();
+  // After a change of the stored bill was refused: when another workstation stored it since the
+  // window read version `readStamp`, the operator may open that bill in place of the typing.
+  void OfferNewerBill(int32_t bill, int32_t readStamp);
 
  private:
   BillState& bill_;

@@ -5,7 +5,6 @@
 #include "client/bill/BillGrid.h"
 #include "client/bill/BillHead.h"
 #include "client/bill/BillRows.h"
-#include "client/widgets/Prompt.h"
 #include "server/bills/IBillTable.h"
 #include "server/bills/ICreateDD.h"
 
@@ -75,10 +74,7 @@ void BillOrderLinks::DeleteBill() {
     return;
   }
   if (grid_.sheet.Rows() <= 2) return;
-  if (Prompt("您真的要删除此单据吗?", ui::MessageIcon::Question, ui::MessageButtons::OkCancel) !=
-      ui::MessageResult::Ok)
-    return;
-  rows_.RemoveStoredBill();
+  rows_.RemoveStoredBillAsked("您真的要删除此单据吗?");
 }
 
 bool BillOrderLinks::RefreshConfirmed() {

@@ -7,6 +7,7 @@
 #include "client/bill/BillDiscounts.h"
 #include "client/bill/BillGrid.h"
 #include "client/bill/BillHead.h"
+#include "client/bill/BillLoading.h"
 #include "client/bill/BillOrderLinks.h"
 #include "client/bill/BillTemplates.h"
 #include "client/bill/BillTransfers.h"
@@ -20,7 +21,7 @@ namespace koval::client {
 BillRows::BillRows(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
                    BillGrid& grid, BillHead& head, BillCellEntry& cellEntry, BillAudit& audit,
                    BillOrderLinks& orderLinks, BillTransfers& transfers, BillTemplates& templates,
-                   BillDiscounts& discounts)
+                   BillDiscounts& discounts, BillLoading& loading)
     : bill_(bill),
       server_(server),
       session_(session),
@@ -32,7 +33,8 @@ BillRows::BillRows(BillState& bill, BillServer& server, BillSession& session, Bi
       orderLinks_(orderLinks),
       transfers_(transfers),
       templates_(templates),
-      discounts_(discounts) {}
+      discounts_(discounts),
+      loading_(loading) {}
 
 bool BillRows::CommandRefused(bool adding) {
   if (!rules_.Modifiable()) {
@@ -265,10 +267,16 @@ void BillRows::DeleteWholeBill() {
   }
   // A bill of a settled month stays, as its save and audit do.
   if (rules_.RefusedForMonth("本月已经结账!")) return;
-  if (Prompt("删除最后一条将删除此单!", ui::MessageIcon::Question, ui::MessageButtons::OkCancel) !=
+  RemoveStoredBillAsked("删除最后一条将删除此单!");
+}
+
+bool BillRows::RemoveStoredBillAsked(const char* question) {
+  // A bill changed or deleted since it was read is told before the operator confirms anything.
+  if (!loading_.StillAsRead()) return false;
+  if (Prompt(question, ui::MessageIcon::Question, ui::MessageButtons::OkCancel) !=
       ui::MessageResult::Ok)
-    return;
-  RemoveStoredBill();
+    return false;
+  return RemoveStoredBill();
 }
 
 bool BillRows::RemoveStoredBill() {
@@ -280,8 +288,9 @@ bool BillRows::RemoveStoredBill() {
   std::optional<Variant> deleted;
   {
     const WaitingProgram waiting(session_.SoftPath(), "删除单据");
-    deleted = server_.Ask(
-        bills, [&](IBillTable& b) { return b.BillDel(bill_.type.tableId, bill_.NumberShown()); });
+    deleted = server_.Ask(bills, [&](IBillTable& b) {
+      return b.BillDelStamped(bill_.type.tableId, bill_.NumberShown(), bill_.changeStamp);
+    });
   }
   if (!deleted) return false;
   grid_.lookupIds.Clear();

@@ -18,6 +18,7 @@ class BillCellEntry;
 class BillDiscounts;
 class BillGrid;
 class BillHead;
+class BillLoading;
 class BillOrderLinks;
 class BillTemplates;
 class BillTransfers;
@@ -27,7 +28,7 @@ class BillRows {
   BillRows(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
            BillGrid& grid, BillHead& head, BillCellEntry& cellEntry, BillAudit& audit,
            BillOrderLinks& orderLinks, BillTransfers& transfers, BillTemplates& templates,
-           BillDiscounts& discounts);
+           BillDiscounts& discounts, BillLoading& loading);
 
   // 增加, 插入 and 删除 of the current row.
   void Add();
@@ -43,6 +44,9 @@ class BillRows {
   // BillDel of the bill on screen, the orders it drew on given back, the window emptied and the
   // log written; false when the bill could not be deleted (it is then still shown).
   bool RemoveStoredBill();
+  // The same once the operator confirmed `question`, asked only when the bill on screen is still
+  // as it was read.
+  bool RemoveStoredBillAsked(const char* question);
 
   // Per data row the source bill it was taken from and its line there ("0" for a row entered by
   // hand), as the save sends them and a load reads them back.
@@ -73,6 +77,7 @@ class BillRows {
   BillTransfers& transfers_;
   BillTemplates& templates_;
   BillDiscounts& discounts_;
+  BillLoading& loading_;
 };
 
 }  // namespace koval::client

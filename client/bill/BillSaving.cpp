@@ -18,6 +18,7 @@
 #include "client/widgets/ShownTexts.h"
 #include "client/widgets/WaitingProgram.h"
 #include "common/PackedGrid.h"
+#include "platform/text/Figure.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
@@ -154,6 +155,8 @@ bool BillSaving::Validate() {
     }
   }
 
+  // A bill stored over since it was read is refused before the operator confirms anything.
+  if (!bill_.isNew && !loading_.StillAsRead()) return false;
   auto bills = server_.Open<IBillTable>(kBillTable, "未能打开数据库!");
   if (!bills) return false;
   auto exists = server_.AskInt(bills, [&](IBillTable& b) {
@@ -213,7 +216,7 @@ bool BillSaving::Store() {
     });
   }
   if (!answer) {
-    if (readStamp >= 0) OfferNewerBill(record.BillID, readStamp);
+    if (readStamp >= 0) loading_.OfferNewerBill(record.BillID, readStamp);
     return false;
   }
   const std::optional<int32_t> number = answer->isIntList() && answer->intList().size() == 2
@@ -239,21 +242,8 @@ bool BillSaving::Store() {
   links.savedBills = links.bills;
   links.savedByLines = links.byLines;
   links.savedSeveral = links.several;
-  ui::ShowMessage("提示!", "保存成功!", ui::MessageIcon::Warning);
+  ui::ShowMessage("提示!", "保存成功!", ui::MessageIcon::Information);
   return true;
-}
-
-void BillSaving::OfferNewerBill(int32_t bill, int32_t readStamp) {
-  auto bills = server_.OpenSilently<IBillTable>(kBillTable);
-  if (!bills) return;
-  const std::optional<int32_t> now =
-      server_.AskInt(bills, [&](IBillTable& b) { return b.BillStamp(bill_.type.tableId, bill); });
-  if (!now || *now == readStamp) return;
-  bills = {};
-  if (Prompt("是否打开另一工作站保存的单据?(此处所做的修改将不保存)", ui::MessageIcon::Question,
-             ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
-    return;
-  if (loading_.Load(bill)) session_.SetEditState(0);
 }
 
 void BillSaving::RefuseExcessRow(int row) {
@@ -341,13 +331,11 @@ std::vector<int> BillSaving::RowsWithoutItem() {
 // is left, 0 when none does. `takes` says whether a data row (counted from 0) draws on the order.
 static int FirstExcessRow(BillGrid& grid, OpenQuantities& open,
                           const std::function<bool(int)>& takes) {
-  const MyClass helper;
   for (int k = 0; k < grid.DataRowCount(); ++k) {
     if (!takes(k)) continue;
     const int row = grid.FirstDataRow() + k;
     const int32_t item = grid.lookupIds.IdAt(open.itemCol, row);
-    const double quantity =
-        std::strtod(helper.RemoveCommas(grid.Cell(row, open.quantityCol)).c_str(), nullptr);
+    const double quantity = text::ShownFigure(grid.Cell(row, open.quantityCol));
     for (auto& [entryItem, left] : open.entries) {
       if (entryItem != item) continue;
       double rest = left - quantity;

@@ -67,9 +67,6 @@ class BillSaving {
   int CheckOrderRemainingAtSave(int32_t orderTableId, int32_t orderBillId, bool billSetChain);
   // Body row `row` (from 1) takes more than its source order has open.
   void RefuseExcessRow(int row);
-  // After a save the storage service refused: when another workstation stored the bill since
-  // `readStamp` was read, offers to show that bill in place of what was typed.
-  void OfferNewerBill(int32_t bill, int32_t readStamp);
 
   BillState& bill_;
   BillServer& server_;

@@ -1,6 +1,7 @@
 #include "client/bill/BillTemplates.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "client/bill/BillAudit.h"
 #include "client/bill/BillCellEntry.h"
@@ -17,6 +18,7 @@
 #include "client/widgets/Prompt.h"
 #include "common/BillTemplateText.h"
 #include "common/PackedGrid.h"
+#include "platform/text/Figure.h"
 #include "platform/text/Trim.h"
 #include "server/billcore/ISaveBillMoBan.h"
 
@@ -118,7 +120,7 @@ void BillTemplates::Save() {
             return t.AlterBill(bill_.type.tableId, templateId_, 5, idText);
           }))
         return;
-      Prompt("修改模板成功!", ui::MessageIcon::Warning);
+      Prompt("修改模板成功!", ui::MessageIcon::Information);
       return;
     }
   }
@@ -129,7 +131,7 @@ void BillTemplates::Save() {
       }))
     return;
   templates = {};
-  Prompt("新增模板成功!请添加模板名称和累加列!", ui::MessageIcon::Warning);
+  Prompt("新增模板成功!请添加模板名称和累加列!", ui::MessageIcon::Information);
   saved_ = 1;
   Select();
 }
@@ -174,13 +176,12 @@ void BillTemplates::KeepBase() {
     ForgetBase();
     baseCol_ = accumulateCol_;
   }
-  const MyClass helper;
   base_.resize(grid_.DataRowCount());
   for (size_t i = 0; i < base_.size(); ++i) {
     if (base_[i]) continue;
-    const std::string present = helper.RemoveCommas(std::string(
-        text::Trim(grid_.Cell(grid_.FirstDataRow() + static_cast<int>(i), accumulateCol_))));
-    base_[i] = std::strtod(present.c_str(), nullptr) / factor_;
+    base_[i] =
+        text::ShownFigure(grid_.Cell(grid_.FirstDataRow() + static_cast<int>(i), accumulateCol_)) /
+        factor_;
   }
 }
 
@@ -203,12 +204,20 @@ void BillTemplates::Count() {
   const BillColumn* column = grid_.ColumnOf(accumulateCol_);
   if (!column) return;
   KeepBase();
+  std::vector<BillGrid::Kept> kept;
   for (int i = 0; i < grid_.DataRowCount(); ++i) {
     const int r = grid_.FirstDataRow() + i;
+    kept.push_back(grid_.Keep(r));
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.8f", base_[i].value_or(0) * factor);
     grid_.SetCell(r, accumulateCol_, BillFormulas::AmountText(*column, buffer));
     grid_.EvaluateRowFormulas(r, accumulateCol_);
+  }
+  // A count that would carry a figure past the bound is told, naming the count, and not taken.
+  if (const int past = grid_.TakeBackPastBound(kept); past != 0) {
+    Prompt(ComputedBeyondBoundText("模板数量", text, grid_.ColumnOf(past)->caption),
+           ui::MessageIcon::Warning);
+    return;
   }
   factor_ = factor;
   // The total follows the rows rather than being multiplied itself.

@@ -74,6 +74,7 @@ class BillWindowModel {
   void OnHeadLookup(int slot) { m_head.Lookup(slot); }
   void OnHeadComboKillFocus(int slot) { m_head.ComboLeft(slot); }
   void OnHeadEditKillFocus(int slot) { m_head.EditLeft(slot); }
+  void OnDateChanged() { m_rules.MarkChanged(); }
   BillHead& Head() { return m_head; }
   // The bill type's fine rights, read by OnInitDialog.
   const BillRights& Rights() const { return m_rights; }
@@ -288,8 +289,9 @@ class BillWindowModel {
                         m_grid,      m_head,           m_cellEntry, m_navigation,
                         m_saving,    m_rows,           m_audit,     m_orderLinks,
                         m_transfers, m_financeHandOff, m_templates, m_discounts};
-  BillRows m_rows{bill,        m_server, m_session,    m_rules,     m_grid,      m_head,
-                  m_cellEntry, m_audit,  m_orderLinks, m_transfers, m_templates, m_discounts};
+  BillRows m_rows{bill,        m_server,    m_session, m_rules,      m_grid,
+                  m_head,      m_cellEntry, m_audit,   m_orderLinks, m_transfers,
+                  m_templates, m_discounts, m_loading};
   BillOrderLinks m_orderLinks{bill,   m_server,    m_session, m_rules, m_grid,
                               m_head, m_cellEntry, m_audit,   m_rows};
   BillHead m_head{bill, m_server, m_session, m_rules, hooks};

@@ -74,6 +74,10 @@ void CBillDlg::CreateControls() {
   m_labelCount = label("模板数量：");
   m_datePicker = new CFlatDatetime1(this);
   m_datePicker->setDisplayFormat("yyyy-MM-dd");
+  // A date moved by hand changes the bill as a typed cell does: the exits ask about it.
+  connect(m_datePicker, &QDateEdit::dateChanged, this, [this] {
+    if (!m_syncing) Run([&] { m_model.OnDateChanged(); });
+  });
   m_editNumber = new CFlatEdit(this);
   m_editRecorder = new CFlatEdit(this);
   m_editAuditor = new CFlatEdit(this);

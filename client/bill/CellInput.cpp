@@ -59,4 +59,11 @@ std::optional<std::string> CellInputRefusal(int typeCode, const std::string& tex
   }
 }
 
+std::string ComputedBeyondBoundText(std::string_view typedCaption, std::string_view typed,
+                                    std::string_view computedCaption) {
+  return std::string(typedCaption) + "为" + std::string(typed) + "时" +
+         std::string(computedCaption) + "超出范围,整数部分最多" +
+         std::to_string(text::kFigureDigits) + "位!请更正" + std::string(typedCaption) + "。";
+}
+
 }  // namespace koval::client

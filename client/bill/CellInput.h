@@ -23,4 +23,9 @@ std::optional<ParsedDate> ParseDate(std::string_view text);
 // it is accepted. Empty numbers count as 0.
 std::optional<std::string> CellInputRefusal(int typeCode, const std::string& text);
 
+// What the operator is told of a value typed into the cell `typedCaption` that would make the
+// figure computed into `computedCaption` pass the figures' bound.
+std::string ComputedBeyondBoundText(std::string_view typedCaption, std::string_view typed,
+                                    std::string_view computedCaption);
+
 }  // namespace koval::client

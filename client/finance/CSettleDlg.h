@@ -39,11 +39,11 @@ class CSettleDlg : public SystemPanel {
   SettleModel& Model() { return model_; }
 
   CMyListCtrl* MonthList;        // 1063
-  CXPButton* BatchAuditButton;   // 1085 "批量审核(&D)"
-  CXPButton* SelectAllButton;    // 1006 "全部选择(&A)"
-  CXPButton* ClearAllButton;     // 1007 "全部清空(&C)"
+  CXPButton* BatchAuditButton;   // 1085 "批量审核(&B)"
+  CXPButton* SelectAllButton;    // 1006 "全部选择(&L)"
+  CXPButton* ClearAllButton;     // 1007 "全部清空(&Q)"
   CXPButton* InvertButton;       // 1004 "反向选择(&F)"
-  CXPButton* SettleButton;       // 1017 "结    账(&S)"
+  CXPButton* SettleButton;       // 1017 "结    账(&G)"
   CXPButton* UnSettleButton;     // 1016 "反结账(&U)", shown in un-settle mode
   CXPButton* ToggleButton;       // 1005 "显示反结账(&Z)", hidden
   CXPButton* VoucherButton;      // 1018 "转凭证设置(&T)"

@@ -203,7 +203,23 @@ int CTurnVoucherSetDlg::CurrentLine() const {
   return row >= 1 && row <= static_cast<int>(model_.Lines().size()) ? row - 1 : -1;
 }
 
+bool CTurnVoucherSetDlg::SettleBeforeLeaving() {
+  if (!SettleOpenEdits(*this)) return false;
+  if (model_.SettleBeforeLeaving()) return true;
+  FocusRefused();
+  return false;
+}
+
+void CTurnVoucherSetDlg::reject() {
+  if (SettleBeforeLeaving()) QDialog::reject();
+}
+
 void CTurnVoucherSetDlg::OnBillTypeChange() {
+  // Another bill type's template replaces the lines shown; kept, the list shows the type again.
+  if (!SettleBeforeLeaving()) {
+    ShowChoices();
+    return;
+  }
   model_.ChooseBillType(BillTypeBox->currentIndex());
   ShowChoices();
   ShowLines();
@@ -277,6 +293,9 @@ bool CTurnVoucherSetDlg::EndEdit(const InPlaceEditor::Typed& typed) {
   const client::CellEditor cell = CellEditor().Shown();
   const int line = cell.row - 1;
   if (cell.col == kSummaryColumn) model_.SetSummary(line, typed.text.toStdString());
+  // A code that names no detail subject stays in its cell to be changed (the model said why).
+  if (cell.col == kSubjectColumn && !model_.SetSubjectCode(line, typed.text.toStdString()))
+    return false;
   // An amount list with nothing chosen leaves the line as it was.
   if ((cell.col == kDebitColumn || cell.col == kCreditColumn) && typed.index >= 0)
     model_.SetAmountColumn(line, cell.col == kDebitColumn,

@@ -71,6 +71,8 @@ class CTurnVoucherSetDlg : public QDialog {
  protected:
   // Enter, the arrows, Home and End while the grid has the keyboard move the current cell.
   void keyPressEvent(QKeyEvent* event) override;
+  // Escape and the close box: a template typed and not saved is asked about first.
+  void reject() override;
 
  private:
   void ShowAll();
@@ -79,6 +81,8 @@ class CTurnVoucherSetDlg : public QDialog {
   void ShowLine(int line);
   void ShowEnabled();
   void FocusRefused();
+  // The open editor settled and an unsaved template asked about; false: the window stays.
+  bool SettleBeforeLeaving();
   int CurrentLine() const;
 
   bool showing_ = false;

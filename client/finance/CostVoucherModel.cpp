@@ -10,6 +10,7 @@
 #include "platform/text/Gbk.h"
 #include "platform/text/Split.h"
 #include "platform/text/Trim.h"
+#include "server/period/IMonthSettle.h"
 #include "server/period/ITOldFin.h"
 #include "standins/oldfin/OldFinProgram.h"
 
@@ -143,7 +144,7 @@ bool CostVoucherModel::OnSaveSettings() {
     Prompt("创建文件失败或文件正被使用!", MessageIcon::Error);
     return false;
   }
-  Prompt("保存成功!", MessageIcon::Warning);
+  Prompt("保存成功!", MessageIcon::Information);
   return true;
 }
 
@@ -184,7 +185,19 @@ bool CostVoucherModel::OnTurnVoucher() {
     Prompt("转凭证过程中出现异常!", MessageIcon::Warning);
     return false;
   }
-  Prompt("转凭证成功!", MessageIcon::Warning);
+  // The ledger keeps no mark of where the voucher came from: the account set records it, so
+  // that reversing the month's settlement names it.
+  const std::optional<Variant> recorded =
+      AskServer<IMonthSettle>("billcore.MonthSettle", [&](IMonthSettle& m) {
+        return m.CostVoucherMade(login->year, login->month, Kind,
+                                 AccountSets[SelectedAccountSet].number, Lines[0][1],
+                                 Lines[0][kAmountColumn]);
+      });
+  if (!recorded || *recorded != Variant::Int(1)) {
+    Prompt("转凭证成功!但账套中没有记下这张凭证,反结账时不会提到它。", MessageIcon::Warning);
+    return true;
+  }
+  Prompt("转凭证成功!", MessageIcon::Information);
   return true;
 }
 

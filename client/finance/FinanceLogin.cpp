@@ -350,7 +350,7 @@ bool FinanceLogin::Connect(const std::string& typedPassword) {
   // Held by another window already, the client is connected all the same.
   if (mutex->owned()) mutex_ = std::move(mutex);
   hooks_.OnConnectedBeforeMessage();
-  Prompt("连接财务帐套成功，可以进行转凭证操作!", MessageIcon::Warning);
+  Prompt("连接财务帐套成功，可以进行转凭证操作!", MessageIcon::Information);
   FinanceConnected = 1;
   releaseEnabled_ = true;
   hooks_.OnConnectedAfterMessage();

@@ -340,10 +340,39 @@ bool SettleModel::RunWhole(Command command) {
   return true;
 }
 
+// The vouchers made from what the reversal reopens stay as they are: the operator is told which
+// and says whether to reverse all the same. Without knowing them nothing is reversed.
+bool SettleModel::VouchersMayStay(const ServerAsk<IMonthSettle>& settlement) {
+  const std::optional<Variant> answer = settlement(
+      [&](IMonthSettle& m) { return m.VouchersOfPeriods(Year(), MonthVarOf(selected_)); });
+  if (!answer) return false;
+  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(*answer);
+  if (!grid) {
+    Prompt(kUnsettleTexts.error, MessageIcon::Warning);
+    return false;
+  }
+  if (grid->Rows() == 0) return true;
+  std::string named;
+  std::string kind;
+  for (int r = 0; r < grid->Rows(); ++r) {
+    if (grid->CellString(r, 0) != kind) {
+      kind = grid->CellString(r, 0);
+      named += kind + ":\n";
+    }
+    named += "    " + grid->CellString(r, 1) + "\n";
+  }
+  return Prompt(
+             "所选月份已生成以下凭证。反结账后这些月份的单据可以修改、成本将重新计算,"
+             "但这些凭证不会随之改变,需要时请到财务系统中处理:\n" +
+                 named + "您确实要反结账吗?",
+             MessageIcon::Question, ui::MessageButtons::YesNo) == ui::MessageResult::Yes;
+}
+
 bool SettleModel::OnUnSettle() {
   if (!CheckFineRight(session_, SettleRight) || !Collect(Command::Unsettle)) return false;
   auto settlement = CreateSettlement("创建中间层组件失败");
   if (!settlement) return false;
+  if (!VouchersMayStay(settlement)) return false;
   const std::optional<Variant> answer =
       settlement([&](IMonthSettle& m) { return m.UnSettle(Year(), MonthVarOf(selected_)); });
   if (!Succeeded(answer, kUnsettleTexts)) return false;

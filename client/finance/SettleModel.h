@@ -14,6 +14,8 @@
 #include "client/admin/FineRight.h"
 #include "client/finance/FinanceCommon.h"
 #include "client/shell/ClientSession.h"
+#include "client/widgets/ServerAsk.h"
+#include "server/period/IMonthSettle.h"
 
 namespace koval::client {
 
@@ -88,6 +90,9 @@ class SettleModel {
   // What the costing of the marked months left uncosted ("测试入库单(2行)、…"); empty when nothing
   // was or it could not be told.
   std::string UncostedBills() const;
+  // Before a reversal: the vouchers already made from the months it reopens, named in a question;
+  // true when there are none or the operator reverses all the same.
+  bool VouchersMayStay(const ServerAsk<IMonthSettle>& settlement);
   int32_t Year() const;
   int32_t PeriodOfRow(int row) const;
 

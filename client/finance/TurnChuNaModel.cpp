@@ -123,20 +123,13 @@ CellEditor TurnChuNaModel::EditorAt(int gridRow, int column) const {
 
 bool TurnChuNaModel::SetSubjectCode(int line, const std::string& code) {
   if (!ValidLine(line)) return true;
-  const std::string typed(text::Trim(code));
-  const int32_t id = subjects_.IdByCode(typed);
-  if (id != 0) {
-    SetSubject(line, id);
-    return true;
+  const SubjectCodeLookup found = subjects_.LookUpCode(std::string(text::Trim(code)));
+  if (found.id == 0) {
+    Refuse(found.refusal);
+    return false;
   }
-  // A code of the chart that is no detail subject has subjects under it to choose from.
-  const std::vector<SubjectRecord>& chart = subjects_.Subjects();
-  if (std::any_of(chart.begin(), chart.end(),
-                  [&typed](const SubjectRecord& s) { return s.code == typed; }))
-    Refuse("请选择明细科目");
-  else
-    RefuseUnknown(typed);
-  return false;
+  SetSubject(line, found.id);
+  return true;
 }
 
 void TurnChuNaModel::SetSubject(int line, int32_t subjectId) {
@@ -255,7 +248,7 @@ bool TurnChuNaModel::Post(bool insert) {
     Undo(record, posted);
     return false;
   }
-  Prompt("转出纳成功!", MessageIcon::Warning);
+  Prompt("转出纳成功!", MessageIcon::Information);
   if (BillCarried) BillCarried();
   session_.WriteOperationLog("执行 " + BillNumberText(BillId) + " 号" + BillName + "转出纳操作");
   return true;

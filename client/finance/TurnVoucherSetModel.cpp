@@ -1,9 +1,11 @@
 #include "client/finance/TurnVoucherSetModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "client/shell/CGetSubject.h"
 #include "client/shell/DispatchDriver.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
@@ -89,6 +91,34 @@ void TurnVoucherSetModel::LoadVoucherTypes() {
 }
 
 void TurnVoucherSetModel::LoadTemplate() {
+  ReadTemplate();
+  MarkStored();
+}
+
+void TurnVoucherSetModel::MarkStored() {
+  storedLines_ = lines_;
+  storedVoucherType_ = selectedVoucherType_;
+}
+
+bool TurnVoucherSetModel::Unsaved() const {
+  // A voucher type chosen for no line at all is nothing the save would keep.
+  return lines_ != storedLines_ || (!lines_.empty() && selectedVoucherType_ != storedVoucherType_);
+}
+
+bool TurnVoucherSetModel::SettleBeforeLeaving() {
+  if (!Unsaved()) return true;
+  switch (Prompt("转凭证设置已改变,是否保存?", MessageIcon::Question,
+                 ui::MessageButtons::YesNoCancel)) {
+    case ui::MessageResult::Yes:
+      return OnSaveSettings();
+    case ui::MessageResult::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TurnVoucherSetModel::ReadTemplate() {
   lines_.clear();
   const std::optional<Variant> answer = AskServer<ITurnVoucher>(
       "Billcore.TurnVoucher", [&](ITurnVoucher& t) { return t.FillGrid(BillTableId); },
@@ -177,8 +207,11 @@ CellEditor TurnVoucherSetModel::EditorAt(int gridRow, int column) const {
   switch (column) {
     case kSummaryColumn:
       return CellEditor::Edit(gridRow, column, current.summary, kSummaryLimit);
-    case kSubjectColumn:
-      return {.kind = CellEditor::Kind::Button, .row = gridRow, .col = column};
+    case kSubjectColumn: {
+      CellEditor code = CellEditor::Edit(gridRow, column, current.subjectCode, kSummaryLimit);
+      code.button = true;
+      return code;
+    }
     case kDebitColumn:
     case kCreditColumn:
       return CellEditor::Choice(gridRow, column, ItemsOf(AmountFields()),
@@ -216,6 +249,28 @@ void TurnVoucherSetModel::SetSubject(int line, int32_t id, const std::string& co
   lines_[line].subjectName = path;
 }
 
+bool TurnVoucherSetModel::SetSubjectCode(int line, const std::string& code) {
+  if (line < 0 || line >= static_cast<int>(lines_.size())) return true;
+  const std::string typed = Trimmed(code);
+  if (typed == lines_[line].subjectCode) return true;
+  if (typed.empty()) {
+    SetSubject(line, 0, "", "");
+    return true;
+  }
+  CGetSubject chart;
+  chart.LoadSubjects(CGetSubject::Kind::All);
+  const SubjectCodeLookup found = chart.LookUpCode(typed);
+  if (found.id == 0) {
+    Refuse(found.refusal);
+    return false;
+  }
+  // The path as the chooser gives it: the names from the top level down, joined by "/".
+  std::string path = chart.PathById(found.id);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  SetSubject(line, found.id, typed, path);
+  return true;
+}
+
 bool TurnVoucherSetModel::OnSaveSettings() {
   FocusLine = FocusColumn = -1;
   if (selectedBillType_ < 0) {
@@ -245,7 +300,8 @@ bool TurnVoucherSetModel::OnSaveSettings() {
     }
     if (!refusal) continue;
     FocusLine = static_cast<int>(i);
-    Prompt(refusal, MessageIcon::Warning);
+    // The line is named: an empty one added by Enter may lie far from the one being looked at.
+    Prompt("第" + std::to_string(i + 1) + "行" + refusal, MessageIcon::Warning);
     return false;
   }
   const ListItem& voucherType = voucherTypes_[selectedVoucherType_];
@@ -270,7 +326,8 @@ bool TurnVoucherSetModel::OnSaveSettings() {
     Prompt("保存失败!", MessageIcon::Warning);
     return false;
   }
-  Prompt("保存成功!", MessageIcon::Warning);
+  MarkStored();
+  Prompt("保存成功!", MessageIcon::Information);
   return true;
 }
 
@@ -401,7 +458,7 @@ bool TurnVoucherSetModel::HandOff(bool insert) {
     Undo(voucherId);
     return false;
   }
-  Prompt("转凭证成功!", MessageIcon::Warning);
+  Prompt("转凭证成功!", MessageIcon::Information);
   if (OneBillMode == 1) {
     if (BillVouchered) BillVouchered(voucherId, information);
     session_.WriteOperationLog("执行 " + BillNumberText(BillId) + " 号" + BillTypeName() +

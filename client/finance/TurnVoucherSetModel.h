@@ -32,6 +32,8 @@ struct TemplateLine {
   int32_t subjectId = 0;
   int32_t debitId = 0;  // field ids of the bill's detail table; 0 none
   int32_t creditId = 0;
+
+  bool operator==(const TemplateLine&) const = default;
 };
 
 class TurnVoucherSetModel : public FinanceLoginHooks {
@@ -68,14 +70,23 @@ class TurnVoucherSetModel : public FinanceLoginHooks {
   std::vector<ListItem> AmountFields() const;
   void SetAmountColumn(int line, bool debit, const ListItem& field);
   void SetSubject(int line, int32_t id, const std::string& code, const std::string& path);
+  // A subject code typed into a line: the detail subject it names taken with its path, an emptied
+  // code leaving the line without a subject; false after saying why a code names none.
+  bool SetSubjectCode(int line, const std::string& code);
   // Whether the cells of a column take an entry: the subject's name and the line number take
   // none.
   static bool HasEditor(int column);
   // The editor of a cell of the grid, whose row k is line k - 1: the summary's edit, the subject
-  // chooser's button alone, and the amount columns' lists of AmountFields (read as it opens).
+  // code's edit with the chooser's button beside it, and the amount columns' lists of
+  // AmountFields (read as it opens).
   CellEditor EditorAt(int gridRow, int column) const;
 
   bool OnSaveSettings();
+  // Whether the lines or the voucher type differ from the template as it was read or saved.
+  bool Unsaved() const;
+  // Before the window is closed or shows another bill type: an unsaved template asked about;
+  // false when the operator cancelled or the save was refused (the window stays as it is).
+  bool SettleBeforeLeaving();
   // True when the bills went into a voucher.
   bool OnTurnVoucher() { return HandOff(false); }
   bool OnInsertVoucher() { return HandOff(true); }
@@ -117,6 +128,9 @@ class TurnVoucherSetModel : public FinanceLoginHooks {
   // Takes the voucher back after a failed stamp and says how it ended.
   void Undo(int32_t voucherId);
   std::string BillTypeName() const;
+  void ReadTemplate();
+  // The template as the window now shows it is the one stored.
+  void MarkStored();
 
   ClientSession& session_;
   FinanceLogin login_;
@@ -125,6 +139,8 @@ class TurnVoucherSetModel : public FinanceLoginHooks {
   std::vector<ListItem> voucherTypes_;
   int selectedVoucherType_ = -1;
   std::vector<TemplateLine> lines_;
+  std::vector<TemplateLine> storedLines_;
+  int storedVoucherType_ = -1;
   CVoucherData store_;
 };
 

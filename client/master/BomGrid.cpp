@@ -9,6 +9,7 @@
 #include "client/master/MasterText.h"
 #include "client/widgets/MyClass.h"
 #include "common/PackedGrid.h"
+#include "platform/text/Figure.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client::master {
@@ -153,19 +154,16 @@ void BomGrid::SumColumn(int column) {
   if (column < 2 || !field) return;
   const int totals = TotalsRow();
   std::string total;
+  // Each cell is read by the one rule of figures; an integer column's total may pass what one
+  // integer cell holds.
   if (field->typeCode == kIntegerCell) {
-    long sum = 0;
-    for (int r = FirstDataRow(); r < totals; ++r) {
-      const std::string cell = grid_.Text(r, column);
-      sum += std::atol((field->format == 1 ? WithoutCommas(cell) : cell).c_str());
-    }
-    total = Printed("%d", static_cast<int>(sum));
+    long long sum = 0;
+    for (int r = FirstDataRow(); r < totals; ++r)
+      sum += static_cast<long long>(std::trunc(text::ShownFigure(grid_.Text(r, column))));
+    total = std::to_string(sum);
   } else if (field->typeCode == kRealCell) {
     double sum = 0;
-    for (int r = FirstDataRow(); r < totals; ++r) {
-      const std::string cell = grid_.Text(r, column);
-      sum += std::atof((field->format == 1 ? WithoutCommas(cell) : cell).c_str());
-    }
+    for (int r = FirstDataRow(); r < totals; ++r) sum += text::ShownFigure(grid_.Text(r, column));
     total = Printed("%.8f", sum);
   }
   if (field->format == 1 && !total.empty()) total = Formatted(total, *field);
@@ -184,12 +182,9 @@ void BomGrid::ReformatColumn(int column) {
 }
 
 double BomGrid::OperandValue(int row, std::string_view operand) const {
-  if (operand.find('.') != std::string_view::npos) return std::atof(std::string(operand).c_str());
+  if (operand.find('.') != std::string_view::npos) return text::ShownFigure(operand);
   const int column = text::LeadingInt(operand) + 1;
-  std::string cell = grid_.Text(row, column);
-  if (const FieldDef* field = Field(column); field && field->format == 1)
-    cell = WithoutCommas(cell);
-  return std::atof(cell.c_str());
+  return text::ShownFigure(grid_.Text(row, column));
 }
 
 void BomGrid::EvaluateRowFormulas(int row, int editedColumn) {

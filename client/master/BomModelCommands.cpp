@@ -171,7 +171,7 @@ int BomModel::Save() {
     return 0;
   }
   bom.Release();
-  Told("保存成功!");
+  ui::ShowMessage("提示!", "保存成功!", ui::MessageIcon::Information);
   session_.SetEditState(0);
   session_.WriteOperationLog(Fill("执行保存%s操作", title_));
   return 1;

@@ -57,12 +57,12 @@ void CBomDlg::CreateControls() {
     b->setGeometry(kColumnLeft, kColumnTop + slot++ * kSlotHeight, kColumnWidth, 24);
     return b;
   };
-  m_btnAdd = button("增加(&A)");
+  m_btnAdd = button("增加(&N)");
   m_btnDelete = button("删除(&D)");
   m_btnSave = button("保存(&S)");
   m_btnDeleteBom = button("删除组成(&Q)");
-  m_btnCopy = button("复制(&C)");
-  m_btnPaste = button("粘贴(&P)");
+  m_btnCopy = button("复制(&Y)");
+  m_btnPaste = button("粘贴(&B)");
   m_btnNumberUp = button("编号递增(&F)");
   m_btnNumberDown = button("编号递减(&L)");
   m_btnRefresh = button("刷新(&X)");

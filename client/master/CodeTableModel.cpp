@@ -39,6 +39,7 @@ void CodeTableModel::ForgetAddedRows() {
 }
 
 void CodeTableModel::Refresh() {
+  if (!LeaveOfferedRow()) return;
   FillRows();
 }
 
@@ -83,6 +84,10 @@ int CodeTableModel::PendingRow() const {
 
 void CodeTableModel::SetCurrentCell(int row, int col) {
   editor_ = {};
+  // Another row than the offered one: the offered row is settled first (it is the last row, so
+  // the rows above it keep their places when it goes).
+  if (const int pending = PendingRow(); pending > 0 && row != pending && !LeaveOfferedRow()) return;
+  row = std::min(row, grid_.Rows() - 1);
   row_ = row;
   col_ = col;
   MarkCurrentRow(grid_, row_, 1);
@@ -122,9 +127,19 @@ int CodeTableModel::Commit(std::string typed) {
   if (text == old) return 0;
   const FieldDef* field = fields_.ForColumn(cell.col);
   if (!field) return 0;
+  // A stored row keeps its name: a row without one no list could show.
+  if (cell.col == OfferedRow::kNameColumn && text.empty()) {
+    Prompt(field->caption + "不能为空!", ui::MessageIcon::Warning);
+    return refused();
+  }
   const int32_t rowId = RowId(row);
   const bool pending = rowId == 0;
   if (!pending && !Contains(newRowIds_, rowId)) {
+    // A row changed or deleted since it was read is told before the question, and shown as
+    // stored: the question names what the row holds.
+    const ServerAsk<IAlterData> check("Billcore.AlterData", CreationFailure::Text(kCreateFailed));
+    if (!check) return refused();
+    if (!stamps_.MayChange(check, tableId_, rowId)) return ShowStoredRow(rowId, cell.col);
     const std::string question = "[第" + std::to_string(row) + "行]的[" + field->caption +
                                  "]列已经由[" + old + "]改为[" + text + "] 您真的确认修改吗?";
     if (Prompt(question, ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
@@ -139,24 +154,54 @@ int CodeTableModel::Commit(std::string typed) {
       }
   }
   if (!CheckCellType(field->typeCode, text)) return refused();
+  if (pending) return CommitOffered(row, cell.col, *field, text) ? 1 : refused();
   const ServerAsk<IAlterData> alter("Billcore.AlterData", CreationFailure::Text(kCreateFailed));
   if (!alter) return refused();
-  const int32_t stored = pending ? StoreRow(alter) : rowId;
-  if (stored == 0) return refused();
-  const bool helpCode = field->IsHelpCode();
-  const std::optional<int32_t> saved = stamps_.StoreCell(
-      alter, tableId_, helpCode ? "helpcode" : "aa", field->id, stored, text, field->typeCode);
-  // A failed call (a row changed elsewhere among them) has been told by the server; the cell
-  // keeps its text.
-  if (!saved || *saved == 0) {
-    if (saved && helpCode) Prompt("助记符或条形码不能相同,请从新输入!", ui::MessageIcon::Error);
-    // The offered row goes back to being only offered: no empty row stays behind.
-    if (pending) alter([&](IAlterData& a) { a.DeleteRow(tableId_, stored); });
+  // A failed call (a row changed elsewhere among them) has been told; the cell keeps its text.
+  if (!stamps_.StoreTyped(alter, tableId_, *field, rowId, text)) {
+    // Another workstation changed or deleted the row meanwhile: it is shown as stored.
+    if (!stamps_.StandsAsRead(tableId_, rowId)) return ShowStoredRow(rowId, cell.col);
     return refused();
   }
-  if (pending) TakeStoredRow(row, stored);
   grid_.SetText(row, cell.col, text);
   return 1;
+}
+
+bool CodeTableModel::CommitOffered(int row, int col, const FieldDef& field,
+                                   const std::string& text) {
+  if (col != OfferedRow::kNameColumn) {
+    offered_.Hold(col, text);
+    grid_.SetText(row, col, text);
+    return true;
+  }
+  const ServerAsk<IAlterData> alter("Billcore.AlterData", CreationFailure::Text(kCreateFailed));
+  if (!alter) return false;
+  const int32_t stored = StoreRow(alter);
+  if (stored == 0) return false;
+  if (!stamps_.StoreTyped(alter, tableId_, field, stored, text)) {
+    // The row goes back to being only offered: no row without its name stays behind.
+    stamps_.DeleteRow(alter, tableId_, stored);
+    return false;
+  }
+  TakeStoredRow(row, stored);
+  grid_.SetText(row, col, text);
+  // What was typed before the name goes with it; a value the server refuses is told and its
+  // cell shows it is not stored.
+  for (const OfferedRow::Held& held : offered_.Values())
+    if (const FieldDef* other = fields_.ForColumn(held.col);
+        other && !stamps_.StoreTyped(alter, tableId_, *other, stored, held.text))
+      grid_.SetText(row, held.col, "");
+  offered_.Clear();
+  return true;
+}
+
+int CodeTableModel::ShowStoredRow(int32_t rowId, int col) {
+  FillRows();
+  for (int r = 1; r < grid_.Rows(); ++r)
+    if (grid_.RowData(r) == rowId) MoveTo(r, col);
+  // The cell shows what is stored; no editor holds the refused text.
+  editor_ = {};
+  return 0;
 }
 
 int32_t CodeTableModel::StoreRow(const ServerAsk<IAlterData>& alter) {
@@ -176,23 +221,36 @@ void CodeTableModel::TakeStoredRow(int row, int32_t id) {
 void CodeTableModel::Add() {
   if (!RequireRight(session_, rights_.add)) return;
   editor_ = {};
-  // One row is offered at a time; it is stored with the first text typed into it.
+  // One row is offered at a time; it is stored once it is named.
   if (const int pending = PendingRow(); pending > 0) {
-    MoveTo(pending, 2);
+    MoveTo(pending, OfferedRow::kNameColumn);
     return;
   }
+  offered_.Clear();
   const int row = grid_.AddRow({});
   grid_.SetRowData(row, 0);
   grid_.SetText(row, 1, std::to_string(row));
-  MoveTo(row, 2);
+  MoveTo(row, OfferedRow::kNameColumn);
 }
 
 void CodeTableModel::DropPendingRow() {
   const int pending = PendingRow();
+  offered_.Clear();
   if (pending == 0) return;
   editor_ = {};
   grid_.RemoveRow(pending);
   if (row_ >= grid_.Rows()) MoveTo(grid_.Rows() > 1 ? grid_.Rows() - 1 : 0, 1);
+}
+
+bool CodeTableModel::LeaveOfferedRow() {
+  const int pending = PendingRow();
+  if (pending == 0) return true;
+  if (offered_.HoldsTyping() && !GiveUpUnnamedRow(grid_.Text(0, OfferedRow::kNameColumn))) {
+    MoveTo(pending, OfferedRow::kNameColumn);
+    return false;
+  }
+  DropPendingRow();
+  return true;
 }
 
 void CodeTableModel::Delete() {
@@ -208,6 +266,7 @@ void CodeTableModel::Delete() {
     DropPendingRow();
     return;
   }
+  if (!LeaveOfferedRow()) return;
   {
     const std::optional<Variant> used = AskServer<ITree>(
         "Billcore.Tree", [&](ITree& t) { return t.CheckDelData(tableId_, 1, rowId); });
@@ -217,15 +276,21 @@ void CodeTableModel::Delete() {
       return;
     }
   }
-  if (Prompt("您真的要删除该项吗?", ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
-      ui::MessageResult::Yes)
-    return;
   {
-    // Empty when the row went; an integer when nothing was deleted.
-    const std::optional<Variant> answer = AskServer<IAlterData>(
-        "Billcore.AlterData", [&](IAlterData& a) { return a.DeleteRow(tableId_, rowId); },
-        CreationFailure::Text(kCreateFailed));
-    if (!answer || !answer->isEmpty()) return;
+    const ServerAsk<IAlterData> alter("Billcore.AlterData", CreationFailure::Text(kCreateFailed));
+    if (!alter) return;
+    // A row changed or deleted since it was read is told before the question.
+    if (!stamps_.MayChange(alter, tableId_, rowId)) {
+      ShowStoredRow(rowId, col_);
+      return;
+    }
+    if (Prompt("您真的要删除该项吗?", ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
+        ui::MessageResult::Yes)
+      return;
+    if (!stamps_.DeleteRow(alter, tableId_, rowId)) {
+      if (!stamps_.StandsAsRead(tableId_, rowId)) ShowStoredRow(rowId, col_);
+      return;
+    }
   }
   RemoveFirst(ownRowIds_, rowId);
   const int deleted = row_;
@@ -240,7 +305,7 @@ void CodeTableModel::Delete() {
 }
 
 void CodeTableModel::Print(int preview) {
-  DropPendingRow();
+  if (!LeaveOfferedRow()) return;
   const std::optional<bool> asPreview = printing_.Print(session_, preview, rights_.print);
   if (!asPreview) return;
   const int32_t zt = session_.ZtId();
@@ -261,7 +326,7 @@ bool CodeTableModel::MayExport() const {
 }
 
 bool CodeTableModel::ExportTo(const std::string& path) {
-  DropPendingRow();
+  if (!LeaveOfferedRow()) return false;
   return ExportGridTo(session_, path, grid_, title_, ExportOrder::LogThenTell);
 }
 

@@ -3,8 +3,8 @@
 // basic table as a grid whose every changed cell is saved at once, rows added and deleted one at
 // a time through the definition services, print, preview and export of the grid. The view shows
 // Grid() and Editor() and hands the operator's cell moves, keys, typed texts and commands here.
-// A row added (增加记录, Enter after the last cell) is only offered: it is stored with the first
-// text typed into it, so no row nobody filled reaches the table.
+// A row added (增加记录, Enter after the last cell) is only offered (OfferedRow): it is stored once
+// named, with what was typed into it before.
 //
 // Grid: row 0 the heads, column 0 the "★" of the current row, column 1 the sequence number, the
 // table's fields from column 2; every data row carries its row id (0 on the offered row).
@@ -17,6 +17,7 @@
 #include "client/master/MasterFields.h"
 #include "client/master/MasterPrint.h"
 #include "client/master/MasterRights.h"
+#include "client/master/OfferedRow.h"
 #include "client/master/RowStamps.h"
 #include "client/shell/ClientSession.h"
 #include "client/widgets/ServerAsk.h"
@@ -53,6 +54,9 @@ class CodeTableModel {
   // closes the editor, except after a refusal (told): the editor stays with the typed text.
   int Commit(std::string typed);
   void Key(GridKey key);
+  // Before the window or its rows are left: an offered row that holds typed cells but no name is
+  // asked about. False when the operator stays on it (its name cell is current again).
+  bool LeaveOfferedRow();
 
   // 增加记录: the row for the next entry offered at the end (the one offered already, if any).
   void Add();
@@ -82,12 +86,18 @@ class CodeTableModel {
 
   void BuildGridHead();
   void FillRows();
+  // The rows read anew, the cell of row rowId (when it still stands) and column `col` current,
+  // after a change of the row was refused as made on what it no longer holds: 0.
+  int ShowStoredRow(int32_t rowId, int col);
   void BeginEdit();
   // Editing a row is open to the operator with the modify right, or for a row he added.
   bool MayModifyRow(int row) const;
   // The offered row, not stored yet; 0 when there is none.
   int PendingRow() const;
   void DropPendingRow();
+  // A typed cell of the offered row: held, or with the name the row stored; false when refused
+  // (told).
+  bool CommitOffered(int row, int col, const FieldDef& field, const std::string& text);
   // The offered row stored (IAlterData::NewRow): its id, 0 when the server made none.
   int32_t StoreRow(const ServerAsk<IAlterData>& alter);
   void TakeStoredRow(int row, int32_t id);
@@ -106,6 +116,7 @@ class CodeTableModel {
   std::vector<int32_t> newRowIds_;
   std::vector<int32_t> ownRowIds_;
   PrintCommands printing_;
+  OfferedRow offered_;
 };
 
 }  // namespace koval::client::master

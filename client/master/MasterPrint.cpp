@@ -169,7 +169,7 @@ bool ExportGridTo(ClientSession& session, const std::string& path, const GridCel
   }
   const std::string line = Fill("执行导出%s操作", title);
   if (order == ExportOrder::LogThenTell) session.WriteOperationLog(line);
-  Prompt("导出成功!", ui::MessageIcon::Warning);
+  Prompt("导出成功!", ui::MessageIcon::Information);
   if (order == ExportOrder::TellThenLog) session.WriteOperationLog(line);
   return true;
 }

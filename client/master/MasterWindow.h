@@ -60,6 +60,16 @@ class MasterWindow : public CModuleWindow {
     }
   }
 
+  // The windows whose models offer new rows (code tables, products, coded trees).
+  bool SettleOfferedRow() override {
+    if constexpr (requires(WindowModel & model) { model.LeaveOfferedRow(); }) {
+      const bool left = model_.LeaveOfferedRow();
+      ShowModel();
+      return left;
+    }
+    return true;
+  }
+
   virtual void OnInitDialog() = 0;
   virtual void ReloadForTable() = 0;
   void OnRefresh() {

@@ -59,7 +59,7 @@ void ProductModel::ReloadForTable(int32_t tableId, int32_t kind) {
 void ProductModel::ForgetAddedRows() {
   newRowIds_.clear();
   ownRowIds_.clear();
-  // The window shown anew offers no product any more.
+  // The window shown anew offers no row any more (leaving it settled what one held).
   DropPendingRow();
 }
 
@@ -170,11 +170,19 @@ void ProductModel::LoadTree() {
     std::fill(last.begin() + grade + 1, last.end(), -1);
   }
   current_ = -1;
-  SelectNode(ModelTree::kRoot);
+  ShowNode(ModelTree::kRoot);
 }
 
-void ProductModel::SelectNode(int node) {
+bool ProductModel::SelectNode(int node) {
+  if (!LeaveOfferedRow()) return false;
+  ShowNode(node);
+  return true;
+}
+
+void ProductModel::ShowNode(int node) {
   editor_ = {};
+  // The grid is filled anew: an offered row left in it would stand among rows of another node.
+  DiscardOfferedRow();
   if (!tree_.Valid(node)) return;
   current_ = node;
   if (node == ModelTree::kRoot) {
@@ -215,10 +223,17 @@ void ProductModel::SelectNode(int node) {
 }
 
 void ProductModel::FillSiblingRows() {
+  if (!HasNode()) {
+    editor_ = {};
+    siblingIds_.clear();
+    return;
+  }
+  FillChildRows(tree_.Parent(current_));
+}
+
+void ProductModel::FillChildRows(int parent) {
   editor_ = {};
   siblingIds_.clear();
-  if (!HasNode()) return;
-  const int parent = tree_.Parent(current_);
   int selectedRow = 0;
   grid_.CutRows(1);
   for (int sibling : tree_.At(parent).children) {
@@ -250,6 +265,7 @@ void ProductModel::FillDetailRows() {
 }
 
 void ProductModel::Detail() {
+  if (!LeaveOfferedRow()) return;
   editor_ = {};
   if (detailMode_) {
     ExitDetail();
@@ -265,6 +281,7 @@ void ProductModel::Detail() {
 }
 
 void ProductModel::ExitDetail() {
+  if (!LeaveOfferedRow()) return;
   detailMode_ = false;
   editor_ = {};
   ShowTreeModeControls();
@@ -284,6 +301,7 @@ void ProductModel::EndLocatedList() {
 }
 
 void ProductModel::Refresh() {
+  if (!LeaveOfferedRow()) return;
   editor_ = {};
   if (detailMode_) {
     if (!HasNode()) return;
@@ -303,12 +321,14 @@ void ProductModel::Refresh() {
 
 void ProductModel::TreeClicked() {
   if (!(kind_ == 7 && located_)) return;
+  if (!LeaveOfferedRow()) return;
   EndLocatedList();
   ReloadTree();
   col_ = 0;
 }
 
 void ProductModel::ReloadTree() {
+  DiscardOfferedRow();
   lastLevel_ = 0;
   lastParent_ = -1;
   LoadTree();
@@ -328,6 +348,18 @@ void ProductModel::TreeLeft() {
 void ProductModel::SetCurrentCell(int row, int col, bool click) {
   editor_ = {};
   if (click) editArmed_ = true;
+  if (const int pending = PendingRow(); pending > 0 && row != pending) {
+    // Another row than the offered one: the offered row is settled first. In tree mode the grid
+    // may then list other nodes, so the node of the row is what is gone to.
+    const int target = NodeOfRow(row);
+    if (!LeaveOfferedRow()) return;
+    if (!detailMode_) {
+      col_ = col;
+      if (target >= 0) ShowNode(target);
+      return;
+    }
+    row = std::min(row, grid_.Rows() - 1);
+  }
   const int before = row_;
   row_ = row;
   col_ = col;
@@ -335,7 +367,7 @@ void ProductModel::SetCurrentCell(int row, int col, bool click) {
   BeginEdit();
   if (!detailMode_ && row_ > 0 && row_ != before) {
     const int node = NodeOfRow(row_);
-    if (node >= 0 && node != current_) SelectNode(node);
+    if (node >= 0 && node != current_) ShowNode(node);
   }
 }
 
@@ -367,7 +399,8 @@ bool ProductModel::MayEdit(int row, int col) const {
   if (!HoldsRight(session_, rights_.modify) && !RowIsOwn(row)) return false;
   if (kind_ == 2 && CategoryRight(category_) == 0) return false;
   if (grid_.Rows() < 2 || row < 1 || row >= grid_.Rows() || !editArmed_) return false;
-  if (!HasNode() || col < 1 || col >= grid_.Cols()) return false;
+  // A node offered under the root has no node selected beside it.
+  if ((!HasNode() && row != PendingRow()) || col < 1 || col >= grid_.Cols()) return false;
   // The offered row's number is the one it is stored under.
   return col != 1 || (!located_ && row != PendingRow());
 }

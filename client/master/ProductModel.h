@@ -10,9 +10,10 @@
 // (cell commits, adding, deleting, numbering, locate, drawing upload), ProductModelExports.cpp
 // (category, print, export, scale files, terminal).
 //
-// A product added (增加明细, Enter after the last cell) is only offered, with the editor on its
-// name: it is stored with the first text typed into it, so no product nobody named reaches the
-// table. The offered row carries the datum 0 until then.
+// A product or a node added (增加明细, 增加同级, 增加下级, Enter after the last cell) is only
+// offered, with the editor on its name (OfferedRow): it is stored once named, with what was
+// typed into its other cells before. The offered row carries the datum 0 until then; an offered
+// node keeps what ITree::NewAdd and the steps after it are to be given (OfferedNode).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "client/master/MasterPrint.h"
 #include "client/master/MasterRights.h"
 #include "client/master/ModelTree.h"
+#include "client/master/OfferedRow.h"
 #include "client/master/RowStamps.h"
 #include "client/shell/ClientSession.h"
 #include "platform/com/Variant.h"
@@ -85,8 +87,8 @@ class ProductModel {
   const TreeNodeRecord* RecordOf(int node) const;
   // The tree's current node (the root included); -1 for none.
   int CurrentNode() const { return current_; }
-  // The operator selects a node (or the root).
-  void SelectNode(int node);
+  // The operator selects a node (or the root); false when an offered row kept the grid as it is.
+  bool SelectNode(int node);
   void TreeFocused();
   void TreeLeft();
   void TreeClicked();
@@ -111,6 +113,9 @@ class ProductModel {
   int CommitText(std::string typed);
   int CommitChoice(std::string typed, int32_t chosenId);
   void Key(GridKey key);
+  // Before the window or its rows are left: an offered row that holds typed cells but no name is
+  // asked about. False when the operator stays on it (its name cell is current again).
+  bool LeaveOfferedRow();
 
   // Modes.
   void Detail();
@@ -186,9 +191,13 @@ class ProductModel {
   void ReadRights();
   void BuildGridHead();
   void LoadTree();
+  // The grid shows the node (tree mode: it among its siblings; detail mode: its items).
+  void ShowNode(int node);
   // The tree read again with the root selected, the grid cut to its heading row.
   void ReloadTree();
   void FillSiblingRows();
+  // The children of `parent`, the selected node's row current when it is among them.
+  void FillChildRows(int parent);
   void FillDetailRows();
   void ShowTreeModeControls();
   void ShowDetailModeControls();
@@ -196,6 +205,11 @@ class ProductModel {
   void Enable(Control control, bool enabled);
   bool BeginEdit();
   bool HasNode() const { return current_ > ModelTree::kRoot && tree_.Valid(current_); }
+  // The table whose rows the grid shows: the tree's nodes, or in detail mode its rows.
+  int32_t StampedTable() const;
+  // The grid read anew as stored (the selected node kept), after a change of a row was refused as
+  // made on what it no longer holds: Declined.
+  Committed ShowStored();
   TreeNodeRecord* Selected();
   TreeNodeRecord* Record(int node);
   int AddNode(int parent, TreeNodeRecord record);
@@ -222,12 +236,33 @@ class ProductModel {
                      std::string& codeList);
   void UpdateFieldTexts(int node, int row);
   void StepNumbers(int32_t step, const char* logFormat);
-  // The offered product row (detail mode, not stored yet); 0 when there is none.
+  // A node offered under `parent`, made from `from` once named: beside a node (增加同级) or as a
+  // child of `parent` (增加下级), taking over its items and uses when `moving`.
+  struct OfferedNode {
+    int parent = -1;
+    TreeNodeRecord from;
+    bool child = false;
+    bool moving = false;
+  };
+  // The offered row (a product, or a node in tree mode; not stored yet); 0 when there is none.
   int PendingRow() const;
+  // The offered row goes without a word (the grid is filled anew, or left as its question said).
+  void DiscardOfferedRow();
   void DropPendingRow();
+  // The offered row made current, its name cell; false when there is none.
+  bool GoToOfferedRow();
+  std::string OfferedNumber(int parent, const TreeNodeRecord& from) const;
+  void OfferNode(OfferedNode offer);
+  // A cell of the offered row committed: held, or (the name) the row stored with all it holds.
+  Committed CommitOffered(int row, int col, const std::string& text, int32_t chosenId);
+  // The offered node made on the server and in the tree: its node, -1 when the server made none
+  // (told).
+  int CreateOfferedNode();
+  // A node made whose name was refused goes again.
+  void TakeBackOfferedNode(int node);
   // The offered row stored under the selected node: its id, 0 when the server made none.
   int32_t StorePendingRow();
-  // The offered row stored as `id` is taken once its first text is (named), else removed again.
+  // The offered row stored as `id` is taken once its name is, else removed again.
   void EndPendingRow(int row, int32_t id, bool named);
   // A multi-step tree change failed part-way: the tree is read again from the server.
   void ReloadAfterFailure();
@@ -278,6 +313,8 @@ class ProductModel {
   std::vector<int32_t> newRowIds_;
   std::vector<int32_t> ownRowIds_;
   PrintCommands printing_;
+  OfferedRow offered_;
+  std::optional<OfferedNode> offeredNode_;
 };
 
 }  // namespace koval::client::master

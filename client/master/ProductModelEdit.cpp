@@ -108,13 +108,21 @@ Committed ProductModel::CommitNumberInTree(const CellEditor& cell, const std::st
   const int node = NodeOfRow(cell.row);
   TreeNodeRecord* record = Record(node);
   if (!record) return Committed::Refused;
-  const int32_t number = LeadingNumber(text);
-  const std::string padded = PaddedNumber(number, LevelWidth(record->widths, record->grade));
-  if (padded == grid_.Text(cell.row, 1)) return Committed::Taken;
   if (!AllDigits(text)) {
     Prompt("请输入整数!", ui::MessageIcon::Warning);
     return Committed::Refused;
   }
+  // Leading zeros are the padding, not digits the level must hold.
+  const std::string_view digits =
+      std::string_view(text).substr(std::min(text.find_first_not_of('0'), text.size()));
+  const int width = LevelWidth(record->widths, record->grade);
+  if (digits.size() > static_cast<size_t>(width) || !record->FitsOwnLevel(LeadingNumber(digits))) {
+    Prompt(TreeNodeRecord::TooWideText(width), ui::MessageIcon::Warning);
+    return Committed::Refused;
+  }
+  const int32_t number = LeadingNumber(text);
+  const std::string padded = PaddedNumber(number, width);
+  if (padded == grid_.Text(cell.row, 1)) return Committed::Taken;
   for (int r = 1; r < grid_.Rows(); ++r)
     if (r != cell.row && LeadingNumber(grid_.Text(r, 1)) == number) {
       Prompt("编号重复!", ui::MessageIcon::Warning);
@@ -158,7 +166,31 @@ Committed ProductModel::ConfirmStoredChange(const CellEditor& cell, int32_t rowI
                                             const std::string& oldText,
                                             const std::string& newText) {
   if (cell.row == PendingRow()) return Committed::Taken;
+  // A row changed or deleted since it was read is told before the question, and shown as stored:
+  // the question names what the row holds.
+  if (!Contains(newRowIds_, rowId)) {
+    const ServerAsk<IAlterData> check("Billcore.AlterData");
+    if (!check) return Committed::Refused;
+    if (!stamps_.MayChange(check, StampedTable(), rowId)) return ShowStored();
+  }
   return ConfirmChange(cell.row, cell.col, rowId, oldText, newText);
+}
+
+int32_t ProductModel::StampedTable() const {
+  return detailMode_ ? tableId_ + 1 : tableId_;
+}
+
+Committed ProductModel::ShowStored() {
+  if (detailMode_) {
+    FillDetailRows();
+    return Committed::Declined;
+  }
+  const TreeNodeRecord* record = Selected();
+  const int32_t id = record ? record->id : 0;
+  LoadTree();
+  for (int node = 0; node < static_cast<int>(records_.size()); ++node)
+    if (const TreeNodeRecord* found = RecordOf(node); found && found->id == id) SelectNode(node);
+  return Committed::Declined;
 }
 
 Committed ProductModel::CommitTypedCell(const CellEditor& cell, const std::string& typed) {
@@ -166,8 +198,13 @@ Committed ProductModel::CommitTypedCell(const CellEditor& cell, const std::strin
   const std::string text = Trimmed(typed);
   const std::string old = grid_.Text(cell.row, cell.col);
   if (text == old) return Committed::Taken;
+  // A stored row keeps its name: a product or category without one no list could show.
+  if (cell.col == OfferedRow::kNameColumn && text.empty()) {
+    Prompt(field.caption + "不能为空!", ui::MessageIcon::Warning);
+    return Committed::Refused;
+  }
   const bool pending = cell.row == PendingRow();
-  int32_t rowId = RowKey(cell.row);
+  const int32_t rowId = RowKey(cell.row);
   if (const Committed asked = ConfirmStoredChange(cell, rowId, old, text);
       asked != Committed::Taken)
     return asked;
@@ -179,19 +216,14 @@ Committed ProductModel::CommitTypedCell(const CellEditor& cell, const std::strin
       }
   }
   if (!CheckCellType(field.typeCode, text)) return Committed::Refused;
+  if (pending) return CommitOffered(cell.row, cell.col, text, -1);
   const ServerAsk<IAlterData> alter("Billcore.AlterData");
   if (!alter) return Committed::Refused;
-  if (pending && (rowId = StorePendingRow()) == 0) return Committed::Refused;
-  const bool helpCode = field.IsHelpCode();
-  const std::optional<int32_t> saved =
-      stamps_.StoreCell(alter, detailMode_ ? tableId_ + 1 : tableId_, helpCode ? "helpcode" : "aa",
-                        field.id, rowId, text, field.typeCode);
-  if (!saved || *saved == 0) {
-    if (saved && helpCode) Prompt("助记符或条形码不能相同,请从新输入!", ui::MessageIcon::Error);
-    if (pending) EndPendingRow(cell.row, rowId, false);
+  if (!stamps_.StoreTyped(alter, StampedTable(), field, rowId, text)) {
+    // Another workstation changed or deleted the row meanwhile: it is shown as stored.
+    if (!stamps_.StandsAsRead(StampedTable(), rowId)) return ShowStored();
     return Committed::Refused;
   }
-  if (pending) EndPendingRow(cell.row, rowId, true);
   grid_.SetText(cell.row, cell.col, text);
   if (detailMode_) return Committed::Taken;
   const int node = NodeOfRow(cell.row);
@@ -220,8 +252,13 @@ Committed ProductModel::CommitLookupCell(const CellEditor& cell, const std::stri
   std::string text = Trimmed(typed);
   const std::string old = grid_.Text(cell.row, cell.col);
   if (text == old) return Committed::Taken;
+  // A stored row keeps its name: a product or category without one no list could show.
+  if (cell.col == OfferedRow::kNameColumn && text.empty()) {
+    Prompt(field.caption + "不能为空!", ui::MessageIcon::Warning);
+    return Committed::Refused;
+  }
   const bool pending = cell.row == PendingRow();
-  int32_t rowId = RowKey(cell.row);
+  const int32_t rowId = RowKey(cell.row);
   if (const Committed asked = ConfirmStoredChange(cell, rowId, old, text);
       asked != Committed::Taken)
     return asked;
@@ -248,19 +285,17 @@ Committed ProductModel::CommitLookupCell(const CellEditor& cell, const std::stri
     RefuseUnknown(Trimmed(typed));
     return Committed::Refused;
   }
+  if (pending)
+    return CommitOffered(cell.row, cell.col, chosen == -1 ? std::string() : text, chosen);
   if (chosen != -1) {
     const ServerAsk<IAlterData> alter("Billcore.AlterData");
     if (!alter) return Committed::Refused;
-    if (pending && (rowId = StorePendingRow()) == 0) return Committed::Refused;
-    const std::optional<int32_t> saved =
-        stamps_.StoreCell(alter, detailMode_ ? tableId_ + 1 : tableId_, "dfdf", field.id, rowId,
-                          std::to_string(chosen), kIntegerCell);
     // A change the server did not take is not shown as made.
-    if (!saved || *saved == 0) {
-      if (pending) EndPendingRow(cell.row, rowId, false);
+    if (!stamps_.StoreChosen(alter, StampedTable(), field, rowId, chosen)) {
+      // Another workstation changed or deleted the row meanwhile: it is shown as stored.
+      if (!stamps_.StandsAsRead(StampedTable(), rowId)) return ShowStored();
       return Committed::Refused;
     }
-    if (pending) EndPendingRow(cell.row, rowId, true);
     grid_.SetText(cell.row, cell.col, text);
   }
   if (!detailMode_) UpdateFieldTexts(NodeOfRow(cell.row), cell.row);
@@ -293,51 +328,59 @@ Committed ProductModel::CommitDetailNumber(const CellEditor& cell, const std::st
   return Committed::Taken;
 }
 
+// The number a node offered under `parent` is shown with: after the highest of its children.
+// The service numbers it when it is stored.
+std::string ProductModel::OfferedNumber(int parent, const TreeNodeRecord& from) const {
+  int32_t highest = 0;
+  for (int child : tree_.At(parent).children)
+    if (const TreeNodeRecord* record = RecordOf(child))
+      highest = std::max(highest, record->levels[static_cast<size_t>(from.grade - 1)]);
+  return PaddedNumber(highest + 1, LevelWidth(from.widths, from.grade));
+}
+
+void ProductModel::OfferNode(OfferedNode offer) {
+  offered_.Clear();
+  const std::string number = OfferedNumber(offer.parent, offer.from);
+  offeredNode_ = std::move(offer);
+  const int row = grid_.AddItem("\t" + number);
+  grid_.SetRowData(row, 0);
+  MoveTo(row, std::min(OfferedRow::kNameColumn, grid_.Cols() - 1));
+}
+
+bool ProductModel::GoToOfferedRow() {
+  const int pending = PendingRow();
+  if (pending == 0) return false;
+  MoveTo(pending, std::min(OfferedRow::kNameColumn, grid_.Cols() - 1));
+  return true;
+}
+
 void ProductModel::AddSibling() {
   if (!RequireRights(rights_.add, false, true)) return;
+  // One row is offered at a time; it is stored once named.
+  if (GoToOfferedRow()) return;
   if (!HasNode()) return;
   editor_ = {};
-  const TreeNodeRecord record = *Selected();
-  ServerAsk<ITree> tree("Billcore.Tree");
-  if (!tree) return;
-  const std::optional<Variant> answer =
-      tree([&](ITree& t) { return t.NewAdd(tableId_, 2, record.ToVariant()); });
-  int32_t number = 0, id = 0;
-  if (!answer || !ReadNewNode(*answer, number, id)) return;
-  tree.Release();
-  siblingIds_.push_back(id);
-  newRowIds_.push_back(id);
-  const int parent = tree_.Parent(current_);
-  const TreeNodeRecord added = NewNode(record, number, id);
-  const int node = AddNode(parent, added);
-  tree_.SortChildren(parent);
-  const int row = grid_.AddItem("\t" + OwnPaddedNumber(added));
-  grid_.SetRowData(row, node);
-  if (!HoldsRight(session_, rights_.modify)) ownRowIds_.push_back(id);
-  MoveTo(row, 1);
-  session_.WriteOperationLog(Fill("执行增加%s同级操作", title_));
+  OfferNode({.parent = tree_.Parent(current_), .from = *Selected()});
 }
 
 void ProductModel::AddChild() {
   if (!RequireRights(rights_.add, false, true)) return;
+  if (GoToOfferedRow()) return;
   const int chosen = current_;
   if (!tree_.Valid(chosen)) return;
   editor_ = {};
-  ServerAsk<ITree> tree("Billcore.Tree");
-  if (!tree) return;
   const bool underRoot = chosen == ModelTree::kRoot;
-  TreeNodeRecord* parentRecord = Record(chosen);
+  const TreeNodeRecord* parentRecord = RecordOf(chosen);
   if (!underRoot && !parentRecord) return;
-  TreeNodeRecord added;
+  OfferedNode offer{.parent = chosen, .child = true};
   if (underRoot) {
-    added.grade = 1;
-    added.widths = std::string(kNewTreeStructure);
-    added.category = category_;
+    offer.from.grade = 1;
+    offer.from.widths = std::string(kNewTreeStructure);
+    offer.from.category = category_;
   } else {
-    added = *parentRecord;
-    added.grade = parentRecord->grade + 1;
+    offer.from = *parentRecord;
+    offer.from.grade = parentRecord->grade + 1;
   }
-  bool moving = false;
   if (!underRoot && kind_ == 2) {
     const std::optional<Variant> used = AskServer<IShowTable>(
         "Billcore.ShowTable", [&](IShowTable& s) { return s.ISUse(parentRecord->id, tableId_); });
@@ -346,82 +389,182 @@ void ProductModel::AddChild() {
       if (Prompt("已经有明细了，如果要增加下级明细将会转到下级,\n确定要增加下级吗？",
                  ui::MessageIcon::Question, ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
         return;
-      moving = true;
+      offer.moving = true;
     }
   } else if (!underRoot && kind_ == 7) {
-    const std::optional<Variant> used =
-        tree([&](ITree& t) { return t.CheckDelData(tableId_, 7, parentRecord->id); });
+    const std::optional<Variant> used = AskServer<ITree>(
+        "Billcore.Tree", [&](ITree& t) { return t.CheckDelData(tableId_, 7, parentRecord->id); });
     if (!used) return;
     if (used->asInt() != 0) {
       if (Prompt("已经使用了，如果要增加下级发生数据将全部转到下级,\n确定要增加下级吗？",
                  ui::MessageIcon::Question, ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
         return;
-      moving = true;
+      offer.moving = true;
     }
   }
+  // The grid lists the chosen node's children, the new one offered after them.
+  FillChildRows(chosen);
+  OfferNode(std::move(offer));
+}
+
+int ProductModel::CreateOfferedNode() {
+  const OfferedNode offer = *offeredNode_;
+  ServerAsk<ITree> tree("Billcore.Tree");
+  if (!tree) return -1;
   const std::optional<Variant> answer =
-      tree([&](ITree& t) { return t.NewAdd(tableId_, 2, added.ToVariant()); });
+      tree([&](ITree& t) { return t.NewAdd(tableId_, 2, offer.from.ToVariant()); });
   int32_t number = 0, id = 0;
-  if (!answer || !ReadNewNode(*answer, number, id)) return;
-  int32_t childId = id;
-  if (moving) {
-    // The new child takes the node's id, and with it its detail items and every use of it.
-    if (!tree([&](ITree& t) { t.AddNextISDetail(tableId_, parentRecord->id, id); }))
-      return ReloadAfterFailure();
-    childId = parentRecord->id;
-    parentRecord->id = id;
-  }
-  if (!underRoot) {
-    if (!tree([&](ITree& t) { t.AlterBillData(tableId_, parentRecord->id, childId); }))
-      return ReloadAfterFailure();
-    if (!tree([&](ITree& t) { t.NewDetail(tableId_, 2, parentRecord->id); }))
-      return ReloadAfterFailure();
+  if (!answer || !ReadNewNode(*answer, number, id)) return -1;
+  int32_t nodeId = id;
+  if (offer.child && offer.parent != ModelTree::kRoot) {
+    TreeNodeRecord* parentRecord = Record(offer.parent);
+    if (!parentRecord) return -1;
+    auto failed = [this] {
+      ReloadAfterFailure();
+      return -1;
+    };
+    if (offer.moving) {
+      // The new child takes the node's id, and with it its detail items and every use of it.
+      if (!tree([&](ITree& t) { t.AddNextISDetail(tableId_, parentRecord->id, id); }))
+        return failed();
+      nodeId = parentRecord->id;
+      parentRecord->id = id;
+    }
+    if (!tree([&](ITree& t) { t.AlterBillData(tableId_, parentRecord->id, nodeId); }))
+      return failed();
+    if (!tree([&](ITree& t) { t.NewDetail(tableId_, 2, parentRecord->id); })) return failed();
     parentRecord->isDetail = 0;
   }
   tree.Release();
-  newRowIds_.push_back(childId);
-  const int node = AddNode(chosen, NewNode(added, number, childId));
-  tree_.SortChildren(chosen);
-  tree_.At(chosen).expanded = true;
-  SelectNode(node);
-  const int last = grid_.Rows() - 1;
-  if (last >= 1) MoveTo(last, 1);
-  if (!HoldsRight(session_, rights_.modify) && last >= 1) ownRowIds_.push_back(RowKey(last));
-  session_.WriteOperationLog(Fill("执行增加%s下级操作", title_));
+  const int node = AddNode(offer.parent, NewNode(offer.from, number, nodeId));
+  tree_.SortChildren(offer.parent);
+  if (offer.child) tree_.At(offer.parent).expanded = true;
+  newRowIds_.push_back(nodeId);
+  if (!HoldsRight(session_, rights_.modify)) ownRowIds_.push_back(nodeId);
+  session_.WriteOperationLog(
+      Fill(offer.child ? "执行增加%s下级操作" : "执行增加%s同级操作", title_));
+  return node;
+}
+
+void ProductModel::TakeBackOfferedNode(int node) {
+  const TreeNodeRecord* record = RecordOf(node);
+  // A node that took over its parent's items cannot simply go: the tree is read again.
+  if (!record || (offeredNode_ && offeredNode_->moving)) return ReloadAfterFailure();
+  const TreeNodeRecord gone = *record;
+  const bool deleted = AskServer<ITree>("Billcore.Tree", [&](ITree& t) {
+    t.Del(session_.HostID(), gone.ToVariant(), kind_, tableId_);
+  });
+  if (!deleted) return ReloadAfterFailure();
+  RemoveFirst(newRowIds_, gone.id);
+  RemoveFirst(ownRowIds_, gone.id);
+  tree_.Remove(node);
+}
+
+Committed ProductModel::CommitOffered(int row, int col, const std::string& text, int32_t chosenId) {
+  if (col != OfferedRow::kNameColumn) {
+    offered_.Hold(col, text, chosenId);
+    grid_.SetText(row, col, text);
+    return Committed::Taken;
+  }
+  const int32_t table = detailMode_ ? tableId_ + 1 : tableId_;
+  const ServerAsk<IAlterData> alter("Billcore.AlterData");
+  if (!alter) return Committed::Refused;
+  // A failure that had the tree read again left no offered row to keep an editor over.
+  auto refused = [&] { return PendingRow() == row ? Committed::Refused : Committed::Declined; };
+  int node = -1;
+  int32_t id = 0;
+  if (detailMode_) {
+    if ((id = StorePendingRow()) == 0) return refused();
+  } else {
+    if ((node = CreateOfferedNode()) < 0) return refused();
+    id = RecordOf(node)->id;
+  }
+  auto store = [&](const FieldDef& field, const std::string& value, int32_t chosen) {
+    return field.IsLookup() ? stamps_.StoreChosen(alter, table, field, id, chosen)
+                            : stamps_.StoreTyped(alter, table, field, id, value);
+  };
+  if (!store(*fields_.ForColumn(col), text, chosenId)) {
+    // No row without its name stays behind: the row goes back to being only offered.
+    if (detailMode_)
+      EndPendingRow(row, id, false);
+    else
+      TakeBackOfferedNode(node);
+    return refused();
+  }
+  grid_.SetText(row, col, text);
+  // What was typed before the name goes with it; a value the server refuses is told and its
+  // cell shows it is not stored.
+  for (const OfferedRow::Held& held : offered_.Values())
+    if (const FieldDef* field = fields_.ForColumn(held.col);
+        field && !store(*field, held.text, held.chosenId))
+      grid_.SetText(row, held.col, "");
+  offered_.Clear();
+  if (detailMode_) {
+    EndPendingRow(row, id, true);
+    return Committed::Taken;
+  }
+  TreeNodeRecord* record = Record(node);
+  record->name = text;
+  tree_.SetLabel(node, NodeLabel(record->code, text));
+  if (const std::string texts = FieldTextsOfRow(grid_, row); FitsFieldTexts(texts))
+    record->columns = texts;
+  offeredNode_.reset();
+  grid_.SetRowData(row, node);
+  // The grid lists the node among its siblings as stored, its name the current cell.
+  col_ = col;
+  ShowNode(node);
+  return Committed::Taken;
 }
 
 void ProductModel::AddDetail() {
   if (located_) return;
   if (!RequireRights(rights_.add, false, true)) return;
+  if (GoToOfferedRow()) return;
   editor_ = {};
   const TreeNodeRecord* record = Selected();
   if (!record || tree_.HasChildren(current_)) return;
   // One product is offered at a time, with the editor on its name; it is stored once named.
-  int row = PendingRow();
-  if (row == 0) {
-    const int lastRow = grid_.Rows() - 1;
-    const std::string last = grid_.Text(lastRow, 1);
-    row = grid_.AddRow({});
-    grid_.SetText(row, 1, NumberText(NextDetailNumber(lastRow >= 1 ? &last : nullptr)));
-    grid_.SetRowData(row, 0);
-  }
-  MoveTo(row, std::min(2, grid_.Cols() - 1));
+  offered_.Clear();
+  const int lastRow = grid_.Rows() - 1;
+  const std::string last = grid_.Text(lastRow, 1);
+  const int row = grid_.AddRow({});
+  grid_.SetText(row, 1, NumberText(NextDetailNumber(lastRow >= 1 ? &last : nullptr)));
+  grid_.SetRowData(row, 0);
+  MoveTo(row, std::min(OfferedRow::kNameColumn, grid_.Cols() - 1));
 }
 
 int ProductModel::PendingRow() const {
-  if (!detailMode_) return 0;
   for (int r = 1; r < grid_.Rows(); ++r)
     if (grid_.RowData(r) == 0) return r;
   return 0;
 }
 
+void ProductModel::DiscardOfferedRow() {
+  offered_.Clear();
+  offeredNode_.reset();
+  if (const int pending = PendingRow(); pending > 0) grid_.RemoveRow(pending);
+}
+
 void ProductModel::DropPendingRow() {
   const int pending = PendingRow();
+  DiscardOfferedRow();
   if (pending == 0) return;
   editor_ = {};
-  grid_.RemoveRow(pending);
+  // In tree mode the grid lists the selected node among its siblings again.
+  if (!detailMode_) return ShowNode(current_);
   if (row_ >= pending) row_ = 0;
   if (row_ == 0 && grid_.Rows() > 1) MoveTo(std::min(pending, grid_.Rows() - 1), 1);
+}
+
+bool ProductModel::LeaveOfferedRow() {
+  const int pending = PendingRow();
+  if (pending == 0) return true;
+  if (offered_.HoldsTyping() && !GiveUpUnnamedRow(grid_.Text(0, OfferedRow::kNameColumn))) {
+    MoveTo(pending, std::min(OfferedRow::kNameColumn, grid_.Cols() - 1));
+    return false;
+  }
+  DropPendingRow();
+  return true;
 }
 
 int32_t ProductModel::StorePendingRow() {
@@ -445,7 +588,7 @@ void ProductModel::EndPendingRow(int row, int32_t id, bool named) {
     session_.WriteOperationLog(Fill("执行增加%s明细操作", title_));
     return;
   }
-  // Its first text refused: the row goes back to being only offered.
+  // Its name refused: the row goes back to being only offered.
   const TreeNodeRecord* record = Selected();
   const ServerAsk<ITree> tree("Billcore.Tree");
   if (record && tree)
@@ -457,6 +600,7 @@ void ProductModel::EndPendingRow(int row, int32_t id, bool named) {
 void ProductModel::Delete() {
   if (!RequireRights(rights_.modify, true, true)) return;
   if (!HasNode()) return;
+  if (!LeaveOfferedRow()) return;
   editor_ = {};
   if (Prompt("您确定要删除吗?", ui::MessageIcon::Warning, ui::MessageButtons::OkCancel) !=
       ui::MessageResult::Ok)
@@ -482,7 +626,7 @@ void ProductModel::Delete() {
   tree_.Remove(node);
   // The tree selects another item: the next sibling, else the one before, else the parent.
   const std::vector<int>& siblings = tree_.At(parent).children;
-  SelectNode(siblings.empty() ? parent : siblings.front());
+  ShowNode(siblings.empty() ? parent : siblings.front());
   if (!detailMode_) {
     grid_.CutRows(1);
     row_ = 0;
@@ -499,6 +643,7 @@ void ProductModel::DeleteDetail() {
   if (row_ < 1 || grid_.Rows() < 2 || !record || tree_.HasChildren(current_)) return;
   // The offered row was never stored: it only goes.
   if (row_ == PendingRow()) return DropPendingRow();
+  if (!LeaveOfferedRow()) return;
   if (Prompt("您确定要删除吗?", ui::MessageIcon::Warning, ui::MessageButtons::OkCancel) !=
       ui::MessageResult::Ok)
     return;
@@ -540,6 +685,11 @@ void ProductModel::StepNumbers(int32_t step, const char* logFormat) {
 
 void ProductModel::NumberUp() {
   if (!RequireRights(rights_.modify, true, true)) return;
+  // The offered row has no number of its own to move: leaving it ends the command.
+  if (const int pending = PendingRow(); pending > 0) {
+    const bool onIt = row_ == pending;
+    if (!LeaveOfferedRow() || onIt) return;
+  }
   editor_ = {};
   if (grid_.Rows() < 2 || row_ < 1) return;
   StepNumbers(1, "执行%s明细编号递增操作");
@@ -547,6 +697,10 @@ void ProductModel::NumberUp() {
 
 void ProductModel::NumberDown() {
   if (!RequireRights(rights_.modify, true, true)) return;
+  if (const int pending = PendingRow(); pending > 0) {
+    const bool onIt = row_ == pending;
+    if (!LeaveOfferedRow() || onIt) return;
+  }
   editor_ = {};
   if (grid_.Rows() < 2 || row_ < 1) return;
   const int32_t number = LeadingNumber(grid_.Text(row_, 1));
@@ -557,7 +711,7 @@ void ProductModel::NumberDown() {
 
 void ProductModel::RenumberDetails() {
   if (!RequireRights(rights_.modify, true, false)) return;
-  DropPendingRow();
+  if (!LeaveOfferedRow()) return;
   editor_ = {};
   std::vector<int32_t> ids;
   for (int r = 1; r < grid_.Rows(); ++r) ids.push_back(static_cast<int32_t>(grid_.RowData(r)));
@@ -570,7 +724,7 @@ void ProductModel::RenumberDetails() {
 
 void ProductModel::Locate(const std::vector<std::string>& names,
                           const std::vector<std::string>& texts) {
-  DropPendingRow();
+  if (!LeaveOfferedRow()) return;
   editor_ = {};
   const std::vector<int> kept = LocatedRows(grid_, names, texts);
   TextGrid rows = grid_;

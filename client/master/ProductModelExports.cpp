@@ -62,7 +62,7 @@ void ProductModel::ChangeCategory(int32_t clicked) {
   tree_.Walk(current_, [this](int node) {
     if (TreeNodeRecord* below = Record(node)) below->category = category_;
   });
-  Prompt("修改类别成功!", ui::MessageIcon::Warning);
+  Prompt("修改类别成功!", ui::MessageIcon::Information);
   session_.WriteOperationLog(Fill("执行修改%s类别操作", title_));
 }
 
@@ -80,7 +80,7 @@ void ProductModel::BuildPrintGrid(TextGrid& print) {
 }
 
 void ProductModel::Print(int preview) {
-  DropPendingRow();
+  if (!LeaveOfferedRow()) return;
   const std::optional<bool> asPreview = printing_.Print(session_, preview, rights_.print);
   if (!asPreview) return;
   editor_ = {};
@@ -113,7 +113,7 @@ bool ProductModel::MayExport() const {
 }
 
 bool ProductModel::ExportTo(const std::string& path) {
-  DropPendingRow();
+  if (!LeaveOfferedRow()) return false;
   return ExportGridTo(session_, path, grid_, title_, ExportOrder::TellThenLog);
 }
 
@@ -186,7 +186,7 @@ void ProductModel::ExportScaleFile(const std::string& path, const ScaleQuestion&
     Prompt(kScaleFileFailed, ui::MessageIcon::Warning);
     return;
   }
-  Prompt("导出电子秤文件成功!", ui::MessageIcon::Warning);
+  Prompt("导出电子秤文件成功!", ui::MessageIcon::Information);
 }
 
 void ProductModel::ExportScalePlu(int32_t kind, const std::string& code) {
@@ -238,7 +238,7 @@ void ProductModel::TerminalImport() {
     Prompt(PanDianJiFailureText(*status), ui::MessageIcon::Error);
     return;
   }
-  Prompt("导入成功!", ui::MessageIcon::Warning);
+  Prompt("导入成功!", ui::MessageIcon::Information);
   for (const char* file : {"data.dbf", "FOXUSER.DBF", "FOXUSER.FPT"})
     fs::remove(folder / file, ignored);
 }

@@ -28,9 +28,7 @@ constexpr int kFirstDetailField = 3;
 }  // namespace
 
 int LevelWidth(std::string_view structure, int level) {
-  if (level < 1 || static_cast<size_t>(level) > structure.size()) return 0;
-  const char digit = structure[static_cast<size_t>(level - 1)];
-  return digit >= '0' && digit <= '9' ? digit - '0' : 0;
+  return TreeNodeRecord::WidthOf(structure, level);
 }
 
 std::string OwnPaddedNumber(const TreeNodeRecord& node) {

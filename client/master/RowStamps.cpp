@@ -1,5 +1,8 @@
 #include "client/master/RowStamps.h"
 
+#include "client/widgets/Prompt.h"
+#include <algorithm>
+
 #include "client/widgets/ServerAsk.h"
 
 namespace koval::client::master {
@@ -32,6 +35,50 @@ std::optional<int32_t> RowStamps::StoreCell(const ServerAsk<IAlterData>& alter, 
   if (!answer->isIntList() || answer->intList().size() != 2) return 0;
   if (tablesRead_.count(tableId)) versions_[{tableId, rowId}] = answer->intList()[1];
   return answer->intList()[0];
+}
+
+bool RowStamps::StoreTyped(const ServerAsk<IAlterData>& alter, int32_t tableId,
+                           const FieldDef& field, int32_t rowId, const std::string& text) {
+  const bool helpCode = field.IsHelpCode();
+  const std::optional<int32_t> saved = StoreCell(alter, tableId, helpCode ? "helpcode" : "aa",
+                                                 field.id, rowId, text, field.typeCode);
+  // A failed call (a row changed elsewhere among them) has been told by the server.
+  if (saved && *saved != 0) return true;
+  if (saved && helpCode) Prompt("助记符或条形码不能相同,请从新输入!", ui::MessageIcon::Error);
+  return false;
+}
+
+bool RowStamps::StoreChosen(const ServerAsk<IAlterData>& alter, int32_t tableId,
+                            const FieldDef& field, int32_t rowId, int32_t chosenId) {
+  const std::optional<int32_t> saved =
+      StoreCell(alter, tableId, "dfdf", field.id, rowId, std::to_string(chosenId), kIntegerCell);
+  return saved && *saved != 0;
+}
+
+bool RowStamps::MayChange(const ServerAsk<IAlterData>& alter, int32_t tableId,
+                          int32_t rowId) const {
+  return alter([&](IAlterData& a) { return a.CheckRowStamp(tableId, rowId, Of(tableId, rowId)); })
+      .has_value();
+}
+
+bool RowStamps::StandsAsRead(int32_t tableId, int32_t rowId) const {
+  ServerAsk<IAlterData> alter("Billcore.AlterData", CreationFailure::Silent());
+  if (!alter) return true;
+  const std::optional<Variant> read = alter([&](IAlterData& a) { return a.RowStamps(tableId); });
+  if (!read || !read->isIntList()) return true;
+  int32_t now = 0;
+  const std::vector<int32_t>& pairs = read->intList();
+  for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+    if (pairs[i] == rowId) now = pairs[i + 1];
+  return now == std::max(Of(tableId, rowId), 0);
+}
+
+bool RowStamps::DeleteRow(const ServerAsk<IAlterData>& alter, int32_t tableId, int32_t rowId) {
+  const std::optional<Variant> answer =
+      alter([&](IAlterData& a) { return a.DeleteRowStamped(tableId, rowId, Of(tableId, rowId)); });
+  if (!answer) return false;
+  versions_.erase({tableId, rowId});
+  return true;
 }
 
 }  // namespace koval::client::master

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "client/master/MasterFields.h"
 #include "client/widgets/ServerAsk.h"
 #include "server/billcore/IAlterData.h"
 
@@ -25,9 +26,23 @@ class RowStamps {
   std::optional<int32_t> StoreCell(const ServerAsk<IAlterData>& alter, int32_t tableId,
                                    const std::string& tableName, int32_t colId, int32_t rowId,
                                    const std::string& text, int32_t type);
+  // A typed text into the field's cell of a row, as every master-data grid stores one: a help
+  // code must be no other row's. False when it was not stored (the operator has been told why).
+  bool StoreTyped(const ServerAsk<IAlterData>& alter, int32_t tableId, const FieldDef& field,
+                  int32_t rowId, const std::string& text);
+  // The id chosen in the field's lookup cell of a row; false when it was not stored (told).
+  bool StoreChosen(const ServerAsk<IAlterData>& alter, int32_t tableId, const FieldDef& field,
+                   int32_t rowId, int32_t chosenId);
+  // Whether a change of the row made on the version read may go on (the row neither changed nor
+  // deleted since): asked before the operator is asked to confirm it; the server tells why not.
+  bool MayChange(const ServerAsk<IAlterData>& alter, int32_t tableId, int32_t rowId) const;
+  // Whether the server has the row at the version read (a failed read: nothing is known, true).
+  bool StandsAsRead(int32_t tableId, int32_t rowId) const;
+  // IAlterData::DeleteRowStamped with the version read of the row: true when it went.
+  bool DeleteRow(const ServerAsk<IAlterData>& alter, int32_t tableId, int32_t rowId);
 
  private:
-  // -1 for a row of a table never read: nothing to compare with.
+  // -1 for a row of a table never read: a change made on none.
   int32_t Of(int32_t tableId, int32_t rowId) const;
 
   std::set<int32_t> tablesRead_;

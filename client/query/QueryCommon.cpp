@@ -139,7 +139,7 @@ bool ExportGrid(ClientSession& session, const std::string& path, const std::stri
            failureIsError ? ui::MessageIcon::Error : ui::MessageIcon::Warning);
     return false;
   }
-  Prompt("导出成功!", ui::MessageIcon::Warning);
+  Prompt("导出成功!", ui::MessageIcon::Information);
   session.WriteOperationLog("执行导出" + title + "操作");
   return true;
 }

@@ -32,7 +32,7 @@ AlterPasswordModel::Result AlterPasswordModel::Change(const std::string& oldPass
                            UserID, newPassword);
   });
   if (stored.has_value() && stored->asInt() == 1) {
-    Prompt("修改密码成功!", MessageIcon::Warning);
+    Prompt("修改密码成功!", MessageIcon::Information);
     return Result::Changed;
   }
   Prompt("修改密码失败!", MessageIcon::Warning);

@@ -87,6 +87,9 @@ void CEnterDlg::showEvent(QShowEvent* event) {
   if (!initialised_) {
     initialised_ = true;
     OnInitDialog();
+  } else if (model_.ListsUnread()) {
+    // Shown again after its lists could not be read: they are read anew.
+    FillAccountSets(0);
   }
   QDialog::showEvent(event);
 }
@@ -158,6 +161,9 @@ void CEnterDlg::OnLogin() {
       PasswordEdit->setFocus();
       return;
     case EnterModel::LoginResult::Refused:
+      return;
+    case EnterModel::LoginResult::ListsReadAgain:
+      ShowAccountSets();
       return;
   }
 }

@@ -20,10 +20,11 @@ std::string CGetSubject::LevelPiece(int32_t levelCode, int width) {
   return all.substr(all.size() - keep);
 }
 
-void CGetSubject::LoadSubjects() {
+void CGetSubject::LoadSubjects(Kind kind) {
   DispatchDriver subjects;
   if (!subjects.CreateDispatch("Acctchart.Subject")) return;
-  const Variant answer = subjects.Invoke("FillSubjectTree", {Variant::Int(1), Variant::Int(7)});
+  const Variant answer = subjects.Invoke(
+      "FillSubjectTree", {Variant::Int(1), Variant::Int(static_cast<int32_t>(kind))});
   const bool failed = subjects.Failed();
   subjects.ReleaseDispatch();
   if (failed) return;
@@ -73,6 +74,15 @@ int32_t CGetSubject::IdByCode(const std::string& code) const {
   const auto found = std::find_if(subjects_.begin(), subjects_.end(),
                                   [&code](const SubjectRecord& s) { return s.code == code; });
   return found != subjects_.end() && found->detail != 0 ? found->id : 0;
+}
+
+SubjectCodeLookup CGetSubject::LookUpCode(const std::string& code) const {
+  if (const int32_t id = IdByCode(code)) return {id, {}};
+  const bool known = std::any_of(subjects_.begin(), subjects_.end(),
+                                 [&code](const SubjectRecord& s) { return s.code == code; });
+  // A code of the chart that is no detail subject has subjects under it to choose from.
+  return {0, known ? "科目[" + code + "]不是明细科目,请选择明细科目"
+                   : "没有找到[" + code + "],请重新输入!"};
 }
 
 std::string CGetSubject::CodeById(int32_t id) const {

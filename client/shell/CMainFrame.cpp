@@ -280,6 +280,8 @@ bool CMainFrame::OnClose() {
     case DesignerState::NotRunning:
       break;
   }
+  // What is typed in a cell of the window on display is unsaved work as well.
+  if (View() && !View()->SettleDisplayedEdits()) return false;
   if (const char* refusal = CloseRefusal(theApp.EditState)) {
     Prompt(refusal, ui::MessageIcon::Information);
     return false;

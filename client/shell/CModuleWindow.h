@@ -61,6 +61,10 @@ class CModuleWindow : public QWidget {
 
   // The save question's "Yes" on this window: false stops the command that asked.
   virtual bool SaveForQuestion() { return true; }
+  // Before the view leaves or replaces the window (after its open editors are settled): a new row
+  // the window offers but has not stored, holding typed cells, is asked about. False when the
+  // operator stays on it: the command that leaves stops.
+  virtual bool SettleOfferedRow() { return true; }
 
   // What the operator typed on a window and has not saved, as the window's kind keeps it.
   struct Typing {

@@ -129,7 +129,7 @@ void CProgramInterDlg::OnSaveAutoCadPath() {
     Prompt("创建文件失败或文件正被使用!", MessageIcon::Error);
     return;
   }
-  Prompt("保存成功!", MessageIcon::Warning);
+  Prompt("保存成功!", MessageIcon::Information);
 }
 
 }  // namespace koval::client

@@ -75,10 +75,13 @@ CTradedeskView::CTradedeskView(CTradedeskDoc& document, QWidget* parent)
     QMetaObject::invokeMethod(
         this, [this] { OnSessionEnded(); }, Qt::QueuedConnection);
   });
+  serverReturn_ = std::make_unique<ServerReturn>(
+      [] { Prompt(std::string(kServerBack), ui::MessageIcon::Information); });
 }
 
 CTradedeskView::~CTradedeskView() {
   sessionEndWatch_.reset();
+  serverReturn_.reset();
   OnDestroy();
 }
 

@@ -22,6 +22,7 @@
 
 #include "client/shell/CModuleWindow.h"
 #include "client/shell/CommandRouting.h"
+#include "client/shell/ServerReturn.h"
 #include "client/shell/ShowCellDllDriver.h"
 #include "common/serverframe/MethodFrame.h"
 
@@ -58,8 +59,13 @@ class CTradedeskView : public QWidget {
   // --- Opening modules ---
   // The save question before the view leaves the window on display: step 1 for a bill or cell
   // report being added or modified, step 2 (when asked for) for a bill of materials being
-  // changed. False when the operator cancelled or the save failed: the command stops.
+  // changed. False when the operator cancelled or the save failed: the command stops. What an
+  // editor open in the window holds counts as changed (SettleDisplayedEdits first).
   bool SaveQuestion(bool billOfMaterialsToo);
+  // The window on display's open editors settled by the one rule of leaving a window
+  // (SettleOpenEdits), then a new row it offers unnamed (SettleOfferedRow); false when a commit
+  // was refused or the operator stays on the row, and the command stops.
+  bool SettleDisplayedEdits();
   // Opens the module of a module command (10001 to 10500): 1 when its window is shown or its
   // kind opens nothing, 0 when it stopped.
   int OnOpenModule(int commandId);
@@ -210,6 +216,8 @@ class CTradedeskView : public QWidget {
   CTradedeskDoc* document_;
   // Hears of calls that found the login ended, from whatever thread made them.
   std::unique_ptr<server::SessionEndWatch> sessionEndWatch_;
+  // After a network fault, tells the operator once the database server answers again.
+  std::unique_ptr<ServerReturn> serverReturn_;
   bool bannerLibraryMissing_ = false;
   bool destroyed_ = false;
 };

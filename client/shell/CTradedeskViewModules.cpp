@@ -1,4 +1,5 @@
 // The module console: the save question, and opening a module as the window of its kind.
+#include <QApplication>
 #include <QLabel>
 #include <algorithm>
 #include <memory>
@@ -7,6 +8,7 @@
 #include "client/shell/CTradedeskView.h"
 #include "client/shell/ConsoleModel.h"
 #include "client/shell/ModuleCatalog.h"
+#include "client/widgets/InPlaceEditor.h"
 #include "client/widgets/Prompt.h"
 
 namespace koval::client {
@@ -54,10 +56,22 @@ ViewSlot SlotOfKind(int kind) {
 
 }  // namespace
 
+bool CTradedeskView::SettleDisplayedEdits() {
+  if (!CurrentWindow) return true;
+  if (!SettleOpenEdits(*CurrentWindow)) return false;
+  // A head field or a date counts its typing when it loses the focus, and a toolbar button takes
+  // none: the focus leaves the window here, so the question that follows sees that typing and
+  // none of it turns up after the window has gone.
+  if (CurrentWindow->isAncestorOf(QApplication::focusWidget())) setFocus();
+  auto* window = dynamic_cast<CModuleWindow*>(CurrentWindow.data());
+  return !window || window->SettleOfferedRow();
+}
+
 bool CTradedeskView::SaveQuestion(bool billOfMaterialsToo) {
-  const int state = theApp.EditState;
   // A window made from a definition changed since could save its typing in no shape.
   if (TypingCarriedIntoRemade()) return false;
+  if (!SettleDisplayedEdits()) return false;
+  const int state = theApp.EditState;
   if (state == 1 || state == 3) {
     const MessageResult answer =
         Prompt(state == 1 ? "您正在增加单据,是否保存?" : "您正在修改单据,是否保存?",
@@ -84,8 +98,6 @@ bool CTradedeskView::SaveQuestion(bool billOfMaterialsToo) {
 }
 
 int CTradedeskView::OnOpenModule(int commandId) {
-  // An in-place editor of the window on display commits its edit first.
-  setFocus();
   if (!SaveQuestion(true)) return 0;
   const std::optional<ModuleRecord> entered = ConsoleModel(theApp).EnterModule(
       commandId, [this](const ModuleRecord& module) { return CanOpenModule(module); });

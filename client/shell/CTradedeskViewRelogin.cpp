@@ -28,7 +28,6 @@ constexpr int kModalRecheck = 100;
 }  // namespace
 
 void CTradedeskView::OnRelogin() {
-  setFocus();
   if (!SaveQuestion(true)) return;
   if (!RunLogin()) {
     // A refused login gave the session its row back. One whose row could not come back, or went

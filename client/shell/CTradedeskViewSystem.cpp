@@ -66,7 +66,6 @@ void CTradedeskView::EnableSystemCommands() {
 }
 
 void CTradedeskView::OnCloseModule() {
-  setFocus();
   if (!SaveQuestion(true)) return;
   try {
     if (!CurrentWindow) {

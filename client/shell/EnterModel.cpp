@@ -87,9 +87,11 @@ bool EnterModel::LastLogin(std::string& ztName, std::string& userName) {
 void EnterModel::FillAccountSets(int flag) {
   accountSets_.clear();
   selectedSet_ = -1;
+  listFlag_ = flag;
   const std::optional<Variant> sets = AskServer<IEnter>("gatehouse.Enter", [&](IEnter& e) {
     return flag == 1 ? e.NewAccount() : e.NewAccountIsUse();
   });
+  listsUnread_ = !sets;
   if (!sets) return;
   if (auto grid = PackedGrid::FromVariant(*sets)) accountSets_ = AccountSetsOf(*grid);
   if (!accountSets_.empty()) selectedSet_ = 0;
@@ -116,6 +118,7 @@ void EnterModel::FillUsers() {
           return e.ZtOperate(set->Service, set->ServiceUser, set->Database(), set->ServicePassword);
         },
         CreationFailure::Silent());
+    listsUnread_ = listsUnread_ || !operators;
     if (operators) {
       if (auto grid = PackedGrid::FromVariant(*operators)) {
         for (int row = 0; row < grid->Rows(); ++row)
@@ -180,6 +183,12 @@ void EnterModel::OnUserChanged() {
 }
 
 EnterModel::LoginResult EnterModel::OnLogin(const LoginInput& input) {
+  // Lists read while the server was out of reach are read again first: the operator chooses
+  // from what they hold.
+  if (listsUnread_) {
+    FillAccountSets(listFlag_);
+    if (!listsUnread_) return LoginResult::ListsReadAgain;
+  }
   // The choices come first: every later step works on the chosen account set and user.
   if (!CurrentSet()) {
     Prompt("请选择账套", MessageIcon::Warning);

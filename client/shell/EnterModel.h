@@ -56,6 +56,9 @@ class EnterModel {
     Accepted,       // the session row is written and published, the account set upgraded
     Refused,        // the operator has been told why; the dialog stays open
     WrongPassword,  // the same, and the password box is to be emptied and focused
+    // The lists could not be read when they were filled (the server out of reach) and have been
+    // read again: they are to be shown anew for the operator to choose from.
+    ListsReadAgain,
   };
 
   static constexpr std::string_view kSuperUserName = "超级用户";
@@ -72,6 +75,8 @@ class EnterModel {
   void FillAccountSets(int flag);
   // The users of the chosen account set with the computer's last one chosen, then that user.
   void FillUsers();
+  // Whether the last filling of the lists could not read them (the server out of reach).
+  bool ListsUnread() const { return listsUnread_; }
   void SelectAccountSet(int index);
   void SelectUser(int index);
   LoginResult OnLogin(const LoginInput& input);
@@ -120,6 +125,8 @@ class EnterModel {
   int selectedSet_ = -1;
   int selectedUser_ = -1;
   GlobalInfoBlock block_;
+  bool listsUnread_ = false;
+  int listFlag_ = 0;
 };
 
 }  // namespace koval::client

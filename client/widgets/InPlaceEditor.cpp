@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStringList>
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
@@ -228,8 +229,20 @@ class InPlaceEditor::ClickGuard : public QObject {
   bool releasing_ = false;
 };
 
+namespace {
+
+// Every editor alive, so that a window's exits find the ones open in it whatever kind of window
+// it is.
+std::vector<InPlaceEditor*>& LiveEditors() {
+  static std::vector<InPlaceEditor*> editors;
+  return editors;
+}
+
+}  // namespace
+
 InPlaceEditor::InPlaceEditor(ui::FlexGrid& grid, Owner owner, QWidget* button)
     : grid_(grid), owner_(std::move(owner)), guard_(new ClickGuard(this)) {
+  LiveEditors().push_back(this);
   QWidget* viewport = grid_.viewport();
   edit_ = new QLineEdit(viewport);
   list_ = new QComboBox(viewport);
@@ -246,7 +259,11 @@ InPlaceEditor::InPlaceEditor(ui::FlexGrid& grid, Owner owner, QWidget* button)
     Watch(control);
   }
   Watch(list_->lineEdit());
-  list_->view()->installEventFilter(this);
+  for (QComboBox* list : {list_.data(), choice_.data()}) {
+    list->view()->installEventFilter(this);
+    // The popup the entries drop down in, whose closing the editor hears.
+    list->view()->window()->installEventFilter(this);
+  }
   connect(list_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
     if (!busy_ && shown_.kind == CellEditor::Kind::Combo && shown_.typed) emit TextEdited(text);
   });
@@ -268,6 +285,7 @@ InPlaceEditor::InPlaceEditor(ui::FlexGrid& grid, Owner owner, QWidget* button)
 
 InPlaceEditor::~InPlaceEditor() {
   dying_ = true;
+  std::erase(LiveEditors(), this);
   delete edit_.data();
   delete list_.data();
   delete choice_.data();
@@ -326,6 +344,31 @@ InPlaceEditor::Typed InPlaceEditor::Current() const {
   return typed;
 }
 
+bool InPlaceEditor::Changed() const {
+  if (!IsOpen() || dying_) return false;
+  const Typed now = Current();
+  return now.text != opened_.text || now.index != opened_.index;
+}
+
+bool HoldsOpenEdit(const QWidget& window) {
+  for (const InPlaceEditor* editor : LiveEditors())
+    if (editor->Changed() && window.isAncestorOf(editor->Control())) return true;
+  return false;
+}
+
+bool SettleOpenEdits(const QWidget& window) {
+  // A commit may end editors (a window refilled): each one is looked for among the live ones
+  // before it is committed, once.
+  const std::vector<InPlaceEditor*> editors = LiveEditors();
+  for (InPlaceEditor* editor : editors) {
+    if (std::find(LiveEditors().begin(), LiveEditors().end(), editor) == LiveEditors().end())
+      continue;
+    if (editor->Changed() && window.isAncestorOf(editor->Control()) && !editor->Commit())
+      return false;
+  }
+  return true;
+}
+
 void InPlaceEditor::Show(const CellEditor& cell) {
   if (dying_) return;
   const Busy busy(busy_);
@@ -355,6 +398,7 @@ void InPlaceEditor::Show(const CellEditor& cell) {
     shown_.items = cell.items;
   }
   stale_ = false;
+  if (!same) Name();
   Place();
   QWidget* control = Control();
   if (!control) return;
@@ -433,6 +477,30 @@ void InPlaceEditor::WidenList(QComboBox& list) {
                          : 0;
   view->setMinimumWidth(std::max(view->sizeHintForIndex(entry).width(), widestAdvance) +
                         2 * view->frameWidth() + scroll + 4);
+}
+
+QString InPlaceEditor::CellName(int row, int col) const {
+  // The column as its heading reads (both rows of a two-row heading), and the row as counted
+  // below the heading.
+  QStringList heads;
+  for (int r = 0; r < grid_.FixedRows() && r < grid_.Rows(); ++r)
+    if (const QString head = grid_.TextMatrix(r, col).simplified();
+        !head.isEmpty() && (heads.isEmpty() || heads.back() != head))
+      heads << head;
+  const QString column = heads.isEmpty() ? QStringLiteral("第%1列").arg(col) : heads.join(u' ');
+  return QStringLiteral("%1 第%2行").arg(column).arg(row - grid_.FixedRows() + 1);
+}
+
+void InPlaceEditor::Name() {
+  // A reader names a control by its accessible name: the cell it edits, as a reader names a
+  // grid's cell, in place of the text or value it would otherwise fall back on.
+  const QString name = CellName(shown_.row, shown_.col);
+  for (QWidget* control :
+       {static_cast<QWidget*>(edit_.data()), static_cast<QWidget*>(list_.data()),
+        static_cast<QWidget*>(list_->lineEdit()), static_cast<QWidget*>(list_->view()),
+        static_cast<QWidget*>(choice_.data()), static_cast<QWidget*>(choice_->view())})
+    control->setAccessibleName(name);
+  if (button_) button_->setAccessibleName(name + QStringLiteral(" 选择"));
 }
 
 void InPlaceEditor::Place() {
@@ -653,9 +721,37 @@ void InPlaceEditor::FocusLost(const QFocusEvent& focus) {
   if (!Handle(EditorEvent::ClickElsewhere) && byMouse && window) guard_->DropClickIn(window);
 }
 
+bool InPlaceEditor::ChoseHighlighted(QComboBox& list, const QEvent& event) {
+  if (event.type() != QEvent::KeyPress) return false;
+  const auto& key = static_cast<const QKeyEvent&>(event);
+  const std::optional<EditorEvent> leaving = KeyEventOf(key.key(), key.modifiers(), 0, 0, 0);
+  if (leaving != EditorEvent::Enter && leaving != EditorEvent::Tab &&
+      leaving != EditorEvent::Backtab)
+    return false;
+  const QModelIndex highlighted = list.view()->currentIndex();
+  if (!highlighted.isValid()) return false;
+  {
+    const Busy busy(busy_);
+    list.setCurrentIndex(highlighted.row());
+    list.hidePopup();
+  }
+  // The entry is what the operator chose: the key takes it and goes on, as on the cell.
+  Handle(*leaving);
+  return true;
+}
+
 bool InPlaceEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Hide)
+    for (QComboBox* list : {list_.data(), choice_.data()})
+      if (list && watched == list->view()->window())
+        // A closed list's entry is current there no more, or a reader would hear the keyboard on
+        // it: once the choice the closing made is taken, unless it opened again meanwhile.
+        QTimer::singleShot(0, list, [list] {
+          if (!list->view()->isVisible()) list->view()->setCurrentIndex(QModelIndex());
+        });
   if (dying_ || !IsOpen()) return QObject::eventFilter(watched, event);
   QComboBox* list = OpenList();
+  if (list && watched == list->view() && ChoseHighlighted(*list, *event)) return true;
   // The entries dropped down for a typed text take the keyboard: the typing goes on in the text,
   // and the entries keep the keys that choose among them.
   if (list && list->isEditable() && watched == list->view() && TypedIntoText(*event)) {

@@ -8,6 +8,8 @@
 //   event                                   outcome
 //   Enter, Up, Down; Left, Right, Home, End  commit; taken: the grid's own step for the key
 //     where they would leave the text
+//   Enter, Tab, Shift+Tab in an open list   the entry chosen, then as the key above
+//     with an entry highlighted
 //   Up, Down in a list only chosen from     the entry above (below) chosen, the cell staying
 //     whose window asks it (arrowsChoose)     open
 //   a word typed into a list only chosen    the entry it begins (else holds) chosen, searched
@@ -24,7 +26,8 @@
 // A refused commit (its window has told the operator why) moves nothing: the editor stays over
 // its cell with the text as typed and the keyboard, and the key's step or the click is dropped.
 // A cell filled only by the window's picker has the picker button alone for its editor: it takes
-// the keyboard and leaves by the same rule, and Space presses it.
+// the keyboard and leaves by the same rule, and Space presses it. The controls are named for a
+// reader by the cell they edit: the column's heading and the row.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -128,6 +131,9 @@ class InPlaceEditor : public QObject {
   // refused (the command does not go on). True when nothing is open.
   bool Commit();
   bool IsOpen() const { return shown_.Open(); }
+  // Open with a text or choice other than the one it opened with: what the operator typed there
+  // is an unsaved change of its window.
+  bool Changed() const;
   const CellEditor& Shown() const { return shown_; }
   Typed Current() const;
 
@@ -164,6 +170,11 @@ class InPlaceEditor : public QObject {
   void Tab(const CellEditor& from, bool forward);
   void LeaveGrid(bool forward);
   void Hide();
+  // The open cell as a reader names it ("数量 第2行"), given to the editor's controls.
+  QString CellName(int row, int col) const;
+  void Name();
+  // Enter or Tab in an open list on a highlighted entry: the entry chosen and the cell left.
+  bool ChoseHighlighted(QComboBox& list, const QEvent& event);
   void Place();
   void Fill(const CellEditor& cell);
   static bool ItemsDiffer(const QComboBox& list, const std::vector<ChoiceItem>& items);
@@ -189,5 +200,14 @@ class InPlaceEditor : public QObject {
   bool busy_ = false;
   bool dying_ = false;
 };
+
+// The one rule of leaving a window: every path that leaves or replaces what a window shows (its
+// close, another module, a new login, the program's end, paging, a new bill) first takes what an
+// editor open in it holds that differs from its cell, by that editor's commit, as the window's
+// own commands do; the window's question of unsaved work then counts it. False when a commit was
+// refused (the operator has been told why): the path stops and the editor stays open.
+bool SettleOpenEdits(const QWidget& window);
+// Whether an editor open in the window holds such a change.
+bool HoldsOpenEdit(const QWidget& window);
 
 }  // namespace koval::client

@@ -21,6 +21,8 @@ std::optional<HostInfoRecord> ConnectData::GetHostInfo(int32_t hostId) {
   auto database = com::CreateInstance<IDataBase>("gatehouse.Database");
   if (!database) return std::nullopt;
   Variant answer = database->HostInfo(hostId);
+  // A failed call read nothing: the session rows could not be read, which says nothing of them.
+  if (database.Failed()) throw UnreadableSessionRow();
   // An integer answer (or anything that is no string) means: no login on this workstation.
   if (!answer.isString()) return std::nullopt;
   return HostInfoRecord::FromHostBlock(answer.str());

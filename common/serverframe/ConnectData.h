@@ -4,6 +4,7 @@
 // the login on this workstation from Gatehouse. One helper serves one call: it reads each of the
 // files once (GetInstallPath alone reads the registry again).
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -13,13 +14,19 @@
 
 namespace koval::server {
 
+struct UnreadableSessionRow : std::runtime_error {
+  UnreadableSessionRow() : std::runtime_error("the session row could not be read") {}
+};
+
 class ConnectData {
  public:
   ConnectData() = default;
   virtual ~ConnectData() = default;
 
   // The host block (the first 436 bytes of the host record) of this workstation's login, or
-  // nullopt when Gatehouse cannot be created or knows no login here. hostId is handed on.
+  // nullopt when Gatehouse cannot be created or knows no login here. hostId is handed on. Throws
+  // UnreadableSessionRow when Gatehouse could not read the session rows (the system database out
+  // of reach, its settings unreadable): that is no answer about the login.
   std::optional<HostInfoRecord> GetHostInfo(int32_t hostId);
 
   std::string GetConnectString(const std::string& server);

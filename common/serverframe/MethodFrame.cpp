@@ -1,6 +1,7 @@
 #include "common/serverframe/MethodFrame.h"
 
 #include "common/serverframe/ConnectData.h"
+#include "common/serverframe/NetworkFault.h"
 #include "common/serverframe/ServerLog.h"
 #include "platform/com/CallStatus.h"
 #include "platform/db/Error.h"
@@ -27,10 +28,31 @@ void ShowSourceAndDescription(const FrameOptions& options, const std::string& de
   ui::ShowMessage(options.caption, "Source : PostgreSQL \n Description : " + description + "\n");
 }
 
+// What a caller is told of a value the database would not take, where the method did not look at
+// it first and name it: what such a value must be, so that the caller can correct it (the
+// database's own words, naming the value, go to the server log). Empty for any other failure.
+std::string_view CallerValueText(std::string_view sqlState) {
+  struct Told {
+    std::string_view state, text;
+  };
+  static constexpr Told kTold[] = {
+      {"22P02", "有一个值不是它的字段所要的数字或格式,请更正后再试!"},
+      {"22003", "有一个数值超出它的字段所能容纳的范围,请更正后再试!"},
+      {"22021", "有一段文字含有无效的字符(文字须为UTF-8编码),请更正后再试!"},
+      {"22007", "有一个日期不是有效的日期(须为 年-月-日),请更正后再试!"},
+      {"22008", "有一个日期不是有效的日期(须为 年-月-日),请更正后再试!"},
+      {"42703", "所指的字段不存在,请更正字段编号后再试!"},
+      {"22001", "有一段文字超出它的字段所能容纳的长度,请更正后再试!"},
+  };
+  for (const Told& told : kTold)
+    if (told.state == sqlState) return told.text;
+  return {};
+}
+
 // The one rule for what a failed call tells the operator, whichever server failed it: the
 // system's own refusal as it stands; a connection failure as a network fault; the database's
-// own text never, but the method's fixed message where it has one, else the system's, the text
-// itself going to the server log.
+// own text never, but the method's fixed message where it has one, else what a value the
+// database refused must be, else the system's, the text itself going to the server log.
 void ReportFailure(const FrameOptions& options, std::string_view database, const db::Error& e,
                    std::string_view holderWork = {}) {
   if (e.origin() != db::ErrorOrigin::System) LogServerError(database, e);
@@ -50,8 +72,12 @@ void ReportFailure(const FrameOptions& options, std::string_view database, const
         text = kDiskFull;
       else if (db::HeldElsewhere(e))
         text = InUseElsewhereText(holderWork);
+      else if (options.report == ErrorReport::FixedText)
+        text = options.fixedText;
+      else if (const std::string_view told = CallerValueText(e.sqlState()); !told.empty())
+        text = told;
       else
-        text = options.report == ErrorReport::FixedText ? options.fixedText : kDatabaseFailed;
+        text = kDatabaseFailed;
       break;
   }
   if (options.report == ErrorReport::SourceAndDescription)
@@ -100,7 +126,7 @@ bool RunFrameOn(ConnectData& helper, const FrameTarget& target, Variant& answer,
   const Variant preset = answer;
   db::Connection connection;
   if (options.commandTimeout >= 0) connection.SetCommandTimeout(options.commandTimeout);
-  connection.SetLockWait(options.lockWait);
+  connection.SetLockWait(options.lockWait, options.lockWaitScope);
   connection.SetSessionName(
       SessionNameOf(options.work.value_or(options.transaction ? Work::Change : Work::Query)));
   try {
@@ -111,6 +137,7 @@ bool RunFrameOn(ConnectData& helper, const FrameTarget& target, Variant& answer,
     return true;
   } catch (const db::Error& e) {
     RollBackOwnTransaction(connection);
+    if (e.origin() == db::ErrorOrigin::Connection) TellNetworkFault();
     std::string holderWork;
     if (db::HeldElsewhere(e) && connection.IsOpen())
       holderWork = LockHolderWork(connection, connection.DefaultDatabase());

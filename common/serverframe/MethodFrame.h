@@ -45,8 +45,10 @@ inline constexpr std::chrono::milliseconds kLongWorkLockWait{10000};
 
 // How a failure is shown. Whatever the form, the operator reads the system's own refusal as it
 // stands, "网络异常,请稍后重试!" for a connection failure, and never the database's own text: in
-// its place the fixed text of FixedText, else kDatabaseFailed (the text itself goes to the
-// server log).
+// its place the fixed text of FixedText, else, for a value the database would not take (a text
+// that is no number or date, a number or text too large for its field, a text that is no UTF-8,
+// a field that is not there), what such a value must be, else kDatabaseFailed (the text itself
+// goes to the server log).
 enum class ErrorReport {
   ProviderText,  // caption "提示", error icon
   Silent,        // nothing is shown
@@ -61,11 +63,14 @@ enum class ErrorReport {
 
 struct FrameOptions {
   bool transaction = false;
-  // How long any statement of the call waits for rows, tables or a lock another workstation
-  // holds; then the call fails, having stored nothing, and the operator reads kInUseElsewhere
-  // with the kind of work that holds them. Longer work may wait longer. A wait set for the
-  // database itself is kept.
+  // How long the call waits for rows, tables or a lock another workstation holds, its
+  // statements together however many meet one; then the call fails, having stored nothing, and
+  // the operator reads kInUseElsewhere with the kind of work that holds them. Longer work may
+  // wait longer. A wait set for the database itself is kept.
   std::chrono::milliseconds lockWait = kLockWait;
+  // Long work (a settlement, a backup) runs statements of minutes of their own: its bound is
+  // each statement's, as the time of its work is no waiting.
+  db::LockWaitScope lockWaitScope = db::LockWaitScope::Call;
   // What the call does, as the others see it; none: a change with a transaction, a query
   // without.
   std::optional<Work> work;

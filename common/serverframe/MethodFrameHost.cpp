@@ -61,34 +61,25 @@ Listening Listen(const SystemPlace& place, std::unique_ptr<db::Listener>& listen
 
 // What a call that found no row makes of it.
 enum class NoRow {
-  NeverLoggedIn,  // no login was seen here: nothing to end, nothing to say
-  Ended,          // the login seen here has ended
-  EndedAndTold,   // the same, the first call to find it: the operator is told
+  Ended,         // the login has ended (or there never was one here): the call is refused
+  EndedAndTold,  // the same, the first call to find it: the operator is told
 };
 
 class HostRecordCache {
  public:
-  // The session row, or what its absence means.
+  // The session row, or what its absence means. Throws when the row could not be read (the
+  // system database out of reach): that says nothing of the login.
   std::optional<HostInfoRecord> Get(ConnectData& helper, NoRow& noRow) {
-    noRow = NoRow::NeverLoggedIn;
     std::optional<HostInfoRecord> host = Read(helper);
-    const std::string computer = sys::ComputerName();
     std::lock_guard lock(mutex_);
-    if (host) {
-      loggedInAt_ = computer;
-      told_ = false;
-    } else if (loggedInAt_ == computer) {
-      noRow = told_ ? NoRow::Ended : NoRow::EndedAndTold;
-      told_ = true;
-    }
+    noRow = told_ ? NoRow::Ended : NoRow::EndedAndTold;
+    told_ = !host;
     return host;
   }
 
   void Forget() {
     std::lock_guard lock(mutex_);
     kept_.reset();
-    // The row this process wrote (or removed) is a login of its own.
-    loggedInAt_ = sys::ComputerName();
     told_ = false;
   }
 
@@ -107,8 +98,8 @@ class HostRecordCache {
       kept_.reset();
       retry_ = {};
       unreachable_ = false;
-      // A login seen at another place is no login here; one written before the first look is.
-      if (!place_.connectionString.empty()) loggedInAt_.reset();
+      // Another system database holds other logins: an ended one there is told anew.
+      told_ = false;
       place_ = place;
     }
     if (Unchanged() && kept_ && computer == computer_) return kept_;
@@ -159,9 +150,7 @@ class HostRecordCache {
   bool unreachable_ = false;
   std::optional<HostInfoRecord> kept_;
   std::string computer_;
-  // The computer a row was seen for at this place, or written for by this process; whether its
-  // end was told.
-  std::optional<std::string> loggedInAt_;
+  // Whether the operator was told that the calls find no login, since one was last found.
   bool told_ = false;
 };
 
@@ -196,15 +185,18 @@ std::optional<FrameTarget> SystemTarget(ConnectData& helper) {
 
 std::optional<HostInfoRecord> FrameHost(ConnectData& helper) {
   std::optional<HostInfoRecord> host;
-  NoRow noRow = NoRow::NeverLoggedIn;
+  NoRow noRow = NoRow::Ended;
   try {
     host = Cache().Get(helper, noRow);
   } catch (const std::exception&) {
-    host.reset();
+    // The row could not be read: a network fault, told where it was met; the login goes on.
+    com::FailCall();
+    return std::nullopt;
   }
   if (host) return host;
-  // Nothing to connect to: the call failed. Where no login was ever seen there is nothing to say.
-  if (noRow != NoRow::NeverLoggedIn) TellSessionEnded(noRow == NoRow::EndedAndTold);
+  // No login here: whoever calls, a program that saw the login end or one started since, is
+  // told once and every such call leaves its line in the log.
+  TellSessionEnded(noRow == NoRow::EndedAndTold);
   com::FailCall();
   return host;
 }

@@ -13,7 +13,7 @@
 #include "server/base/DefinitionStamp.h"
 #include "server/base/DefinitionUses.h"
 #include "server/base/DefinitionWriter.h"
-#include "server/base/OperationLog.h"
+#include "server/base/LogIndexes.h"
 #include "server/billset/DeliveredQueries.h"
 #include "server/billset/ProfileRows.h"
 #include "server/billset/StockProcedures.h"
@@ -138,7 +138,7 @@ void AccountSetBuilder::Build() {
   // After the procedures and the query: it records which this build made.
   SeedVersion();
   server::MakeChangeStampTable(db_);
-  server::MakeLogIndex(db_);
+  server::MakeLogIndexes(db_);
   // Last: the definitions above are written before their writes change it.
   server::MakeDefinitionVersions(db_, server::FirstStamp::NewSet);
 }

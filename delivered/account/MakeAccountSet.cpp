@@ -3,18 +3,18 @@
 // of the install folder's SysSet.DAT. The account set's directory row comes with the system
 // database.
 #include <cstdio>
-#include <cstdlib>
 
 #include "common/serverframe/ConnectData.h"
 #include "common/serverframe/InstallLogin.h"
 #include "delivered/account/AccountSetDatabase.h"
 #include "platform/db/Error.h"
+#include "platform/text/Figure.h"
 #include "platform/text/Trim.h"
 
 using namespace koval;
 
 int main(int argc, char** argv) {
-  const int ztId = argc > 1 ? std::atoi(argv[1]) : 1;
+  const int ztId = argc > 1 ? text::ReadInteger(argv[1]).value_or(0) : 1;
   if (argc > 2 || ztId <= 0) {
     std::fprintf(stderr, "usage: makeaccountset [account-set number]\n");
     return 2;

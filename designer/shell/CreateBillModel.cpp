@@ -48,7 +48,7 @@ const ListItems& ControlWords() {
 }  // namespace
 
 CreateBillModel::CreateBillModel(std::function<void()> endWaiting)
-    : FieldDesignerModel("单据", "创建单据(&C)"),
+    : FieldDesignerModel("单据", "创建单据(&J)"),
       HeadGrid(kHeadColumns),
       DetailGrid(kDetailColumns),
       endWaiting_(std::move(endWaiting)) {

@@ -31,7 +31,7 @@ int Choose(const ListItems& columns, int32_t& id) {
 
 }  // namespace
 
-CreateDDModel::CreateDDModel() : SourcedDesignerModel("单据订单", 11, "创建单据订单(&C)") {
+CreateDDModel::CreateDDModel() : SourcedDesignerModel("单据订单", 11, "创建单据订单(&J)") {
   InitCommon();
 }
 

@@ -6,7 +6,7 @@
 namespace koval::designer {
 
 CreateJBTableModel::CreateJBTableModel()
-    : FieldDesignerModel("基本表", "创   建(&C)"), FieldGrid(FieldColumns()) {
+    : FieldDesignerModel("基本表", "创   建(&J)"), FieldGrid(FieldColumns()) {
   FillModuleCombo();
   ActiveGrid = 0;
   LoadForModifyMode();

@@ -6,7 +6,7 @@
 
 namespace koval::designer {
 
-CreateQueryBillModel::CreateQueryBillModel() : SourcedDesignerModel("单据查询", 6, "创建查询(&C)") {
+CreateQueryBillModel::CreateQueryBillModel() : SourcedDesignerModel("单据查询", 6, "创建查询(&J)") {
   InitCommon();
 }
 

@@ -21,7 +21,7 @@ const std::vector<GridColumn>& CreateTreeTableModel::DetailColumns() {
 }
 
 CreateTreeTableModel::CreateTreeTableModel()
-    : FieldDesignerModel("树", "创   建(&C)"),
+    : FieldDesignerModel("树", "创   建(&J)"),
       MainGrid(FieldColumns()),
       DetailGrid(DetailColumns()) {
   FillModuleCombo();

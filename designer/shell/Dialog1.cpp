@@ -18,7 +18,7 @@ Dialog1::Dialog1(QWidget* parent) : DesignWindow(parent) {
   PaintDesignerBackground(*this);
   Grid = new client::CTamselGrid(this);
   DeleteButton = MakeButton(this, "删除此表(&D)", "删除表", "彻底删除选中的表");
-  RefreshButton = MakeButton(this, "刷   新(&F)", "刷新", "从新显示数据");
+  RefreshButton = MakeButton(this, "刷   新(&R)", "刷新", "从新显示数据");
   DeleteButton->setGeometry(10, 15, 100, 28);
   RefreshButton->setGeometry(120, 15, 100, 28);
   LayOutGrid(*Grid, model_.Grid);

@@ -73,28 +73,71 @@ void Dialog1Model::SetCurrentRow(int row, int col) {
   Grid.SetCurrent(row, col);
 }
 
+std::string DeleteQuestion(const std::string& name, int32_t kind, const HeldData& held) {
+  const std::string quoted = "\"" + name + "\"";
+  const std::string question = "您确认要删除表" + quoted + "吗?";
+  if (held.rows == 0) return question;
+  if (kind == 4 || kind == 11)
+    return quoted + "已经保存了" + std::to_string(held.rows) + "张单据,删除表将同时删除这些单据。" +
+           question;
+  return "表" + quoted + "中有" + std::to_string(held.rows) + "行数据,删除表将同时删除这些数据。" +
+         question;
+}
+
+std::string SecondDeleteQuestion(const std::string& name, const HeldData& held) {
+  if (!held.stock && held.audited == 0) return {};
+  std::string text = "\"" + name + "\"";
+  if (held.audited > 0) text += "有" + std::to_string(held.audited) + "张已经审核的单据";
+  if (held.stock)
+    text += std::string(held.audited > 0 ? "," : "") +
+            "是改变库存的单据,删除后库存和成本中将不再有它的单据";
+  return text + "。您真的要删除吗?";
+}
+
+namespace {
+
+bool Confirmed(const std::string& question) {
+  return ui::ShowMessage("提示", question, ui::MessageIcon::None, ui::MessageButtons::OkCancel) ==
+         ui::MessageResult::Ok;
+}
+
+// What the deletion takes with it; nothing when it could not be read (the server has said why).
+std::optional<HeldData> ReadHeldData(int32_t id, int32_t kind) {
+  const std::optional<Variant> answer = client::AskServer<IDeleteTable>(
+      "billcore.DeleteTable", [&](IDeleteTable& d) { return d.HeldData(id, kind); }, Failure());
+  if (!answer || !answer->isIntList() || answer->intList().size() < 3) return std::nullopt;
+  const std::vector<int32_t>& held = answer->intList();
+  return HeldData{.rows = held[0], .audited = held[1], .stock = held[2] != 0};
+}
+
+}  // namespace
+
 void Dialog1Model::OnDeleteTable() {
   const int row = Grid.Row();
   if (row <= 0) return;
-  // The question names what goes: a row number says nothing of it.
-  if (ui::ShowMessage("提示", "您确认要删除表\"" + Grid.Text(row, 2) + "\"吗?",
-                      ui::MessageIcon::None, ui::MessageButtons::OkCancel) != ui::MessageResult::Ok)
+  const std::string name = Grid.Text(row, 2);
+  const int32_t id = static_cast<int32_t>(Grid.RowData(row));
+  // A kind without a name shows as its number, which is what the server is given then.
+  const std::string& kindCell = Grid.Text(row, 3);
+  std::optional<int32_t> kind = KindOfName(kindCell);
+  if (!kind && !kindCell.empty() && text::LeadingInt(kindCell) != 0)
+    kind = text::LeadingInt(kindCell);
+  if (!kind) return;
+  const std::optional<HeldData> held = ReadHeldData(id, *kind);
+  if (!held || !Confirmed(DeleteQuestion(name, *kind, *held))) return;
+  if (const std::string second = SecondDeleteQuestion(name, *held);
+      !second.empty() && !Confirmed(second))
     return;
+  bool deleted = false;
   {
-    const ServerAsk<IDeleteTable> deleter(
-        "billcore.DeleteTable", Failure(),
-        client::CallFailure::Text("删除表失败!", ui::MessageIcon::Warning));
+    // A refusal is the server's to tell, once.
+    const ServerAsk<IDeleteTable> deleter("billcore.DeleteTable", Failure());
     if (!deleter) return;
-    // A kind without a name shows as its number, which is what the server is given then.
-    const std::string& kindCell = Grid.Text(row, 3);
-    std::optional<int32_t> kind = KindOfName(kindCell);
-    if (!kind && !kindCell.empty() && text::LeadingInt(kindCell) != 0)
-      kind = text::LeadingInt(kindCell);
-    if (kind)
-      deleter([&](IDeleteTable& d) {
-        d.DelTable(static_cast<int32_t>(Grid.RowData(row)), *kind, Grid.Text(row, 2));
-      });
+    deleted = deleter([&](IDeleteTable& d) { d.DelTable(id, *kind, name); });
   }
+  if (deleted)
+    ui::ShowMessage("提示", "表\"" + name + "\"已经删除!", ui::MessageIcon::Information,
+                    ui::MessageButtons::Ok);
   FillTableList();
   BusyScope busy;
   RefreshDefinitionTrees();

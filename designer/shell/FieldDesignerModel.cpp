@@ -51,7 +51,7 @@ const ListItems& FieldDesignerModel::PositionWords() {
 void FieldDesignerModel::LoadForModifyMode() {
   if (createdMode_ != 1) return;
   LoadDefinition();
-  newCaption_ = "修   改(&F)";
+  newCaption_ = "修   改(&M)";
   confirmCaption_ = "确认修改(&O)";
   confirmNewVisible_ = true;
 }

@@ -40,7 +40,7 @@ void SourcedDesignerModel::InitCommon() {
   ListsFilled();
   if (createdMode_ == 1) {
     LoadDefinition();
-    newCaption_ = "修   改(&F)";
+    newCaption_ = "修   改(&M)";
     confirmCaption_ = "确认修改(&O)";
   } else {
     if (!modules_.empty()) module_ = modules_.front();

@@ -154,7 +154,7 @@ QueryDesignerModel::QueryDesignerModel(QueryDesignKind kind)
     : FieldDesignerModel(kind == QueryDesignKind::Ledger          ? "明细账"
                          : kind == QueryDesignKind::EasyTreeQuery ? "不带明细的树查询"
                                                                   : "树查询",
-                         "创   建(&C)"),
+                         "创   建(&J)"),
       Kind(kind),
       HeadGrid(HeadColumns()),
       CalcGrid(ItemColumns(kind)) {

@@ -1,10 +1,10 @@
 #include "platform/com/Dispatch.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "platform/com/Object.h"
+#include "platform/text/Figure.h"
 #include "platform/text/Trim.h"
 
 namespace koval::com {
@@ -35,12 +35,10 @@ int32_t ArgToInt(const Variant& arg) {
       return static_cast<int32_t>(d);
     }
     case Variant::Type::Text: {
-      std::string_view s = text::Trim(arg.str());
-      int32_t value = 0;
-      auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-      if (ec != std::errc() || end != s.data() + s.size() || s.empty())
-        throw DispatchError("not an integer: " + std::string(s));
-      return value;
+      // Read as every sent figure is: a whole one within the range of an integer.
+      const std::optional<int32_t> value = text::ReadInteger(arg.str());
+      if (!value) throw DispatchError("not an integer: " + std::string(text::Trim(arg.str())));
+      return *value;
     }
     default:
       throw DispatchError("type mismatch: an integer was expected");
@@ -55,11 +53,11 @@ double ArgToDouble(const Variant& arg) {
     case Variant::Type::Double:
       return arg.asDouble();
     case Variant::Type::Text: {
-      std::string s(text::Trim(arg.str()));
-      char* end = nullptr;
-      double value = std::strtod(s.c_str(), &end);
-      if (s.empty() || *end != '\0') throw DispatchError("not a number: " + s);
-      return value;
+      // Read as every sent figure is; one beyond the figures' bound is none.
+      const std::string_view s = text::Trim(arg.str());
+      const text::TypedFigure figure = text::ReadFigure(s);
+      if (s.empty() || !figure.IsFigure()) throw DispatchError("not a number: " + std::string(s));
+      return figure.value;
     }
     default:
       throw DispatchError("type mismatch: a number was expected");

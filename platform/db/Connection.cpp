@@ -1,5 +1,8 @@
 #include "platform/db/Connection.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include <pqxx/connection>
 #include <pqxx/except>
 #include <pqxx/nontransaction>
@@ -9,10 +12,12 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/ErrorText.h"
+#include "platform/db/LockWaitWatch.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Session.h"
 #include "platform/db/StatementWatch.h"
 #include "platform/text/Trim.h"
+#include "platform/text/Utf8.h"
 
 namespace pqxx {
 // Bound parameters reach libpq as text; NULL stays NULL.
@@ -40,6 +45,24 @@ void Connection::SetCommandTimeout(int seconds) {
 }
 
 namespace {
+
+// Every text a statement is given is UTF-8, as the database keeps its texts: bytes that are not
+// (a file read in another code page, a caller's broken text) are refused before they are sent,
+// quoting the characters before them, in place of the database's own refusal.
+void RequireTextParams(const Params& params) {
+  constexpr size_t kShownBytes = 40;
+  for (const Param& param : params) {
+    if (param.isNull()) continue;
+    const std::string& text = param.text();
+    const size_t valid = text::Utf8Prefix(text);
+    if (valid == text.size()) continue;
+    size_t from = valid > kShownBytes ? valid - kShownBytes : 0;
+    while (from < valid && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) ++from;
+    const std::string where =
+        valid == 0 ? std::string() : ",在\"" + text.substr(from, valid - from) + "\"之后";
+    throw Error("有一段文字含有无效的字符(文字须为UTF-8编码)" + where + "!");
+  }
+}
 
 std::string DatabaseOf(const Login& login) {
   return login.endpoint.initialCatalog.empty() ? std::string(Connection::kMaintenanceDatabase)
@@ -88,6 +111,7 @@ void Connection::RequireOpen() const {
 }
 
 pqxx::result Connection::Run(const std::string& sql, const Params& params) {
+  RequireTextParams(params);
   StatementWatch::Note(session_->database(), sql, params);
   return Guarded([&](pqxx::nontransaction& tx) {
     if (params.empty()) return tx.exec(sql);
@@ -95,15 +119,55 @@ pqxx::result Connection::Run(const std::string& sql, const Params& params) {
   });
 }
 
-// Runs a statement on the session; every failure becomes a db::Error with the server's words.
+namespace {
+
+// Adds the time from its making to its end to a total, however the statement ends.
+class TimeCharged {
+ public:
+  explicit TimeCharged(std::chrono::steady_clock::duration& total)
+      : total_(total), started_(std::chrono::steady_clock::now()) {}
+  ~TimeCharged() { total_ += std::chrono::steady_clock::now() - started_; }
+  TimeCharged(const TimeCharged&) = delete;
+  TimeCharged& operator=(const TimeCharged&) = delete;
+
+ private:
+  std::chrono::steady_clock::duration& total_;
+  std::chrono::steady_clock::time_point started_;
+};
+
+// A bound for the call is set again only once what is left of it is this much below what the
+// session has, so that a call of quick statements sets it once.
+constexpr int64_t kLockWaitSlackMs = 100;
+
+}  // namespace
+
+// Runs a statement on the session; every failure becomes a db::Error with the server's words. A
+// statement cancelled for waiting past its call's bound fails as one that waited its bound.
 template <class Statement>
 pqxx::result Connection::Guarded(const Statement& statement) {
   RequireNoStream();
   ReadBeginAnswer();
-  return Translated([&] {
-    pqxx::nontransaction tx(session_->conn());
-    return statement(tx);
-  });
+  const std::unique_ptr<LockWaitWatch> watch = WatchLockWait();
+  const TimeCharged charged(spent_);
+  try {
+    return Translated([&] {
+      pqxx::nontransaction tx(session_->conn());
+      return statement(tx);
+    });
+  } catch (const Error& e) {
+    if (!watch || !watch->Cancelled() || e.sqlState() != kQueryCanceledState) throw;
+    throw Error::FromServer("lock timeout of the call's bound: " + std::string(e.what()),
+                            kLockNotAvailableState);
+  }
+}
+
+std::unique_ptr<LockWaitWatch> Connection::WatchLockWait() {
+  if (lockWaitScope_ != LockWaitScope::Call || lockWait_.count() == 0) return nullptr;
+  // The session that asks the server about this one never sits on a database someone may drop.
+  return std::make_unique<LockWaitWatch>(
+      login_, std::string(kMaintenanceDatabase), PQbackendPID(session_->raw()),
+      session_->Canceller(),
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(LockWaitLeftMs()));
 }
 
 template <class Fn>
@@ -134,8 +198,19 @@ pqxx::result Connection::Translated(const Fn& fn) {
   }
 }
 
-void Connection::SetLockWait(std::chrono::milliseconds wait) {
+void Connection::SetLockWait(std::chrono::milliseconds wait, LockWaitScope scope) {
   lockWait_ = wait.count() < 0 ? std::chrono::milliseconds::zero() : wait;
+  lockWaitScope_ = scope;
+  spent_ = {};
+}
+
+int64_t Connection::LockWaitLeftMs() const {
+  if (lockWait_.count() == 0 || lockWaitScope_ == LockWaitScope::Statement)
+    return lockWait_.count();
+  const int64_t left =
+      (lockWait_ - std::chrono::duration_cast<std::chrono::milliseconds>(spent_)).count();
+  // 0 would be no bound at all: a bound used up leaves the least wait the server takes.
+  return std::max<int64_t>(left, 1);
 }
 
 void Connection::SetSessionName(std::string_view name) {
@@ -143,16 +218,22 @@ void Connection::SetSessionName(std::string_view name) {
 }
 
 void Connection::ApplySessionSettings() {
+  // A failed transaction runs nothing but its rollback (to a savepoint): the settings wait for
+  // the statement after it.
+  if (transactionFailed_) return;
   std::string sql;
   if (session_->timeoutSeconds != commandTimeout_)
     sql = "SET statement_timeout = " + std::to_string(commandTimeout_ * 1000LL) + ";";
   std::string configs;
-  if (session_->lockWaitMs != lockWait_.count()) {
+  const int64_t lockWait = LockWaitLeftMs();
+  const int64_t slack = lockWaitScope_ == LockWaitScope::Call ? kLockWaitSlackMs : 0;
+  const bool setLockWait =
+      session_->lockWaitMs < lockWait || session_->lockWaitMs > lockWait + slack;
+  if (setLockWait) {
     // reset_val is what the database or the login sets (in milliseconds), 0 when neither does.
-    configs = lockWait_.count() > 0
-                  ? "set_config('lock_timeout', CASE WHEN reset_val = '0' THEN '" +
-                        std::to_string(lockWait_.count()) + "' ELSE reset_val END, false)"
-                  : "set_config('lock_timeout', reset_val, false)";
+    configs = lockWait > 0 ? "set_config('lock_timeout', CASE WHEN reset_val = '0' THEN '" +
+                                 std::to_string(lockWait) + "' ELSE reset_val END, false)"
+                           : "set_config('lock_timeout', reset_val, false)";
   }
   if (session_->sessionName != sessionName_) {
     if (!configs.empty()) configs += ", ";
@@ -164,7 +245,7 @@ void Connection::ApplySessionSettings() {
   if (sql.empty()) return;
   Run(sql, {});
   session_->timeoutSeconds = commandTimeout_;
-  session_->lockWaitMs = lockWait_.count();
+  if (setLockWait) session_->lockWaitMs = lockWait;
   session_->sessionName = sessionName_;
 }
 
@@ -175,6 +256,7 @@ Recordset Connection::ExecutePrepared(const std::string& name, std::string_view 
     return Execute(sql, params);
   ReadBeginAnswer();
   ApplySessionSettings();
+  RequireTextParams(params);
   if (session_->prepared.insert(name).second) session_->conn().prepare(name, std::string(sql));
   StatementWatch::Note(session_->database(), sql, params);
   return Recordset(Guarded([&](pqxx::nontransaction& tx) {
@@ -226,6 +308,7 @@ Recordset Connection::ExecutePreparedOnePlan(const std::string& name, std::strin
   if (inTransaction_ ||
       (!session_->prepared.count(name) && session_->prepared.size() >= kMostPrepared))
     return ExecutePrepared(name, sql, params);
+  RequireTextParams(params);
   ReadBeginAnswer();
   ApplySessionSettings();
   if (!session_->prepared.count(name)) {
@@ -267,6 +350,7 @@ Recordset Connection::Execute(std::string_view sql, const Params& params,
 Recordset Connection::ExecuteStreamed(std::string_view sql, const Params& params) {
   RequireOpen();
   RequireNoStream();
+  RequireTextParams(params);
   ApplySessionSettings();
   ReadBeginAnswer();
   StatementWatch::Note(session_->database(), sql, params);

@@ -16,6 +16,12 @@
 
 namespace koval::db {
 
+class LockWaitWatch;
+
+// What a lock wait bounds: each statement on its own, or the connection's statements together,
+// as one call of a method runs them.
+enum class LockWaitScope { Statement, Call };
+
 class Connection {
  public:
   // The provider's default command timeout.
@@ -75,8 +81,11 @@ class Connection {
 
   // How long a statement waits for a lock another session holds before it gives up (SQLSTATE
   // 55P03); zero: as the database or the login is set (without limit unless set). A wait set for
-  // the database or the login itself is kept. Applies to statements run after it is set.
-  void SetLockWait(std::chrono::milliseconds wait);
+  // the database or the login itself is kept. Applies to statements run after it is set. With
+  // the scope Call the wait bounds the statements from here on together: each may wait what the
+  // ones before it left of it, their time counted as it passes (a statement that waits for
+  // nothing waits no longer for a bound used up: it only gives up where it would wait).
+  void SetLockWait(std::chrono::milliseconds wait, LockWaitScope scope = LockWaitScope::Statement);
   // The name other sessions see this one under (the server keeps printable ASCII only), so that
   // one kept waiting can tell what holds it; empty: the pool's own. Applies as SetLockWait.
   void SetSessionName(std::string_view name);
@@ -103,6 +112,11 @@ class Connection {
   void RequireOpen() const;
   // The command timeout, lock wait and session name, where the session has others.
   void ApplySessionSettings();
+  // The lock wait the next statement is given, in milliseconds (0: the database's own).
+  int64_t LockWaitLeftMs() const;
+  // A watch over the next statement's lock waits past what is left of the call's bound; none
+  // where the bound is each statement's.
+  std::unique_ptr<LockWaitWatch> WatchLockWait();
   pqxx::result Run(const std::string& sql, const Params& params);
   template <class Statement>
   pqxx::result Guarded(const Statement& statement);
@@ -121,6 +135,9 @@ class Connection {
   bool transactionFailed_ = false;
   int commandTimeout_ = kDefaultCommandTimeout;
   std::chrono::milliseconds lockWait_{0};
+  LockWaitScope lockWaitScope_ = LockWaitScope::Statement;
+  // What the statements since the lock wait was set took, together.
+  std::chrono::steady_clock::duration spent_{};
   std::string sessionName_ = kPooledSessionName;
 };
 

@@ -13,6 +13,8 @@ enum class ErrorOrigin { System, Database, Connection };
 inline constexpr const char* kDiskFullState = "53100";
 // A lock the statement waited for longer than the session lets it.
 inline constexpr const char* kLockNotAvailableState = "55P03";
+// A statement the server cancelled on request.
+inline constexpr const char* kQueryCanceledState = "57014";
 // Two sessions each waiting for what the other held: the server cancelled this one.
 inline constexpr const char* kDeadlockState = "40P01";
 

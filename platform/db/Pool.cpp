@@ -135,6 +135,11 @@ PGconn* Session::raw() {
   return RawHandle(*conn_);
 }
 
+std::shared_ptr<PGcancel> Session::Canceller() {
+  if (!canceller_) canceller_ = std::shared_ptr<PGcancel>(PQgetCancel(raw()), PQfreeCancel);
+  return canceller_;
+}
+
 Session::Session(const Login& login, const std::string& database)
     : key_(KeyOf(login, database)), database_(database) {
   try {

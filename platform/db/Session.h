@@ -31,6 +31,8 @@ class Session {
   // The client library's own handle of the session, for what libpqxx 6 does not offer: rows of
   // a statement with parameters read one at a time (RowStream).
   PGconn* raw();
+  // What sends the session's statement the server's cancel, from any thread; made once.
+  std::shared_ptr<PGcancel> Canceller();
   const std::string& key() const { return key_; }
   const std::string& database() const { return database_; }
 
@@ -67,6 +69,7 @@ class Session {
 
  private:
   std::unique_ptr<pqxx::connection> conn_;
+  std::shared_ptr<PGcancel> canceller_;
   std::unique_ptr<pqxx::errorhandler> notices_;  // released before the connection it serves
   std::string key_;
   std::string database_;

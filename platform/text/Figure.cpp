@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
+#include "platform/text/RoundMoney.h"
 #include "platform/text/Trim.h"
 
 namespace koval::text {
@@ -30,9 +32,8 @@ bool TakeIntegerDigits(std::string_view& rest, std::string& digits) {
   return rest.empty() || !IsDigit(rest.front());
 }
 
-}  // namespace
-
-TypedFigure ReadFigure(std::string_view typed) {
+// The figure of the text, plain and as a double, without looking at the bound.
+std::optional<TypedFigure> ReadPlainFigure(std::string_view typed) {
   TypedFigure figure;
   std::string_view rest = Trim(typed);
   if (rest.empty()) {
@@ -44,7 +45,7 @@ TypedFigure ReadFigure(std::string_view typed) {
   const bool negative = rest.front() == '-';
   if (negative || rest.front() == '+') rest.remove_prefix(1);
   std::string digits;
-  if (!TakeIntegerDigits(rest, digits)) return figure;
+  if (!TakeIntegerDigits(rest, digits)) return std::nullopt;
   std::string fraction;
   const bool point = !rest.empty() && rest.front() == '.';
   if (point) {
@@ -54,23 +55,42 @@ TypedFigure ReadFigure(std::string_view typed) {
       rest.remove_prefix(1);
     }
   }
-  if (!rest.empty() || (digits.empty() && fraction.empty())) return figure;
+  if (!rest.empty() || (digits.empty() && fraction.empty())) return std::nullopt;
   // A zero is written without its sign, which the lists would show.
   const bool zero = digits.find_first_not_of('0') == std::string::npos &&
                     fraction.find_first_not_of('0') == std::string::npos;
-  std::string plain = (negative && !zero ? "-" : "") +
-                      (digits.empty() ? std::string("0") : digits) +
-                      (fraction.empty() ? std::string() : "." + fraction);
-  const double value = std::strtod(plain.c_str(), nullptr);
-  if (!WithinFigureBound(value)) {
-    figure.reading = FigureReading::BeyondBound;
-    return figure;
-  }
+  figure.plain = (negative && !zero ? "-" : "") + (digits.empty() ? std::string("0") : digits) +
+                 (fraction.empty() ? std::string() : "." + fraction);
   figure.reading = FigureReading::Figure;
-  figure.value = value;
+  figure.value = std::strtod(figure.plain.c_str(), nullptr);
   figure.whole = !point;
-  figure.plain = std::move(plain);
   return figure;
+}
+
+}  // namespace
+
+TypedFigure ReadFigure(std::string_view typed) {
+  std::optional<TypedFigure> figure = ReadPlainFigure(typed);
+  if (!figure) return {};
+  if (!WithinFigureBound(figure->value)) {
+    TypedFigure beyond;
+    beyond.reading = FigureReading::BeyondBound;
+    return beyond;
+  }
+  return std::move(*figure);
+}
+
+std::optional<int32_t> ReadInteger(std::string_view typed) {
+  if (Trim(typed).empty()) return std::nullopt;
+  const TypedFigure figure = ReadFigure(typed);
+  if (!figure.IsFigure() || !figure.whole || figure.value < INT32_MIN || figure.value > INT32_MAX)
+    return std::nullopt;
+  return static_cast<int32_t>(figure.value);
+}
+
+double ShownFigure(std::string_view shown) {
+  const std::optional<TypedFigure> figure = ReadPlainFigure(shown);
+  return figure && std::isfinite(figure->value) ? figure->value : 0;
 }
 
 bool WithinFigureBound(double value) {
@@ -80,6 +100,14 @@ bool WithinFigureBound(double value) {
 
 std::string BeyondBoundText() {
   return "数值超出范围,整数部分最多" + std::to_string(kFigureDigits) + "位!";
+}
+
+std::string FigureText(double value) {
+  std::string text = RoundMoneyText(value, 8);
+  if (text.find('.') == std::string::npos) return text;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
 }
 
 }  // namespace koval::text

@@ -6,6 +6,8 @@
 // digits before its decimal point at most; a larger one (10^12 or more) is refused too: a
 // period's sums of quantities times prices stay far inside what a double, and so every sum the
 // reports take, can carry.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,10 +31,21 @@ struct TypedFigure {
 };
 
 TypedFigure ReadFigure(std::string_view typed);
+// The figure a text shows where it was written by the rule or typed and checked by it (a grid's
+// cell, a total, a file's field): read by the same rule, a figure beyond the bound (a total of
+// many rows) included; 0 for a text that is no figure.
+double ShownFigure(std::string_view shown);
+// A whole figure within the range of an int32 (an id, a count, a year typed or sent as text);
+// nullopt for anything else, a blank text included.
+std::optional<int32_t> ReadInteger(std::string_view typed);
 // A figure sent as a number: finite and below 10^kFigureDigits in magnitude.
 bool WithinFigureBound(double value);
 
 // What a person is told of a typed figure beyond the bound.
 std::string BeyondBoundText();
+
+// A figure as a message names it: rounded to eight decimals as money is (RoundMoney.h), without
+// the zeros after its last decimal ("2.75", "3000000000").
+std::string FigureText(double value);
 
 }  // namespace koval::text

@@ -1,5 +1,7 @@
 #include "server/base/ChangeStamp.h"
 
+#include <algorithm>
+
 #include "common/serverframe/ConnectData.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
@@ -26,11 +28,6 @@ std::string MarkValues(size_t table, size_t row, size_t computer, size_t operato
   auto at = [](size_t n) { return "$" + std::to_string(n); };
   return "values (" + at(table) + "::int, " + at(row) + "::int, 1, " + at(computer) +
          "::varchar, " + at(operatorName) + "::varchar, localtimestamp(0))";
-}
-
-// The row and its version.
-std::pair<int32_t, int32_t> MarkedRow(const db::Recordset& rs) {
-  return {rs.Fields(0).AsInt(), rs.Fields(1).AsInt()};
 }
 
 }  // namespace
@@ -68,42 +65,82 @@ ChangeAuthor ThisSessionAuthor() {
   return {sys::ComputerName(), host ? std::string(text::TrimRight(host->userName)) : std::string()};
 }
 
-int32_t AdvanceChangeStamp(db::Connection& db, int32_t tableId, int32_t rowId, int32_t read,
-                           std::string_view what) {
-  return AdvanceChangeStamp(db, tableId, rowId, read, ThisSessionAuthor(), what);
-}
-
 std::string ChangeMarkPart(size_t table, size_t row, size_t computer, size_t operatorName) {
   return "mark as (" + MarkSql(MarkValues(table, row, computer, operatorName)) + ")";
 }
 
-int32_t AdvanceChangeStamp(db::Connection& db, int32_t tableId, int32_t rowId, int32_t read,
-                           const ChangeAuthor& author, std::string_view what) {
-  // Nothing to compare: the mark is made or moved on in one statement.
-  if (read == kNoChangeStamp)
-    return MarkedRow(db.Execute(MarkSql(MarkValues(1, 2, 3, 4)),
-                                {tableId, rowId, author.computer, author.operatorName}))
-        .second;
+namespace {
+
+// The mark as it stands (version 0 and no author where none was made), `lock` appended.
+ChangeMark ReadMark(db::Connection& db, int32_t tableId, int32_t rowId, std::string_view lock) {
+  db::Recordset mark = db.Execute(
+      "select l_version, coalesce(l_computer, ''), coalesce(l_operator, ''),"
+      " coalesce(to_char(l_time, 'YYYY-MM-DD HH24:MI:SS'), '')"
+      " from ta_ChangeStamp where l_tableid = $1 and l_rowid = $2" +
+          std::string(lock),
+      {tableId, rowId});
+  if (mark.IsEOF()) return {};
+  return {mark.Fields(0).AsInt(), mark.Fields(1).AsText(), mark.Fields(2).AsText(),
+          mark.Fields(3).AsText()};
+}
+
+}  // namespace
+
+ChangeMark HoldChangeMark(db::Connection& db, int32_t tableId, int32_t rowId) {
   // The row is made first so that two first changes lock the same mark.
   db.Execute(
       "insert into ta_ChangeStamp (l_tableid, l_rowid, l_version) values ($1, $2, 0)"
       " on conflict do nothing",
       {tableId, rowId});
-  db::Recordset mark = db.Execute(
-      "select l_version, coalesce(l_computer, ''), coalesce(l_operator, ''),"
-      " coalesce(to_char(l_time, 'YYYY-MM-DD HH24:MI:SS'), '')"
-      " from ta_ChangeStamp where l_tableid = $1 and l_rowid = $2 for update",
-      {tableId, rowId});
-  const int32_t version = mark.Fields(0).AsInt();
-  if (read != kNoChangeStamp && read != version)
-    throw db::Error(std::string(what) + "已被" + mark.Fields(1).AsText() + "/" +
-                    mark.Fields(2).AsText() + "于" + mark.Fields(3).AsText() +
-                    "修改,请重新打开后再改!");
+  return ReadMark(db, tableId, rowId, " for update");
+}
+
+ChangeMark PeekChangeMark(db::Connection& db, int32_t tableId, int32_t rowId) {
+  return ReadMark(db, tableId, rowId, "");
+}
+
+void RequireUnchanged(const ChangeMark& mark, int32_t read, bool exists, const ChangeWords& words) {
+  if (read == kAsItStands || std::max(read, 0) == mark.version) return;
+  if (!exists) throw db::Error(std::string(words.gone));
+  throw db::Error(std::string(words.subject) + "已被" + mark.computer + "/" + mark.operatorName +
+                  "于" + mark.time + "修改,请重新打开后再改!");
+}
+
+void KeepNothing(db::Connection& db) {
+  db.RollbackTrans();
+  db.BeginTrans();
+}
+
+int32_t MoveChangeMark(db::Connection& db, int32_t tableId, int32_t rowId,
+                       const ChangeAuthor& author) {
+  return db
+      .Execute(
+          "update ta_ChangeStamp set l_version = l_version + 1, l_computer = $3, l_operator = $4,"
+          " l_time = localtimestamp(0) where l_tableid = $1 and l_rowid = $2 returning l_version",
+          {tableId, rowId, author.computer, author.operatorName})
+      .Fields(0)
+      .AsInt();
+}
+
+void HoldChangeMarks(db::Connection& db, int32_t tableId, const std::vector<int32_t>& rowIds) {
+  if (rowIds.empty()) return;
+  db.Execute(
+      "insert into ta_ChangeStamp (l_tableid, l_rowid, l_version)"
+      " select $1::int, id, 0 from unnest($2::int[]) as id order by id on conflict do nothing",
+      {tableId, db::Param::IntArray(rowIds)});
+  db.Execute(
+      "select 1 from ta_ChangeStamp where l_tableid = $1 and l_rowid = any($2)"
+      " order by l_rowid for update",
+      {tableId, db::Param::IntArray(rowIds)});
+}
+
+void MoveChangeMarks(db::Connection& db, int32_t tableId, const std::vector<int32_t>& rowIds,
+                     const ChangeAuthor& author) {
+  if (rowIds.empty()) return;
   db.Execute(
       "update ta_ChangeStamp set l_version = l_version + 1, l_computer = $3, l_operator = $4,"
-      " l_time = localtimestamp(0) where l_tableid = $1 and l_rowid = $2",
-      {tableId, rowId, author.computer, author.operatorName});
-  return version + 1;
+      " l_time = localtimestamp(0) where l_tableid = $1 and l_rowid = any($2)",
+      {tableId, db::Param::IntArray(rowIds), author.computer, author.operatorName});
 }
 
 }  // namespace koval::server

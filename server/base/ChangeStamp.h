@@ -14,8 +14,19 @@
 
 namespace koval::server {
 
-// What a caller sends when it read no version (a new bill, an older caller): no check is made.
+// What a caller sends when it read no version (a new bill, a caller of the calls without one). A
+// change of a stored bill or row that read none counts as one made on what stood before any
+// change was marked: once the bill or row carries a version, such a change is refused.
 inline constexpr int32_t kNoChangeStamp = -1;
+// What a call that names a bill and acts on it as it stands at the call passes (an audit, a
+// deletion by number): it writes nothing it read, so it has no version to compare; what it finds
+// under the bill's lock (audited, not there) decides.
+inline constexpr int32_t kAsItStands = -2;
+
+// The version a caller sent as the one it read: any negative number is none (kNoChangeStamp).
+inline int32_t SentVersion(int32_t sent) {
+  return sent < 0 ? kNoChangeStamp : sent;
+}
 
 // The table of the marks, made where it is missing (new account sets and the login upgrade).
 void MakeChangeStampTable(db::Connection& db);
@@ -34,13 +45,47 @@ struct ChangeAuthor {
 };
 ChangeAuthor ThisSessionAuthor();
 
-// In the change's own transaction, before it writes: holds the mark until the transaction ends,
-// refuses (db::Error naming `what`, the workstation, the operator and the time) when the version
-// moved past `read`, and moves it on as this workstation's change. Answers the new version.
-int32_t AdvanceChangeStamp(db::Connection& db, int32_t tableId, int32_t rowId, int32_t read,
-                           std::string_view what = "此单据");
-int32_t AdvanceChangeStamp(db::Connection& db, int32_t tableId, int32_t rowId, int32_t read,
-                           const ChangeAuthor& author, std::string_view what = "此单据");
+// What a refusal calls the bill or row: its subject in "<subject>已被<who>于<when>修改", and
+// the words for one gone since it was read.
+struct ChangeWords {
+  std::string_view subject;
+  std::string_view gone;
+};
+inline constexpr ChangeWords kBillWords{"此单据", "此单据已被删除"};
+inline constexpr ChangeWords kRowWords{"此行数据", "此行已被删除"};
+
+// The mark of a bill or row as a change holds it: made where missing, held until the
+// transaction ends. Every change of one bill or row holds its mark first and only then reads or
+// writes it, so two changes of it come one after the other and the second sees the first.
+struct ChangeMark {
+  int32_t version = 0;
+  std::string computer;
+  std::string operatorName;
+  std::string time;
+};
+ChangeMark HoldChangeMark(db::Connection& db, int32_t tableId, int32_t rowId);
+// The mark as it stands, neither made nor held: for a call that only looks whether a change would
+// be refused, and must not wait for a change under way elsewhere.
+ChangeMark PeekChangeMark(db::Connection& db, int32_t tableId, int32_t rowId);
+
+// Refuses (db::Error) a change made on version `read` (kNoChangeStamp: none was read) when the
+// mark moved since: in `words`, naming who made the last change, or as gone when the bill or row
+// no longer `exists`. kAsItStands is never refused here.
+void RequireUnchanged(const ChangeMark& mark, int32_t read, bool exists, const ChangeWords& words);
+
+// For a call that changed nothing after all (or only looked): the marks it held are let go and
+// made ones are not kept, its transaction begun anew for the frame to end.
+void KeepNothing(db::Connection& db);
+
+// Moves the held mark on as `author`'s change; answers the new version.
+int32_t MoveChangeMark(db::Connection& db, int32_t tableId, int32_t rowId,
+                       const ChangeAuthor& author);
+
+// The same for several rows of one table at once (a batch audit): held in the order of their ids,
+// so two batches never wait for each other; moved on as one change each.
+void HoldChangeMarks(db::Connection& db, int32_t tableId, const std::vector<int32_t>& rowIds);
+void MoveChangeMarks(db::Connection& db, int32_t tableId, const std::vector<int32_t>& rowIds,
+                     const ChangeAuthor& author);
 
 // The making or moving on of a row's mark as a change, for a statement that writes the row too:
 // the part `mark as (…)` of its WITH, answering l_version, its values bound at the parameters

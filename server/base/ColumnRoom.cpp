@@ -178,6 +178,13 @@ std::string PlainFigure(std::string_view text) {
   return figure.IsFigure() ? std::move(figure.plain) : std::string(text);
 }
 
+db::Param CheckedDate(std::string_view text, std::string_view field, db::Param empty) {
+  if (std::string misfit = ValueMisfit(ColumnRoom{.kind = Kind::Date}, text, field);
+      !misfit.empty())
+    throw db::Error(misfit);
+  return DateParam(text, std::move(empty));
+}
+
 void RequireFigure(double value, std::string_view field) {
   if (!std::isfinite(value)) throw db::Error(std::string(field) + "不是有效的数字");
   if (!text::WithinFigureBound(value))

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/DateParam.h"
 #include "platform/db/Error.h"
 #include "platform/text/Figure.h"
 
@@ -55,6 +56,12 @@ int32_t CheckedIntegerPart(std::string_view text, const FieldName& field) {
     throw db::Error(IntegerPartMisfit(text, field()));
   return static_cast<int32_t>(text::ReadFigure(text).value);
 }
+
+// A date a caller gives ("YYYY-MM-DD", a time after it or not), bound as DateParam binds it (an
+// empty one is 1900-01-01, or `empty`); refused (db::Error) naming it by `field` when it is no
+// date, in place of the database's refusal.
+db::Param CheckedDate(std::string_view text, std::string_view field,
+                      db::Param empty = db::Param(kEmptyDate));
 
 // A figure passed as a double argument: refused (db::Error) naming it when it is no finite number
 // or beyond the figures' bound.

@@ -116,7 +116,8 @@ void MakeDefinitionVersions(db::Connection& db, FirstStamp first) {
   for (std::string_view table : kDefinitionTables)
     tables += (tables.empty() ? "array[" : ", ") + ("to_regclass('" + std::string(table) + "')");
   tables += "]";
-  // Two triggers on each table: its rows, and a TRUNCATE.
+  // Three triggers on each table: its rows added or taken away, its rows changed (a write that
+  // changes nothing moves nothing), and a TRUNCATE.
   const bool whole = db.Execute(
                            "select to_regclass('ta_definitionversion') is not null"
                            " and to_regclass('ta_definitionstamp') is null"
@@ -126,8 +127,8 @@ void MakeDefinitionVersions(db::Connection& db, FirstStamp first) {
                            " and (select count(*) from pg_trigger where tgrelid = any(" +
                            tables +
                            ") and tgname in ('ta_definitionversion_rows',"
-                           " 'ta_definitionversion_truncate')) = " +
-                           std::to_string(2 * std::size(kDefinitionTables)))
+                           " 'ta_definitionversion_changes', 'ta_definitionversion_truncate')) = " +
+                           std::to_string(3 * std::size(kDefinitionTables)))
                          .Fields(0)
                          .AsText() == "t";
   if (whole) return;
@@ -149,9 +150,13 @@ void MakeDefinitionVersions(db::Connection& db, FirstStamp first) {
   for (std::string_view table : kDefinitionTables) {
     const std::string name(table);
     db.Execute("drop trigger if exists ta_definitionversion_rows on " + name);
+    db.Execute("drop trigger if exists ta_definitionversion_changes on " + name);
     db.Execute("drop trigger if exists ta_definitionversion_truncate on " + name);
-    db.Execute("create trigger ta_definitionversion_rows after insert or update or delete on " +
-               name + " for each row execute function ta_definitionversion_change()");
+    db.Execute("create trigger ta_definitionversion_rows after insert or delete on " + name +
+               " for each row execute function ta_definitionversion_change()");
+    db.Execute("create trigger ta_definitionversion_changes after update on " + name +
+               " for each row when (old.* is distinct from new.*)"
+               " execute function ta_definitionversion_change()");
     db.Execute("create trigger ta_definitionversion_truncate after truncate on " + name +
                " for each statement execute function ta_definitionversion_change()");
   }

@@ -1,7 +1,8 @@
 #pragma once
-// Each definition's version: a value that every transaction writing the definition's rows (its
+// Each definition's version: a value that every transaction changing the definition's rows (its
 // ta_tablename row, its fields in ta_tablestruct, its head fields in ta_billstruct, whatever column
-// it writes) changes, by trigger, as it writes them; a login upgrade that changes a definition's
+// it changes) changes, by trigger, as it writes them (a write that leaves a row as it was changes
+// nothing); a login upgrade that changes a definition's
 // data table changes it too. What a window or a call is built from is read as one stamp over the
 // versions of the definitions it takes (DefinitionVersionSql). A call that keeps something read
 // from the definitions between calls (a bill type's save layout, a query's columns) reads that

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/serverframe/MethodFrame.h"
+#include "platform/text/Figure.h"
 #include "platform/text/RoundMoney.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
@@ -61,7 +62,7 @@ bool ParseDate(std::string_view text, int& year, int& month, int& day) {
 }  // namespace
 
 std::string MyClass::FormatDecimal(std::string_view number, int decimals) const {
-  double value = text::LeadingReal(number);
+  double value = text::ShownFigure(number);
   if (std::fabs(value) < kZero) return {};
   if (decimals < 1 || decimals > 8) decimals = 2;
   std::string text = text::RoundMoneyText(value, decimals);
@@ -73,14 +74,15 @@ std::string MyClass::FormatFixed4(std::string_view number) const {
 }
 
 std::string MyClass::FormatInteger(std::string_view number) const {
-  if (std::fabs(text::LeadingReal(number)) < kZero) return {};
-  std::string text = std::to_string(text::LeadingInt(number));
+  const double value = text::ShownFigure(number);
+  if (std::fabs(value) < kZero) return {};
+  std::string text = std::to_string(static_cast<long long>(std::trunc(value)));
   return InsertSeparators(text, text.size());
 }
 
 std::string MyClass::FormatWhole(std::string_view number) const {
   char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%15.0f", text::LeadingReal(RemoveCommas(number)));
+  std::snprintf(buffer, sizeof buffer, "%15.0f", text::ShownFigure(number));
   return buffer;
 }
 

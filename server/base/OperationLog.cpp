@@ -15,13 +15,4 @@ std::string OperationLogInsert(const OperationLogLine& line,
          employee + ", " + operate + ", " + date + "::timestamp, " + computer + ", " + flag + ")";
 }
 
-void MakeLogIndex(db::Connection& db) {
-  if (db.Execute(
-            "select to_regclass('ta_log') is not null and to_regclass('ta_log_newest') is null")
-          .Fields(0)
-          .AsText() != "t")
-    return;
-  db.Execute("create index ta_log_newest on TA_Log ((coalesce(l_Date, 'infinity')), l_ID)");
-}
-
 }  // namespace koval::server

@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/db/Connection.h"
 #include "platform/db/Param.h"
 
 namespace koval::server {
@@ -22,9 +21,5 @@ struct OperationLogLine {
 // the second; each value goes through `bind`, which answers its placeholder.
 std::string OperationLogInsert(const OperationLogLine& line,
                                const std::function<std::string(db::Param)>& bind);
-
-// The index the log viewer reads its pages by, newest first (a line without a time first); made
-// where it is missing, so a new account set and an upgraded one hold the same.
-void MakeLogIndex(db::Connection& db);
 
 }  // namespace koval::server

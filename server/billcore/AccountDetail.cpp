@@ -6,6 +6,7 @@
 #include "common/FieldDefText.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionUses.h"
 #include "server/base/DefinitionWriter.h"
@@ -132,11 +133,15 @@ Variant AccountDetail::FillData(int32_t tableID, int32_t cols, const std::string
                                 const std::string& ETime, int32_t ID1, int32_t tag) {
   const server::FrameOptions options{.commandTimeout = kLedgerRunTimeout};
   return server::frame::Run(Variant(), options, [&](db::Connection& db, Variant& answer) {
+    // The period's months are read from two dates; one that is no date is the caller's to
+    // correct.
+    const std::string from = server::CheckedDate(BTime, "开始日期", "").text();
+    const std::string to = server::CheckedDate(ETime, "结束日期", "").text();
     // The run makes its work tables on this session.
     db.MarkSessionState();
     db::Recordset rs = db.Execute(
         "select * from " + server::SqlName(ledger::ProcedureName(tableID)) + "($1, $2, $3, $4)",
-        {BTime, ETime, ID1, tag});
+        {from, to, ID1, tag});
     answer = GridFromRecordset(rs, cols + 1, CellRule::Billcore);
   });
 }

@@ -65,6 +65,12 @@ std::string RealText(std::string_view text, const std::string& field) {
   return std::string(buffer, printed.ptr);
 }
 
+bool IsInteger(const server::ColumnRoom& room) {
+  using Kind = server::ColumnRoom::Kind;
+  return room.kind == Kind::Integer || room.kind == Kind::SmallInteger ||
+         room.kind == Kind::BigInteger;
+}
+
 // The bound value of a cell. An empty text became 0 in a number column and 1900-01-01 in a date
 // column of the original database. A value the column cannot hold is refused, naming its field.
 db::Param CellValue(int32_t type, const std::string& text, const CellColumn& column) {
@@ -81,6 +87,14 @@ db::Param CellValue(int32_t type, const std::string& text, const CellColumn& col
     case kIntegerValue:
       return server::CheckedIntegerPart(text, [&] { return column.field; });
     case kRealValue:
+      // A real sent for an integer column is taken when it is a whole figure the column holds
+      // ("7"), as the column would store it; one with decimals or out of range is refused.
+      if (IsInteger(column.room)) {
+        if (std::string misfit = server::ValueMisfit(column.room, text, column.field);
+            !misfit.empty())
+          throw db::Error(misfit);
+        return server::PlainFigure(text);
+      }
       return RealText(text, column.field);
     default:
       throw db::Error("不能保存类型 " + std::to_string(type) + " 的数据");
@@ -115,6 +129,22 @@ int32_t TreeNodeId(int32_t largestId) {
 
 namespace {
 
+// The row's mark and the row itself, for a change made on version `read`: refused when the row
+// changed or went since (a row that is not there is never changed: its cells stored nothing).
+// Held until the transaction ends when `hold`, else only looked at. Answers the mark.
+server::ChangeMark RowForChange(db::Connection& db, int32_t tableID, int32_t RowID, int32_t read,
+                                bool hold) {
+  const server::ChangeMark mark = hold ? server::HoldChangeMark(db, tableID, RowID)
+                                       : server::PeekChangeMark(db, tableID, RowID);
+  const bool exists = !db.Execute("select 1 from " + SqlName(DataTableName(tableID)) +
+                                      " where l_id = $1" + (hold ? " for update" : ""),
+                                  {RowID})
+                           .IsEOF();
+  server::RequireUnchanged(mark, read, exists, server::kRowWords);
+  if (!exists) throw db::Error(std::string(server::kRowWords.gone));
+  return mark;
+}
+
 // One cell stored, as a window that read the row's change version `readStamp` asks; the row's
 // version afterwards into `stamp`. True when the call completed.
 bool AlterCell(int32_t tableID, const std::string& TableName, int32_t ColID, int32_t RowID,
@@ -122,21 +152,47 @@ bool AlterCell(int32_t tableID, const std::string& TableName, int32_t ColID, int
                int32_t& stamp) {
   const server::FrameOptions writing{.transaction = true};
   return server::RunFrame(saved, writing, [&](db::Connection& db, Variant& answer) {
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
     const std::string table = DataTableName(tableID);
     const std::string column = server::FieldColumnName(ColID);
     const db::Param value = CellValue(type, NewStr, ReadCellColumn(db, table, column, ColID));
+    stamp = RowForChange(db, tableID, RowID, readStamp, true).version;
     if (IsHelpCode(TableName, type)) {
       if (!NewStr.empty() && HelpCodeTaken(db, tableID, NewStr)) {
+        server::KeepNothing(db);
         answer = Variant::Int(0);
         return;
       }
       db.Execute("update ta_ID set l_name = $1 where l_id = $2 and l_tablenameid = $3",
                  {NewStr, RowID, tableID});
     }
-    stamp = server::AdvanceChangeStamp(db, tableID, RowID, readStamp, "此行数据");
     db.Execute("update " + SqlName(table) + " set " + SqlName(column) + " = $1 where l_id = $2",
                {value, RowID});
+    stamp = server::MoveChangeMark(db, tableID, RowID, author);
     answer = Variant::Int(1);
+  });
+}
+
+// A row deleted, as a window that read its version `read` asks: the version moves on, so a window
+// still showing the row is told it went. A row that is not there and never changed is no change.
+Variant RemoveRow(int32_t tableID, int32_t RowID, int32_t read, bool stamped) {
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
+    const server::ChangeMark mark = server::HoldChangeMark(db, tableID, RowID);
+    int64_t deleted = 0;
+    db.Execute("delete from " + SqlName(DataTableName(tableID)) + " where l_id = $1", {RowID},
+               &deleted);
+    server::RequireUnchanged(mark, read, deleted > 0, server::kRowWords);
+    db.Execute("delete from ta_ID where l_id = $1 and l_tablenameid = $2", {RowID, tableID});
+    if (deleted > 0) {
+      const int32_t version = server::MoveChangeMark(db, tableID, RowID, author);
+      if (stamped) answer = Variant::Int(version);
+      return;
+    }
+    // No row: its ta_ID entry goes all the same, as before; the mark is not kept.
+    db.Execute("delete from ta_ChangeStamp where l_tableid = $1 and l_rowid = $2 and l_version = 0",
+               {tableID, RowID});
+    if (stamped) answer = Variant::Int(mark.version);
   });
 }
 
@@ -155,9 +211,17 @@ Variant AlterData::AlterStamped(int32_t tableID, const std::string& TableName, i
                                 int32_t ReadStamp) {
   Variant saved = Variant::Int(0);
   int32_t stamp = ReadStamp;
-  if (!AlterCell(tableID, TableName, ColID, RowID, NewStr, type, ReadStamp, saved, stamp))
+  if (!AlterCell(tableID, TableName, ColID, RowID, NewStr, type, server::SentVersion(ReadStamp),
+                 saved, stamp))
     return Variant();
   return Variant::IntList({saved.asInt(), stamp});
+}
+
+Variant AlterData::CheckRowStamp(int32_t tableID, int32_t RowID, int32_t ReadStamp) {
+  return server::frame::WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+    RowForChange(db, tableID, RowID, server::SentVersion(ReadStamp), false);
+    answer = Variant::Int(1);
+  });
 }
 
 Variant AlterData::RowStamps(int32_t tableID) {
@@ -170,8 +234,15 @@ Variant AlterData::NewRow(int32_t tableID, int32_t tabletype) {
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const std::string table = DataTableName(tableID);
     server::LockTableIds(db, table);
+    // A row deleted leaves its change mark, so that a window still showing it is told it went:
+    // its id is not given again, or that window's change would reach the new row.
     const int32_t id = server::TreeNodeId(
-        db.Execute("select coalesce(max(l_id), 0) from " + SqlName(table)).Fields(0).AsInt());
+        db.Execute("select greatest(coalesce(max(l_id), 0), (select coalesce(max(l_rowid), 0)"
+                   " from ta_ChangeStamp where l_tableid = $1)) from " +
+                       SqlName(table),
+                   {tableID})
+            .Fields(0)
+            .AsInt());
     db.Execute("insert into ta_ID (l_id, l_tablenameid, l_type) values ($1, $2, $3)",
                {id, tableID, tabletype});
     db.Execute("insert into " + SqlName(table) + " (l_id) values ($1)", {id});
@@ -181,10 +252,11 @@ Variant AlterData::NewRow(int32_t tableID, int32_t tabletype) {
 
 Variant AlterData::DeleteRow(int32_t tableID, int32_t RowID) {
   // The answer is never written.
-  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
-    db.Execute("delete from " + SqlName(DataTableName(tableID)) + " where l_id = $1", {RowID});
-    db.Execute("delete from ta_ID where l_id = $1 and l_tablenameid = $2", {RowID, tableID});
-  });
+  return RemoveRow(tableID, RowID, server::kNoChangeStamp, false);
+}
+
+Variant AlterData::DeleteRowStamped(int32_t tableID, int32_t RowID, int32_t ReadStamp) {
+  return RemoveRow(tableID, RowID, server::SentVersion(ReadStamp), true);
 }
 
 }  // namespace koval

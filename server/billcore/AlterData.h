@@ -17,6 +17,8 @@ class AlterData final : public com::Component<IAlterData> {
   Variant RowStamps(int32_t tableID) override;
   Variant NewRow(int32_t tableID, int32_t tabletype) override;
   Variant DeleteRow(int32_t tableID, int32_t RowID) override;
+  Variant DeleteRowStamped(int32_t tableID, int32_t RowID, int32_t ReadStamp) override;
+  Variant CheckRowStamp(int32_t tableID, int32_t RowID, int32_t ReadStamp) override;
   Variant RQ_GC(int32_t GCID, int32_t XMID, const std::string& RWID) override;
   Variant RQ_GC_CHECK(int32_t GCID) override;
 };

@@ -15,6 +15,7 @@
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "server/base/BillSetNumbers.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/NextTableId.h"
 
@@ -98,8 +99,15 @@ int32_t NextDocumentNumber(db::Connection& db, int32_t tableID) {
       .AsInt();
 }
 
+// The document's date is kept as the caller writes it, in a column of 20 characters: a longer
+// one is refused naming it.
+constexpr server::ColumnRoom kDocumentDate{.kind = server::ColumnRoom::Kind::Text,
+                                           .characters = 20};
+
 void InsertDocument(db::Connection& db, int32_t tableID, int32_t number, const std::string& date,
                     int32_t employee, const std::string& content) {
+  if (std::string misfit = server::ValueMisfit(kDocumentDate, date, "日期"); !misfit.empty())
+    throw db::Error(misfit);
   db.Execute(
       "insert into TA_CustomizeBill (l_date, l_tableid, l_number, l_EmployeeID, l_tablecontent) "
       "values ($1, $2, $3, $4, $5)",

@@ -249,6 +249,9 @@ std::vector<int32_t> BillTables(db::Connection& db, int32_t tableID) {
 Variant DeleteTable::DelTable(int32_t tableID, int32_t type, const std::string& Name) {
   // The answer is never written: the call's status tells whether the definition went.
   return server::frame::Modifying(Variant(), [&](db::Connection& db, Variant&) {
+    // A definition that is not there would leave everything as it was: the caller is told.
+    if (!ReadDefinition(db, tableID) && !TableExists(db, DataTableName(tableID)))
+      throw db::Error("要删除的定义不存在: " + std::to_string(tableID));
     if (const KindObjects* objects = ObjectsOf(type)) DeleteDefinition(db, tableID, *objects, Name);
     server::RecordUsesOfWritten(db);
   });
@@ -266,15 +269,38 @@ Variant DeleteTable::ReplaceTable(int32_t tableID, int32_t type, const std::stri
   });
 }
 
+Variant DeleteTable::HeldData(int32_t tableID, int32_t type) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+    const KindObjects* objects = ObjectsOf(type);
+    int32_t rows = 0;
+    int32_t audited = 0;
+    const std::string table = DataTableName(tableID);
+    if (objects && objects->dataTables && TableExists(db, table)) {
+      const bool bills = type == kind::kBill || type == kind::kOrder;
+      // A bill's head row is the bill; the rows of other tables are what they hold.
+      db::Recordset rs = db.Execute(
+          bills ? "select count(*)::int, (count(*) filter (where l_Aid = 1))::int from " +
+                      SqlName(table)
+                : "select count(*)::int, 0 from " + SqlName(table));
+      rows = rs.Fields(0).AsInt();
+      audited = rs.Fields(1).AsInt();
+    }
+    std::vector<int32_t> ids{tableID};
+    if (HasDetailTable(ReadDefinition(db, tableID), tableID)) ids.push_back(tableID + 1);
+    bool stock = false;
+    for (const server::DefinitionUser& user : server::UsersOf(db, ids, {}))
+      stock = stock || user.kind == server::UseKind::Role;
+    answer = Variant::IntList({rows, audited, stock ? 1 : 0});
+  });
+}
+
 Variant DeleteTable::FillGirdData() {
   return server::frame::WithTransaction(Variant(), [](db::Connection& db, Variant& answer) {
-    // The sort key: basic tables, simple trees, trees, then every other kind by its number.
-    db.Execute(
-        "update ta_tablename"
-        " set l_orderby = case l_type when 2 then 3 when 7 then 2 else l_type end");
+    // Basic tables, simple trees, trees, then every other kind by its number. The order is read,
+    // not stored: a list looked at changes no definition.
     db::Recordset rs = db.Execute(
-        "select l_id, l_name, l_extern, l_type from ta_tablename"
-        " where l_type not in (3, 5, 12) order by l_orderby, l_id");
+        "select l_id, l_name, l_extern, l_type from ta_tablename where l_type not in (3, 5, 12)"
+        " order by case l_type when 2 then 3 when 7 then 2 else l_type end, l_id");
     answer = GridFromRecordset(rs, 4, CellRule::Billcore);
   });
 }

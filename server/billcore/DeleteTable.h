@@ -11,6 +11,7 @@ class DeleteTable final : public com::Component<IDeleteTable> {
   Variant DelTable(int32_t tableID, int32_t type, const std::string& Name) override;
   Variant ReplaceTable(int32_t tableID, int32_t type, const std::string& Name,
                        int32_t newID) override;
+  Variant HeldData(int32_t tableID, int32_t type) override;
   Variant FillGirdData() override;
   Variant DelBillData() override;
   Variant DelFilterBillData(int32_t tableID, int32_t BillRangFlag, int32_t BNumber, int32_t ENumber,

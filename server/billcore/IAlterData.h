@@ -14,6 +14,11 @@ class IAlterData {
   static constexpr std::string_view kIid = "IAlterData";
   virtual ~IAlterData() = default;
 
+  // Every change of a row (a cell, its deletion) moves the row's change version on, and is made on
+  // the version its caller read with the row: made on another, it is refused naming who changed
+  // the row, or "此行已被删除" when the row went since. Alter and DeleteRow carry none: they change
+  // a row only while it carries none. A cell of a row that is not there is never stored.
+  //
   // Stores NewStr in column l_<ColID> of row RowID of table ta_<tableID>; `type` is the column's
   // value type (1 text, 2 integer, 3 real, 4 date) and TableName "helpcode" marks the row's help
   // code, which stays unique in the table and is kept in ta_ID. Integer 1 saved, 0 refused or
@@ -32,8 +37,15 @@ class IAlterData {
   // Adds an empty row under a fresh row id and registers it in ta_ID: integer, the new id;
   // empty when no row was added.
   virtual Variant NewRow(int32_t tableID, int32_t tabletype) = 0;
-  // Deletes the row and its ta_ID entry: empty when done, integer 1 when nothing was deleted.
+  // Deletes the row and its ta_ID entry: empty when done (a row that is not there and never
+  // changed is no change).
   virtual Variant DeleteRow(int32_t tableID, int32_t RowID) = 0;
+  // The same for a caller that read the row's version (ReadStamp): integer, the version after.
+  virtual Variant DeleteRowStamped(int32_t tableID, int32_t RowID, int32_t ReadStamp) = 0;
+  // What a change of the row made on ReadStamp would be refused for (changed or deleted since):
+  // the call fails, telling why; else integer 1. Nothing is changed: a window asks it before it
+  // asks the operator to confirm a change.
+  virtual Variant CheckRowStamp(int32_t tableID, int32_t RowID, int32_t ReadStamp) = 0;
   // PackedGrid: a works node (3 columns) or a project record (33 columns), chosen by the first
   // id given of RWID, XMID, GCID.
   virtual Variant RQ_GC(int32_t GCID, int32_t XMID, const std::string& RWID) = 0;
@@ -50,6 +62,8 @@ class IAlterData {
             .Method("RQ_GC_CHECK", 5, &IAlterData::RQ_GC_CHECK)
             .Method("AlterStamped", 6, &IAlterData::AlterStamped)
             .Method("RowStamps", 7, &IAlterData::RowStamps)
+            .Method("DeleteRowStamped", 8, &IAlterData::DeleteRowStamped)
+            .Method("CheckRowStamp", 9, &IAlterData::CheckRowStamp)
             .Build();
     return table;
   }

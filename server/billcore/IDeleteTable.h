@@ -25,6 +25,10 @@ class IDeleteTable {
   // definition.
   virtual Variant ReplaceTable(int32_t tableID, int32_t type, const std::string& Name,
                                int32_t newID) = 0;
+  // What deleting the definition tableID of kind `type` would take with it, for the question
+  // before it: the integer list {stored rows (bills for a bill or order type), audited bills,
+  // 1 when the set's stock reads the bill type (0 otherwise)}.
+  virtual Variant HeldData(int32_t tableID, int32_t type) = 0;
   // PackedGrid l_id, l_name, l_extern, l_type of every definition but detail tables, basic
   // tables first, then simple trees, trees, and the other kinds by kind.
   virtual Variant FillGirdData() = 0;
@@ -45,6 +49,7 @@ class IDeleteTable {
             .Method("DelBillData", 4, &IDeleteTable::DelBillData)
             .Method("DelFilterBillData", 5, &IDeleteTable::DelFilterBillData)
             .Method("ReplaceTable", 6, &IDeleteTable::ReplaceTable)
+            .Method("HeldData", 7, &IDeleteTable::HeldData)
             .Build();
     return table;
   }

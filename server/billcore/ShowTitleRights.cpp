@@ -218,10 +218,14 @@ Variant ShowTitle::SmallPurview(int32_t BigID) {
 }
 
 // The rights are stored as sent, ids included (the client numbers new ones from GetMaxPurview),
-// all or none. The answer is never written: the call's status tells whether they were stored.
+// all or none; a text with none is refused. The answer is never written: the call's status tells
+// whether they were stored.
 Variant ShowTitle::SetPurview(const std::string& PurviewStr, int32_t Flag) {
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
     const std::vector<FineRight> rights = ReadFineRightRows(PurviewStr);
+    // No right at all would replace every right of the set by none, or store nothing and still
+    // answer success.
+    if (rights.empty()) throw db::Error("权限数据为空,没有保存任何权限!");
     server::LockTableIds(db, kFineRights);
     if (Flag != 0) db.Execute("delete from TA_SmallPurview");
     for (const FineRight& right : rights) StoreFineRight(db, right);

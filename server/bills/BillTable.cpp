@@ -7,6 +7,7 @@
 #include "common/DateParam.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/text/Trim.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/NextTableId.h"
 #include "server/bills/BillTableSql.h"
@@ -71,7 +72,7 @@ Variant BillTable::BilllDateID(int32_t tableID, const std::string& Date, int32_t
       server::LockTableIds(db, server::DataTableName(tableID) + ".l_BillDateID");
       serial = db.Execute("select coalesce(max(coalesce(l_BillDateID, 0)), 0) + 1 from " + table +
                               " where l_date = $1",
-                          {DateParam(Date)})
+                          {server::CheckedDate(Date, "单据日期")})
                    .Fields(0)
                    .AsInt();
     }

@@ -27,6 +27,7 @@ class BillTable final : public com::Component<IBillTable> {
                               const std::string& HeadData, const std::string& StrBillID,
                               const std::string& StrNumberID, int32_t ReadStamp) override;
   Variant BillStamp(int32_t tableID, int32_t billid) override;
+  Variant CheckBillStamp(int32_t tableID, int32_t billid, int32_t ReadStamp) override;
   // Loading (BillTableLoad.cpp).
   Variant FillBill(int32_t tableID, int32_t billid) override;
   Variant FillBillGrid(int32_t tableID, int32_t billid) override;
@@ -42,6 +43,10 @@ class BillTable final : public com::Component<IBillTable> {
   Variant BillDel(int32_t tableID, int32_t billid) override;
   Variant SetAid(int32_t tableID, int32_t billid, const std::string& Man) override;
   Variant CanelAid(int32_t tableID, int32_t billid) override;
+  Variant BillDelStamped(int32_t tableID, int32_t billid, int32_t ReadStamp) override;
+  Variant SetAidStamped(int32_t tableID, int32_t billid, const std::string& Man,
+                        int32_t ReadStamp) override;
+  Variant CanelAidStamped(int32_t tableID, int32_t billid, int32_t ReadStamp) override;
   Variant AllAudit(int32_t tableID, const std::string& Date1, const std::string& Date2, int32_t Min,
                    int32_t Max, const std::string& MakeBillName, const std::string& AidName,
                    const std::string& logDate) override;

@@ -1,20 +1,22 @@
 // Deleting, auditing and marking stored bills: each works on the head table of a bill type (and
 // BillDel on its rows too), all its statements in the call's one transaction.
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/CellText.h"
-#include "common/DateParam.h"
 #include "common/ShownNames.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "server/base/ChangeStamp.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
+#include "server/bills/BillChange.h"
 #include "server/bills/BillOrderFollow.h"
 #include "server/bills/BillTable.h"
 #include "server/bills/BillTableSql.h"
@@ -22,6 +24,7 @@
 namespace koval {
 namespace {
 
+using billtable::NumberedBill;
 using billtable::Table;
 using server::frame::WithTransaction;
 
@@ -43,29 +46,10 @@ std::vector<int32_t> NamedOrders(db::Connection& db, int32_t tableID, int32_t bi
   return orders;
 }
 
-// The bill's head row held until the call's transaction ends, so that an audit and a deletion of
-// one bill from two workstations come one after the other and the second sees what the first
-// did. nullopt when there is no such bill; else whether it is audited.
-std::optional<bool> HoldBill(db::Connection& db, int32_t tableID, int32_t billid) {
-  db::Recordset rs = db.Execute(
-      "select coalesce(l_Aid, 0) from " + Table(tableID) + " where l_billid = $1 for update",
-      {billid});
-  if (rs.IsEOF()) return std::nullopt;
-  bool audited = false;
-  for (; !rs.IsEOF(); rs.MoveNext()) audited |= rs.Fields(0).AsInt() > 0;
-  return audited;
-}
-
-std::string NumberedBill(int32_t billid) {
-  return "第" + std::to_string(billid) + "号单据";
-}
-
-// The bill, held; a bill that is not there is refused, naming it and what was to be done.
-bool HoldExistingBill(db::Connection& db, int32_t tableID, int32_t billid,
-                      std::string_view action) {
-  const std::optional<bool> audited = HoldBill(db, tableID, billid);
-  if (!audited) throw db::Error(NumberedBill(billid) + "不存在,不能" + std::string(action) + "!");
-  return *audited;
+// A bill that is not there is refused, naming it and what was to be done.
+void RequireExists(const billtable::HeldBill& bill, int32_t billid, std::string_view action) {
+  if (!bill.exists)
+    throw db::Error(NumberedBill(billid) + "不存在,不能" + std::string(action) + "!");
 }
 
 // The conditions of a batch audit, each value bound: $1 is the auditor, $2 the login date, the
@@ -81,13 +65,14 @@ struct AuditCondition {
   }
 };
 
+// A date that is no date is refused, naming it.
 AuditCondition BatchCondition(const std::string& Date1, const std::string& Date2, int32_t Min,
                               int32_t Max, const std::string& MakeBillName,
                               const std::string& AidName, const std::string& logDate) {
-  AuditCondition c{.params = {AidName, DateParam(logDate)}};
+  AuditCondition c{.params = {AidName, server::CheckedDate(logDate, "登录日期")}};
   if (!Date1.empty()) {
-    const std::string from = c.Bind(DateParam(Date1));
-    const std::string to = c.Bind(DateParam(Date2));
+    const std::string from = c.Bind(server::CheckedDate(Date1, "开始日期"));
+    const std::string to = c.Bind(server::CheckedDate(Date2, "结束日期"));
     c.sql += " and l_date >= " + from + " and l_date <= " + to;
   }
   // Min 0 means no number range, whatever Max holds.
@@ -139,11 +124,30 @@ AuditTally CountBills(db::Connection& db, int32_t tableID, const AuditCondition&
   return {rs.Fields(0).AsInt(), rs.Fields(1).AsInt(), rs.Fields(2).AsInt()};
 }
 
-AuditTally AuditBills(db::Connection& db, int32_t tableID, const AuditCondition& condition) {
+// The marks of the bills it may audit are held before their heads, as every change of a bill
+// holds them; each bill audited moves its mark on.
+AuditTally AuditBills(db::Connection& db, int32_t tableID, const AuditCondition& condition,
+                      const server::ChangeAuthor& author) {
   AuditTally tally = CountBills(db, tableID, condition);
-  db.Execute("update " + Table(tableID) + " set l_Aid = 1, l_aidmen = $1" + Unaudited(condition) +
-                 " and " + std::string(kAuditable),
-             condition.params, &tally.audited);
+  const std::string auditable = Unaudited(condition) + " and " + std::string(kAuditable);
+  std::vector<int32_t> bills;
+  for (db::Recordset rs = db.Execute("select distinct l_billid from " + Table(tableID) + auditable,
+                                     condition.params);
+       !rs.IsEOF(); rs.MoveNext())
+    bills.push_back(rs.Fields(0).AsInt());
+  server::HoldChangeMarks(db, tableID, bills);
+  AuditCondition held = condition;
+  const std::string among = held.Bind(db::Param::IntArray(bills));
+  std::vector<int32_t> audited;
+  tally.audited = 0;
+  for (db::Recordset rs =
+           db.Execute("update " + Table(tableID) + " set l_Aid = 1, l_aidmen = $1" + auditable +
+                          " and l_billid = any(" + among + ") returning l_billid",
+                      held.params);
+       !rs.IsEOF(); rs.MoveNext(), ++tally.audited)
+    if (std::find(audited.begin(), audited.end(), rs.Fields(0).AsInt()) == audited.end())
+      audited.push_back(rs.Fields(0).AsInt());
+  server::MoveChangeMarks(db, tableID, audited, author);
   return tally;
 }
 
@@ -158,8 +162,9 @@ std::vector<int32_t> BillAndOrderTables(db::Connection& db) {
 }
 
 // The auditor's name goes into the bills' 审核人, which holds an operator's name: one that an
-// operator cannot have is refused, naming it.
+// operator cannot have is refused, naming it, and an audit names its auditor.
 void RequireAuditorFits(const std::string& auditor) {
+  if (text::Trim(auditor).empty()) throw db::Error("审核人不能为空!");
   if (std::string misfit = NameMisfit(auditor, "审核人", kOperatorNameBytes); !misfit.empty())
     throw db::Error(misfit);
 }
@@ -167,15 +172,18 @@ void RequireAuditorFits(const std::string& auditor) {
 // Audits (or only counts) the bills of one type or, for table 0, of every bill and order type.
 // A batch of one number (`named`, else 0) names that bill when it is not there.
 Variant BatchAudit(bool audit, int32_t tableID, const std::string& auditor,
-                   const AuditCondition& condition, int32_t named = 0) {
+                   const std::function<AuditCondition()>& conditionOf, int32_t named = 0) {
   return server::frame::Writing(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
     if (audit) RequireAuditorFits(auditor);
-    if (audit && tableID != 0 && named != 0) HoldExistingBill(db, tableID, named, "审核");
+    const AuditCondition condition = conditionOf();
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
+    if (audit && tableID != 0 && named != 0)
+      RequireExists(billtable::HoldBill(db, tableID, named), named, "审核");
     const std::vector<int32_t> tables =
         tableID != 0 ? std::vector<int32_t>{tableID} : BillAndOrderTables(db);
     AuditTally total;
     for (int32_t table : tables)
-      total += audit ? AuditBills(db, table, condition) : CountBills(db, table, condition);
+      total += audit ? AuditBills(db, table, condition, author) : CountBills(db, table, condition);
     answer = total.Answer();
   });
 }
@@ -203,39 +211,101 @@ void ReadHeadValue(db::Connection& db, int32_t tableID, int32_t billid, std::str
   if (!rs.IsEOF()) answer = Variant::Int(rs.Fields(0).AsInt());
 }
 
-}  // namespace
+// One change of a stored bill: the bill held as every change of a bill holds it (BillChange.h),
+// then `change`, which checks what it needs and answers whether it changed anything; the bill's
+// version afterwards is the answer when `stamped` (else the answer stays empty).
+using BillChangeWork = std::function<bool(db::Connection&, const billtable::HeldBill&)>;
+Variant ChangeBill(int32_t tableID, int32_t billid, bool stamped, const BillChangeWork& change) {
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& out) {
+    // Found before any lock is taken: it reads the settings files.
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
+    const billtable::HeldBill bill = billtable::HoldBill(db, tableID, billid);
+    const bool changed = change(db, bill);
+    if (changed)
+      out = Variant::Int(server::MoveChangeMark(db, tableID, billid, author));
+    else
+      server::KeepNothing(db);
+    if (!stamped)
+      out = Variant();
+    else if (!changed)
+      out = Variant::Int(bill.mark.version);
+  });
+}
 
 // The orders the bill was made from are counted again in the same transaction: what it took of
-// them is open again. An audited bill is never deleted, whatever the window showed.
+// them is open again. An audited bill is never deleted, whatever the window showed; a bill that
+// is not there (deleted meanwhile, a number mistyped) is told, not answered as deleted.
+bool DeleteBill(db::Connection& db, const billtable::HeldBill& bill, int32_t tableID,
+                int32_t billid, int32_t read) {
+  billtable::RequireMayChange(bill, read, NumberedBill(billid), "删除");
+  RequireExists(bill, billid, "删除");
+  const std::optional<fulfilment::BillSource> source = fulfilment::SourceOfBills(db, tableID);
+  std::vector<int32_t> orders;
+  if (source) orders = NamedOrders(db, tableID, billid);
+  db.Execute("delete from " + Table(tableID) + " where l_billid = $1", {billid});
+  db.Execute("delete from " + Table(tableID + 1) + " where l_billid = $1", {billid});
+  if (source) fulfilment::FollowDeletion(db, *source, orders);
+  return true;
+}
+
+// An audit names its auditor; a bill audited already is refused, naming who audited it.
+bool AuditBill(db::Connection& db, const billtable::HeldBill& bill, int32_t tableID, int32_t billid,
+               int32_t read, const std::string& auditor) {
+  RequireAuditorFits(auditor);
+  RequireExists(bill, billid, "审核");
+  billtable::RequireMayChange(bill, read, NumberedBill(billid), "再次审核");
+  db.Execute("update " + Table(tableID) + " set l_Aid = 1, l_aidmen = $1 where l_billid = $2",
+             {auditor, billid});
+  return true;
+}
+
+// A bill that is not audited stays as it is: nothing is changed and no version moves.
+bool WithdrawAudit(db::Connection& db, const billtable::HeldBill& bill, int32_t tableID,
+                   int32_t billid, int32_t read) {
+  RequireExists(bill, billid, "取消审核");
+  billtable::RequireMayChange(bill, read, NumberedBill(billid), "");
+  if (!bill.audited) return false;
+  db.Execute("update " + Table(tableID) + " set l_Aid = 0, l_aidmen = '' where l_billid = $1",
+             {billid});
+  return true;
+}
+
+}  // namespace
+
 Variant BillTable::BillDel(int32_t tableID, int32_t billid) {
-  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
-    const std::optional<bool> audited = HoldBill(db, tableID, billid);
-    if (audited.value_or(false)) throw db::Error(NumberedBill(billid) + "已经审核,不能删除!");
-    const std::optional<fulfilment::BillSource> source = fulfilment::SourceOfBills(db, tableID);
-    std::vector<int32_t> orders;
-    if (source) orders = NamedOrders(db, tableID, billid);
-    db.Execute("delete from " + Table(tableID) + " where l_billid = $1", {billid});
-    db.Execute("delete from " + Table(tableID + 1) + " where l_billid = $1", {billid});
-    if (source) fulfilment::FollowDeletion(db, *source, orders);
-    // A window still showing the bill must not store it again unasked.
-    if (audited) server::AdvanceChangeStamp(db, tableID, billid, server::kNoChangeStamp);
+  return ChangeBill(tableID, billid, false, [&](db::Connection& db, const billtable::HeldBill& b) {
+    return DeleteBill(db, b, tableID, billid, server::kAsItStands);
+  });
+}
+
+Variant BillTable::BillDelStamped(int32_t tableID, int32_t billid, int32_t ReadStamp) {
+  return ChangeBill(tableID, billid, true, [&](db::Connection& db, const billtable::HeldBill& b) {
+    return DeleteBill(db, b, tableID, billid, server::SentVersion(ReadStamp));
   });
 }
 
 Variant BillTable::SetAid(int32_t tableID, int32_t billid, const std::string& Man) {
-  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
-    RequireAuditorFits(Man);
-    HoldExistingBill(db, tableID, billid, "审核");
-    db.Execute("update " + Table(tableID) + " set l_Aid = 1, l_aidmen = $1 where l_billid = $2",
-               {Man, billid});
+  return ChangeBill(tableID, billid, false, [&](db::Connection& db, const billtable::HeldBill& b) {
+    return AuditBill(db, b, tableID, billid, server::kAsItStands, Man);
+  });
+}
+
+Variant BillTable::SetAidStamped(int32_t tableID, int32_t billid, const std::string& Man,
+                                 int32_t ReadStamp) {
+  return ChangeBill(tableID, billid, true, [&](db::Connection& db, const billtable::HeldBill& b) {
+    return AuditBill(db, b, tableID, billid, server::SentVersion(ReadStamp), Man);
   });
 }
 
 Variant BillTable::CanelAid(int32_t tableID, int32_t billid) {
-  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
-    HoldExistingBill(db, tableID, billid, "取消审核");
-    db.Execute("update " + Table(tableID) + " set l_Aid = 0, l_aidmen = '' where l_billid = $1",
-               {billid});
+  return ChangeBill(tableID, billid, false, [&](db::Connection& db, const billtable::HeldBill& b) {
+    return WithdrawAudit(db, b, tableID, billid, server::kAsItStands);
+  });
+}
+
+Variant BillTable::CanelAidStamped(int32_t tableID, int32_t billid, int32_t ReadStamp) {
+  return ChangeBill(tableID, billid, true, [&](db::Connection& db, const billtable::HeldBill& b) {
+    return WithdrawAudit(db, b, tableID, billid, server::SentVersion(ReadStamp));
   });
 }
 
@@ -244,17 +314,19 @@ Variant BillTable::CanelAid(int32_t tableID, int32_t billid) {
 Variant BillTable::AllAudit(int32_t tableID, const std::string& Date1, const std::string& Date2,
                             int32_t Min, int32_t Max, const std::string& MakeBillName,
                             const std::string& AidName, const std::string& logDate) {
-  return BatchAudit(true, tableID, AidName,
-                    BatchCondition(Date1, Date2, Min, Max, MakeBillName, AidName, logDate),
-                    Min != 0 && Min == Max ? Min : 0);
+  return BatchAudit(
+      true, tableID, AidName,
+      [&] { return BatchCondition(Date1, Date2, Min, Max, MakeBillName, AidName, logDate); },
+      Min != 0 && Min == Max ? Min : 0);
 }
 
 Variant BillTable::AllAuditCounts(int32_t tableID, const std::string& Date1,
                                   const std::string& Date2, int32_t Min, int32_t Max,
                                   const std::string& MakeBillName, const std::string& AidName,
                                   const std::string& logDate) {
-  return BatchAudit(false, tableID, AidName,
-                    BatchCondition(Date1, Date2, Min, Max, MakeBillName, AidName, logDate));
+  return BatchAudit(false, tableID, AidName, [&] {
+    return BatchCondition(Date1, Date2, Min, Max, MakeBillName, AidName, logDate);
+  });
 }
 
 Variant BillTable::AuditState(int32_t tableID, int32_t Flag, const std::string& Date) {
@@ -262,7 +334,7 @@ Variant BillTable::AuditState(int32_t tableID, int32_t Flag, const std::string& 
     const std::string sql =
         "select l_billid, l_date, coalesce(l_Aid, 0), coalesce(l_aidmen, '') from " +
         Table(tableID) + " where " + AuditStateCondition(Flag) + "l_date <= $1 order by l_id";
-    db::Recordset rs = db.Execute(sql, {DateParam(Date)});
+    db::Recordset rs = db.Execute(sql, {server::CheckedDate(Date, "日期")});
     answer = GridFromRecordset(rs, 4, CellRule::Billcore);
   });
 }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "common/DateParam.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
+#include "platform/text/Figure.h"
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/ColumnRoom.h"
@@ -30,18 +30,19 @@ using billtable::Column;
 using billtable::Table;
 
 // One row of CPID: item, warehouse, count and quantity (a project check reads item and quantity
-// only).
+// only). The count is a figure like the quantity: a product's count past 2^31 or with a fraction
+// is compared whole.
 struct QuantityRow {
   int32_t item = 0;
   int32_t warehouse = 0;
-  int32_t count = 0;
+  double count = 0;
   double quantity = 0;
 };
 
-// CPID: rows each closed by ";", their parts separated by ","; the leading integers, then one
-// real, each read as its whole figure, and a part missing or blank reads as 0. A stock row's real
-// is the rest of the row (thousands marks read past); a plan row's parts after its second are not
-// read. A part that is no figure, or an integer part with decimals or beyond the range of an
+// CPID: rows each closed by ";", their parts separated by ","; the ids, then the count and the
+// quantity, each read as its whole figure, and a part missing or blank reads as 0. A stock row's
+// quantity is the rest of the row (thousands marks read past); a plan row's parts after its second
+// are not read. A part that is no figure, or an id with decimals or beyond the range of an
 // integer, is refused, naming its row and part: a check never passes a quantity it cannot compare.
 std::vector<QuantityRow> ReadQuantityRows(std::string_view CPID, bool withWarehouse) {
   std::vector<QuantityRow> rows;
@@ -63,7 +64,7 @@ std::vector<QuantityRow> ReadQuantityRows(std::string_view CPID, bool withWareho
     row.item = integer(next(), "产品");
     if (withWarehouse) {
       row.warehouse = integer(next(), "仓库");
-      row.count = integer(next(), "件数");
+      row.count = real(next(), "件数");
       row.quantity = real(rest, "数量");
     } else {
       row.quantity = real(next(), "数量");
@@ -132,8 +133,8 @@ const storage::StockBill& StockBillOf(int32_t tableID) {
 }
 
 // The stored rows of the bill enter the work table as taken away (the receiving side of a
-// transfer as they stand), each with its own row number when tag is 0. A transfer's rows leave
-// their issuing warehouse when dbTag is 0.
+// transfer as they stand), each with its own row number when tag is 0, the count being the
+// quantity as stored. A transfer's rows leave their issuing warehouse when dbTag is 0.
 void AddStoredRows(db::Connection& db, const storage::StockBill& bill, int32_t billid, int32_t tag,
                    int32_t dbTag) {
   const bool transfer = MoveOf(bill) == StockMove::Transfer;
@@ -145,9 +146,9 @@ void AddStoredRows(db::Connection& db, const storage::StockBill& bill, int32_t b
           : "b." + billtable::HeadColumn(transfer && dbTag == 0 ? bill.issuing : bill.warehouse);
   db.Execute(
       "insert into stock_check_rows (l_id, l_CKID, l_Count, l_FSL, l_number) select a." +
-          Column(bill.product) + ", " + warehouse + ", " + sign + "trunc(a." +
-          Column(bill.quantity) + "), " + sign + "a." + Column(bill.quantity) + ", " +
-          (tag == 0 ? "a.l_id" : "0") + " from " + Table(bill.bill + 1) + " as a" +
+          Column(bill.product) + ", " + warehouse + ", " + sign + "a." + Column(bill.quantity) +
+          ", " + sign + "a." + Column(bill.quantity) + ", " + (tag == 0 ? "a.l_id" : "0") +
+          " from " + Table(bill.bill + 1) + " as a" +
           (bill.warehouseInRow ? std::string()
                                : " join " + Table(bill.bill) + " as b on a.l_billid = b.l_billid") +
           " where a.l_billid = $1",
@@ -170,7 +171,7 @@ std::string OffendingChange(StockMove move) {
 struct StockChange {
   int32_t item;
   int32_t warehouse;
-  int32_t count;
+  double count;
   double quantity;
 };
 
@@ -181,7 +182,7 @@ std::vector<StockChange> OffendingChanges(db::Connection& db, StockMove move) {
       OffendingChange(move) + " order by max(l_number), l_id, l_CKID");
   std::vector<StockChange> changes;
   for (; !rs.IsEOF(); rs.MoveNext())
-    changes.push_back({rs.Fields(0).AsInt(), rs.Fields(1).AsInt(), rs.Fields(2).AsInt(),
+    changes.push_back({rs.Fields(0).AsInt(), rs.Fields(1).AsInt(), rs.Fields(2).AsDouble(),
                        rs.Fields(3).AsDouble()});
   return changes;
 }
@@ -192,14 +193,15 @@ std::string NegativeStockLine(db::Connection& db, int32_t n, const StockChange& 
                               const std::string& date, bool askEveryDate) {
   const bool product = IsProduct(db, change.item);
   const std::string procedure = product ? "p_CPKC" : "p_YLKC";
-  const db::Params args = {change.item, change.warehouse,
-                           product ? db::Param(change.count) : db::Param(change.quantity), date};
+  const db::Params args = {change.item, change.warehouse, product ? change.count : change.quantity,
+                           date};
   db::Recordset stock;
   if (!Offends(db, procedure + "_rk", args, &stock) &&
       !(askEveryDate && Offends(db, procedure + "_rk1", args, &stock)))
     return {};
   return "第" + std::to_string(n) + "行" + ItemName(db, change.item) +
-         "数量保存后将产生负库存,现有库存数量为" + std::to_string(stock.Fields(0).AsInt()) + "\n";
+         "数量保存后将产生负库存,现有库存数量为" + text::FigureText(stock.Fields(0).AsDouble()) +
+         "\n";
 }
 
 // A check that did not complete (a failed statement, a table it does not check) answers a line
@@ -213,10 +215,7 @@ Variant Checked(const server::FrameWork& work) {
 
 // The bill's date as the stock is counted up to it; refused when it is no date.
 std::string CheckDate(const std::string& Date) {
-  const server::ColumnRoom date{.kind = server::ColumnRoom::Kind::Date};
-  if (std::string misfit = server::ValueMisfit(date, Date, "单据日期"); !misfit.empty())
-    throw db::Error(misfit);
-  return DateParam(Date).text();
+  return server::CheckedDate(Date, "单据日期").text();
 }
 
 std::string Decimals8(double value) {
@@ -285,7 +284,8 @@ Variant BillTable::CheckCK_RKD(const std::string& Date, const std::string& CPID,
     const storage::StockBill& bill = StockBillOf(tableID);
     const std::string date = CheckDate(Date);
     MakeWorkTable(db, "stock_check_rows",
-                  "l_id int, l_CKID int, l_Count int, l_FSL double precision, l_number int");
+                  "l_id int, l_CKID int, l_Count double precision, l_FSL double precision,"
+                  " l_number int");
     if (tag != 0) {
       int32_t n = 0;
       for (const QuantityRow& row : ReadQuantityRows(CPID, true))

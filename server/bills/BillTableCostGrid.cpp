@@ -6,8 +6,8 @@
 #include <string>
 
 #include "common/CellText.h"
-#include "common/DateParam.h"
 #include "server/base/BillSetNumbers.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/FrameAnswers.h"
 #include "server/bills/BillTable.h"
 #include "server/bills/BillTableSql.h"
@@ -106,7 +106,7 @@ Variant ItemTotals(db::Connection& db) {
 
 Variant BillTable::FillCBBillGrid(int32_t /*tableID*/, int32_t billid, const std::string& mydate) {
   return server::frame::AnswerIfCompleted({}, [&](db::Connection& db, Variant& answer) {
-    const std::string day = DateParam(mydate).text();
+    const std::string day = server::CheckedDate(mydate, "日期").text();
     MakeScratchTable(db);
     AddComponents(db, billid, day);
     AddDayRows(db, day);

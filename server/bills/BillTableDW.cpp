@@ -35,11 +35,17 @@ struct PriceLevels {
 
 // Groups closed by ";", each the product id and the four price levels, every value closed by
 // ",". A value is its whole figure (a blank one 0); a missing one reads 0, and so do the values
-// after it. Values beyond the four prices, and text after the last ";", are not read. A value
-// that is no figure, or one left without its closing ",", is refused, naming its group and place:
-// no price is stored then.
+// after it. Values beyond the four prices are not read. A value that is no figure, one left
+// without its closing ",", and a group left without its closing ";" (text after the last one
+// that is not blank) are refused, naming the group and place: no price is stored then.
 std::vector<PriceLevels> ReadPriceLevels(std::string_view text) {
   std::vector<PriceLevels> groups;
+  const size_t last = text.rfind(';');
+  const std::string_view unclosed =
+      text::Trim(last == std::string_view::npos ? text : text.substr(last + 1));
+  if (!unclosed.empty())
+    throw db::Error("第" + std::to_string(server::WalkEntries(text, ';').size() + 1) +
+                    "组价格缺少结尾的\";\": \"" + std::string(unclosed) + "\"");
   for (std::string_view row : server::WalkEntries(text, ';')) {
     const std::vector<std::string_view> values = server::WalkEntries(row, ',');
     auto value = [&values](size_t i) { return i < values.size() ? values[i] : std::string_view(); };
@@ -74,9 +80,17 @@ Variant BillTable::DW_TJD(int32_t /*tableID*/, const std::string& CPID) {
     const std::string sql = "update " + Table(dw::kProductTable) + " set " + Column(levels[0]) +
                             " = $1, " + Column(levels[1]) + " = $2, " + Column(levels[2]) +
                             " = $3, " + Column(levels[3]) + " = $4 where l_id = $5";
-    for (const PriceLevels& group : ReadPriceLevels(CPID))
+    const std::vector<PriceLevels> groups = ReadPriceLevels(CPID);
+    for (size_t i = 0; i < groups.size(); ++i) {
+      const PriceLevels& group = groups[i];
+      int64_t stored = 0;
       db.Execute(
-          sql, {group.prices[0], group.prices[1], group.prices[2], group.prices[3], group.product});
+          sql, {group.prices[0], group.prices[1], group.prices[2], group.prices[3], group.product},
+          &stored);
+      // A product that is not there takes no price: the caller is told, and nothing is stored.
+      if (stored == 0)
+        throw db::Error(RowField(i + 1, "产品") + "不存在: " + std::to_string(group.product));
+    }
   });
 }
 

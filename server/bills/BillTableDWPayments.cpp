@@ -8,8 +8,10 @@
 #include "common/CellText.h"
 #include "common/DateParam.h"
 #include "server/base/BillSetNumbers.h"
+#include "server/base/ChangeStamp.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
+#include "server/bills/BillChange.h"
 #include "server/bills/BillTable.h"
 #include "server/bills/BillTableSave.h"
 #include "server/bills/BillTableSql.h"
@@ -121,6 +123,7 @@ Variant BillTable::SaveBillDataDW(int32_t tableID, const Variant& para, const st
   return server::frame::AnswerIfCompleted(
       writing,
       [&](db::Connection& db, Variant& answer) {
+        const server::ChangeAuthor author = server::ThisSessionAuthor();
         const server::DefinitionStamp stamp = billtable::LockBillType(db, tableID);
         const RowTokens tables(strTableID), sources(StrBillID), marks(TagID);
         billtable::BillSave save(
@@ -133,6 +136,9 @@ Variant BillTable::SaveBillDataDW(int32_t tableID, const Variant& para, const st
           answer = Variant::Int(0);
           return;  // refused: nothing was changed
         }
+        // It carries no version: a bill changed since its first save is not saved over.
+        if (!save.IsNew())
+          billtable::TakeBillForSave(db, tableID, bill, server::kNoChangeStamp, author);
         if (!save.IsNew()) {
           // The source bills of the saved bill's old rows are released first.
           ReleaseLinks(db, tableID, bill);

@@ -25,6 +25,7 @@
 #include "server/base/ColumnRoom.h"
 #include "server/base/DefinitionStamp.h"
 #include "server/base/NextTableId.h"
+#include "server/bills/BillChange.h"
 #include "server/bills/BillOrderFollow.h"
 #include "server/bills/BillStockWarehouse.h"
 #include "server/bills/BillTable.h"
@@ -574,7 +575,7 @@ bool SaveWithStamp(int32_t tableID, const Variant& para, const std::string& Grid
     fulfilment::SavedOrders orders{
         .source = record.DDBillID, .list = record.DDMoreBill, .rowsNamed = !StrNumberID.empty()};
     const bool stored = !isNew && record.BillID > 0;
-    if (stored) stamp = server::AdvanceChangeStamp(db, tableID, record.BillID, readStamp, author);
+    if (stored) stamp = billtable::TakeBillForSave(db, tableID, record.BillID, readStamp, author);
     try {
       const std::unique_ptr<billtable::BillSave> built =
           ahead && ahead->BuiltUnder(definitions)
@@ -626,10 +627,18 @@ Variant BillTable::SaveBillDataStamped(int32_t tableID, const Variant& para,
                                        int32_t ReadStamp) {
   Variant number = Variant::Int(0);
   int32_t stamp = ReadStamp;
-  if (!SaveWithStamp(tableID, para, GridData, HeadData, StrBillID, StrNumberID, ReadStamp, number,
-                     stamp))
+  if (!SaveWithStamp(tableID, para, GridData, HeadData, StrBillID, StrNumberID,
+                     server::SentVersion(ReadStamp), number, stamp))
     return Variant();
   return Variant::IntList({number.asInt(), stamp});
+}
+
+Variant BillTable::CheckBillStamp(int32_t tableID, int32_t billid, int32_t ReadStamp) {
+  return server::frame::WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+    billtable::RequireMayChange(billtable::PeekBill(db, tableID, billid),
+                                server::SentVersion(ReadStamp), server::kBillWords.subject, "");
+    answer = Variant::Int(1);
+  });
 }
 
 Variant BillTable::BillStamp(int32_t tableID, int32_t billid) {

@@ -36,15 +36,24 @@ class IBillTable {
   virtual Variant SaveBillData(int32_t tableID, const Variant& para, const std::string& GridData,
                                const std::string& HeadData, const std::string& StrBillID,
                                const std::string& StrNumberID) = 0;
+  // A stored bill is saved over only by a caller that read its change version with it: SaveBillData
+  // carries none, so it saves over a bill only while the bill carries none (new bills are saved
+  // whatever). An audited bill is never saved over, whatever the caller read.
+  //
   // As SaveBillData, for a window that read the bill's change version with it (ReadStamp; -1
   // for none, as for a new bill): a bill stored since by another workstation is refused, naming
-  // who changed it. The integer list {number, the bill's version now}.
+  // who changed it, and one deleted since as such. The integer list {number, the bill's version
+  // now}.
   virtual Variant SaveBillDataStamped(int32_t tableID, const Variant& para,
                                       const std::string& GridData, const std::string& HeadData,
                                       const std::string& StrBillID, const std::string& StrNumberID,
                                       int32_t ReadStamp) = 0;
   // The change version of a stored bill, read before the bill itself (0 when never changed).
   virtual Variant BillStamp(int32_t tableID, int32_t billid) = 0;
+  // Whether a change of the stored bill made on this version would be refused as made on an old
+  // bill (deleted or changed since): the call fails, telling why; else integer 1. Nothing is
+  // changed: a window asks it before it asks the operator to confirm a save or a deletion.
+  virtual Variant CheckBillStamp(int32_t tableID, int32_t billid, int32_t ReadStamp) = 0;
 
   // Loading: PackedGrids of a bill's head row, its rows, the rows of several bills, the order
   // links of its rows, and the rows of finished products only.
@@ -61,10 +70,20 @@ class IBillTable {
   virtual Variant Property(int32_t FieldID) = 0;
   virtual Variant BillName(int32_t tableID) = 0;
 
-  // Deleting, auditing and marking.
+  // Deleting, auditing and marking. Each deletion, audit and withdrawal of an audit moves the
+  // bill's change version on. These three act on the bill as it stands at the call (they write
+  // nothing a caller read): an audited bill is never deleted and never audited again, both
+  // refused naming its auditor, and an audit names its auditor. Their Stamped forms are for a
+  // window that shows the bill: made on a version other than the bill's now, they are refused,
+  // naming who changed the bill (or as deleted).
   virtual Variant BillDel(int32_t tableID, int32_t billid) = 0;
   virtual Variant SetAid(int32_t tableID, int32_t billid, const std::string& Man) = 0;
   virtual Variant CanelAid(int32_t tableID, int32_t billid) = 0;
+  // The same for a caller that read the bill's version (ReadStamp): integer, the version after.
+  virtual Variant BillDelStamped(int32_t tableID, int32_t billid, int32_t ReadStamp) = 0;
+  virtual Variant SetAidStamped(int32_t tableID, int32_t billid, const std::string& Man,
+                                int32_t ReadStamp) = 0;
+  virtual Variant CanelAidStamped(int32_t tableID, int32_t billid, int32_t ReadStamp) = 0;
   // The integer list: bills audited, bills left as the auditor's own, bills left without a
   // maker (of those that meet the conditions and are not yet audited).
   virtual Variant AllAudit(int32_t tableID, const std::string& Date1, const std::string& Date2,
@@ -188,6 +207,10 @@ class IBillTable {
             .Method("AllAuditCounts", 56, &IBillTable::AllAuditCounts)
             .Method("SaveBillDataStamped", 57, &IBillTable::SaveBillDataStamped)
             .Method("BillStamp", 58, &IBillTable::BillStamp)
+            .Method("CheckBillStamp", 59, &IBillTable::CheckBillStamp)
+            .Method("BillDelStamped", 60, &IBillTable::BillDelStamped)
+            .Method("SetAidStamped", 61, &IBillTable::SetAidStamped)
+            .Method("CanelAidStamped", 62, &IBillTable::CanelAidStamped)
             .Build();
     return table;
   }

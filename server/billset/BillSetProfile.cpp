@@ -707,10 +707,16 @@ constexpr FixedTableSpec kFixedTables[] = {
      "l_id int, l_tablenameid int, l_billid int, l_date timestamp, l_CK int,"
      " l_count double precision, l_Money double precision, l_state int, l_CPID int,"
      " l_dj double precision, l_year int, l_month int"},
-    {"ta_MonthSettle", "l_Year int, l_Month int, l_tag int, l_money int, l_SettleDate timestamp"},
+    {"ta_MonthSettle",
+     "l_Year int, l_Month int, l_tag int, l_money double precision, l_SettleDate timestamp"},
     // The calendar months month-end costing has costed and nothing has cleared since: what the
     // costs a query shows rest on.
     {"TA_CostedMonth", "l_Year int, l_Month int, l_CostDate timestamp"},
+    // The cost vouchers handed to the older finance program, by the month they were made in:
+    // its ledger keeps no mark of the set or the month's costs they came from.
+    {"TA_CostVoucher",
+     "l_Year int, l_Month int, l_Kind int, l_FinanceSet varchar, l_Brief varchar,"
+     " l_Amount varchar, l_Time timestamp"},
     {"TA_SmallPurview", "l_SmallPurivewID int, l_Number int, l_Name varchar(10), l_PurivewID int"},
     {"TA_TurnVoucherSet",
      "l_billid int, l_number int, l_Charger int, l_MakeBiller int, L_Brief varchar(200),"

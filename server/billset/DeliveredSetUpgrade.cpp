@@ -211,7 +211,7 @@ void CostFields(db::Connection& db) {
 
 // The fixed tables a later build added to the set: made where they are missing, empty, as a new
 // set has them.
-constexpr std::string_view kLaterFixedTables[] = {"TA_CostedMonth"};
+constexpr std::string_view kLaterFixedTables[] = {"TA_CostedMonth", "TA_CostVoucher"};
 
 void FixedTables(db::Connection& db) {
   for (const FixedTableSpec& table : delivered::FixedTables())

@@ -1,12 +1,12 @@
 // Stock is what the stock bills of the bill set (billset::billstorage::kStockBills, the bills
 // month-end costing costs) have moved: each row of such a bill adds its quantity (the one month-end
 // costing costs) to, or takes it from, its product in its warehouse, on the bill's date; the
-// second quantity moves along for the stock-detail list only. Products are kept by whole count,
-// materials by quantity. The checks ask whether a bill's rows would
-// take more than is in stock (p_CPKC, p_YLKC: the bill's own stored rows left out), or whether a
-// change would leave the stock below zero on the bill's date (p_CPKC_rk, p_YLKC_rk) or over all
-// bills whatever their date (p_CPKC_rk1, p_YLKC_rk1). Each answers one row, its first column the
-// stock, when the quantity offends.
+// second quantity moves along for the stock-detail list only. Products and materials alike are
+// kept by the quantity the bills moved, fractions and figures past 2^31 included. The checks ask
+// whether a bill's rows would take more than is in stock (p_CPKC, p_YLKC: the bill's own stored
+// rows left out), or whether a change would leave the stock below zero on the bill's date
+// (p_CPKC_rk, p_YLKC_rk) or over all bills whatever their date (p_CPKC_rk1, p_YLKC_rk1). Each
+// answers one row, its first column the stock, when the quantity offends.
 //
 // A project's plan: the quantities of its production plans per item. p_checkxmcount answers the
 // rows of the caller's plan_check_rows (item, quantity, row number) at which the project's issue
@@ -137,38 +137,43 @@ void StockLedger(std::vector<std::string>& statements) {
 // Reals are compared with the tolerance the order remainders use.
 constexpr std::string_view kTolerance = "0.00000001";
 
+// The procedures of earlier builds that took a product's count, or answered its stock, as an
+// integer: a count or stock past 2^31 failed them, and a stock of 2.75 read 2. Their forms are
+// dropped before the present ones are made, as a function keeps its argument types and the type
+// it answers.
+void DropIntegerForms(std::vector<std::string>& statements) {
+  for (const char* older :
+       {"p_CPKC(varchar, int, int, int, int, int)", "p_CPKC_rk(int, int, int, varchar)",
+        "p_CPKC_rk1(int, int, int, varchar)", "p_CPTreeKC(varchar)"})
+    statements.push_back(std::string("drop function if exists ") + older);
+}
+
 void StockChecks(std::vector<std::string>& statements) {
   const std::string tolerance(kTolerance);
-  statements.push_back(
-      "create or replace function p_CPKC(p_date varchar, p_item int, p_ck int, p_count int, "
-      "p_billid int,"
-      " p_detail int) returns table (l_stock int) language sql stable as $body$ "
-      "select trunc(s.b)::int from (select p_stock_balance(p_item, p_ck, p_date, false,"
-      " p_detail, p_billid) as b) as s where p_count > s.b + " +
-      tolerance + " $body$");
-  statements.push_back(
-      "create or replace function p_YLKC(p_date varchar, p_item int, p_ck int, p_quantity double "
-      "precision,"
-      " p_billid int, p_detail int) returns table (l_stock double precision) language sql stable"
-      " as $body$ "
-      "select s.b from (select p_stock_balance(p_item, p_ck, p_date, true, p_detail, p_billid)"
-      " as b) as s where p_quantity > s.b + " +
-      tolerance + " $body$");
-  for (std::string_view form : {"_rk", "_rk1"}) {
-    // rk: the stock on the date; rk1: the stock over every bill, whatever its date.
-    const std::string date = form == "_rk" ? "p_date" : "null";
+  // A product's count and a material's quantity are figures alike, and so is the stock each is
+  // compared with: the product forms differ from the material forms by their callers only.
+  for (std::string_view kind : {"p_CPKC", "p_YLKC"}) {
+    const std::string name(kind);
+    const std::string quantity = kind == "p_YLKC" ? "true" : "false";
     statements.push_back(
-        "create or replace function p_CPKC" + std::string(form) +
-        "(p_item int, p_ck int, p_change int, p_date varchar) returns table (l_stock int)"
-        " language sql stable as $body$ "
-        "select trunc(s.b)::int from (select p_stock_balance(p_item, p_ck, " +
-        date + ", false, null, null) as b) as s where s.b + p_change < -" + tolerance + " $body$");
-    statements.push_back("create or replace function p_YLKC" + std::string(form) +
-                         "(p_item int, p_ck int, p_change double precision, p_date varchar)"
-                         " returns table (l_stock double precision) language sql stable as $body$ "
-                         "select s.b from (select p_stock_balance(p_item, p_ck, " +
-                         date + ", true, null, null) as b) as s where s.b + p_change < -" +
-                         tolerance + " $body$");
+        "create or replace function " + name +
+        "(p_date varchar, p_item int, p_ck int, p_quantity double precision,"
+        " p_billid int, p_detail int) returns table (l_stock double precision) language sql stable"
+        " as $body$ "
+        "select s.b from (select p_stock_balance(p_item, p_ck, p_date, " +
+        quantity + ", p_detail, p_billid) as b) as s where p_quantity > s.b + " + tolerance +
+        " $body$");
+    for (std::string_view form : {"_rk", "_rk1"}) {
+      // rk: the stock on the date; rk1: the stock over every bill, whatever its date.
+      const std::string date = form == "_rk" ? "p_date" : "null";
+      statements.push_back(
+          "create or replace function " + name + std::string(form) +
+          "(p_item int, p_ck int, p_change double precision, p_date varchar)"
+          " returns table (l_stock double precision) language sql stable as $body$ "
+          "select s.b from (select p_stock_balance(p_item, p_ck, " +
+          date + ", " + quantity + ", null, null) as b) as s where s.b + p_change < -" + tolerance +
+          " $body$");
+    }
   }
 }
 
@@ -209,24 +214,20 @@ void PlanCheck(std::vector<std::string>& statements) {
 }
 
 // Stock of the rows a tree picker chose, which the caller has put into ta_table_cpck: p_CPTreeKC
-// answers each one's quantity as a whole count (products), p_YLTreeKC as it is (materials), over
-// every warehouse up to a date text (an empty text is 1900-01-01); p_ckTreeKC what the purchase
-// receipts of a project brought of each, what its issue bills took, and the balance.
+// (products) and p_YLTreeKC (materials) answer each one's quantity as the stock bills moved it,
+// over every warehouse up to a date text (an empty text is 1900-01-01); p_ckTreeKC what the
+// purchase receipts of a project brought of each, what its issue bills took, and the balance.
 void TreeStock(std::vector<std::string>& statements) {
   const std::string chosen = "(select distinct l_id from ta_table_cpck) as c";
   const std::string moves =
       " left join lateral p_item_moves(c.l_id) as m"
       " on m.l_date <= coalesce(nullif(trim(p_date), ''), '1900-01-01')::timestamp";
-  statements.push_back(
-      "create or replace function p_CPTreeKC(p_date varchar) returns table (l_id int, l_stock int)"
-      " language sql stable as $body$ select c.l_id, trunc(coalesce(sum(m.l_count), 0))::int"
-      " from " +
-      chosen + moves + " group by c.l_id order by c.l_id $body$");
-  statements.push_back(
-      "create or replace function p_YLTreeKC(p_date varchar) returns table (l_id int,"
-      " l_stock double precision) language sql stable as $body$"
-      " select c.l_id, coalesce(sum(m.l_count), 0) from " +
-      chosen + moves + " group by c.l_id order by c.l_id $body$");
+  for (const char* name : {"p_CPTreeKC", "p_YLTreeKC"})
+    statements.push_back(std::string("create or replace function ") + name +
+                         "(p_date varchar) returns table (l_id int, l_stock double precision)"
+                         " language sql stable as $body$"
+                         " select c.l_id, coalesce(sum(m.l_count), 0) from " +
+                         chosen + moves + " group by c.l_id order by c.l_id $body$");
   const auto projectBills = [](int32_t head, int32_t projectControl, int32_t itemField,
                                int32_t quantityField) {
     return "select r." + Column(itemField) + " as l_item, sum(coalesce(r." + Column(quantityField) +
@@ -255,6 +256,7 @@ void TreeStock(std::vector<std::string>& statements) {
 
 std::vector<std::string> StockProcedureStatements() {
   std::vector<std::string> statements;
+  DropIntegerForms(statements);
   StockLedger(statements);
   StockChecks(statements);
   PlanCheck(statements);

@@ -71,6 +71,19 @@ class IMonthSettle {
   // lack the product or the quantity. Empty on failure.
   virtual Variant UncostedBills(int32_t Year, const Variant& MonthVar) = 0;
 
+  // Records a cost voucher the older finance program was just handed: made in (Year, Month),
+  // Kind 0 the stock cost, 1 the sales cost, into the program's account set FinanceSet, with the
+  // summary and the amount of its first line. Integer 1 when recorded; a failed call otherwise.
+  virtual Variant CostVoucherMade(int32_t Year, int32_t Month, int32_t Kind,
+                                  const std::string& FinanceSet, const std::string& Brief,
+                                  const std::string& Amount) = 0;
+  // The vouchers made from what reversing the periods reopens, which the reversal leaves as they
+  // are: a PackedGrid of two columns (kind, voucher) with a row per cost voucher recorded in a
+  // month whose costs the reversal removes (the first period's cost month and every later one),
+  // then a row per finance voucher the bills dated in the periods were handed into, naming the
+  // bill types and how many bills of each. No row when there are none; empty on failure.
+  virtual Variant VouchersOfPeriods(int32_t Year, const Variant& MonthVar) = 0;
+
   static const com::DispatchTable& DispatchInfo() {
     static const com::DispatchTable table =
         com::DispatchBuilder<IMonthSettle>()
@@ -87,6 +100,8 @@ class IMonthSettle {
             .Method("SettleWhole", 12, &IMonthSettle::SettleWhole)
             .Method("UncostedColumns", 13, &IMonthSettle::UncostedColumns)
             .Method("UncostedBills", 14, &IMonthSettle::UncostedBills)
+            .Method("CostVoucherMade", 15, &IMonthSettle::CostVoucherMade)
+            .Method("VouchersOfPeriods", 16, &IMonthSettle::VouchersOfPeriods)
             .Build();
     return table;
   }

@@ -2,8 +2,6 @@
 // the settling runs that drive the cost engines period by period.
 #include "server/period/MonthSettle.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "common/DateParam.h"
@@ -11,6 +9,7 @@
 #include "common/serverframe/MethodFrame.h"
 #include "common/serverframe/SystemSettings.h"
 #include "platform/db/Error.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/FrameAnswers.h"
 #include "server/period/MonthSettlePeriods.h"
 
@@ -31,10 +30,12 @@ constexpr std::string_view kReverseOrder = "必须按月进行反结账!";
 // longer than a save for what other workstations hold.
 constexpr int kNoTimeLimit = 0;
 const server::FrameOptions kSettling{.lockWait = server::kLongWorkLockWait,
+                                     .lockWaitScope = db::LockWaitScope::Statement,
                                      .work = server::Work::Settlement,
                                      .commandTimeout = kNoTimeLimit};
 const server::FrameOptions kReversing{.transaction = true,
                                       .lockWait = server::kLongWorkLockWait,
+                                      .lockWaitScope = db::LockWaitScope::Statement,
                                       .work = server::Work::Settlement,
                                       .commandTimeout = kNoTimeLimit};
 
@@ -84,21 +85,21 @@ std::vector<Period> PeriodsOf(int32_t year, const Variant& monthVar) {
   return periods;
 }
 
-// The production-cost amount: the number the text begins with, 0 when it begins with none.
+// The production-cost amount as a typed figure is read ("1,234.5"; a blank is 0). A text that is
+// no figure, or one beyond the figures' bound, is refused naming it: no month is costed with an
+// amount the operator did not give.
 double AmountOf(const std::string& text) {
-  char* end = nullptr;
-  const double amount = std::strtod(text.c_str(), &end);
-  return end != text.c_str() && std::isfinite(amount) ? amount : 0;
+  return server::CheckedFigure(text, [] { return std::string("生产成本金额"); });
 }
 
-// A period's record replaces any earlier one: settled, now, with the production-cost amount
-// (cut to a whole number, as the column holds one) or none.
+// A period's record replaces any earlier one: settled, now, with the production-cost amount as
+// it was given, or none.
 void RecordPeriod(db::Connection& db, const Period& period, const db::Param& amount) {
   db.Execute("delete from ta_MonthSettle where l_Year = $1 and l_Month = $2",
              {period.year, period.month});
   db.Execute(
       "insert into ta_MonthSettle (l_Year, l_Month, l_tag, l_money, l_SettleDate)"
-      " values ($1, $2, 1, trunc($3::double precision)::int, localtimestamp)",
+      " values ($1, $2, 1, $3::double precision, localtimestamp)",
       {period.year, period.month, amount});
 }
 
@@ -131,7 +132,8 @@ bool HasUnauditedBills(db::Connection& db, int32_t head, const UnauditedQuestion
 struct MonthSettle::Run {
   bool reprice = false;
   bool production = false;
-  double amount = 0;
+  // The production-cost amount as the caller typed it.
+  std::string amount;
   bool record = true;
   std::string_view orderMessage;
   // Every period in one transaction: a failure leaves every period as it was.
@@ -228,16 +230,15 @@ Variant MonthSettle::SettleWhole(int32_t Year, const Variant& MonthVar, int32_t 
 }
 
 Variant MonthSettle::SettleDW(int32_t Year, const Variant& MonthVar, const std::string& Money) {
-  return RunSettlement(
-      {.production = true, .amount = AmountOf(Money), .orderMessage = kSettleOrder}, Year,
-      MonthVar);
+  return RunSettlement({.production = true, .amount = Money, .orderMessage = kSettleOrder}, Year,
+                       MonthVar);
 }
 
 Variant MonthSettle::SettleDW_FillCB(int32_t Year, const Variant& MonthVar,
                                      const std::string& Money) {
   return RunSettlement(
-      {.production = true, .amount = AmountOf(Money), .record = false, .orderMessage = kCostOrder},
-      Year, MonthVar);
+      {.production = true, .amount = Money, .record = false, .orderMessage = kCostOrder}, Year,
+      MonthVar);
 }
 
 // Period by period, in the order asked. Each period is one transaction: its repricing, its
@@ -249,6 +250,7 @@ Variant MonthSettle::RunSettlement(const Run& run, int32_t Year, const Variant& 
       Variant::Int(1), kSettling,
       [&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
         const std::vector<Period> periods = PeriodsOf(Year, MonthVar);
+        const double amount = run.production ? AmountOf(run.amount) : 0;
         SettlementLock lock(db);
         period::CheckOrder(periods, SettledPeriods(db), host.startDate, period::Direction::Settle,
                            run.orderMessage);
@@ -266,11 +268,11 @@ Variant MonthSettle::RunSettlement(const Run& run, int32_t Year, const Variant& 
               RepriceFirst(db, month);
           }
           if (run.production)
-            SettleCostMonthDW(db, mode, month, run.amount);
+            SettleCostMonthDW(db, mode, month, amount);
           else
             SettleCostMonth(db, mode, month);
           if (run.record)
-            RecordPeriod(db, period, run.production ? db::Param(run.amount) : db::Param::Null());
+            RecordPeriod(db, period, run.production ? db::Param(amount) : db::Param::Null());
           // The work tables go with each period, as its commit would take them.
           if (run.whole)
             db.Execute("discard temp");

@@ -30,6 +30,9 @@ class MonthSettle final : public com::Component<IMonthSettle> {
                       int32_t Record) override;
   Variant UncostedColumns(int32_t TableID, const std::string& Date) override;
   Variant UncostedBills(int32_t Year, const Variant& MonthVar) override;
+  Variant CostVoucherMade(int32_t Year, int32_t Month, int32_t Kind, const std::string& FinanceSet,
+                          const std::string& Brief, const std::string& Amount) override;
+  Variant VouchersOfPeriods(int32_t Year, const Variant& MonthVar) override;
 
  private:
   struct Run;

@@ -4,13 +4,14 @@
 // whole.
 #include "server/period/OperatPanDianJi.h"
 
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include "common/PanDianJiStatus.h"
 #include "common/serverframe/ConnectData.h"
 #include "platform/com/CallStatus.h"
+#include "platform/text/Figure.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 #include "standins/dbase/DbaseTable.h"
@@ -82,9 +83,12 @@ std::string CodeText(const dbase::Table& counts, int record, int field) {
   switch (type.type) {
     case dbase::FieldType::Character:
       return stored;
-    case dbase::FieldType::Numeric:
-      return type.decimals == 0 ? Format("%d", static_cast<int32_t>(std::atoll(stored.c_str())))
-                                : Format("%.8f", std::strtod(stored.c_str(), nullptr));
+    case dbase::FieldType::Numeric: {
+      // Read by the one rule of figures; a whole number keeps all its digits.
+      const double value = text::ShownFigure(stored);
+      return type.decimals == 0 ? Format("%lld", static_cast<long long>(std::trunc(value)))
+                                : Format("%.8f", value);
+    }
     case dbase::FieldType::Date: {
       if (stored.size() != 8) return {};
       const std::string date =

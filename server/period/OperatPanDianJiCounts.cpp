@@ -2,14 +2,15 @@
 // counted in the work tables TA_a (one row per code) and TA_b (one row per product and weight).
 // The work tables are TEMP tables of the call, so two counts never meet in them.
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <limits>
+#include <optional>
 #include <span>
 
 #include "common/CellText.h"
 #include "common/PackedGrid.h"
 #include "platform/db/Error.h"
+#include "platform/text/Figure.h"
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/DefinitionNames.h"
@@ -116,28 +117,57 @@ std::string CountedRowsSql(const std::vector<Cell>& layout) {
          " order by b.l_number, b.l_number1, b.l_codeid, b.l_ZL";
 }
 
-// The weight of a code: its characters 9 to 12 read as a number at the start of a text, in
-// tenths.
-double Weight(std::string_view code) {
-  if (code.size() <= kIdLength) return 0;
-  const std::string digits(code.substr(kIdLength, kCodeLength - kIdLength));
-  const double tenths = std::strtod(digits.c_str(), nullptr);
-  return std::isfinite(tenths) ? tenths / 10.0 : 0;
+// What a code names: its product (characters 1 to 8) and its weight in tenths (characters 9 to
+// 12), each read as every sent figure is (platform/text/Figure.h): a blank part is 0, and a part
+// that is no whole figure makes the code unreadable. What follows the 12th character does not
+// count.
+struct CodeRead {
+  int32_t item = 0;
+  double weight = 0;
+};
+
+std::optional<CodeRead> ReadCode(std::string_view code) {
+  const text::TypedFigure item = text::ReadFigure(code.substr(0, kIdLength));
+  const text::TypedFigure tenths =
+      text::ReadFigure(code.size() > kIdLength ? code.substr(kIdLength, kCodeLength - kIdLength)
+                                               : std::string_view());
+  if (!item.IsFigure() || !item.whole || !tenths.IsFigure() || !tenths.whole ||
+      item.value < std::numeric_limits<int32_t>::min() ||
+      item.value > std::numeric_limits<int32_t>::max())
+    return std::nullopt;
+  return CodeRead{static_cast<int32_t>(item.value), tenths.value / 10.0};
 }
 
-// The item a code names: the number its first 8 characters start with.
-int32_t ItemOf(std::string_view code) {
-  return text::LeadingInt(code.substr(0, kIdLength));
-}
-
-// At most this many codes are named in the refusal; the rest are counted.
+// At most this many codes are named in a refusal; the rest are counted.
 constexpr size_t kNamedCodes = 10;
 
-// Codes that name no item (a mistyped code, a label of another shop, an item since deleted)
-// would become nameless rows: the whole count is refused, naming them, and nothing is counted.
-void RefuseCodesOfNoItem(db::Connection& db, const std::vector<std::string>& codes) {
+// The refusal naming each of the codes once.
+[[noreturn]] void RefuseCodes(std::string text, const std::vector<std::string>& codes) {
+  std::vector<std::string> named;
+  for (const std::string& code : codes) {
+    const std::string shown = code.empty() ? "(空)" : code;
+    if (std::find(named.begin(), named.end(), shown) == named.end()) named.push_back(shown);
+  }
+  for (size_t i = 0; i < named.size() && i < kNamedCodes; ++i) text += "\n" + named[i];
+  if (named.size() > kNamedCodes) text += "\n等共 " + std::to_string(named.size()) + " 个条码";
+  throw db::Error(text);
+}
+
+// The codes read, each as what it names. Codes that cannot be read (a label of another kind),
+// or that name no item (a mistyped code, a label of another shop, an item since deleted), would
+// become rows of nothing or of a weight never read: the whole count is refused, naming them,
+// and nothing is counted.
+std::vector<CodeRead> ReadCodes(db::Connection& db, const std::vector<std::string>& codes) {
+  std::vector<CodeRead> reads;
+  std::vector<std::string> unreadable;
+  for (const std::string& code : codes) {
+    const std::optional<CodeRead> read = ReadCode(code);
+    if (!read) unreadable.push_back(code);
+    reads.push_back(read.value_or(CodeRead{}));
+  }
+  if (!unreadable.empty()) RefuseCodes("以下条码格式不正确,盘点数据没有导入:", unreadable);
   std::vector<int32_t> items;
-  for (const std::string& code : codes) items.push_back(ItemOf(code));
+  for (const CodeRead& read : reads) items.push_back(read.item);
   std::vector<int32_t> missing;
   for (db::Recordset rs = db.Execute("select distinct c.item from unnest($1::int[]) as c(item)"
                                      " where not exists (select 1 from " +
@@ -145,29 +175,22 @@ void RefuseCodesOfNoItem(db::Connection& db, const std::vector<std::string>& cod
                                      {db::Param::IntArray(items)});
        !rs.IsEOF(); rs.MoveNext())
     missing.push_back(rs.Fields(0).AsInt());
-  if (missing.empty()) return;
-  std::vector<std::string> named;
-  for (const std::string& code : codes) {
-    const std::string shown = code.empty() ? "(空)" : code;
-    if (std::find(missing.begin(), missing.end(), ItemOf(code)) != missing.end() &&
-        std::find(named.begin(), named.end(), shown) == named.end())
-      named.push_back(shown);
-  }
-  std::string text = "以下条码不是产品,盘点数据没有导入:";
-  for (size_t i = 0; i < named.size() && i < kNamedCodes; ++i) text += "\n" + named[i];
-  if (named.size() > kNamedCodes) text += "\n等共 " + std::to_string(named.size()) + " 个条码";
-  throw db::Error(text);
+  if (missing.empty()) return reads;
+  std::vector<std::string> noItem;
+  for (size_t i = 0; i < codes.size(); ++i)
+    if (std::find(missing.begin(), missing.end(), reads[i].item) != missing.end())
+      noItem.push_back(codes[i]);
+  RefuseCodes("以下条码不是产品,盘点数据没有导入:", noItem);
 }
 
 // One TA_a row per code read, with the count 1.
-void RecordReads(db::Connection& db, const std::vector<std::string>& codes) {
+void RecordReads(db::Connection& db, const std::vector<CodeRead>& reads) {
   std::vector<int32_t> items;
   std::string weights = "{";
-  for (const std::string& code : codes) {
-    const std::string_view read = std::string_view(code).substr(0, kCodeLength);
-    items.push_back(ItemOf(read));
+  for (const CodeRead& read : reads) {
+    items.push_back(read.item);
     char weight[32];
-    std::snprintf(weight, sizeof weight, "%.17g", Weight(read));
+    std::snprintf(weight, sizeof weight, "%.17g", read.weight);
     weights += (weights.size() > 1 ? "," : "") + std::string(weight);
   }
   weights += "}";
@@ -234,8 +257,7 @@ Variant OperatPanDianJi::BuildStockCountTable(const std::vector<std::string>& co
             " on commit drop;"
             " create temp table TA_b (l_codeid int null, l_ZL float8 null, l_count float8 null,"
             " l_number varchar(50), l_number1 int null) on commit drop");
-        RefuseCodesOfNoItem(db, codes);
-        RecordReads(db, codes);
+        RecordReads(db, ReadCodes(db, codes));
         SumReads(db);
         db::Recordset rs = db.Execute(CountedRowsSql(*layout));
         PackedGridWriter rows(static_cast<int>(layout->size()));

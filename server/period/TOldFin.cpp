@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 
+#include "platform/text/Figure.h"
 #include "platform/text/RoundMoney.h"
 #include "standins/oldfin/AccessFile.h"
 
@@ -57,9 +57,12 @@ VoucherRecord ReadRecord(std::string_view record) {
   return fields;
 }
 
-// The amount as the C library reads a number at the start of a text; an empty field is 0.00.
+// The amount, read as every sent figure is (an empty field is 0.00); one that is no figure, or
+// beyond the figures' bound, writes no voucher.
 std::string AmountText(const std::string& field) {
-  return text::RoundMoneyText(field.empty() ? 0.0 : std::strtod(field.c_str(), nullptr));
+  const text::TypedFigure amount = text::ReadFigure(field);
+  if (!amount.IsFigure()) throw std::invalid_argument("the amount is no figure: " + field);
+  return text::RoundMoneyText(amount.value);
 }
 
 // One more than the voucher number of the highest line: its number without the last three

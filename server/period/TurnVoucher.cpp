@@ -50,7 +50,7 @@ Variant FinanceList(int32_t year, std::string_view sql, int columns) {
 }
 
 // The methods on the account set: their answer counts only once their work committed.
-constexpr server::FrameOptions kOnAccountSet{.transaction = true};
+const server::FrameOptions kOnAccountSet{.transaction = true};
 
 struct TemplateLine {
   int32_t debitField = 0;

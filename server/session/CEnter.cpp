@@ -6,6 +6,7 @@
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 #include "server/session/GatehouseFrame.h"
+#include "server/session/SessionHolds.h"
 #include "standins/financedb/FinanceDatabase.h"
 
 namespace koval::gatehouse {
@@ -31,11 +32,10 @@ Variant AccountList(std::string_view where) {
   });
 }
 
-// The workstations logged in to a set, by their session rows, joined by ",".
+// The workstations logged in to a set, by the session rows of programs still running, joined by
+// ",".
 std::string WorkstationsInSet(db::Connection& db, int32_t ztId) {
-  db::Recordset rs = db.Execute(
-      "SELECT DISTINCT trim(l_ComputerName::text) FROM l_CurrUser WHERE l_ZtID = $1 ORDER BY 1",
-      {ztId});
+  db::Recordset rs = WorkstationsIn(db, ztId);
   std::string names;
   for (; !rs.IsEOF(); rs.MoveNext()) names += (names.empty() ? "" : ",") + rs.Fields(0).AsText();
   return names;

@@ -6,6 +6,7 @@
 #include "common/serverframe/SystemSettings.h"
 #include "server/session/DateValue.h"
 #include "server/session/GatehouseFrame.h"
+#include "server/session/SessionHolds.h"
 
 namespace koval::gatehouse {
 namespace {
@@ -85,11 +86,13 @@ Variant CNewInfo::getNewOutInfo1(const std::string& computer) {
 }
 
 Variant CNewInfo::DelInfo(const std::string& computerName) {
-  return WriteSessionRows(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+  Variant removed = WriteSessionRows(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
     int64_t deleted = 0;
     db.Execute("DELETE FROM l_CurrUser WHERE l_ComputerName = $1", {computerName}, &deleted);
     if (deleted > 0) answer = Variant::Int(1);
   });
+  LetGoSessionRows(computerName);
+  return removed;
 }
 
 Variant CNewInfo::AddInfo(const Variant& var) {
@@ -99,27 +102,32 @@ Variant CNewInfo::AddInfo(const Variant& var) {
   if (!block) return server::Refuse(Variant::Int(0));
   const GlobalInfoBlock& b = *block;
   // The password's column stays empty: servers take the password from SysSet.DAT.
-  return WriteSessionRows(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
-    int64_t inserted = 0;
-    db.Execute(
+  int32_t row = 0;
+  Variant stored = WriteSessionRows(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+    db::Recordset written = db.Execute(
         "INSERT INTO l_CurrUser (l_ZtID, l_ZtName, l_Server, l_ServerUser, l_ServerPassword, "
         "l_StartDate, l_UserID, l_UserName, l_LoginTime, l_Right, l_ManagerID, l_ManagerName, "
         "l_PayBillDate, l_ComputerName, l_Bwb, l_TradeName, l_Property, l_Extern) "
         "VALUES ($1, $2, $3, $4, '', $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, "
-        "$17)",
+        "$17) RETURNING l_ID",
         {b.ztId, b.ztName, b.server, b.serverUser, DateParam(b.startDate), b.userId, b.userName,
          DateParam(b.loginTime), b.rights, b.managerId, b.managerName, DateParam(b.payBillDate),
-         b.computerName, b.bwb, b.tradeName, b.property, b.extern_},
-        &inserted);
-    if (inserted > 0) answer = Variant::Int(1);
+         b.computerName, b.bwb, b.tradeName, b.property, b.extern_});
+    if (written.IsEOF()) return;
+    row = written.Fields(0).AsInt();
+    answer = Variant::Int(1);
   });
+  // The row counts as a live login for as long as this program runs.
+  if (stored == Variant::Int(1)) HoldSessionRow(row, b.computerName);
+  return stored;
 }
 
 Variant CNewInfo::CurrentComputerName(int32_t userId) {
   return OnSystemDatabase(Variant::Int(0), kShowError, [&](db::Connection& db, Variant& answer) {
-    db::Recordset rs = db.Execute(
-        "SELECT l_ComputerName FROM l_CurrUser WHERE l_UserID = $1 ORDER BY l_ID LIMIT 1",
-        {userId});
+    db::Recordset rs =
+        db.Execute("SELECT l_ComputerName FROM l_CurrUser AS s WHERE l_UserID = $1 AND " +
+                       LiveSession("s") + " ORDER BY l_ID LIMIT 1",
+                   {userId});
     if (!rs.IsEOF()) answer = Variant::Text(rs.Fields(0).AsText());
   });
 }
@@ -127,10 +135,18 @@ Variant CNewInfo::CurrentComputerName(int32_t userId) {
 Variant CNewInfo::OtherComputerOfUser(const std::string& computerName, int32_t id, int32_t ztId) {
   return OnSystemDatabase(Variant::Text(""), kShowError, [&](db::Connection& db, Variant& answer) {
     db::Recordset rs = db.Execute(
-        "SELECT l_ComputerName FROM l_CurrUser WHERE l_UserID = $1 AND l_ZtID = $2"
-        " AND l_ComputerName <> $3 ORDER BY l_ID LIMIT 1",
+        "SELECT l_ComputerName FROM l_CurrUser AS s WHERE l_UserID = $1 AND l_ZtID = $2"
+        " AND l_ComputerName <> $3 AND " +
+            LiveSession("s") + " ORDER BY l_ID LIMIT 1",
         {id, ztId, computerName});
     if (!rs.IsEOF()) answer = Variant::Text(rs.Fields(0).AsText());
+  });
+}
+
+Variant CNewInfo::WorkingComputers(int32_t ztId) {
+  return OnSystemDatabase(Variant(), kShowError, [&](db::Connection& db, Variant& answer) {
+    db::Recordset rs = WorkstationsIn(db, ztId);
+    answer = GridFromRecordset(rs, 1, CellRule::GatehouseTrimBoth);
   });
 }
 

@@ -23,6 +23,7 @@ class CNewInfo final : public com::Component<ICNewInfo> {
   Variant IsHaveUser(const std::string& computerName, int32_t id) override;
   Variant OtherComputerOfUser(const std::string& computerName, int32_t id, int32_t ztId) override;
   Variant UpdateDateTime(const std::string& computerName, int32_t id) override;
+  Variant WorkingComputers(int32_t ztId) override;
 };
 
 }  // namespace koval::gatehouse

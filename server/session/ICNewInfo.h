@@ -33,6 +33,9 @@ class ICNewInfo {
   // ztId (the one logged in first); empty text when there is none.
   virtual Variant OtherComputerOfUser(const std::string& computerName, int32_t id,
                                       int32_t ztId) = 0;
+  // The workstations working in account set ztId: those whose session row is held by a program
+  // still running. A PackedGrid of one column, the computer names in order.
+  virtual Variant WorkingComputers(int32_t ztId) = 0;
 
   static const com::DispatchTable& DispatchInfo() {
     static const com::DispatchTable table =
@@ -50,6 +53,7 @@ class ICNewInfo {
             .Method("IsHaveUser", 11, &ICNewInfo::IsHaveUser)
             .Method("UpdateDateTime", 12, &ICNewInfo::UpdateDateTime)
             .Method("OtherComputerOfUser", 13, &ICNewInfo::OtherComputerOfUser)
+            .Method("WorkingComputers", 14, &ICNewInfo::WorkingComputers)
             .Build();
     return table;
   }

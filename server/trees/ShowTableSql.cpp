@@ -5,6 +5,7 @@
 
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
+#include "server/base/DefinitionWriter.h"
 
 namespace koval::showtable {
 
@@ -35,6 +36,17 @@ std::string ShownValue(const ShownField& field) {
                                 : "s.l_id::text = trim(" + own + "::text)";
   return "(select s." + ColumnName(field.sourceField) + " from " + TableName(field.sourceTable) +
          " as s where " + match + " limit 1)";
+}
+
+std::string DetailCode(std::string_view node, std::string_view detail) {
+  const std::string number = std::string(detail) + ".l_number";
+  return std::string(node) + ".l_code || case when " + number + " between 0 and 999 then lpad(" +
+         number + "::text, 3, '0') else " + number + "::text end";
+}
+
+bool IsTreeDetail(db::Connection& db, int32_t table) {
+  db::Recordset kind = db.Execute("select l_type from ta_tablename where l_id = $1", {table});
+  return !kind.IsEOF() && kind.Fields(0).AsInt() == server::kind::kTreeDetail;
 }
 
 void FillProjectItems(db::Connection& db, int32_t project) {

@@ -62,6 +62,12 @@ std::vector<ShownField> ReadShownFields(db::Recordset& rs);
 // The select item of the field.
 std::string ShownValue(const ShownField& field);
 
+// The code a row of a tree's detail table is known by: the code of its node (the row `node` of
+// the node table) and its number, three digits at least.
+std::string DetailCode(std::string_view node, std::string_view detail);
+// Whether the table is the detail table of a tree, whose rows are known by DetailCode.
+bool IsTreeDetail(db::Connection& db, int32_t table);
+
 // Fills the temp table kProjectItems of the call with, once each, the items used in the bills of
 // one project (the two project bill types of the delivered bill set).
 inline constexpr std::string_view kProjectItems = "rq_items";

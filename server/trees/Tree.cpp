@@ -3,13 +3,13 @@
 // category of a first-level subtree.
 #include "server/trees/Tree.h"
 
-#include <charconv>
 #include <climits>
 #include <string>
 #include <vector>
 
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/NextTableId.h"
 #include "server/trees/TreeSql.h"
@@ -79,15 +79,11 @@ void InsertNode(db::Connection& db, int32_t tableID, int32_t tabletype, const Ne
              {node.id, tableID, tabletype, code});
 }
 
-// The number in a node's edit text: digits with an optional sign, blanks around them allowed.
+// The number in a node's edit text, read as every typed figure is: a whole one within the range
+// of an integer.
 int32_t NewNumber(std::string_view editText) {
-  std::string_view digits = text::Trim(editText);
-  if (digits.size() > 1 && digits.front() == '+') digits.remove_prefix(1);
-  int32_t number = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
-    throw db::Error("节点编号必须是整数: \"" + std::string(editText) + "\"");
-  return number;
+  if (text::Trim(editText).empty()) throw db::Error("节点编号必须是整数: \"\"");
+  return server::CheckedIntegerPart(editText, [] { return std::string("节点编号"); });
 }
 
 struct CodeEntry {
@@ -126,6 +122,11 @@ Variant Tree::NewAdd(int32_t tableID, int32_t tabletype, const Variant& para) {
           node.grade = record.grade;
           for (int k = 0; k < record.grade - 1; ++k) node.path[k] = record.levels[k];
           node.path[record.grade - 1] = NextSiblingNumber(db, tableID, record);
+          // A level full to its width has no number left that its code could hold (a level
+          // without a width codes no number at all).
+          const int width = TreeNodeRecord::WidthOf(record.widths, record.grade);
+          if (width > 0 && !record.FitsOwnLevel(node.path[record.grade - 1]))
+            throw db::Error(TreeNodeRecord::LevelFullText(width));
           node.widths = record.widths;
         }
         InsertNode(db, tableID, tabletype, node);
@@ -144,9 +145,14 @@ Variant Tree::NewDetail(int32_t tableID, int32_t tabletype, int32_t RowID) {
 Variant Tree::AlterTree(int32_t tableID, int32_t tabletype, const Variant& para) {
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
     const TreeNodeRecord record = trees::ReadNodeRecord(para);
+    const int32_t number = NewNumber(record.editText);
+    // Cut to its level's width, the number would be coded as another one than it is stored as.
+    if (!record.FitsOwnLevel(number))
+      throw db::Error(
+          TreeNodeRecord::TooWideText(TreeNodeRecord::WidthOf(record.widths, record.grade)));
     Statement statement;
     statement << "update " << TableName(tableID) << " set " << kLevelColumns[record.grade - 1]
-              << " = " << statement.Bind(NewNumber(record.editText)) << " where "
+              << " = " << statement.Bind(number) << " where "
               << trees::PathCondition(statement, record.levels, record.grade);
     statement.Run(db);
   });

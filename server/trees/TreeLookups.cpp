@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/CellText.h"
+#include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
@@ -123,16 +124,12 @@ int32_t NamedItem(db::Connection& db, int32_t table, int32_t column, const std::
                                      byCode + "a.l_id limit 1",
                                  {text, table}))
     return id;
-  db::Recordset kind = db.Execute("select l_type from ta_tablename where l_id = $1", {table});
-  if (!kind.IsEOF() && kind.Fields(0).AsInt() == server::kind::kTreeDetail) {
-    const std::string detailCode =
-        "n.l_code || case when b.l_number between 0 and 999 then lpad(b.l_number::text, 3, '0') "
-        "else b.l_number::text end";
+  if (showtable::IsTreeDetail(db, table)) {
     if (const int32_t id =
             FirstId(db,
                     "select b.l_id from " + TableName(table) + " as b join " +
                         TableName(table - 1) + " as n on n.l_id = b.l_firstid where " +
-                        ReadsAsTyped(detailCode) + "b.l_id limit 1",
+                        ReadsAsTyped(showtable::DetailCode("n", "b")) + "b.l_id limit 1",
                     {text}))
       return id;
   }
@@ -165,6 +162,10 @@ Variant Tree::HelpCodeNew(int32_t tableID, const std::string& NewStr, int32_t Co
           table = rs.Fields(0).AsInt();
           column = rs.Fields(1).AsInt();
         }
+        // A field id that names no column of the table is the caller's to correct.
+        if (!trees::ColumnType(db, table, server::FieldColumnName(column)))
+          throw db::Error("表" + std::to_string(tableID) + "中没有编号为" + std::to_string(ColID) +
+                          "的字段!");
         const int32_t id = NamedItem(db, table, column, NewStr);
         if (id == 0) return;
         rs = db.Execute("select t." + ColumnName(column) + " from " + TableName(table) +

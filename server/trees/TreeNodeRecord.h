@@ -69,6 +69,31 @@ struct TreeNodeRecord {
       rec.category = tail->Int32(kWithoutCategory);
     return rec;
   }
+
+  // The code characters level `level` (1 to 6) contributes: its digit of the widths; 0 for a
+  // level the widths do not give.
+  static int WidthOf(std::string_view widths, int level) {
+    if (level < 1 || static_cast<size_t>(level) > widths.size()) return 0;
+    const char digit = widths[static_cast<size_t>(level - 1)];
+    return digit >= '0' && digit <= '9' ? digit - '0' : 0;
+  }
+  // Whether `number` is written in the node's own level's width without losing a digit: the
+  // code is made of the level numbers so written, and a number cut to fit would be stored as
+  // one number and coded as another.
+  bool FitsOwnLevel(int64_t number) const {
+    const int width = WidthOf(widths, grade);
+    int64_t limit = 1;
+    for (int k = 0; k < width; ++k) limit *= 10;
+    return number >= 0 && number < limit;
+  }
+  // What the operator is told of a number that does not.
+  static std::string TooWideText(int width) {
+    return "本级编号最多" + std::to_string(width) + "位,请重新输入!";
+  }
+  // And of a level whose numbers are all taken up to that width.
+  static std::string LevelFullText(int width) {
+    return "本级编号最多" + std::to_string(width) + "位,已经没有可用的编号!";
+  }
 };
 
 }  // namespace koval

@@ -71,7 +71,7 @@ constexpr std::string_view kChartSumInTenThousands = "p.l_sum / 10000";
 constexpr std::string_view kChartEnd =
     "::double precision\n"
     "              else p.l_sum end,\n"
-    "         least(trunc(m.l_max), 2147483647)::integer\n"
+    "         trunc(m.l_max)\n"
     "  from periods as p cross join largest as m order by p.l_date;\n";
 
 // A dollar quote that the body does not contain.

@@ -99,12 +99,13 @@ std::string LatestValueText(const db::Field& value) {
 Variant Tree::CPTreeDlgKC(const std::string& ETime, const std::string& TREEID,
                           int32_t DetailTreeID) {
   return server::frame::Run(Variant(), kStockCall, [&](db::Connection& db, Variant& answer) {
+    const db::Param date = server::CheckedDate(ETime, "日期");
     const std::vector<int32_t> ids = FillChosenRows(db, TREEID, DetailTreeID);
     const bool products = CategoryOf(db, DetailTreeID, ids.empty() ? 0 : ids.front()) == 0;
     db::Recordset rs = server::NamingRowsBeyondBound(db, [&] {
       return db.Execute(std::string("select * from ") + (products ? "p_CPTreeKC" : "p_YLTreeKC") +
                             "($1::varchar)",
-                        {ETime});
+                        {date});
     });
     answer = GridFromRecordset(rs, 2, CellRule::Billcore);
   });

@@ -18,7 +18,7 @@ bool RunOnDirectory(Variant& answer, const server::FrameOptions& options,
 bool RunOnFinanceDatabase(Variant& answer, const server::FrameOptions& options,
                           const server::HostWork& work);
 
-inline constexpr server::FrameOptions kInTransaction{.transaction = true};
+inline const server::FrameOptions kInTransaction{.transaction = true};
 
 // The answer of a service there: what its work set once the call completed, the preset
 // otherwise (frame::Run's rule).

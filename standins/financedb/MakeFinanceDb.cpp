@@ -3,18 +3,18 @@
 // its finance database with the first operator, on the server and with the login of the install
 // folder's SysSet.DAT.
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 #include "common/serverframe/InstallLogin.h"
 #include "platform/db/Error.h"
+#include "platform/text/Figure.h"
 #include "standins/financedb/FinanceAccountSet.h"
 #include "standins/financedb/FinanceDatabase.h"
 
 using namespace koval;
 
 int main(int argc, char** argv) {
-  const int ztId = argc > 1 ? std::atoi(argv[1]) : 1;
+  const int ztId = argc > 1 ? text::ReadInteger(argv[1]).value_or(0) : 1;
   if (argc > 2 || ztId <= 0) {
     std::fprintf(stderr, "usage: makefinancedb [account-set id]\n");
     return 2;

@@ -5,17 +5,17 @@
 // its number and the set's name, and that account set's ledger of the year. The set's name comes
 // from the system database on the server and with the login of the install folder's SysSet.DAT.
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 #include "common/serverframe/InstallLogin.h"
+#include "platform/text/Figure.h"
 #include "standins/oldfin/OldFinProgram.h"
 
 using namespace koval;
 
 int main(int argc, char** argv) {
-  const int ztId = argc > 1 ? std::atoi(argv[1]) : 1;
-  int year = argc > 2 ? std::atoi(argv[2]) : 0;
+  const int ztId = argc > 1 ? text::ReadInteger(argv[1]).value_or(0) : 1;
+  int year = argc > 2 ? text::ReadInteger(argv[2]).value_or(0) : 0;
   if (argc > 3 || ztId <= 0 || (argc > 2 && (year < 1900 || year > 9999))) {
     std::fprintf(stderr, "usage: makeoldfin [account-set id [year]]\n");
     return 2;

@@ -94,6 +94,27 @@ std::filesystem::path LedgerPath(const std::filesystem::path& folder, std::strin
   return folder / "Data" / ("zt" + std::string(number)) / yearText / "ly.mdb";
 }
 
+std::vector<std::filesystem::path> SetAsideAccountSets(const std::filesystem::path& folder,
+                                                       const std::string& suffix) {
+  std::vector<std::filesystem::path> setAside;
+  const std::filesystem::path list = SetsFile(folder);
+  for (const std::filesystem::path& kept : {list, folder / "Data"}) {
+    std::error_code ec;
+    if (!std::filesystem::exists(kept, ec)) continue;
+    std::filesystem::path aside = kept.string() + suffix;
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n)
+      aside = kept.string() + suffix + "-" + std::to_string(n);
+    std::filesystem::rename(kept, aside, ec);
+    if (ec) throw AccessError("无法将 " + kept.string() + " 改名为 " + aside.string());
+    setAside.push_back(aside);
+  }
+  if (!setAside.empty()) {
+    MakeFolders(list.parent_path());
+    AccessFile::Create(list, {SetsTable()});
+  }
+  return setAside;
+}
+
 Installed Install(const std::filesystem::path& systemFolder, const std::filesystem::path& folder,
                   const AccountSet& set, int year) {
   Installed made;

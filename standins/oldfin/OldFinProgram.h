@@ -41,6 +41,14 @@ std::vector<AccountSet> AccountSets(const std::filesystem::path& folder);
 std::filesystem::path LedgerPath(const std::filesystem::path& folder, std::string_view number,
                                  int year);
 
+// Sets aside what the program in `folder` keeps of its account sets, for a rebuild that replaces
+// every account set whose vouchers it holds: the list (system/zt.mdb) and the ledgers (Data) are
+// renamed with `suffix` added (and a number after it when that name is taken), where no account
+// set made later looks, and an empty list takes the list's place. The paths they now have; none
+// when the folder holds neither. Throws AccessError when one cannot be renamed or made.
+std::vector<std::filesystem::path> SetAsideAccountSets(const std::filesystem::path& folder,
+                                                       const std::string& suffix);
+
 // The program's folder Install worked in, and what it found missing and made.
 struct Installed {
   std::filesystem::path folder;

@@ -117,7 +117,8 @@ TEST_F(DefaultDrawer, NotesAboveAndUnderTheTable) {
   job.Rows = Rows(2);
   Prepare(drawer);
   const RenderedPage page = Render(drawer, 0);
-  EXPECT_EQ(page.Text("客户: 东方公司").box, TextBox({60, 150, 780, 170}, 12));
+  // A line of notes is as high as its text with the cell's margins: 22 units at 12.
+  EXPECT_EQ(page.Text("客户: 东方公司").box, TextBox({60, 148, 780, 170}, 12));
   EXPECT_EQ(page.Text("谢谢惠顾").box, TextBox({60, 445, 780, 470}, 12));
   drawer.m_page.topNotes = 0;
   drawer.m_page.bottomNotes = 0;
@@ -138,11 +139,11 @@ TEST_F(DefaultDrawer, HeaderItemsTakeTheNotesPlaces) {
   EXPECT_FALSE(page.Has("不再显示"));
   // The table is 720 wide: places start every 144 units and run to the table's right edge.
   const DrawnText date = page.Text("打印时间:2024-05-06");
-  EXPECT_EQ(date.box, TextBox({60, 150, 780, 170}, 12));
+  EXPECT_EQ(date.box, TextBox({60, 148, 780, 170}, 12));
   EXPECT_EQ(date.format, TextFormat::kLeft);
   const auto customer = page.TextsEqual("客户:东方");
   ASSERT_EQ(customer.size(), 2u);
-  EXPECT_EQ(customer[0].box, TextBox({60 + 2 * 144, 150, 780, 170}, 12));
+  EXPECT_EQ(customer[0].box, TextBox({60 + 2 * 144, 148, 780, 170}, 12));
   EXPECT_EQ(customer[1].box, TextBox({60 + 144, 445, 780, 470}, 12));
   const DrawnText number = page.Text("单号:0012");
   EXPECT_EQ(number.box.left, TextBox({60 + 4 * 144, 0, 780, 0}, 12).left);

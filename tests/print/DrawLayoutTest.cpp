@@ -281,6 +281,8 @@ TEST(MoneyTexts, DigitsAndThousands) {
       {"2.675", false, false, 8, "268"},
       {"-0.125", false, false, 8, "-013"},
       {"-0.001", false, true, 8, ""},
+      // An amount as the bill shows it, with its thousands marks, read whole.
+      {"1,234.5", false, false, 8, "123450"},
       {"", true, false, 8, "十万千百十元角分"},
       {"", true, false, 3, "元角分"},
       {"", true, false, 12, "十万千百十元角分"},

@@ -6,11 +6,14 @@
 #include <QGuiApplication>
 
 #include "tests/support/OutputAsItComes.h"
+#include "tests/support/main/CaseSupervisor.h"
 
 int main(int argc, char** argv) {
   koval::test::WriteOutputAsItComes();
+  if (const auto status = koval::test::SuperviseCases(argc, argv)) return *status;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  koval::test::ReportCasesToSupervisor();
   return RUN_ALL_TESTS();
 }

@@ -29,13 +29,13 @@ TEST_F(MultiHeadDrawer, TopNoteAboveTheMultiHeadText) {
   Prepare(drawer);
   ASSERT_EQ(drawer.m_page.columnWidths[0], 50);
   const RenderedPage page = Render(drawer, 0);
+  // The notes above the table take the paper's width, to its right margin (800 - 20), each line
+  // as high as its text with the cell's margins (22 units at 12).
   const DrawnText upper = page.Text("客户: 东方");
-  EXPECT_EQ(upper.box, TextBox({60, 130, 160, 150}, 12));
+  EXPECT_EQ(upper.box, TextBox({60, 126, 780, 148}, 12));
   EXPECT_EQ(upper.format, TextFormat::kLeft);
-  // A text that does not fit the narrow table even at the smallest size runs on to the right
-  // margin (800 - 20).
-  const DrawnText lower = page.Text(" 地址: 北京 电话: 1234");
-  EXPECT_EQ(lower.box, TextBox({60, 150, 780, 170}, 12));
+  const DrawnText lower = page.Text("地址: 北京 电话: 1234");
+  EXPECT_EQ(lower.box, TextBox({60, 148, 780, 170}, 12));
   EXPECT_EQ(lower.format, TextFormat::kLeft);
 }
 
@@ -46,13 +46,13 @@ TEST_F(MultiHeadDrawer, HeaderPositionsPlaceTheFirstAndSecondArrays) {
   drawer.m_noteOffsets.second = {0, 0, 0, 0, 3};
   const RenderedPage page = Render(drawer, 0);
   EXPECT_FALSE(page.Has("客户: 东方"));
-  EXPECT_FALSE(page.Has(" 地址: 北京 电话: 1234"));
+  EXPECT_FALSE(page.Has("地址: 北京 电话: 1234"));
   // Item 2 two fifths into the table, left-aligned; item 3 ending at the right edge.
   const DrawnText number = page.Text("单号:0012");
-  EXPECT_EQ(number.box, TextBox({60 + 2 * 20, 130, 160, 150}, 12));
+  EXPECT_EQ(number.box, TextBox({60 + 2 * 20, 126, 160, 148}, 12));
   EXPECT_EQ(number.format, TextFormat::kLeft);
   const DrawnText clerk = page.Text("录入人:张三");
-  EXPECT_EQ(clerk.box, TextBox({60 + 4 * 20, 150, 780, 170}, 12));
+  EXPECT_EQ(clerk.box, TextBox({60 + 4 * 20, 148, 780, 170}, 12));
   EXPECT_EQ(clerk.format, TextFormat::kRight);
 }
 

@@ -75,15 +75,18 @@ class NotesPage : public PrintFixture {
     if (!(editor->isVisible() && Grid().Row() == row && Grid().Col() == col)) Select(row, col);
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus(); }))
         << "the cell's editor has no focus";
-    if (col == 2)
-      input::Type(text);
-    else
-      ChooseInList(*static_cast<QComboBox*>(editor), text);
     // Enter on the last cell of the last note would add a note: that cell is left by Tab.
-    input::Press(enter ? Qt::Key_Return : Qt::Key_Tab);
+    const Qt::Key leave = enter ? Qt::Key_Return : Qt::Key_Tab;
+    if (col == 2) {
+      input::Type(text);
+      input::Press(leave);
+    } else {
+      ChooseInList(*static_cast<QComboBox*>(editor), text, leave);
+    }
   }
-  // A list chosen from by the keyboard: the arrows go to the entry and Enter takes it.
-  static void ChooseInList(QComboBox& list, const QString& text) {
+  // A list chosen from by the keyboard: the arrows go to the entry and `leave` takes it (in a
+  // cell's list Enter and Tab take it and leave the cell).
+  static void ChooseInList(QComboBox& list, const QString& text, Qt::Key leave = Qt::Key_Return) {
     const int entry = list.findText(text);
     ASSERT_GE(entry, 0) << text.toStdString();
     // What the step into the cell queued (the editor shown over it) runs before the list opens.
@@ -97,17 +100,16 @@ class NotesPage : public PrintFixture {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list.view()->window()));
     // Keys reach the list once it has taken the keyboard; before that (a slow machine) an Enter
     // meant for it would go to the cell and step on, past the last note into a new one.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return QApplication::activePopupWidget() == list.view()->window(); }))
-        << "the list never took the keyboard";
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      return QApplication::activePopupWidget() == list.view()->window();
+    })) << "the list never took the keyboard";
     // From no entry at all, the first Down goes to the first entry.
     const int steps = entry - list.view()->currentIndex().row();
     for (int i = 0; i < std::abs(steps); ++i) input::Press(steps > 0 ? Qt::Key_Down : Qt::Key_Up);
     ASSERT_EQ(QApplication::activePopupWidget(), list.view()->window()) << "the list closed";
-    input::Press(Qt::Key_Return);
+    input::Press(leave);
     // The next key goes to the cell once the list has closed.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }));
-    EXPECT_EQ(list.currentIndex(), entry);
   }
 
   QDialog host;
@@ -179,9 +181,11 @@ TEST_F(NotesPage, CellEditorsFollowTheKeys) {
   auto* position = static_cast<QComboBox*>(Editor(CPropertyPage3::kPositionEditor));
   ASSERT_TRUE(position->isVisible());
   EXPECT_EQ(position->currentText(), "居左");
+  // Enter on the entry the list highlights takes it and goes on; Down leaves the next list.
   ChooseInList(*position, "居右");
-  input::Press(Qt::Key_Down);
   EXPECT_EQ(Grid().TextMatrix(1, 3), "居右");
+  EXPECT_EQ(input::OpenAt(page.Editor()), std::pair(1, 4));
+  input::Press(Qt::Key_Down);
   EXPECT_EQ(Grid().Row(), 2);
   EXPECT_EQ(Grid().TextMatrix(2, 0), "★");
   EXPECT_EQ(Grid().TextMatrix(1, 0), " ");
@@ -228,8 +232,8 @@ TEST_F(NotesPage, TheCellsFollowTheGridsOneRule) {
         input::ClickOn(Grid(), 3, 3),
         "质量问题",
         {3, 3}}});
-  ChooseInList(*static_cast<QComboBox*>(Editor(CPropertyPage3::kPositionEditor)), "居中");
-  input::Press(Qt::Key_Tab);
+  ChooseInList(*static_cast<QComboBox*>(Editor(CPropertyPage3::kPositionEditor)), "居中",
+               Qt::Key_Tab);
   EXPECT_EQ(Grid().TextMatrix(3, 3), "居中");
   EXPECT_EQ(input::OpenAt(page.Editor()), std::pair(3, 4));
   input::GrabScreen(host, "NotesPage_keys");

@@ -452,8 +452,8 @@ TEST_F(PrintDialog, APreviewPrintRunPrintsTheChosenPagesCollated) {
       EXPECT_FALSE(range.Control(CBeginPrint::kSetupGroup)->isVisibleTo(&range));
       input::ShowOnDesktop(range);
       input::Click(range.Control(CBeginPrint::kRangeRadio));
-      input::ReplaceText(*input::FieldBeside(range, "(&F)从"), "2");
-      input::ReplaceText(*input::FieldBeside(range, "(&T)到"), "3");
+      input::ReplaceText(*input::FieldBeside(range, "(&R)从"), "2");
+      input::ReplaceText(*input::FieldBeside(range, "(&O)到"), "3");
       input::ReplaceText(*input::FieldBeside(range, "想要打印的份数(&N)"), "2");
       input::GrabScreen(range, "CBeginPrint");
       input::Click(range.Control(CBeginPrint::kOk));

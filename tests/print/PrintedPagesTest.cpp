@@ -134,8 +134,10 @@ class PrintedPages : public PrintFixture {
 TEST_F(PrintedPages, TheDefaultLayout) {
   CDrawAccountBook1 drawer(job);
   const PrintedPage page = Print(drawer);
+  // The top note's items on one line, as the paper holds them.
   ExpectWholeInTheirBoxes(page, {"采购入库单", "产品", "圆钢 Φ12 ", "60,000.00 ", "合计 ",
-                                 job.TopNote.c_str(), "货物验收后请签字确认", "第 1 页"});
+                                 "供应商:东方钢铁    仓库:一号库    日期:2024-05-06    单号:0012",
+                                 "货物验收后请签字确认", "第 1 页"});
   EXPECT_FALSE(HasText(page.drawn, "不印的注释"));
   EXPECT_NE(CDrawAccountBook1::AmountInCapitals(72600).find("柒"), std::string::npos);
 }
@@ -168,7 +170,7 @@ TEST_F(PrintedPages, TheMultiHeadLayout) {
   job.MulHeadText = " 项目:厂房改造 联系人:李四";
   CDrawAccountBook4 drawer(job);
   const PrintedPage page = Print(drawer);
-  ExpectWholeInTheirBoxes(page, {"采购入库单", job.MulHeadText.c_str(), "角钢 ", "12,600.00 "});
+  ExpectWholeInTheirBoxes(page, {"采购入库单", "项目:厂房改造 联系人:李四", "角钢 ", "12,600.00 "});
 }
 
 TEST_F(PrintedPages, TheDeliveryNote) {
@@ -185,7 +187,7 @@ TEST_F(PrintedPages, TheMaterialIssue) {
   job.RanQi2 = 1;
   CDrawAccountBook6 drawer(job);
   const PrintedPage page = Print(drawer);
-  ExpectWholeInTheirBoxes(page, {"采购入库单", "圆钢 Φ12 ", job.MulHeadText.c_str()});
+  ExpectWholeInTheirBoxes(page, {"采购入库单", "圆钢 Φ12 ", "领料部门:一车间"});
 }
 
 TEST_F(PrintedPages, ANumberWiderThanItsColumnKeepsItsDecimals) {
@@ -242,11 +244,13 @@ TEST_F(PrintedPages, NarrowColumnsTakeTheRoomTheirTextsNeedAndTheHeadingsAreOfOn
     for (int c = 0; c < 7; ++c) d.m_page.columnWidths[c] = 80;
   });
   ASSERT_GE(pages.size(), 1u);
-  for (const char* text : {"品名", "单位", "数量", "单价", "金额", "1250×2500×1.5", "1,234,567.89",
-                           "15,241,578,750.19"})
+  for (const char* text :
+       {"单位", "数量", "单价", "金额", "1250×2500×1.5", "1,234,567.89", "15,241,578,750.19"})
     EXPECT_EQ(OnTheSheets(pages, text), text[0] == '1' ? 6 : 1) << text;
-  // The codes tell the rows apart: a sheet the other columns spill onto repeats them.
-  EXPECT_EQ(OnTheSheets(pages, "编码"), static_cast<int>(pages.size()));
+  // The codes and the names tell the rows apart: a sheet the other columns spill onto repeats
+  // them.
+  for (const char* key : {"编码", "品名"})
+    EXPECT_EQ(OnTheSheets(pages, key), static_cast<int>(pages.size())) << key;
   ExpectEveryTextWholeAndReadable(pages);
   std::set<int> headings;
   for (size_t i = 0; i < pages.size(); ++i) {
@@ -372,6 +376,132 @@ TEST_F(PrintedPages, OnSmallPaperEveryHeaderItemPrintsWholeAboveTheTable) {
       }
     EXPECT_EQ(found, 1) << item;
   }
+  ExpectEveryTextWholeAndReadable(pages);
+}
+
+// The paper of the stand-in printer: its paper code (9 A4, 11 A5, 70 A6), portrait.
+void ChoosePaper(const std::string& settingsPath, int16_t code) {
+  DevModeRecord paper;
+  paper.SetDeviceName("Koval PDF");
+  paper.SetPaperSize(code);
+  paper.SetOrientation(1);
+  paper.SetFields(DevModeRecord::kPaperSizeField | DevModeRecord::kOrientationField);
+  ASSERT_TRUE(WriteFileBytes(PrinterSettingsPath(settingsPath), paper.Bytes()));
+}
+
+// The top of the table's frame on the sheet, in points: the highest line drawn across it.
+double TableTop(const PrintedPage& page) {
+  double top = page.sheet.height();
+  for (const DrawnLine& line : page.drawn.lines)
+    if (line.from.y == line.to.y && std::abs(line.to.x - line.from.x) > 40)
+      top = std::min(top, page.mapping.originY + line.from.y * page.mapping.scaleY);
+  return top;
+}
+
+// What of each header item is wrong on each sheet: missing, cut, off the paper or not above the
+// table's frame.
+std::vector<std::string> HeaderItemsAmiss(const std::vector<PrintedPage>& pages,
+                                          const std::vector<std::string>& items) {
+  std::vector<std::string> amiss;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const double tableTop = TableTop(pages[i]);
+    for (const std::string& item : items) {
+      const std::string where = item + " on sheet " + std::to_string(i + 1);
+      std::vector<PdfWord> found;
+      for (const PdfWord& word : pages[i].words)
+        if (word.text == item) found.push_back(word);
+      if (found.size() != 1) {
+        amiss.push_back(where + ": found " + std::to_string(found.size()) + " times");
+        continue;
+      }
+      const PdfWord& word = found[0];
+      if (word.left < 0 || word.top < 0 || word.right > pages[i].sheet.width())
+        amiss.push_back(where + ": off the paper");
+      if (word.bottom > tableTop + 0.5)
+        amiss.push_back(where + ": ends at " + std::to_string(word.bottom) +
+                        " pt, the table begins at " + std::to_string(tableTop));
+    }
+  }
+  return amiss;
+}
+
+// A sales bill as the bill window sends it: its rows numbered, its head items in the top note.
+void FillSalesBill(PrintJob& bill) {
+  FillPurchaseBill(bill);
+  bill.Title = "销售发货单";
+  bill.Heads = "序号\t产品\t数量\t辅数量\t单价\t金额\t仓库\t";
+  bill.Rows =
+      "1\t圆钢 Φ12\t12.5\t\t4,800.00\t60,000.00\t一号成品库\t\t;"
+      "2\t角钢\t3\t1\t4,200.00\t12,600.00\t一号成品库\t\t;"
+      "合计\t\t15.5\t1\t\t72,600.00\t\t\t;";
+  bill.SetAlignments("4,1,2,2,2,2,1,");
+  bill.TopNote =
+      "购货单位:东方钢铁集团有限公司      日期:2026-12-16      单号:0001      "
+      "当日单号:20261216001";
+  bill.SetHeaderItems("购货单位:\t;日期:\t;单号:\t;当日单号:\t;",
+                      "东方钢铁集团有限公司\t;2026-12-16\t;0001\t;20261216001\t;");
+}
+
+// On A4, A5 and A6 and at 50, 70, 100 and 200 %, every header item of a bill prints whole above
+// the table on every sheet (the band above the table grows with its text, the items wrapping
+// between them), and every sheet the columns spill onto repeats 序号 and 产品.
+TEST_F(PrintedPages, EveryHeaderItemAndTheKeyColumnsOnEverySheetOfEveryPaperAndZoom) {
+  FillSalesBill(job);
+  const std::vector<std::string> items = {"购货单位:东方钢铁集团有限公司", "日期:2026-12-16",
+                                          "单号:0001", "当日单号:20261216001"};
+  struct Paper {
+    const char* name;
+    int16_t code;
+  };
+  for (const Paper paper : {Paper{"A4", 9}, Paper{"A5", 11}, Paper{"A6", 70}})
+    for (const int zoom : {50, 70, 100, 200}) {
+      SCOPED_TRACE(std::string(paper.name) + " at " + std::to_string(zoom) + " %");
+      ChoosePaper(SettingsPath(), paper.code);
+      // A form of the bill's rows.
+      WriteSetup(1, zoom, 3);
+      CDrawAccountBook1 drawer(job);
+      // Without the capitals row, as a setup starts.
+      const std::vector<PrintedPage> pages =
+          PrintAll(drawer, [](CDraw& d) { d.m_page.capitalsRow = 0; });
+      ASSERT_GE(pages.size(), 1u);
+      EXPECT_EQ(HeaderItemsAmiss(pages, items), std::vector<std::string>{});
+      for (const char* key : {"序号", "产品"})
+        EXPECT_EQ(OnTheSheets(pages, key), static_cast<int>(pages.size())) << key;
+      // At 200 % on A6 the setup's bands above the table (the title's 110 units among them)
+      // leave the rows no room on the sheet: only the heads are looked at there.
+      if (paper.code == 70 && zoom == 200) continue;
+      for (const char* key : {"圆钢", "角钢"})
+        EXPECT_EQ(OnTheSheets(pages, key), static_cast<int>(pages.size())) << key;
+      // Each other cell once, on the sheet its column went to.
+      for (const auto& [text, times] :
+           {std::pair{"60,000.00", 1}, std::pair{"72,600.00", 1}, std::pair{"一号成品库", 2}})
+        EXPECT_EQ(OnTheSheets(pages, text), times) << text;
+      ExpectEveryTextWholeAndReadable(pages);
+    }
+}
+
+// A bill query's sheets on A4: the sheets its columns spill onto repeat the bill's number and
+// the product, however far right the product stands.
+TEST_F(PrintedPages, TheSheetsABillQuerySpillsOntoRepeatItsNumberAndProduct) {
+  job.Mode = 1;
+  job.Title = "销售明细查询";
+  job.Heads =
+      "制单日期\t单据号\t客户名称\t部门\t业务员\t产品\t规格型号\t数量\t单价\t金额\t"
+      "仓库\t备注\t";
+  job.Rows.clear();
+  for (int k = 1; k <= 3; ++k)
+    job.Rows += "2026-11-0" + std::to_string(k) + "\tXS2026110" + std::to_string(k) +
+                "\t东方钢铁集团有限公司\t华东销售一部\t张三丰\t热轧圆钢" + std::to_string(k) +
+                "\t1250×2500×1.5\t1,234.50\t4,800.00\t5,925,600.00\t一号成品库\t"
+                "月底前送到东门仓库\t\t;";
+  job.SetAlignments("4,1,1,1,1,1,1,2,2,2,1,1,");
+  ChoosePaper(SettingsPath(), 9);
+  CDrawAccountBook1 drawer(job);
+  const std::vector<PrintedPage> pages = PrintAll(drawer);
+  ASSERT_GE(pages.size(), 2u);
+  for (const char* key : {"单据号", "产品", "XS20261101", "热轧圆钢1", "热轧圆钢3"})
+    EXPECT_EQ(OnTheSheets(pages, key), static_cast<int>(pages.size())) << key;
+  EXPECT_EQ(OnTheSheets(pages, "备注"), 1);
   ExpectEveryTextWholeAndReadable(pages);
 }
 

@@ -155,8 +155,9 @@ TEST_F(SalesInvoice, NoTimeOfDayBesideThePrintDate) {
   drawer.m_noteOffsets.first = {0, 0, 0, 0, 1};
   const RenderedPage page = Render(drawer, 0);
   const DrawnText date = page.Text("打印时间:2024-05-06");
-  // The fifth item spans the whole table, right-aligned.
-  EXPECT_EQ(date.box, TextBox({60, 150, drawer.m_colX[8], 170}, 12));
+  // The fifth item spans the whole table, right-aligned, on a line as high as its text with the
+  // cell's margins.
+  EXPECT_EQ(date.box, TextBox({60, 148, drawer.m_colX[8], 170}, 12));
   EXPECT_EQ(date.format, TextFormat::kRight);
 }
 

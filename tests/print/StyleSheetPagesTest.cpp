@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 
 #include "print/CPage4.h"
 #include "print/CPrintStyleSheet.h"
@@ -181,6 +182,46 @@ TEST_F(StyleSheetPages, ImpossibleNumbersAreRefusedNamingTheirField) {
         EXPECT_EQ(drawer.m_nRowsPerForm, 20);
         EXPECT_EQ(drawer.m_nStartPage, 20);
       });
+}
+
+// 取消 throws away what the page holds without checking it; a key a number field refuses shows
+// at once what the field takes; a field left empty is refused by 确定, naming what it takes, and
+// keeps the sheet open on it.
+TEST_F(StyleSheetPages, CancelChecksNothingAndANumberFieldSaysWhatItTakes) {
+  input::MessageBoxes boxes;
+  const char* const kHeight = "(&H) 每行数据高度";
+  int height = 0;
+  EditSheet(
+      [&](CPrint3Dlg& dialog, CPrintStyleSheet&) {
+        height = dialog.m_pDraw->m_page.rowHeight;
+        input::ReplaceText(*input::FieldBeside(*dialog.m_page1, kHeight), "0");
+        return false;
+      },
+      [&](CPrint3Dlg& dialog) {
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
+        EXPECT_EQ(dialog.m_pDraw->m_page.rowHeight, height);
+      });
+  EditSheet(
+      [&](CPrint3Dlg& dialog, CPrintStyleSheet& sheet) {
+        auto* field = qobject_cast<QSpinBox*>(input::FieldBeside(*dialog.m_page1, kHeight));
+        EXPECT_TRUE(field);
+        if (!field) return false;
+        input::ReplaceText(*field, "25");
+        input::Type("a");
+        EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+        EXPECT_EQ(QToolTip::text(), "每行数据高度应在10到50之间,只能输入整数");
+        EXPECT_EQ(field->text(), "25");
+        input::Press(Qt::Key_A, Qt::ControlModifier);
+        input::Press(Qt::Key_Backspace);
+        boxes.Clear();
+        input::Click(input::Button(sheet, "确定"));
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"每行数据高度应在10到50之间"});
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+        input::Type("30");
+        return true;
+      },
+      [&](CPrint3Dlg& dialog) { EXPECT_EQ(dialog.m_pDraw->m_page.rowHeight, 30); });
 }
 
 TEST_F(StyleSheetPages, CancellingTheSheetChangesNothing) {

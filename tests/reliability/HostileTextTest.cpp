@@ -32,6 +32,7 @@
 #include "server/admin/rightsdesk/LogQueryRecord.h"
 #include "server/billcore/IAccountDetail.h"
 #include "server/trees/ITreeQuery.h"
+#include "tests/reliability/NamedMethod.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestServer.h"
@@ -112,10 +113,11 @@ const std::vector<Call> kCalls = {
     {"Billcore.AccountDetail.AlterDetail",
      {"$ledger", "{}", "{}\t字符型\t40\t居中\t0\t0\t0\t0\t\t0\t0\t;", "2", "", "{}", "0", "{}",
       "{}", "{}"}},
-    {"Billcore.AccountDetail.FillData", {"$ledger", "6", "{}", "{}", "0", "0"}},
+    {"Billcore.AccountDetail.FillData", {"$ledger", "6", "2024-03-01", "2024-03-31", "0", "0"}},
     // The table name is only told apart from "helpcode".
     {"Billcore.AlterData.Alter", {"72", "ta_72", "3013", "1", "{}", "1"}},
-    {"Billcore.AlterData.AlterStamped", {"72", "ta_72", "3013", "1", "{}", "1", "-1"}},
+    // The row's version as Alter above left it: a change made on another is refused unstored.
+    {"Billcore.AlterData.AlterStamped", {"72", "ta_72", "3013", "1", "{}", "1", "1"}},
     {"Billcore.AlterData.RQ_GC", {"1", "1", "{}"}},
     // Lists of ids.
     {"Billcore.AlterMainControl.AlterPic", {"ints:480", "ints:14"}},
@@ -129,17 +131,22 @@ const std::vector<Call> kCalls = {
      {"22", "$bill:{}", "50004,0,0,0,1,'{''}',0,0,'',0,0,0,0,'',0,\t;", "'{''}',0,'',0,0,'','',",
       "", "", "-1"}},
     {"Billcore.BillTable.SetAid", {"14", "1", "{}"}},
+    // Another bill than SetAid's, which it leaves audited: an audited bill is not audited again.
+    {"Billcore.BillTable.SetAidStamped", {"52", "1", "{}", "-1"}},
     {"Billcore.BillTable.MaxMinNumber", {"14", "0", "{}"}},
-    {"Billcore.BillTable.AllAudit", {"14", "{}", "{}", "0", "0", "{}", "{}", "{}"}},
-    {"Billcore.BillTable.AllAuditCounts", {"14", "{}", "{}", "0", "0", "{}", "{}", "{}"}},
-    {"Billcore.BillTable.AuditState", {"14", "0", "{}"}},
-    {"Billcore.BillTable.FillCBBillGrid", {"14", "1", "{}"}},
+    // Dates are read as dates: one that is no date is refused before any statement.
+    {"Billcore.BillTable.AllAudit",
+     {"14", "2024-03-01", "2024-03-31", "0", "0", "{}", "{}", "2024-03-31"}},
+    {"Billcore.BillTable.AllAuditCounts",
+     {"14", "2024-03-01", "2024-03-31", "0", "0", "{}", "{}", "2024-03-31"}},
+    {"Billcore.BillTable.AuditState", {"14", "0", "2024-03-31"}},
+    {"Billcore.BillTable.FillCBBillGrid", {"14", "1", "2024-03-31"}},
     // The rows to check are ids and quantities.
     {"Billcore.BillTable.CheckCK", {"2024-03-07", "50004,1,1,1;", "1", "14"}},
     {"Billcore.BillTable.SaveBillDataDW",
      {"22", "$bill:{}", "50004,0,0,0,1,'{''}',0,0,'',0,0,0,0,'',0,\t;", "'{''}',0,'',0,0,'','',",
       "", "", "", "", ""}},
-    {"Billcore.BillTable.BilllDateID", {"14", "{}", "1", "1", "1"}},
+    {"Billcore.BillTable.BilllDateID", {"14", "2024-03-05", "1", "1", "1"}},
     // Bill numbers.
     {"Billcore.BillTable.FillBillDDMore", {"14", "1,"}},
     {"Billcore.BillTable.CheckCK_RKD", {"2024-03-07", "50004,1,1,1;", "1", "1", "14", "0"}},
@@ -208,6 +215,7 @@ const std::vector<Call> kCalls = {
     {"Billcore.CustomizeBill.SaveVMTuBiao", {"50004", "$drawing", "{}", "{}"}},
     {"Billcore.CustomizeBill.VelmoBiao", {"{}"}},
     // A definition no longer stored: the name it was made with names its view.
+    // A table left without its definition row: the name passed names its view.
     {"Billcore.DeleteTable.DelTable", {"99990", "1", "{}"}},
     // The same, replaced by a definition that is stored.
     {"Billcore.DeleteTable.ReplaceTable", {"99990", "1", "{}", "14"}},
@@ -222,6 +230,8 @@ const std::vector<Call> kCalls = {
     {"Billcore.MonthSettle.SettleWhole", {"2024", "$months", "0", "1"}},
     {"Billcore.MonthSettle.UncostedColumns", {"82", "{}"}},
     {"Billcore.MonthSettle.UncostedBills", {"2024", "$months"}},
+    {"Billcore.MonthSettle.CostVoucherMade", {"2024", "3", "0", "{}", "{}", "{}"}},
+    {"Billcore.MonthSettle.VouchersOfPeriods", {"2024", "$months"}},
     {"Billcore.OperatPanDianJi.AddData", {"7", "0", "{}"}},
     // The fields asked for are ids.
     {"Billcore.QueryBill.FillData",
@@ -270,7 +280,7 @@ const std::vector<Call> kCalls = {
     // Not read.
     {"Billcore.Tree.NameToID", {"9", "x", "20"}},
     // The nodes chosen are ids.
-    {"Billcore.Tree.CPTreeDlgKC", {"{}", "10000", "9"}},
+    {"Billcore.Tree.CPTreeDlgKC", {"2024-03-31", "10000", "9"}},
     // Products.
     {"Billcore.Tree.DW_KHDJ", {"50004", "0", "50004,"}},
     // The date is not read.
@@ -316,6 +326,7 @@ const std::vector<Call> kCalls = {
     {"Rightsdesk.Loc.SearchInfo", {"1", "$log:{}"}},
     // A page's place is read before it is bound.
     {"Rightsdesk.Loc.SearchPage", {"1", "$log:{}", "", "2"}},
+    {"Rightsdesk.Loc.SearchCount", {"1", "$log:{}"}},
     // The login the call connects with; a password is kept as its hash.
     {"Rightsdesk.Operate.ZtOperate", {"$server", "$user", "$db", "$password"}},
     {"Rightsdesk.Operate.Alter", {"$server", "$user", "$db", "$password", "1", "x"}},
@@ -326,7 +337,8 @@ const std::vector<Call> kCalls = {
     {"Rightsdesk.Operate.OperateName", {"1", "1,"}},
     // A request block for the companion program; no statement.
     {"Sitecard.ClientGloble.GetData", {"1", "x"}},
-    {"Staffrights.SetEmployee.AlterEmployee", {"1", "1", "1", "{}"}},
+    // The remark: the number columns take numbers only.
+    {"Staffrights.SetEmployee.AlterEmployee", {"1", "1", "3", "{}"}},
     {"Staffrights.SetEmployee.AddToPurview", {"1", "1", "{}"}},
     {"Staffrights.SetEmployee.ZtOperate", {"$server", "$user", "$db", "$password"}},
     {"Staffrights.SetEmployee.OperateInfo", {"$server", "$user", "$db", "$password", "1"}},
@@ -339,7 +351,7 @@ const std::vector<Call> kCalls = {
     // A database, a folder and a file of the backup tools; no statement.
     {"Vaultkeep.Database.data", {"1", "x", "x", "x"}},
     {"Vaultkeep.Database.RestoreData", {"1", "x", "x", "x"}},
-    {"Vaultkeep.Database.SaveData", {"1", "1", "{}", "{}", "{}", "{}"}},
+    {"Vaultkeep.Database.SaveData", {"1", "1", "{}", "{}", "2024-03-05 10:00", "{}"}},
     {"Vaultkeep.Database.FileRestoreData", {"1", "x", "x", "x"}},
     // Gatehouse last: its methods may end the workstation's session.
     {"Gatehouse.CLoginInfo.LoginInfo", {"{}"}},
@@ -391,7 +403,7 @@ class HostileTexts : public ::testing::Test {
  protected:
   HostileTexts() {
     // A warehouse, a partner, a project, an operator, a stored receipt, an audited one (which a
-    // voucher takes) and a stored order.
+    // voucher takes), a stored order and a table left without its definition.
     accountSet_.Exec(
         "insert into ta_72 (l_id, l_3013) values (1, '一号库');"
         "insert into ta_70 (l_id, l_code, l_grade, l_isdetail, l_3011) values (1, '01', 1, 1, "
@@ -410,7 +422,8 @@ class HostileTexts : public ::testing::Test {
         " values (2, 2, '2024-03-05', 50004, 2, 3, 6);"
         "insert into ta_52 (l_billid, l_date, l_aid) values (1, '2024-03-06', 0);"
         "insert into ta_53 (l_id, l_billid, l_date, l_230, l_236) values (1, 1, '2024-03-06', "
-        "50004, 5)");
+        "50004, 5);"
+        "create table ta_99990 (l_id int)");
     // A ledger, a tree query to change, a customised document and a drawing to store.
     ledger_ = NextId();
     com::CreateInstance<IAccountDetail>("Billcore.AccountDetail")
@@ -476,16 +489,10 @@ class HostileTexts : public ::testing::Test {
   // Calls the method as mtcall does; a method that is not there, or takes other arguments,
   // throws.
   void Invoke(const Call& call, const std::string& text, bool marked) {
-    const std::string name(call.method);
-    const size_t dot = name.rfind('.');
-    com::ObjectPtr object = com::CreateObject(name.substr(0, dot));
-    if (!object) throw std::runtime_error("cannot create " + name);
-    const com::DispatchMethod* method = object->Dispatch().Find(name.substr(dot + 1));
-    if (!method || method->params.size() != call.args.size())
-      throw std::runtime_error(name + " takes other arguments");
+    const test::NamedMethod named = test::FindMethod(call.method, call.args.size());
     com::CallStatus status = com::CallStatus::Succeeded;
-    object->Dispatch().Invoke(*object, method->name, Arguments(*method, call, text, marked),
-                              &status);
+    named.object->Dispatch().Invoke(*named.object, named.method->name,
+                                    Arguments(*named.method, call, text, marked), &status);
   }
 
   test::AccountSet accountSet_;

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "platform/com/CreateObject.h"
 #include "platform/ui/MessageHook.h"
 #include "server/period/IMonthSettle.h"
+#include "server/session/IEnter.h"
 #include "standins/ht32dll/Ht32Terminal.h"
 #include "tests/reliability/TradedeskWork.h"
 #include "tests/support/ChildProcess.h"
@@ -192,6 +194,60 @@ TEST_F(TradedeskKillTest, WorkKilledAtAnyMomentIsWholeOrAbsentAndTheNextLoginWor
               static_cast<long long>(
                   std::chrono::duration_cast<std::chrono::milliseconds>(slowestLogin_).count()));
   EXPECT_LT(slowestLogin_, std::chrono::seconds(5));
+}
+
+// Workstation WSC's Tradedesk, a process of its own logged in as the clerk, dies (SIGKILL) and
+// leaves its session row behind: while it ran it counted as a workstation at work (the account
+// set's deletion names it, the clerk's login here is told of it); dead, it counts no more, and
+// neither is misled by it.
+TEST_F(TradedeskKillTest, AWorkstationWhoseTradedeskDiedNoLongerCountsAsWorking) {
+  const std::string wsc = "WSC-" + std::to_string(getpid());
+  const std::string here = client_.computerName();
+  setenv("COMPUTERNAME", wsc.c_str(), 1);
+  auto tradedesk = Start("save");
+  setenv("COMPUTERNAME", here.c_str(), 1);
+  ASSERT_TRUE(tradedesk);
+
+  const auto deletionRefusal = [&] {
+    messages_.Clear();
+    auto enter = com::CreateInstance<IEnter>("gatehouse.Enter");
+    EXPECT_TRUE(enter);
+    enter->Delete(client_.accountSet().ztId());
+    EXPECT_TRUE(enter.Failed());
+    return Shown();
+  };
+  const auto loginNotices = [&] {
+    messages_.Clear();
+    EXPECT_TRUE(client_.LogIn(clerk_, ""));
+    return Shown();
+  };
+  const std::string notice = "操作员店员已在工作站" + wsc + "登录!";
+  EXPECT_EQ(loginNotices(), std::vector<std::string>{notice});
+  const auto names = [](const std::string& computers) {
+    return std::vector<std::string>{"工作站 " + computers +
+                                    " 正在使用此账套,不能删除!请先让其退出。"};
+  };
+  const std::string both = std::min(here, wsc) + "," + std::max(here, wsc);
+  EXPECT_EQ(deletionRefusal(), names(both));
+
+  tradedesk->Kill(SIGKILL);
+  tradedesk->Wait();
+  // The server ends the dead program's sessions a moment after it died.
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
+  while (deletionRefusal() != names(here) && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(deletionRefusal(), names(here));
+  EXPECT_EQ(client_.QuerySystem("SELECT count(*) FROM l_CurrUser WHERE l_ComputerName = $1", {wsc})
+                .Fields(0)
+                .AsInt(),
+            1);
+  EXPECT_EQ(loginNotices(), std::vector<std::string>{});
+  EXPECT_EQ(client_
+                .QuerySystem("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtID = $1",
+                             {client_.accountSet().ztId()})
+                .Fields(0)
+                .AsInt(),
+            1);
 }
 
 }  // namespace

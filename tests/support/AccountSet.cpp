@@ -23,9 +23,11 @@ const std::string& AccountSet::TemplateName() {
 }
 
 AccountSet::AccountSet() {
-  // Unique across the processes ctest runs in parallel, and apart from the scratch databases.
+  // Unique across the processes ctest runs in parallel, and apart from the scratch databases; a
+  // process running a shard of cases does not take a number again before its hundredth set, so no
+  // case meets what the process kept of an earlier case's set.
   static std::atomic<int> counter{0};
-  ztId_ = 2000000 + (static_cast<int>(getpid()) % 90000) * 10 + counter++ % 10;
+  ztId_ = 2000000 + (static_cast<int>(getpid()) % 90000) * 100 + counter++ % 100;
   name_ = text::AsciiLower(server::AccountSetDatabaseName(ztId_));
   TestServer::Get().CreateDatabase(name_, TemplateName());
 }

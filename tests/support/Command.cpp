@@ -15,4 +15,9 @@ std::string RunCommand(const std::string& command, int& status) {
   return output;
 }
 
+std::string CallAsWorkstation(const std::string& mtcall, const std::string& computer,
+                              const std::string& call, int& status) {
+  return RunCommand("COMPUTERNAME='" + computer + "' " + mtcall + " " + call + " 2>&1", status);
+}
+
 }  // namespace koval::test

@@ -8,4 +8,10 @@ namespace koval::test {
 // " 2>&1" for standard error too) and sets status to its wait status.
 std::string RunCommand(const std::string& command, int& status);
 
+// A middle-tier call made by the call tool (its path `mtcall`) as workstation `computer`, a program
+// of its own: "<ProgID> <method> <arguments>" as the tool takes them. What it wrote, its errors
+// included, and its exit status.
+std::string CallAsWorkstation(const std::string& mtcall, const std::string& computer,
+                              const std::string& call, int& status);
+
 }  // namespace koval::test

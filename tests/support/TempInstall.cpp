@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/serverframe/MethodFrame.h"
 #include "common/serverframe/ServerLog.h"
 #include "common/serverframe/SystemSettings.h"
 #include "platform/com/CreateObject.h"
@@ -30,6 +31,9 @@ TempInstall::TempInstall(const Options& options) {
   setenv("TOVRANE_REGISTRY", registryFile().c_str(), 1);
   registry::SetValue(registry::kProductKey, "FilePath", folder_.string());
 
+  // Another install is another workstation's setting: what the process kept of the last one's
+  // login (its session row, whether its end was told) goes with it.
+  server::ForgetFrameHost();
   if (options.writeConnectData) WriteConnectData("PostgreSQL", "dbmssocn");
   if (options.writeSystemSettings) {
     const TestServer& s = TestServer::Get();

@@ -89,9 +89,10 @@ void TestServer::DropDatabase(const std::string& name) const {
 }
 
 ScratchDatabase::ScratchDatabase() {
-  // Unique across the processes ctest runs in parallel: the process id and a counter.
+  // Unique across the processes ctest runs in parallel: the process id and a counter (see
+  // AccountSet, whose numbers lie below these).
   static std::atomic<int> counter{0};
-  ztId_ = 100000 + (static_cast<int>(getpid()) % 90000) * 10 + counter++ % 10;
+  ztId_ = 20000000 + (static_cast<int>(getpid()) % 90000) * 100 + counter++ % 100;
   name_ = text::AsciiLower(server::AccountSetDatabaseName(ztId_));
   TestServer::Get().CreateDatabase(name_, "template0");
 }

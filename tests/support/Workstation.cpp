@@ -91,7 +91,11 @@ Workstation::~Workstation() {
     unsetenv("COMPUTERNAME");
 }
 
-LoginElsewhere::LoginElsewhere(const Workstation::Login& login) : computerName_(NewComputerName()) {
+LoginElsewhere::LoginElsewhere(const Workstation::Login& login)
+    : LoginElsewhere(login, NewComputerName()) {}
+
+LoginElsewhere::LoginElsewhere(const Workstation::Login& login, std::string computerName)
+    : computerName_(std::move(computerName)) {
   StoreLogin(login, computerName_);
 }
 

@@ -58,6 +58,8 @@ void StoreLogin(const Workstation::Login& login, const std::string& computerName
 class LoginElsewhere {
  public:
   explicit LoginElsewhere(const Workstation::Login& login);
+  // The same under the computer name given.
+  LoginElsewhere(const Workstation::Login& login, std::string computerName);
   // Removes the row.
   ~LoginElsewhere();
   LoginElsewhere(const LoginElsewhere&) = delete;

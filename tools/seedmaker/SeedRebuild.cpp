@@ -1,9 +1,12 @@
 #include "tools/seedmaker/SeedRebuild.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 #include <vector>
 
 #include "common/serverframe/ConnectData.h"
+#include "common/serverframe/ServerLog.h"
 #include "common/serverframe/SystemSettings.h"
 #include "delivered/account/AccountSetDatabase.h"
 #include "delivered/gatehouse/SystemDatabase.h"
@@ -14,6 +17,8 @@
 #include "platform/text/Trim.h"
 #include "server/admin/booksetup/AccountSetTemplate.h"
 #include "server/admin/vaultkeep/DatabaseDump.h"
+#include "standins/financedb/FinanceDatabase.h"
+#include "standins/oldfin/OldFinProgram.h"
 
 namespace koval::seedmaker {
 namespace {
@@ -75,6 +80,53 @@ std::vector<std::string> ReplacedDatabases(db::Connection& admin, const SeedTarg
   return names;
 }
 
+// The ids a table of a database lists, when both are there.
+void ListedIds(const SeedLogin& login, db::Connection& admin, const std::string& database,
+               std::string_view table, std::string_view column, std::set<int32_t>& ids) {
+  if (admin.Execute("select 1 from pg_database where datname = $1", {database}).IsEOF()) return;
+  db::Connection listing;
+  listing.Open(login.connectionString, login.user, login.password);
+  listing.SetDefaultDatabase(database);
+  if (listing.Execute("select 1 where to_regclass($1) is not null", {std::string(table)}).IsEOF())
+    return;
+  for (db::Recordset rs =
+           listing.Execute("select distinct " + std::string(column) + " from " +
+                           std::string(table) + " where " + std::string(column) + " is not null");
+       !rs.IsEOF(); rs.MoveNext())
+    ids.insert(rs.Fields(0).AsInt());
+}
+
+// The sets whose finance side goes: those the system database being replaced lists, and those
+// the finance program's directory keeps a side of.
+std::set<int32_t> FinanceSetsReplaced(const SeedLogin& login, db::Connection& admin,
+                                      const SeedTarget& target) {
+  std::set<int32_t> ids;
+  ListedIds(login, admin, text::AsciiLower(target.systemDatabase), "tz_ztinfo", "l_ZtID", ids);
+  ListedIds(login, admin, financedb::FinanceDirectoryName(), "ta_financezt", "l_Number", ids);
+  return ids;
+}
+
+// ".replaced-<yyyy-mm-dd_hhmmss>" of now, a name part every file system takes.
+std::string SetAsideSuffix() {
+  std::string now = server::LocalTimeText();
+  std::replace(now.begin(), now.end(), ' ', '_');
+  std::erase(now, ':');
+  return ".replaced-" + now;
+}
+
+// The older finance program this installation names, its account sets set aside.
+std::vector<std::filesystem::path> SetAsideOlderFinance(const std::string& installFolder) {
+  const std::optional<std::filesystem::path> folder =
+      oldfin::ProgramFolder(oldfin::FolderFileDirectory(installFolder));
+  std::error_code ec;
+  if (!folder || folder->empty() || !std::filesystem::is_directory(*folder, ec)) return {};
+  try {
+    return oldfin::SetAsideAccountSets(*folder, SetAsideSuffix());
+  } catch (const oldfin::AccessError& e) {
+    throw db::Error(e.what());
+  }
+}
+
 }  // namespace
 
 SeedTarget SeedTarget::Installation() {
@@ -100,8 +152,9 @@ std::optional<std::filesystem::path> AccountSetBackup(const std::string& install
   return std::nullopt;
 }
 
-void RebuildDatabases(const SeedLogin& login, const SeedTarget& target,
-                      const std::string& installFolder) {
+std::vector<std::filesystem::path> RebuildDatabases(const SeedLogin& login,
+                                                    const SeedTarget& target,
+                                                    const std::string& installFolder) {
   const std::string system = text::AsciiLower(target.systemDatabase);
   const std::string firstSet = text::AsciiLower(target.FirstAccountSetName());
   db::Connection admin;
@@ -116,6 +169,11 @@ void RebuildDatabases(const SeedLogin& login, const SeedTarget& target,
   vaultkeep::DatabaseUnderConstruction newSet(admin, Staging(firstSet));
   PointDirectory(login, Staging(system), target);
 
+  // What else belonged to the old sets, before they go: a failure here leaves them in place.
+  const std::vector<std::filesystem::path> setAside = SetAsideOlderFinance(installFolder);
+  for (int32_t id : FinanceSetsReplaced(login, admin, target))
+    financedb::DropFinanceSide(DeliveredLogin(login), id);
+
   for (const std::string& old : ReplacedDatabases(admin, target)) {
     try {
       vaultkeep::DropDatabase(admin, old);
@@ -127,6 +185,7 @@ void RebuildDatabases(const SeedLogin& login, const SeedTarget& target,
   newSystem.Keep();
   vaultkeep::RenameDatabase(admin, Staging(firstSet), firstSet);
   newSet.Keep();
+  return setAside;
 }
 
 }  // namespace koval::seedmaker

@@ -3,10 +3,17 @@
 // server, in place of every account set and the system database it held. Both are made under
 // names of their own first; only when they are complete are the old databases dropped and the
 // new ones renamed, so a rebuild that fails leaves the server as it found it.
+//
+// The new sets are numbered from the first id again, and what the finance programs keep of a set
+// is found by its id: whatever belonged to the old sets goes with them, or no new set could be
+// told from an old one there. Their finance side (the finance databases and directory entries,
+// as a deleted set's) is removed; the older finance program's account sets and ledgers, files of
+// an outside program, are set aside under names of their own.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace koval::seedmaker {
 
@@ -45,8 +52,10 @@ std::optional<std::filesystem::path> AccountSetBackup(const std::string& install
 
 // The whole rebuild; the directory's account set is the new first set (under its id), on this
 // server for this user, starting on 1 January of this year. A database that cannot be dropped
-// is left as it is. Throws db::Error.
-void RebuildDatabases(const SeedLogin& login, const SeedTarget& target,
-                      const std::string& installFolder);
+// is left as it is. Answers the older finance program's files set aside (their new paths).
+// Throws db::Error.
+std::vector<std::filesystem::path> RebuildDatabases(const SeedLogin& login,
+                                                    const SeedTarget& target,
+                                                    const std::string& installFolder);
 
 }  // namespace koval::seedmaker

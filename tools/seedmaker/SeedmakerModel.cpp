@@ -22,6 +22,13 @@ ui::MessageResult Tell(const std::string& text, MessageIcon icon,
   return ui::ShowMessage("提示", text, icon, buttons);
 }
 
+// What goes: the databases, and what the finance programs keep of every account set, which the
+// new sets (numbered from 1 again) would otherwise find as their own.
+constexpr const char* kRebuildQuestion =
+    "系统再次提示您:请备份原有数据库,一旦执行此操作原有数据库将全部被清除,"
+    "包括系统数据库、全部账套数据库和各账套在财务系统中的财务数据库;"
+    "旧版财务软件的账套列表和账簿将改名保留,不再使用。请慎重!!!\n您真的要执行此操作吗?";
+
 std::string CutOneSeparator(std::string folder) {
   if (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
   return folder;
@@ -74,9 +81,8 @@ SeedmakerModel::Next SeedmakerModel::CreateData() {
          MessageIcon::Warning);
     return Next::FocusCreationPassword;
   }
-  if (Tell("系统再次提示您:请备份原有数据库,一旦执行此操作原有数据库将全部被清除,"
-           "请慎重!!!\n您真的要执行此操作吗?",
-           MessageIcon::Question, ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
+  if (Tell(kRebuildQuestion, MessageIcon::Question, ui::MessageButtons::YesNo) !=
+      ui::MessageResult::Yes)
     return Next::Stay;
   return Next::StartRebuild;
 }
@@ -98,7 +104,7 @@ SeedmakerModel::RebuildEnd SeedmakerModel::RebuildDatabases() {
   std::error_code ignored;
   std::filesystem::create_directories(Folder, ignored);
   try {
-    seedmaker::RebuildDatabases(
+    setAside_ = seedmaker::RebuildDatabases(
         {ConnectString(settings->service), settings->service, settings->user, settings->password},
         Target, installFolder_);
   } catch (const db::Error&) {
@@ -116,9 +122,13 @@ SeedmakerModel::RebuildEnd SeedmakerModel::Rebuild() {
 
 SeedmakerModel::Next SeedmakerModel::Finish(RebuildEnd end) {
   switch (end) {
-    case RebuildEnd::Created:
-      Tell("创建数据库成功!", MessageIcon::Warning);
+    case RebuildEnd::Created: {
+      std::string done = "创建数据库成功!";
+      if (!setAside_.empty()) done += "\n旧版财务软件原有的账套列表和账簿已改名保留为:";
+      for (const std::filesystem::path& path : setAside_) done += "\n" + path.string();
+      Tell(done, MessageIcon::Warning);
       return Next::Close;
+    }
     case RebuildEnd::SettingsNotWritten:
       Tell("打开文件失败!", MessageIcon::Error);
       return Next::Stay;

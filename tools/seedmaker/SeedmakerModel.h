@@ -3,7 +3,9 @@
 // server that holds the system database, written to SysSet.DAT ("保留数据"), and, behind the
 // login's password typed again and a question, the rebuild of the system database and the
 // first account set ("创建数据").
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tools/seedmaker/SeedRebuild.h"
 
@@ -62,6 +64,8 @@ class SeedmakerModel {
   RebuildEnd RebuildDatabases();
 
   std::string installFolder_;
+  // The older finance program's files the last rebuild set aside.
+  std::vector<std::filesystem::path> setAside_;
   // What the installation's file held beside the fields: its first line's value and the password.
   std::string kind_ = "SQLSERVER";
   std::string keptPassword_;

@@ -1,66 +1,44 @@
 #include "platform/ui/qt/GridAccessible.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QComboBox>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include "platform/ui/qt/FlexGrid.h"
+#include "platform/ui/qt/WrappedAccessible.h"
 
 namespace koval::ui {
 namespace {
 
-// Set while the factory asks Qt for a grid's own table object, which it then wraps.
+// Set while a factory asks Qt for a widget's own object, which it then wraps.
 bool askingQt = false;
 
 // Qt's table object of the grid, with the grid's viewport listed after its cells and headers
 // while controls lie over the cells.
-class GridAccessible : public QAccessibleInterface {
+class GridAccessible : public WrappedAccessible {
  public:
   GridAccessible(FlexGrid& grid, QAccessibleInterface& table)
-      : grid_(&grid), table_(table), tableId_(QAccessible::uniqueId(&table)) {}
-  ~GridAccessible() override {
-    // Qt keeps its table object in its cache, which lets go of it only when the application ends.
-    if (QCoreApplication::instance()) QAccessible::deleteAccessibleInterface(tableId_);
-  }
-  GridAccessible(const GridAccessible&) = delete;
-  GridAccessible& operator=(const GridAccessible&) = delete;
+      : WrappedAccessible(table), grid_(&grid) {}
 
-  bool isValid() const override { return grid_ && table_.isValid(); }
-  QObject* object() const override { return table_.object(); }
-  QWindow* window() const override { return table_.window(); }
-  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
-      QAccessible::Relation match) const override {
-    return table_.relations(match);
-  }
-  QAccessibleInterface* parent() const override { return table_.parent(); }
-  QString text(QAccessible::Text t) const override { return table_.text(t); }
-  void setText(QAccessible::Text t, const QString& text) override { table_.setText(t, text); }
-  QRect rect() const override { return table_.rect(); }
-  QAccessible::Role role() const override { return table_.role(); }
-  QAccessible::State state() const override { return table_.state(); }
-  QColor foregroundColor() const override { return table_.foregroundColor(); }
-  QColor backgroundColor() const override { return table_.backgroundColor(); }
-  void* interface_cast(QAccessible::InterfaceType type) override {
-    return table_.interface_cast(type);
-  }
-  void virtual_hook(int id, void* data) override { table_.virtual_hook(id, data); }
-
-  int childCount() const override { return table_.childCount() + (Covered() ? 1 : 0); }
+  bool isValid() const override { return grid_ && Inner().isValid(); }
+  int childCount() const override { return Inner().childCount() + (Covered() ? 1 : 0); }
   QAccessibleInterface* child(int index) const override {
-    if (index < table_.childCount()) return table_.child(index);
-    return index == table_.childCount() && Covered() ? Viewport() : nullptr;
+    if (index < Inner().childCount()) return Inner().child(index);
+    return index == Inner().childCount() && Covered() ? Viewport() : nullptr;
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    if (child && Covered() && child->object() == grid_->viewport()) return table_.childCount();
-    return table_.indexOfChild(child);
+    if (child && Covered() && child->object() == grid_->viewport()) return Inner().childCount();
+    return Inner().indexOfChild(child);
   }
   QAccessibleInterface* childAt(int x, int y) const override {
     if (QWidget* control = ControlAt(QPoint(x, y)))
       return QAccessible::queryAccessibleInterface(control);
-    return table_.childAt(x, y);
+    return Inner().childAt(x, y);
   }
   QAccessibleInterface* focusChild() const override {
     // The control over a cell that has the keyboard, or the one that holds it (a list's text).
@@ -68,7 +46,7 @@ class GridAccessible : public QAccessibleInterface {
     for (QWidget* control : Controls())
       if (focus && (focus == control || control->isAncestorOf(focus)))
         return QAccessible::queryAccessibleInterface(control);
-    return table_.focusChild();
+    return Inner().focusChild();
   }
 
  private:
@@ -91,17 +69,63 @@ class GridAccessible : public QAccessibleInterface {
   }
 
   QPointer<FlexGrid> grid_;
-  QAccessibleInterface& table_;
-  QAccessible::Id tableId_;
 };
 
 QAccessibleInterface* GridFactory(const QString&, QObject* object) {
   auto* grid = qobject_cast<FlexGrid*>(object);
   if (!grid || askingQt) return nullptr;
-  askingQt = true;
-  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
-  askingQt = false;
+  QAccessibleInterface* table = WrappedAccessible::QtObjectOf(*grid, askingQt);
   return table ? new GridAccessible(*grid, *table) : nullptr;
+}
+
+// Qt's combo box object, named by the name the program gave the box where it gave one: on Linux
+// Qt names a combo box by its value, and leaves its label to a relation the in-place editor's
+// lists have none of.
+class NamedComboAccessible : public WrappedAccessible {
+ public:
+  NamedComboAccessible(QComboBox& box, QAccessibleInterface& own)
+      : WrappedAccessible(own), box_(&box) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && box_ && !box_->accessibleName().isEmpty())
+      return box_->accessibleName();
+    return Inner().text(t);
+  }
+
+ private:
+  QPointer<QComboBox> box_;
+};
+
+// Qt's object of a button, which says it has the keyboard only when it has it itself: a picker
+// beside an in-place edit hands the keyboard to the edit as its focus proxy, where Qt's object
+// would say the button has it too, and a reader must hear the keyboard on the edit alone.
+class ButtonAccessible : public WrappedAccessible {
+ public:
+  ButtonAccessible(QAbstractButton& button, QAccessibleInterface& own)
+      : WrappedAccessible(own), button_(&button) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State state = Inner().state();
+    state.focused = button_ && QApplication::focusWidget() == button_;
+    return state;
+  }
+
+ private:
+  QPointer<QAbstractButton> button_;
+};
+
+QAccessibleInterface* ButtonFactory(const QString&, QObject* object) {
+  auto* button = qobject_cast<QAbstractButton*>(object);
+  if (!button || askingQt) return nullptr;
+  QAccessibleInterface* own = WrappedAccessible::QtObjectOf(*button, askingQt);
+  return own ? new ButtonAccessible(*button, *own) : nullptr;
+}
+
+QAccessibleInterface* ComboFactory(const QString&, QObject* object) {
+  auto* box = qobject_cast<QComboBox*>(object);
+  if (!box || askingQt) return nullptr;
+  QAccessibleInterface* own = WrappedAccessible::QtObjectOf(*box, askingQt);
+  return own ? new NamedComboAccessible(*box, *own) : nullptr;
 }
 
 }  // namespace
@@ -109,6 +133,8 @@ QAccessibleInterface* GridFactory(const QString&, QObject* object) {
 void InstallGridAccessibility() {
   static const bool installed = [] {
     QAccessible::installFactory(&GridFactory);
+    QAccessible::installFactory(&ComboFactory);
+    QAccessible::installFactory(&ButtonFactory);
     return true;
   }();
   (void)installed;

@@ -17,7 +17,7 @@
 #include "server/base/DefinitionStamp.h"
 #include "server/base/DefinitionUses.h"
 #include "server/base/DefinitionWriter.h"
-#include "server/base/OperationLog.h"
+#include "server/base/LogIndexes.h"
 #include "server/billset/BillSetProfile.h"
 #include "server/billset/DeliveredSetUpgrade.h"
 #include "server/billset/SetProcedures.h"
@@ -182,8 +182,10 @@ void LaterDefinitionColumns(SchemaChanges& schema, db::Connection&) {
   schema.AddColumns(kLaterDefinitionColumns);
 }
 
-void LogIndex(SchemaChanges&, db::Connection& db) {
-  server::MakeLogIndex(db);
+// The log viewer's indexes: the list's order at step 13, its conditions' at step 24 (a set below
+// 13 gains them all here already, and step 24 finds them made).
+void LogIndexes(SchemaChanges&, db::Connection& db) {
+  server::MakeLogIndexes(db);
 }
 
 void BillStorageColumns(SchemaChanges& schema, db::Connection& db) {
@@ -202,7 +204,8 @@ void ChangeStamps(SchemaChanges&, db::Connection& db) {
 }
 
 // The account set's one definition stamp of earlier builds gives way to a version per definition
-// (step 20; a set below 17 gains the versions here already, and step 20 finds them made).
+// (step 20; a set below 17 gains the versions here already, and step 20 finds them made). Step 23
+// makes the triggers again so that a write leaving a definition's row as it was moves nothing.
 void DefinitionVersions(SchemaChanges&, db::Connection& db) {
   server::MakeDefinitionVersions(db, server::FirstStamp::OlderSet);
 }
@@ -219,6 +222,22 @@ void BuildMarkColumns(SchemaChanges& schema, db::Connection&) {
 void DefinitionUses(SchemaChanges&, db::Connection& db) {
   server::MakeUsesTable(db);
   server::RecordAllUses(db);
+}
+
+// Figures kept whole where earlier builds cut them to an integer: the production-cost amount of a
+// settled month (money, cents and all; amounts stored before lose nothing more), and the largest
+// sum a tree query's chart answers, which was held at 2^31 - 1 in the procedures generated then.
+void FiguresKeptWhole(SchemaChanges&, db::Connection& db) {
+  db.Execute(
+      "alter table ta_monthsettle alter column l_money type double precision"
+      " using l_money::double precision");
+  db.Execute(
+      "do $step$ declare f record; begin"
+      " for f in select pg_get_functiondef(p.oid) as code from pg_proc as p"
+      "  where p.pronamespace = current_schema()::regnamespace"
+      "  and p.prosrc like '%least(trunc(m.l_max), 2147483647)::integer%' loop"
+      "  execute replace(f.code, 'least(trunc(m.l_max), 2147483647)::integer', 'trunc(m.l_max)');"
+      " end loop; end $step$");
 }
 
 struct NumberedStep {
@@ -238,7 +257,7 @@ constexpr NumberedStep kSteps[] = {
     {10, HeadFieldTypes},
     {11, OrderDateColumn},
     {12, LaterDefinitionColumns},
-    {13, LogIndex},
+    {13, LogIndexes},
     {14, BillStorageColumns},
     {15, DefinitionIndexes},
     {16, ChangeStamps},
@@ -247,6 +266,9 @@ constexpr NumberedStep kSteps[] = {
     {19, DefinitionUses},
     {20, DefinitionVersions},
     {21, DefinitionUses},
+    {22, FiguresKeptWhole},
+    {23, DefinitionVersions},
+    {24, LogIndexes},
 };
 // A new set is made holding what every step gives.
 static_assert(std::end(kSteps)[-1].edition == delivered::kSchemaEdition);

@@ -2,10 +2,12 @@
 
 #include <array>
 
+#include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/admin/rightsdesk/EmployeePurviewRecord.h"
 #include "server/admin/staffrights/AdminFrame.h"
 #include "server/admin/staffrights/OperatorPassword.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/IntListText.h"
 
 namespace koval::rightsdesk {
@@ -20,10 +22,13 @@ Variant GridOfAccountSet(std::string_view sql, const db::Params& params, int col
   return admin::GridOfAccountSet(sql, params, columns, kCells);
 }
 
-// The changes answer the integer 1 once their statement ran and was committed.
-Variant ChangeAccountSet(std::string_view sql, const db::Params& params) {
+// The changes answer the integer 1 once their statement ran and was committed. A value the
+// column cannot hold (`misfit`, naming it) is refused in those words before anything is written.
+Variant ChangeAccountSet(std::string_view sql, const db::Params& params,
+                         const std::string& misfit = {}) {
   return server::frame::Run(Variant(), admin::kInTransaction,
                             [&](db::Connection& db, Variant& answer) {
+                              if (!misfit.empty()) throw db::Error(misfit);
                               db.Execute(sql, params);
                               answer = Variant::Int(1);
                             });
@@ -45,6 +50,8 @@ constexpr std::array<std::string_view, 4> kAlterOperate = {
     "WHERE l_EmployeeID = $2",
 };
 constexpr int32_t kPasswordCode = 0;
+// The integer columns among them, by the name the operator knows each by.
+constexpr std::array<std::string_view, 4> kIntegerFields = {"", "操作员编号", "", "操作员属性"};
 
 }  // namespace
 
@@ -79,7 +86,13 @@ Variant COperate::AlterOperate(int32_t HostID, int32_t EmployeeID, int32_t Code,
   if (Code < 0 || Code >= static_cast<int32_t>(kAlterOperate.size())) return server::Refuse();
   std::string value(text::Trim(NewValue));
   if (Code == kPasswordCode) value = admin::StoredPassword(value);
-  return ChangeAccountSet(kAlterOperate[static_cast<size_t>(Code)], {value, EmployeeID});
+  const std::string_view integer = kIntegerFields[static_cast<size_t>(Code)];
+  std::string misfit;
+  if (!integer.empty() && !value.empty()) {
+    misfit = server::IntegerPartMisfit(value, integer);
+    value = server::PlainFigure(value);
+  }
+  return ChangeAccountSet(kAlterOperate[static_cast<size_t>(Code)], {value, EmployeeID}, misfit);
 }
 
 Variant COperate::AlterPurview(int32_t HostID, const Variant& para) {

@@ -36,6 +36,8 @@ class ILoc {
   // place After names (from the newest when empty), each with its place as a seventh column.
   virtual Variant SearchPage(int32_t HostID, const Variant& para, const std::string& After,
                              int32_t Lines) = 0;
+  // Integer: how many lines meet the conditions, as SearchInfo would list them.
+  virtual Variant SearchCount(int32_t HostID, const Variant& para) = 0;
 
   static const com::DispatchTable& DispatchInfo() {
     static const com::DispatchTable table =
@@ -48,6 +50,7 @@ class ILoc {
             .Method("NewDelRecord", 6, &ILoc::NewDelRecord)
             .Method("SearchInfo", 7, &ILoc::SearchInfo)
             .Method("SearchPage", 8, &ILoc::SearchPage)
+            .Method("SearchCount", 9, &ILoc::SearchCount)
             .Build();
     return table;
   }

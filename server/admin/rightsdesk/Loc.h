@@ -17,6 +17,7 @@ class Loc final : public com::Component<ILoc> {
   Variant SearchInfo(int32_t HostID, const Variant& para) override;
   Variant SearchPage(int32_t HostID, const Variant& para, const std::string& After,
                      int32_t Lines) override;
+  Variant SearchCount(int32_t HostID, const Variant& para) override;
 };
 
 }  // namespace koval::rightsdesk

@@ -7,6 +7,7 @@
 #include "platform/text/Trim.h"
 #include "server/admin/staffrights/AdminFrame.h"
 #include "server/admin/staffrights/OperatorPassword.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/NextTableId.h"
 
 namespace koval::staffrights {
@@ -25,6 +26,19 @@ constexpr std::array<std::string_view, 4> kAlterEmployee = {
     "UPDATE TA_EnterEmployee SET l_Name = $1 WHERE l_ID = $2",
     "UPDATE TA_EnterEmployee SET l_Brief = $1 WHERE l_ID = $2",
 };
+
+// What each Order's column holds, and the name the operator knows it by: a value it cannot hold
+// is refused naming it, in place of the database's refusal.
+struct EmployeeColumn {
+  server::ColumnRoom room;
+  std::string_view field;
+};
+constexpr std::array<EmployeeColumn, 4> kEmployeeColumns = {{
+    {{.kind = server::ColumnRoom::Kind::Integer}, "操作员ID"},
+    {{.kind = server::ColumnRoom::Kind::Integer}, "操作员编号"},
+    {{.kind = server::ColumnRoom::Kind::Text}, kOperatorName},
+    {{.kind = server::ColumnRoom::Kind::Text, .characters = 200}, "备注"},
+}};
 
 // The stored password text of an operator; nothing when there is no such operator.
 std::optional<std::string> OperatorPassword(db::Connection& db, int32_t employeeId) {
@@ -45,11 +59,16 @@ Variant SetEmployee::AlterEmployee(int32_t HostID, int32_t BillID, int32_t Order
   if (Order < 0 || Order >= static_cast<int32_t>(kAlterEmployee.size())) return server::Refuse();
   const std::string value(text::TrimRight(NewValue));
   return server::frame::Run(Variant(), admin::kInTransaction, [&](db::Connection& db, Variant&) {
+    const EmployeeColumn& column = kEmployeeColumns[static_cast<size_t>(Order)];
+    if (std::string misfit = server::ValueMisfit(column.room, value, column.field); !misfit.empty())
+      throw db::Error(misfit);
     if (Order == kNameOrder)
       if (std::string misfit = NameMisfit(value, kOperatorName, kOperatorNameBytes);
           !misfit.empty())
         throw db::Error(misfit);
-    db.Execute(kAlterEmployee[static_cast<size_t>(Order)], {value, BillID});
+    const bool integer = column.room.kind == server::ColumnRoom::Kind::Integer;
+    db.Execute(kAlterEmployee[static_cast<size_t>(Order)],
+               {integer ? server::PlainFigure(value) : value, BillID});
   });
 }
 

@@ -12,6 +12,7 @@
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/admin/vaultkeep/DatabaseDump.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/DefinitionNames.h"
 
 namespace koval::vaultkeep {
@@ -134,11 +135,40 @@ class DefinitionsHeld {
   db::Connection session_;
 };
 
+// A text of the catalogue: within its column's length, and, where it is shown in the list
+// (the name), without control characters, which no list can show.
+void RequireCatalogueText(std::string_view text, std::string_view field, int32_t characters,
+                          bool shown) {
+  if (std::string misfit = server::ValueMisfit(
+          {.kind = server::ColumnRoom::Kind::Text, .characters = characters}, text, field);
+      !misfit.empty())
+    throw db::Error(misfit);
+  if (!shown) return;
+  for (unsigned char c : text)
+    if (c < 0x20 || c == 0x7f)
+      throw db::Error(std::string(field) + "含有不能显示的字符(如换行、制表符),请更正后再试!");
+}
+
+// What a backup's row keeps: a name the list can show, its file, its time (a date with its time
+// of day or not) and its database, each within its column.
+void RequireCatalogueRow(const std::string& name, const std::string& path, const std::string& time,
+                         const std::string& dataname) {
+  RequireCatalogueText(name, "备份名称", 200, true);
+  RequireCatalogueText(path, "备份文件", 500, false);
+  RequireCatalogueText(time, "备份日期", 50, true);
+  if (std::string misfit =
+          server::ValueMisfit({.kind = server::ColumnRoom::Kind::Date}, time, "备份日期");
+      !misfit.empty() || text::Trim(time).empty())
+    throw db::Error(misfit.empty() ? "备份日期不是有效的日期: \"\"" : misfit);
+  RequireCatalogueText(dataname, "数据库名称", 50, true);
+}
+
 }  // namespace
 
 Variant Database::data(int32_t HostID, const std::string& dabasename, const std::string& path,
                        const std::string&) {
   const server::FrameOptions backup{.lockWait = server::kLongWorkLockWait,
+                                    .lockWaitScope = db::LockWaitScope::Statement,
                                     .work = server::Work::Backup};
   return OnHostServer(
       HostID, "", backup, [&](db::Connection& admin, Variant&, const HostLogin& login) {
@@ -184,6 +214,7 @@ Variant Database::SaveData(int32_t HostID, int32_t Number, const std::string& na
   return OnHostServer(
       HostID, server::SystemDatabaseName(), {.transaction = true},
       [&](db::Connection& db, Variant&, const HostLogin& login) {
+        RequireCatalogueRow(name, path, time, dataname);
         db.Execute(
             "insert into ta_dabase (l_number, l_name, l_address, l_date, l_dataname, l_dataid)"
             " values ($1, $2, $3, $4, $5, $6)",
@@ -206,7 +237,10 @@ Variant Database::Fillbill(int32_t HostID) {
 Variant Database::Delete(int32_t HostID, int32_t l_id) {
   return OnHostServer(HostID, server::SystemDatabaseName(), {.transaction = true},
                       [&](db::Connection& db, Variant&, const HostLogin&) {
-                        db.Execute("delete from ta_dabase where l_id = $1", {l_id});
+                        int64_t deleted = 0;
+                        db.Execute("delete from ta_dabase where l_id = $1", {l_id}, &deleted);
+                        if (deleted == 0)
+                          throw db::Error("备份记录不存在: " + std::to_string(l_id));
                       });
 }
 

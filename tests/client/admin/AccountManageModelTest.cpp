@@ -6,6 +6,7 @@
 #include "tests/support/FinanceDatabases.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestServer.h"
+#include "tests/support/Workstation.h"
 
 namespace koval::client {
 namespace {
@@ -129,9 +130,9 @@ TEST_F(AccountManageModelTest, ASetAWorkstationWorksInIsRefusedNamingIt) {
   ReservedSetNumber reserved;
   test::TestServer::Get().CreateDatabase(reserved.Database(), "template0");
   AddSet(reserved);
-  client_.ExecSystem(
-      "INSERT INTO l_CurrUser (l_ZtID, l_ComputerName) VALUES ($1, 'KASSE-2'), ($1, 'LAGER-1')",
-      {reserved.number()});
+  // Two workstations log in to it as their programs log in.
+  const test::LoginElsewhere till({.ztId = reserved.number()}, "KASSE-2");
+  const test::LoginElsewhere store({.ztId = reserved.number()}, "LAGER-1");
   model_.LoadList(0);
   ASSERT_EQ(model_.Rows().size(), 2u);
   struct Case {

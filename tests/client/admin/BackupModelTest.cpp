@@ -16,6 +16,7 @@
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestServer.h"
+#include "tests/support/Workstation.h"
 
 namespace koval::client {
 namespace {
@@ -42,13 +43,14 @@ class BackupModelTest : public AdminTest {
     return model;
   }
 
-  // Another workstation logged in to the test's set.
-  void AnotherWorkstationLogsIn(const std::string& computer) const {
-    client_.ExecSystem("INSERT INTO l_CurrUser (l_ZtID, l_ComputerName) VALUES ($1, $2)",
-                       {client_.accountSet().ztId(), computer});
+  // Another workstation logged in to the test's set, as its program logs in.
+  void AnotherWorkstationLogsIn(const std::string& computer) {
+    elsewhere_.push_back(std::make_unique<test::LoginElsewhere>(
+        test::Workstation::Login{.ztId = client_.accountSet().ztId()}, computer));
   }
 
   test::TempFolder folder_;
+  std::vector<std::unique_ptr<test::LoginElsewhere>> elsewhere_;
 };
 
 TEST_F(BackupModelTest, ABackupIsWrittenCataloguedAndRestoredOverLaterChanges) {

@@ -42,6 +42,8 @@ TEST_F(EmployeeWornModelTest, TheStoredChoiceIsTickedAndTheTicksAreStored) {
   ASSERT_TRUE(model.Save());
   EXPECT_EQ(Stored(), ";14;26;");
   EXPECT_EQ(answers_.Texts(), Lines{"保存成功!"});
+  // A success is told with the information icon, not the warning one.
+  EXPECT_EQ(answers_.Shown().back().icon, ui::MessageIcon::Information);
   EXPECT_EQ(LogTexts(), Lines{"执行更改报警设置操作"});
 
   model.SetAll(false);

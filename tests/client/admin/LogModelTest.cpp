@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <utility>
 
 #include "client/shell/CTradedeskApp.h"
 #include "tests/client/admin/AdminFixture.h"
@@ -163,6 +166,16 @@ class LogWindowTest : public AdminTest {
     return rows;
   }
 
+  // Lines "第 1 行" to "第 <count> 行" of the super user at `computer`, a minute apart from 2006
+  // on, the newest last.
+  void AddLines(int count, const std::string& computer) {
+    Exec(
+        "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
+        "SELECT 0, '第 ' || g || ' 行', '2006-01-01'::timestamp + g * interval '1 minute', $2, 1 "
+        "FROM generate_series(1, $1::int) AS g",
+        {count, computer});
+  }
+
   static LogSearchRecord Record(const LogSearchChoices& choices) {
     return std::get<LogSearchRecord>(LogSearchConditions(choices));
   }
@@ -183,10 +196,7 @@ TEST_F(LogWindowTest, AQueryListsEveryLineNewestFirst) {
 }
 
 TEST_F(LogWindowTest, ALongLogOpensSilentlyAndAQueryListsItsFirstPage) {
-  Exec(
-      "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
-      "SELECT 0, '第 ' || g || ' 行', '2006-01-01'::timestamp + g * interval '1 minute', 'WS3', 1 "
-      "FROM generate_series(1, 6000) AS g");
+  AddLines(6000, "WS3");
   LogModel model{app_};
   model.OnInitDialog();
   EXPECT_EQ(answers_.Texts(), Lines{});
@@ -196,11 +206,8 @@ TEST_F(LogWindowTest, ALongLogOpensSilentlyAndAQueryListsItsFirstPage) {
   EXPECT_EQ(model.Rows()[199].line.operate, "第 5801 行");
 }
 
-TEST_F(LogWindowTest, MorePagesComeOnRequestAndTheExportHoldsTheWholeList) {
-  Exec(
-      "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
-      "SELECT 0, '第 ' || g || ' 行', '2006-01-01'::timestamp + g * interval '1 minute', 'WS3', 1 "
-      "FROM generate_series(1, 450) AS g");
+TEST_F(LogWindowTest, MorePagesComeOnRequestAndTheExportTakesEveryLineTheConditionsSelect) {
+  AddLines(450, "WS3");
   ASSERT_TRUE(model_.OnQuery());
   ASSERT_EQ(model_.Rows().size(), 200u);
   EXPECT_FALSE(model_.Complete());
@@ -223,13 +230,122 @@ TEST_F(LogWindowTest, MorePagesComeOnRequestAndTheExportHoldsTheWholeList) {
   EXPECT_EQ(model_.Rows().size(), 200u);
   EXPECT_FALSE(model_.Complete());
 
-  // The export writes every line of the list, whatever was listed so far.
+  // The export writes every line the conditions select, whatever was listed so far, and the
+  // list stays as it was, still paging on.
   test::TempFolder folder;
   ASSERT_TRUE(model_.Export((folder / "log.xls").string()));
   const std::string text = test::FileBytes((folder / "log.xls").string());
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 450 + 2);
-  EXPECT_TRUE(model_.Complete());
-  EXPECT_EQ(model_.Rows().size(), 450u);
+  EXPECT_EQ(model_.Rows().size(), 200u);
+  EXPECT_FALSE(model_.Complete());
+  EXPECT_TRUE(model_.FetchMore());
+  EXPECT_EQ(model_.Rows().size(), 400u);
+}
+
+// 查询, two pages shown, an export and a preview of every line, 选择 and 删除: the lines shown go,
+// none of those the list never showed.
+TEST_F(LogWindowTest, ADeletionTakesTheLinesShownAndMarkedWhateverWasExportedOrPrinted) {
+  AddLines(1000, "WS3");
+  ASSERT_TRUE(model_.OnQuery());
+  ASSERT_TRUE(model_.FetchMore());
+  test::TempFolder folder;
+  ASSERT_TRUE(model_.Export((folder / "log.xls").string()));
+  model_.OnPreview();
+  ASSERT_EQ(model_.Rows().size(), 400u);
+  ASSERT_TRUE(model_.OnMarkAll());
+  answers_.Clear();
+  answers_.Next({MessageResult::Ok});
+  EXPECT_TRUE(model_.OnDelete());
+  EXPECT_EQ(answers_.Texts(), Lines{"已选择 400 条记录。\n您真的要删除这些记录吗?"});
+  // The 400 newest went; the deletion's own line came.
+  EXPECT_EQ(Query("SELECT count(*) FROM TA_Log"), Lines{"606"});
+  EXPECT_EQ(Query("SELECT l_Operate FROM TA_Log WHERE l_Operate LIKE '第%' ORDER BY l_ID DESC "
+                  "LIMIT 1"),
+            Lines{"第 600 行"});
+  EXPECT_EQ(LogTexts().back(), "执行删除操作日志操作");
+}
+
+// An export or a print of more lines than a moment's work says how many and asks first; the
+// operator may decline.
+TEST_F(LogWindowTest, ALongRunSaysHowManyLinesAndMayBeDeclined) {
+  AddLines(3000, "WS3");
+  ASSERT_TRUE(model_.OnQuery());
+  test::TempFolder folder;
+  const std::string file = (folder / "log.xls").string();
+  ASSERT_TRUE(WriteGbkFile(file, "earlier"));
+  const std::string asked = "将导出符合条件的 3005 条日志,是否继续?";
+  answers_.Clear();
+  answers_.Next({MessageResult::Cancel});
+  EXPECT_FALSE(model_.Export(file));
+  EXPECT_EQ(answers_.Texts(), Lines{asked});
+  EXPECT_EQ(test::FileBytes(file), "earlier");
+
+  answers_.Clear();
+  answers_.Next({MessageResult::Ok});
+  EXPECT_TRUE(model_.Export(file));
+  EXPECT_EQ(answers_.Texts(), (Lines{asked, "导出成功!"}));
+  const std::string text = test::FileBytes(file);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3005 + 2);
+  EXPECT_EQ(model_.Rows().size(), 200u);
+
+  // A print says so too, for the lines of the conditions.
+  LogSearchChoices choices;
+  choices.byComputer = true;
+  choices.computerName = "WS3";
+  model_.SetConditions(Record(choices));
+  answers_.Clear();
+  answers_.Next({MessageResult::Cancel});
+  EXPECT_FALSE(model_.OnPreview());
+  EXPECT_EQ(answers_.Texts(), Lines{"将预览符合条件的 3000 条日志,是否继续?"});
+  EXPECT_FALSE(std::filesystem::exists(model_.PrintLayoutPath()));
+}
+
+// A long export tells its progress, page by page, and may be given up as it goes: the chosen file
+// then stays as it was, and no part of the export is left beside it.
+TEST_F(LogWindowTest, AnExportGivenUpLeavesTheChosenFileAsItWas) {
+  AddLines(2 * LogModel::kRunPageLines, "WS3");
+  ASSERT_TRUE(model_.OnQuery());
+  test::TempFolder folder;
+  const std::string file = (folder / "log.xls").string();
+  ASSERT_TRUE(WriteGbkFile(file, "earlier"));
+  std::vector<std::pair<int32_t, int32_t>> told;
+  const auto giveUpAfterAPage = [&](int32_t done, int32_t all) {
+    told.emplace_back(done, all);
+    return done == 0;
+  };
+  EXPECT_FALSE(model_.Export(file, giveUpAfterAPage));
+  EXPECT_EQ(told, (std::vector<std::pair<int32_t, int32_t>>{{0, 10005}, {5000, 10005}}));
+  EXPECT_EQ(test::FileBytes(file), "earlier");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+  EXPECT_EQ(answers_.Texts(), Lines{"将导出符合条件的 10005 条日志,是否继续?"});
+
+  told.clear();
+  const auto watch = [&](int32_t done, int32_t all) {
+    told.emplace_back(done, all);
+    return true;
+  };
+  EXPECT_TRUE(model_.Export(file, watch));
+  EXPECT_EQ(told, (std::vector<std::pair<int32_t, int32_t>>{
+                      {0, 10005}, {5000, 10005}, {10000, 10005}, {10005, 10005}, {10005, 10005}}));
+  const std::string text = test::FileBytes(file);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10005 + 2);
+}
+
+// The printing engine lays a whole job out at once: more lines than a print takes are refused
+// before any is read, saying how many there are and how many it takes.
+TEST_F(LogWindowTest, APrintOfMoreLinesThanItTakesIsRefusedSayingHowMany) {
+  AddLines(4996, "WS3");
+  ASSERT_TRUE(model_.OnQuery());
+  answers_.Clear();
+  EXPECT_FALSE(model_.OnPrint(0));
+  EXPECT_FALSE(model_.OnPreview());
+  const std::string refusal =
+      "符合条件的日志有 5001 条,打印和预览最多 5000 条(约100页)。\n"
+      "请用条件缩小范围,或者导出后再打印!";
+  EXPECT_EQ(answers_.Texts(), (Lines{refusal, refusal}));
+  EXPECT_FALSE(std::filesystem::exists(model_.PrintLayoutPath()));
+  EXPECT_EQ(model_.Previewing, 0);
+  EXPECT_EQ(model_.Rows().size(), 200u);
 }
 
 TEST_F(LogWindowTest, AnActionIsFoundByPartOfItsTextAndItsDay) {

@@ -59,6 +59,7 @@ TEST_F(MainControlModelTest, ANinthPictureIsRefusedAndTheDefaultFreesAPlace) {
   ASSERT_TRUE(model_.Save());
   EXPECT_EQ(Stored(), (Lines{"0", "481", "482", "483", "484", "485", "486", "487", "490"}));
   EXPECT_EQ(answers_.Texts(), Lines{"保存成功!"});
+  EXPECT_EQ(answers_.Shown().back().icon, ui::MessageIcon::Information);
   EXPECT_EQ(LogTexts(), Lines{"执行更改主控制台设置操作"});
 }
 

@@ -68,6 +68,49 @@ TEST_F(BillModelTest, AFigureOfTheWrongFormIsRefusedAndTheCellKeepsItsValue) {
   }
 }
 
+// A figure the formulas compute from a typed value, past the figures' bound, is told at once at
+// the cell typed: the value is not taken, the row and its totals stay as they were, and the
+// operator corrects the value in the same cell.
+TEST_F(BillModelTest, AComputedFigureBeyondTheBoundIsToldAtTheCellTyped) {
+  auto m = Open();
+  Enter(*m, {{"螺丝", "12,345.6", "2.5"}, {"螺母", "2", "3"}});
+  ASSERT_EQ(Cell(*m, 1, kAmount), "30,864.00");
+  ASSERT_EQ(Cell(*m, 3, kAmount), "30,870.00");
+  struct Case {
+    int col;
+    const char* typed;
+    std::string told;
+  } cases[] = {
+      {kPrice, "999,999,999,999.99",
+       "单价为999,999,999,999.99时金额超出范围,整数部分最多12位!请更正单价。"},
+      {kPrice, "81,000,600", "单价为81,000,600.00时金额超出范围,整数部分最多12位!请更正单价。"},
+      {kQuantity, "400,000,000,000",
+       "数量为400,000,000,000.00时金额超出范围,整数部分最多12位!请更正数量。"},
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    m->SetGridCell(1, c.col == kPrice ? kQuantity : kPrice);
+    m->SetGridCell(1, c.col);
+    ASSERT_EQ(m->CellEntry().editor.kind, CellEditor::Kind::Edit);
+    m->CellEntry().editor.text = c.typed;
+    m->OnCellEditKillFocus();
+    EXPECT_EQ(Texts(), std::vector<std::string>{c.told}) << c.typed;
+    EXPECT_EQ(Cell(*m, 1, kQuantity), "12,345.60") << c.typed;
+    EXPECT_EQ(Cell(*m, 1, kPrice), "2.50") << c.typed;
+    EXPECT_EQ(Cell(*m, 1, kAmount), "30,864.00") << c.typed;
+    EXPECT_EQ(Cell(*m, 3, kAmount), "30,870.00") << c.typed;
+    EXPECT_EQ(Cell(*m, 3, kQuantity), "12,347.60") << c.typed;
+  }
+  // Up to the bound the figure is taken.
+  messages_.Clear();
+  m->SetGridCell(1, kQuantity);
+  m->SetGridCell(1, kPrice);
+  m->CellEntry().editor.text = "80,000,000";
+  m->OnCellEditKillFocus();
+  EXPECT_EQ(Texts(), std::vector<std::string>{});
+  EXPECT_EQ(Cell(*m, 1, kAmount), "987,648,000,000.00");
+}
+
 TEST_F(BillModelTest, KeysMoveBetweenCellsAndEnterOnTheLastCellAddsARow) {
   auto m = Open();
   Enter(*m, {{"螺丝", "3", "2.5"}, {"螺母", "10", "0.75"}});

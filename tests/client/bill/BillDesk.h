@@ -76,6 +76,19 @@ class BillViewTest : public BillModelTest {
     ClickCell(1, kPrice);
     test::Type(QString::fromUtf8(price));
   }
+  // A receipt of 3 螺丝 at 2 typed and saved (the save's question confirmed), then its quantity
+  // typed over with `quantity` and left unsaved: a stored bill being changed.
+  void SaveReceiptThenTypeQuantity(const char* quantity) {
+    Tool("新建");
+    TypeFirstRow("螺丝", "3", "2");
+    test::Press(Qt::Key_Return);
+    boxes_->Answer(QMessageBox::Yes);
+    Tool("保存");
+    ASSERT_EQ(boxes_->Texts().back(), "保存成功!");
+    ClickCell(1, kQuantity);
+    test::Type(QString::fromUtf8(quantity));
+    test::Press(Qt::Key_Return);
+  }
   std::string Shown(int row, int col) const {
     return std::string(text::Trim(dlg_->m_Grid->TextMatrix(row, col).toStdString()));
   }

@@ -34,6 +34,17 @@ TEST(ScaleDayFileTest, LinesAreCutAsTheScalesWriteThemAndACorruptLineIsNamed) {
       {"a receipt file's header is not imported", "编号\t名称\r\n9001\t螺丝\t2\t5\t\t3",
        DayLayout::Receipt, 1, 0},
       {"a receipt line without its partner", "h\r\n9001\t螺丝\t2\t5\t", DayLayout::Receipt, 0, 2},
+      // Every number of a line is read as every typed or sent figure is.
+      {"thousands marks", "a\t1,234.5\t\t\t-1,000.25\t9001\t0\t0", DayLayout::Plu, 1, 0},
+      {"a quantity that only begins with a number", "a\t1\t\t\t-12箱\t9001\t0\t0", DayLayout::Plu,
+       0, 1},
+      {"a price that only begins with a number", "a\t1.5元\t\t\t-1\t9001\t0\t0", DayLayout::Plu, 0,
+       1},
+      {"a price beyond the figures' bound", "a\t1000000000000\t\t\t-1\t9001\t0\t0", DayLayout::Plu,
+       0, 1},
+      {"an item with decimals", "a\t1\t\t\t-1\t9001.5\t0\t0", DayLayout::Plu, 0, 1},
+      {"a receipt quantity that only begins with a number", "h\r\n9001\t螺丝\t2kg\t5\t\t3",
+       DayLayout::Receipt, 0, 2},
   };
   for (const Case& c : cases) {
     // Texts are written in GBK; a byte GBK has no character for goes in as it is.
@@ -55,6 +66,18 @@ TEST(ScaleDayFileTest, LinesAreCutAsTheScalesWriteThemAndACorruptLineIsNamed) {
   EXPECT_EQ(one.lines[0].item, 9001);
   EXPECT_EQ(one.lines[0].partner, 3);
   EXPECT_EQ(one.lines[0].flag, 1);
+
+  const scalefiles::DayFile marked = scalefiles::ReadDayFile(
+      text::Utf8ToGbk("螺丝\t1,234.5\t\t\t-3,000,000,000.25\t9001\t3\t1"), DayLayout::Plu);
+  ASSERT_EQ(marked.lines.size(), 1u);
+  EXPECT_EQ(marked.lines[0].price, "1234.5");
+  EXPECT_DOUBLE_EQ(marked.lines[0].quantity, 3000000000.25);
+  const scalefiles::DayFile beyond = scalefiles::ReadDayFile(
+      text::Utf8ToGbk("螺丝\t1\t\t\t-1000000000000\t9001\t3\t1"), DayLayout::Plu);
+  EXPECT_EQ(beyond.reason, "数量超出范围");
+  const scalefiles::DayFile unit =
+      scalefiles::ReadDayFile(text::Utf8ToGbk("螺丝\t1\t\t\t-12箱\t9001\t3\t1"), DayLayout::Plu);
+  EXPECT_EQ(unit.reason, "数量不是数字");
 }
 
 TEST(ScaleDayFileTest, TheFirstFileKeepsItsLinesApartInPartnerModeAndReturnsAddThemUp) {

@@ -63,10 +63,10 @@ TEST_F(StocktakingTest, TheTerminalsCountsBecomeRowsAndItsFileIsRemovedAfterward
   EXPECT_FALSE(fs::exists(Fetched()));
 
   // Codes that are no item are named by the service, and the bill stays as it is.
-  ht32::RecordCount(terminal_.path(), {"500901010125", "ABC"});
+  ht32::RecordCount(terminal_.path(), {"500901010125", "999999990010"});
   messages_.Clear();
   m->OnImportStocktaking();
-  EXPECT_EQ(Texts(), std::vector<std::string>{"以下条码不是产品,盘点数据没有导入:\nABC"});
+  EXPECT_EQ(Texts(), std::vector<std::string>{"以下条码不是产品,盘点数据没有导入:\n999999990010"});
   EXPECT_EQ(m->DataRowCount(), 3);
   EXPECT_EQ(Cell(*m, m->FirstDataRow(), 2), "钢板");
 

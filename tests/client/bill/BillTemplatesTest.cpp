@@ -95,6 +95,35 @@ TEST_F(BillTemplateTest, ATemplateAppliedTwiceWithCountTwoDoublesTheQuantitiesOn
   EXPECT_EQ(Texts(), (std::vector<std::string>{"数据格式错误!"}));
 }
 
+// A count that would carry an amount past the bound is told at once, naming the count, and not
+// taken: the rows keep their quantities and amounts; a count within it is taken after.
+TEST_F(BillTemplateTest, ACountThatCarriesAnAmountPastTheBoundIsToldAndNotTaken) {
+  auto m = Open();
+  ChooseFirstTemplate(*m, "大额", "3");
+  Enter(*m, {{"螺丝", "1", "999,999,999,999"}});
+  m->OnSaveTemplate();
+  messages_.SetAnswer(ui::MessageResult::No);
+  m->OnNew();
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  m->Templates().Select();
+  ASSERT_EQ(Cell(*m, 1, kAmount), "999,999,999,999.00");
+  messages_.Clear();
+  m->bill.controls.templateCount = "1000";
+  m->OnTemplateCount();
+  EXPECT_EQ(
+      Texts(),
+      (std::vector<std::string>{"模板数量为1000时金额超出范围,整数部分最多12位!请更正模板数量。"}));
+  EXPECT_EQ(Cell(*m, 1, kQuantity), "1.00");
+  EXPECT_EQ(Cell(*m, 1, kAmount), "999,999,999,999.00");
+  EXPECT_EQ(Cell(*m, 2, kAmount), "999,999,999,999.00");  // the total
+
+  messages_.Clear();
+  m->bill.controls.templateCount = "0.5";
+  m->OnTemplateCount();
+  EXPECT_EQ(Texts(), std::vector<std::string>{});
+  EXPECT_EQ(Cell(*m, 1, kQuantity), "0.50");
+}
+
 // The quantities before the count follow the rows: a row deleted after a count takes its own
 // quantity before the count with it, and the rows below keep theirs.
 TEST_F(BillTemplateTest, ACountAfterADeletedRowScalesTheRowsThatAreLeftFromTheirOwnQuantities) {

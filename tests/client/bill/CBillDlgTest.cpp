@@ -27,10 +27,13 @@
 #include "tests/client/bill/BillDesk.h"
 #include "tests/client/shell/RoutingTable.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Command.h"
+#include "tests/support/Workstation.h"
 #include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/PrintEngine.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/Accessibility.h"
 #include "tests/support/qt/SmallScreen.h"
 
 namespace koval::client {
@@ -115,14 +118,13 @@ TEST_F(BillViewTest, AProductIsChosenInTheCellsListTypedAsItsCodeOrPicked) {
   ASSERT_EQ(dlg_->Model().DataRowCount(), 2);
   ASSERT_TRUE(dlg_->m_cellCombo->isVisible());
 
-  // The typed code lists what it begins; Enter chooses the marked entry, Enter leaves the cell.
+  // The typed code lists what holds it; Enter takes the marked entry and goes on.
   test::Type("B01");
   EXPECT_EQ(dlg_->m_cellCombo->lineEdit()->text().toStdString(), "B01");
   ASSERT_TRUE(dlg_->m_cellCombo->view()->isVisible());
   test::Press(Qt::Key_Return);
-  EXPECT_EQ(dlg_->m_cellCombo->currentText().toStdString(), "B01  垫片");
-  test::Press(Qt::Key_Return);
   EXPECT_EQ(Shown(2, kProduct), "垫片");
+  EXPECT_EQ(test::CellUnder(*dlg_->m_Grid, *dlg_->m_cellEdit), std::pair(2, kQuantity));
   test::Type("1");
 
   // The picker button puts the picked product into the open cell: 增加记录 opens the new row's,
@@ -146,6 +148,42 @@ TEST_F(BillViewTest, AProductIsChosenInTheCellsListTypedAsItsCodeOrPicked) {
   Tool("保存");
   EXPECT_EQ(boxes_->Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
   EXPECT_EQ(StoredProducts(), "9001,9003,9002,9001,9002");
+}
+
+// A reader hears each open cell by its column and row, the product's list and picker too, and
+// the focus where the keyboard is; Enter on a product the list highlights takes it and goes on
+// to the quantity; the list offers the products whose code, help code or name holds the text.
+TEST_F(BillViewTest, AReaderHearsEachCellAndOneEnterTakesTheProductTheListHighlights) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  ASSERT_TRUE(dlg_->m_cellCombo->isVisible());
+  EXPECT_EQ(test::AccessibleName(dlg_->m_cellCombo), "产品 第1行");
+  EXPECT_EQ(test::AccessibleName(dlg_->m_btnProducts), "产品 第1行 选择");
+  EXPECT_EQ(test::FocusFollowed(desk_->Frame()), dlg_->m_cellCombo->lineEdit());
+
+  test::Type("A0");
+  ASSERT_TRUE(dlg_->m_cellCombo->view()->isVisible());
+  EXPECT_EQ(test::AccessibleName(dlg_->m_cellCombo->view()), "产品 第1行");
+  test::Press(Qt::Key_Down);
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(Shown(1, kProduct), "螺母");
+  EXPECT_EQ(test::CellUnder(*dlg_->m_Grid, *dlg_->m_cellEdit), std::pair(1, kQuantity));
+  EXPECT_EQ(test::FocusedObjects(desk_->Frame()), Lines{"QLineEdit: 数量 第1行"});
+  EXPECT_EQ(test::FocusFollowed(desk_->Frame()), dlg_->m_cellEdit);
+  test::Type("3");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(test::FocusedObjects(desk_->Frame()), Lines{"QLineEdit: 辅数量 第1行"});
+
+  // Part of a name finds its product, wherever it stands in the name.
+  Tool("增加记录");
+  test::Type("丝");
+  ASSERT_TRUE(dlg_->m_cellCombo->view()->isVisible());
+  EXPECT_EQ(dlg_->m_cellCombo->itemText(0).toStdString(), "A01  螺丝");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(Shown(2, kProduct), "螺丝");
+  EXPECT_EQ(test::CellUnder(*dlg_->m_Grid, *dlg_->m_cellEdit), std::pair(2, kQuantity));
+  EXPECT_EQ(test::FocusedObjects(desk_->Frame()), Lines{"QLineEdit: 数量 第2行"});
+  EXPECT_EQ(boxes_->Texts(), Lines{});
 }
 
 // What is typed stays in the grid: a refused number is told once and stays in its cell, the focus
@@ -185,6 +223,37 @@ TEST_F(BillViewTest, TheGridKeepsTheTypingAndRefusesABadNumberOnce) {
   EXPECT_EQ(boxes_->Texts(), Lines{"无此单据!"});
 }
 
+// A price whose amount would pass the figures' bound is told as it is typed, at its cell: the row
+// keeps its price and amount, and the typed text stays in the cell's editor to be corrected there.
+TEST_F(BillViewTest, ATypedValueWhoseAmountPassesTheBoundIsToldAtItsCell) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  TypeFirstRow("螺丝", "12,345.6", "2.5");
+  test::Press(Qt::Key_Return);
+  ASSERT_EQ(Shown(1, kAmount), "30,864.00");
+
+  ClickCell(1, kPrice);
+  test::Press(Qt::Key_A, Qt::ControlModifier);
+  test::Type("999,999,999,999.99");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(boxes_->Texts(),
+            Lines{"单价为999,999,999,999.99时金额超出范围,整数部分最多12位!请更正单价。"});
+  EXPECT_EQ(Shown(1, kPrice), "2.50");
+  EXPECT_EQ(Shown(1, kAmount), "30,864.00");
+  EXPECT_EQ(Shown(2, kAmount), "30,864.00");  // the total
+  EXPECT_EQ(test::CellUnder(*dlg_->m_Grid, *dlg_->m_cellEdit), std::pair(1, kPrice));
+  EXPECT_EQ(dlg_->m_cellEdit->text().toStdString(), "999,999,999,999.99");
+  test::GrabScreen(*dlg_, "bill14_amount_beyond_bound");
+
+  // Corrected in the same cell, it is taken.
+  boxes_->Clear();
+  test::Press(Qt::Key_A, Qt::ControlModifier);
+  test::Type("3");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(boxes_->Texts(), Lines{});
+  EXPECT_EQ(Shown(1, kAmount), "37,036.80");
+}
+
 // 保存模板 keeps the bill's rows as a template and opens the template list on it, to be named.
 TEST_F(BillViewTest, SavingATemplateOpensTheTemplateListOnIt) {
   ASSERT_TRUE(OpenWindow());
@@ -211,15 +280,7 @@ TEST_F(BillViewTest, SavingATemplateOpensTheTemplateListOnIt) {
 // workstation is done, the same save goes through.
 TEST_F(BillViewTest, ASaveOfABillHeldElsewhereWaitsAMomentThenSaysSo) {
   ASSERT_TRUE(OpenWindow());
-  Tool("新建");
-  TypeFirstRow("螺丝", "3", "2");
-  test::Press(Qt::Key_Return);
-  boxes_->Answer(QMessageBox::Yes);
-  Tool("保存");
-  ASSERT_EQ(boxes_->Texts().back(), "保存成功!");
-  ClickCell(1, kQuantity);
-  test::Type("5");
-  test::Press(Qt::Key_Return);
+  ASSERT_NO_FATAL_FAILURE(SaveReceiptThenTypeQuantity("5"));
 
   db::Connection other;
   client_.accountSet().Open(other);
@@ -281,21 +342,19 @@ TEST_F(BillViewTest, ASaveOfABillStoredElsewhereSinceItWasShownIsRefusedAndKeeps
   test::Press(Qt::Key_Return);
   const std::string offer = "是否打开另一工作站保存的单据?(此处所做的修改将不保存)";
   boxes_->Clear();
-  boxes_->Answer(QMessageBox::Yes);
   boxes_->Answer(QMessageBox::No);
   Tool("保存");
+  // The version is looked at before any question: no overwrite is confirmed that is then refused.
   const Lines told = boxes_->Texts();
-  ASSERT_EQ(told.size(), 3u) << ::testing::PrintToString(told);
-  EXPECT_EQ(told[0], "此号单已存在真的覆盖吗?");
-  EXPECT_TRUE(std::regex_match(told[1], std::regex("此单据已被.+/王五于.+修改,请重新打开后再改!")))
-      << told[1];
-  EXPECT_EQ(told[2], offer);
+  ASSERT_EQ(told.size(), 2u) << ::testing::PrintToString(told);
+  EXPECT_TRUE(std::regex_match(told[0], std::regex("此单据已被.+/王五于.+修改,请重新打开后再改!")))
+      << told[0];
+  EXPECT_EQ(told[1], offer);
   EXPECT_EQ(Shown(1, kQuantity), "5.00");
   EXPECT_EQ(Count("SELECT count(*) FROM ta_15 WHERE l_billid = 1 AND l_72 = 7"), 1);
   test::GrabScreen(*dlg_, "bill14_stored_elsewhere");
 
   boxes_->Clear();
-  boxes_->Answer(QMessageBox::Yes);
   boxes_->Answer(QMessageBox::Yes);
   Tool("保存");
   EXPECT_EQ(boxes_->Texts().back(), offer);
@@ -308,6 +367,45 @@ TEST_F(BillViewTest, ASaveOfABillStoredElsewhereSinceItWasShownIsRefusedAndKeeps
   Tool("保存");
   EXPECT_EQ(boxes_->Texts(), (Lines{"此号单已存在真的覆盖吗?", "保存成功!"}));
   EXPECT_EQ(Count("SELECT count(*) FROM ta_15 WHERE l_billid = 1 AND l_72 = 5"), 1);
+}
+
+// Another workstation, a program of its own, audits the saved receipt while the operator changes
+// it: the save is refused before any question, naming who audited it; the typing stays, the
+// stored receipt keeps its quantity and its audit. Deleted there instead, the bill is told gone
+// and nothing offers to open it.
+TEST_F(BillViewTest, ABillAuditedOrDeletedElsewhereWhileItIsChangedIsNeverSavedOver) {
+  ASSERT_TRUE(OpenWindow());
+  ASSERT_NO_FATAL_FAILURE(SaveReceiptThenTypeQuantity("555"));
+
+  const test::LoginElsewhere auditor({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  int status = -1;
+  const std::string output = test::CallAsWorkstation(KOVAL_MTCALL, auditor.computerName(),
+                                                     "Billcore.BillTable SetAid 14 1 王五", status);
+  ASSERT_EQ(status, 0) << output;
+  boxes_->Clear();
+  boxes_->Answer(QMessageBox::No);
+  Tool("保存");
+  const Lines told = boxes_->Texts();
+  ASSERT_EQ(told.size(), 2u) << ::testing::PrintToString(told);
+  EXPECT_TRUE(std::regex_match(told[0], std::regex("此单据已被" + auditor.computerName() +
+                                                   "/王五于.+修改,请重新打开后再改!")))
+      << told[0];
+  EXPECT_EQ(told[1], "是否打开另一工作站保存的单据?(此处所做的修改将不保存)");
+  EXPECT_EQ(Shown(1, kQuantity), "555.00");
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE l_billid = 1 AND l_aid = 1 AND"
+                  " l_aidmen = '王五'"),
+            1);
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_15 WHERE l_billid = 1 AND l_72 = 3"), 1);
+  test::GrabScreen(*dlg_, "bill14_audited_elsewhere");
+
+  for (const char* call : {"Billcore.BillTable CanelAid 14 1", "Billcore.BillTable BillDel 14 1"})
+    ASSERT_EQ(test::CallAsWorkstation(KOVAL_MTCALL, auditor.computerName(), call, status),
+              "empty\n");
+  boxes_->Clear();
+  Tool("保存");
+  EXPECT_EQ(boxes_->Texts(), Lines{"此单据已被删除"});
+  EXPECT_EQ(Shown(1, kQuantity), "555.00");
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE l_billid = 1"), 0);
 }
 
 // Tab after a quantity keeps it and goes on to the price, as Enter does.
@@ -359,14 +457,14 @@ TEST_F(BillViewTest, ATypedTextThatNamesNoProductIsToldAndKept) {
   test::Type("A01");
   ASSERT_TRUE(dlg_->m_cellCombo->view()->isVisible());
   test::Press(Qt::Key_Return);
-  test::Press(Qt::Key_Return);
   EXPECT_EQ(Shown(1, kProduct), "螺丝");
   EXPECT_EQ(boxes_->Texts().size(), 1u);
 }
 
 // The product cell takes what its list offers: a text is the product whose code (its category's
-// code and its number), help code or name it is, in that order. A search that finds nothing
-// closes the list, so the keys go on to the text.
+// code and its number), help code or name it is, in that order, and the list offers those whose
+// code, help code or name holds it. A search that finds nothing closes the list, so the keys go on
+// to the text.
 TEST_F(BillViewTest, TheProductCellTakesACodeAHelpCodeOrAName) {
   client_.QueryAccountSet(
       "INSERT INTO ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20) "
@@ -384,14 +482,18 @@ TEST_F(BillViewTest, TheProductCellTakesACodeAHelpCodeOrAName) {
   test::Press(Qt::Key_Tab);
   EXPECT_EQ(Shown(1, kProduct), "P1");
 
-  // "H" lists Hammer by its help code; "Ha" lists nothing, and the list closes.
+  // "H" lists Hammer by its help code; "Hz" lists nothing, and the list closes; "Hamm" lists it
+  // by its name.
   Tool("增加记录");
   ASSERT_TRUE(dlg_->m_cellCombo->isVisible());
   test::Type("H");
   ASSERT_TRUE(dlg_->m_cellCombo->view()->isVisible());
-  test::Type("ammer");
+  test::Type("z");
   EXPECT_FALSE(dlg_->m_cellCombo->view()->isVisible());
-  EXPECT_EQ(dlg_->m_cellCombo->lineEdit()->text().toStdString(), "Hammer");
+  test::Press(Qt::Key_Backspace);
+  test::Type("amm");
+  EXPECT_TRUE(dlg_->m_cellCombo->view()->isVisible());
+  EXPECT_EQ(dlg_->m_cellCombo->lineEdit()->text().toStdString(), "Hamm");
   test::Press(Qt::Key_Return);
   EXPECT_EQ(Shown(2, kProduct), "Hammer");
 

@@ -89,6 +89,10 @@ TEST_F(CostVoucherModelTest, TheEntriesAreKeptPerKindAndTheVoucherGoesIntoTheCho
   // A second voucher of the month is numbered after the first.
   ASSERT_TRUE(model.OnTurnVoucher());
   EXPECT_EQ(LedgerRows(6).back(), "2025-06-30|2002|结转成本|1405|-1|1234.50");
+  // The account set keeps each voucher by the month it was made in, which a reversal names.
+  EXPECT_EQ(Query("select l_Year, l_Month, l_Kind, l_FinanceSet, l_Brief, l_Amount"
+                  " from TA_CostVoucher order by l_Time"),
+            (Lines{"2025|6|0|2|结转成本|1,234.50", "2025|6|0|2|结转成本|1,234.50"}));
 }
 
 TEST_F(CostVoucherModelTest, ABlankEntryOrAMissingLedgerWritesNothing) {
@@ -115,6 +119,7 @@ TEST_F(CostVoucherModelTest, ABlankEntryOrAMissingLedgerWritesNothing) {
   ASSERT_FALSE(Texts().empty());
   EXPECT_EQ(Texts().back(), "转凭证过程中出现异常!");
   EXPECT_FALSE(std::filesystem::exists(Ledger("1")));
+  EXPECT_EQ(Query("select count(*) from TA_CostVoucher"), Lines{"0"});
 }
 
 // The entries open an edit of the line's text, the direction the list 借/贷 at the line's; the

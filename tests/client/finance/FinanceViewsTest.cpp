@@ -30,6 +30,7 @@
 #include "platform/com/CreateObject.h"
 #include "platform/ipc/NamedMutex.h"
 #include "server/period/IMonthSettle.h"
+#include "server/period/ITurnVoucher.h"
 #include "tests/client/finance/FinanceFixture.h"
 #include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/Legibility.h"
@@ -139,6 +140,51 @@ TEST_F(FinanceViewsTest, ComputingOneMonthsCostsAloneNamesThePeriodToTickFirst) 
   EXPECT_EQ(Query("select count(*) from ta_MonthSettle"), Lines{"0"});
 }
 
+// A month whose bills went into a voucher: 反结账 names the voucher and says it stays as it is;
+// No reverses nothing, Yes reverses the month.
+TEST_F(FinanceViewsTest, ReversingAMonthNamesItsVouchersBeforeItIsDone) {
+  const int32_t bill = SaveBill(bills::kPurchaseReceipt, "2025-03-05", {{2, "1"}},
+                                {{{88, "50004"}, {72, "2"}, {3017, "3"}, {2017, "6"}}});
+  Audit(bills::kPurchaseReceipt, bill);
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CSettleDlg>("月末结账...");
+  ASSERT_TRUE(dlg);
+  ClickRow(*dlg->MonthList, 0);
+  ClickRow(*dlg->MonthList, 1);
+  test::Click(test::Button(*dlg, "结    账"));
+  ASSERT_EQ(boxes_.Texts(), Lines{"结账成功!"});
+  const std::string head = Query("select l_id from ta_14 where l_billid = $1", {bill}).at(0);
+  ASSERT_EQ(com::CreateInstance<ITurnVoucher>("Billcore.TurnVoucher")
+                ->StampBills(bills::kPurchaseReceipt, Variant::IntList({std::stoi(head)}), 4,
+                             "记账凭证 第0001号 2025-03-31"),
+            Variant::Int(1));
+
+  test::Click(test::Button(*dlg, "显示反结账"));
+  ClickRow(*dlg->MonthList, 1);
+  const std::string question =
+      "所选月份已生成以下凭证。反结账后这些月份的单据可以修改、成本将重新计算,但这些凭证不会随之"
+      "改变,需要时请到财务系统中处理:\n单据凭证:\n    记账凭证 第0001号 2025-03-31(采购入库单1张)"
+      "\n您确实要反结账吗?";
+  boxes_.Clear();
+  boxes_.Answer(QMessageBox::No);
+  test::Click(test::Button(*dlg, "反结账"));
+  EXPECT_EQ(boxes_.Texts(), Lines{question});
+  EXPECT_EQ(dlg->MonthList->GetItemText(1, 2), "已结账");
+  EXPECT_EQ(dlg->MonthList->GetItemImage(1), 1);
+  EXPECT_EQ(Query("select l_year, l_month from ta_MonthSettle where l_tag = 1 order by 1, 2"),
+            (Lines{"0|0", "2025|3"}));
+  desk.GrabAtBothSizes("CSettleDlg_vouchersKept");
+
+  boxes_.Clear();
+  boxes_.Answer(QMessageBox::Yes);
+  test::Click(test::Button(*dlg, "反结账"));
+  EXPECT_EQ(boxes_.Texts(), (Lines{question, "反结账成功!"}));
+  EXPECT_EQ(dlg->MonthList->GetItemText(1, 2), "未结账");
+  EXPECT_EQ(Query("select l_year, l_month from ta_MonthSettle where l_tag = 1"), Lines{"0|0"});
+  EXPECT_EQ(Query("select l_VoucherID from ta_14 where l_billid = $1", {bill}), Lines{"4"});
+}
+
 TEST_F(FinanceViewsTest, TheVoucherTemplateWindowConnectsAndEditsLinesInTheirCells) {
   CTurnVoucherSetDlg dlg;
   test::ShowOnDesktop(dlg, {820, 600});
@@ -180,13 +226,55 @@ TEST_F(FinanceViewsTest, TheVoucherTemplateWindowConnectsAndEditsLinesInTheirCel
   boxes_.Clear();
   test::ChooseInCombo(*dlg.VoucherTypeBox, dlg.VoucherTypeBox->itemText(0));
   test::Click(test::Button(dlg, "保存设置"));
-  EXPECT_EQ(boxes_.Texts(), Lines{"科目不能为空"});
+  EXPECT_EQ(boxes_.Texts(), Lines{"第1行科目不能为空"});
   EXPECT_EQ(dlg.Grid->Col(), 2);
 
   test::Click(test::Button(dlg, "释放连接财务系统"));
   EXPECT_FALSE(dlg.AddLineButton->isEnabled());
   EXPECT_TRUE(dlg.LoginBox->ConnectButton->isEnabled());
   EXPECT_FALSE(FinanceLogin::IsConnected());
+}
+
+// A subject code typed into its cell is looked up: one that names no detail subject is refused
+// naming it and stays to be changed, a detail subject's is taken with its name. Enter on the last
+// line adds an empty one, and the save refuses it naming the line.
+TEST_F(FinanceViewsTest, ATypedSubjectCodeIsTakenOrRefusedAndASaveNamesTheLineItRefuses) {
+  CTurnVoucherSetDlg dlg;
+  test::ShowOnDesktop(dlg, {820, 600});
+  ConnectThroughBox(*dlg.LoginBox);
+  test::ChooseInCombo(*dlg.BillTypeBox, dlg.BillTypeBox->itemText(
+                                            dlg.BillTypeBox->findData(bills::kPurchaseReceipt)));
+  test::ChooseInCombo(*dlg.VoucherTypeBox, dlg.VoucherTypeBox->itemText(0));
+  test::Click(test::Button(dlg, "增加分录"));
+  test::Type("采购入库");
+  test::Press(Qt::Key_Return);
+  ASSERT_EQ(test::OpenAt(dlg.CellEditor()), std::pair(1, 2));
+  boxes_.Clear();
+  test::Type("1002");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(boxes_.Texts(), Lines{"科目[1002]不是明细科目,请选择明细科目"});
+  EXPECT_EQ(test::OpenAt(dlg.CellEditor()), std::pair(1, 2));
+  EXPECT_EQ(dlg.CellEditor().Current().text, "1002");
+  test::Type("01");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(dlg.Grid->TextMatrix(1, 2), "100201");
+  EXPECT_EQ(dlg.Grid->TextMatrix(1, 3), "银行存款/工商银行");
+  EXPECT_EQ(dlg.Model().Lines().at(0).subjectId, 3);
+  // On past the subject's name, which takes no entry.
+  test::Press(Qt::Key_Return);
+  ASSERT_EQ(test::OpenAt(dlg.CellEditor()), std::pair(1, 4));
+  const int amount = dlg.AmountBox->findData(2017);
+  ASSERT_GE(amount, 0);
+  test::ChooseInCombo(*dlg.AmountBox, amount);
+  test::Press(Qt::Key_Return);
+  test::Press(Qt::Key_Return);
+  ASSERT_EQ(dlg.Model().Lines().size(), 2u);
+  boxes_.Clear();
+  test::Click(test::Button(dlg, "保存设置"));
+  EXPECT_EQ(boxes_.Texts(), Lines{"第2行摘要不能为空"});
+  EXPECT_EQ(dlg.Grid->Row(), 2);
+  EXPECT_EQ(dlg.Grid->Col(), 1);
+  test::GrabFitting(dlg, "CTurnVoucherSetDlg_codes");
 }
 
 // The grid's editors pass Enter to the window, which moves on to the next cell and opens its
@@ -205,8 +293,8 @@ TEST_F(FinanceViewsTest, EnterInTheTemplatesCellsMovesOnAndInTheLastCellAddsALin
   test::Type("采购入库");
   test::Press(Qt::Key_Return);
   EXPECT_EQ(dlg.Model().Lines().at(0).summary, "采购入库");
-  EXPECT_FALSE(dlg.SummaryEdit->isVisible());
-  EXPECT_EQ(dlg.Grid->Col(), 2);
+  // On to the subject's code, typed or chosen by the button beside it.
+  EXPECT_EQ(test::OpenAt(dlg.CellEditor()), std::pair(1, 2));
   EXPECT_TRUE(dlg.SubjectButton->isVisible());
   test::Press(Qt::Key_Return);
   test::Press(Qt::Key_Return);
@@ -219,6 +307,83 @@ TEST_F(FinanceViewsTest, EnterInTheTemplatesCellsMovesOnAndInTheLastCellAddsALin
   ASSERT_EQ(dlg.Grid->Rows(), 3);
   EXPECT_EQ(dlg.Grid->Row(), 2);
   EXPECT_TRUE(dlg.SummaryEdit->isVisible());
+}
+
+// Escape, the close box and another bill type each leave the lines on screen: typed and not
+// saved, they are asked about first; Cancel keeps them, No drops them, Yes saves them (or keeps
+// the window at the line the save refuses).
+TEST_F(FinanceViewsTest, TemplateLinesTypedAndNotSavedAreAskedAboutBeforeTheyAreLeft) {
+  CTurnVoucherSetDlg dlg;
+  test::ShowOnDesktop(dlg, {820, 600});
+  ConnectThroughBox(*dlg.LoginBox);
+  test::ChooseInCombo(*dlg.BillTypeBox, dlg.BillTypeBox->itemText(
+                                            dlg.BillTypeBox->findData(bills::kPurchaseReceipt)));
+  auto stored = [this] {
+    return Query("select count(*) from TA_TurnVoucherSet where l_billid = $1",
+                 {bills::kPurchaseReceipt});
+  };
+  auto typeLines = [&] {
+    for (const char* summary : {"采购入库", "应付账款"}) {
+      test::Click(test::Button(dlg, "增加分录"));
+      test::Type(QString::fromUtf8(summary));
+      test::Press(Qt::Key_Return);
+    }
+    test::ChooseInCombo(*dlg.VoucherTypeBox, dlg.VoucherTypeBox->itemText(0));
+    ASSERT_EQ(dlg.Model().Lines().size(), 2u);
+  };
+  const std::string question = "转凭证设置已改变,是否保存?";
+  // Nothing typed: Escape closes at once.
+  test::Press(Qt::Key_Escape);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(boxes_.Texts(), Lines{"连接财务帐套成功，可以进行转凭证操作!"});
+  test::ShowOnDesktop(dlg, {820, 600});
+  typeLines();
+
+  struct Case {
+    const char* what;
+    std::function<void()> leave;
+    QMessageBox::StandardButton answer;
+    Lines told;
+    bool open;
+    size_t lines;
+  } cases[] = {
+      {"Escape, Cancel",
+       [] { test::Press(Qt::Key_Escape); },
+       QMessageBox::Cancel,
+       {question},
+       true,
+       2},
+      {"the close box, Cancel", [&] { dlg.close(); }, QMessageBox::Cancel, {question}, true, 2},
+      {"another bill type, Cancel",
+       [&] {
+         // The neighbouring entry of the list, by the keys (the list shows the type kept after).
+         ASSERT_TRUE(test::OpenList(*dlg.BillTypeBox));
+         test::Press(dlg.BillTypeBox->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+         test::Press(Qt::Key_Return);
+       },
+       QMessageBox::Cancel,
+       {question},
+       true,
+       2},
+      {"Escape, Yes with a line the save refuses",
+       [] { test::Press(Qt::Key_Escape); },
+       QMessageBox::Yes,
+       {question, "第1行科目不能为空"},
+       true,
+       2},
+      {"Escape, No", [] { test::Press(Qt::Key_Escape); }, QMessageBox::No, {question}, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes_.Clear();
+    boxes_.Answer(c.answer);
+    c.leave();
+    EXPECT_EQ(boxes_.Texts(), c.told);
+    EXPECT_EQ(dlg.isVisible(), c.open);
+    EXPECT_EQ(dlg.Model().Lines().size(), c.lines);
+    EXPECT_EQ(dlg.Model().BillTableId, bills::kPurchaseReceipt);
+    EXPECT_EQ(stored(), Lines{"0"});
+  }
 }
 
 TEST_F(FinanceViewsTest, TheSubjectChooserTakesOnlyADetailSubject) {
@@ -480,13 +645,13 @@ TEST_F(FinanceViewsTest, TheTemplatesCellsFollowTheGridsOneRule) {
   EXPECT_EQ(dlg.Model().Lines().at(0).summary, "采购商品");
 
   test::ClickCell(grid, 1, 2);
-  ASSERT_EQ(test::FocusWidget(), dlg.SubjectButton);
+  ASSERT_EQ(test::FocusWidget(), dlg.CellEditor().Edit());
   test::WhenModal<CSelSubjectDlg>(ChooseTheBankAccount);
-  test::Press(Qt::Key_Space);
+  test::Click(dlg.SubjectButton);
   EXPECT_EQ(grid.TextMatrix(1, 2), "100201");
   EXPECT_EQ(dlg.Model().Lines().at(0).subjectCode, "100201");
   EXPECT_EQ(test::OpenAt(dlg.CellEditor()), std::pair(1, 2));
-  EXPECT_EQ(test::FocusWidget(), dlg.SubjectButton);
+  EXPECT_EQ(test::FocusWidget(), dlg.CellEditor().Edit());
 
   test::Press(Qt::Key_Tab);
   const int amount = dlg.AmountBox->findData(2017);
@@ -526,8 +691,8 @@ TEST_F(FinanceViewsTest, TheCashierCellsFollowTheGridsOneRuleAndKeepARefusedCode
         "1002"},
        {"a code no subject has", {1, 5}, "9", test::Key(Qt::Key_Return), "", {1, 5}, "10029"},
        {"a click on another cell", {1, 5}, "", test::ClickOn(grid, 2, 3), "", {1, 5}, "10029"}});
-  EXPECT_EQ(boxes_.Texts(), (Lines{"请选择明细科目", "没有找到[10029],请重新输入!",
-                                   "没有找到[10029],请重新输入!"}));
+  EXPECT_EQ(boxes_.Texts(), (Lines{"科目[1002]不是明细科目,请选择明细科目",
+                                   "没有找到[10029],请重新输入!", "没有找到[10029],请重新输入!"}));
   EXPECT_EQ(dlg.Model().GridLines().at(0).subjectId, 0);
   test::ReplaceText(*dlg.TextEdit, "100201");
   test::Press(Qt::Key_Tab);

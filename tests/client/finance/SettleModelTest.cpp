@@ -2,11 +2,14 @@
 // middle tier, settled, reversed and costed through the model as the operator marks the rows.
 #include <cstring>
 #include <functional>
+#include <tuple>
 
 #include "client/finance/SettleModel.h"
 #include "client/shell/CTradedeskApp.h"
 #include "platform/com/CreateObject.h"
 #include "server/billcore/ICreateTable.h"
+#include "server/period/IMonthSettle.h"
+#include "server/period/ITurnVoucher.h"
 #include "tests/client/finance/FinanceFixture.h"
 #include "tests/support/TableHold.h"
 
@@ -275,6 +278,77 @@ TEST_F(SettleModelTest, ReversingTheOpeningPeriodNeedsEverySettledMonthMarked) {
   EXPECT_TRUE(model_.OnUnSettle());
   EXPECT_EQ(model_.SelectedMonths(), (std::vector<int32_t>{0, 3}));
   EXPECT_EQ(Query("select count(*) from ta_cb"), Lines{"0"});
+}
+
+// Vouchers made from a month stay as they were when its settlement is reversed: the question
+// before the reversal names the cost vouchers made in a month whose costs go (the month reversed
+// and every later one) and the finance vouchers of its bills, and No changes nothing.
+TEST_F(SettleModelTest, ReversingNamesTheVouchersMadeFromTheMonthsAndNoKeepsEverything) {
+  Receipt("2025-02-10", kLamp, "10", "10", "100");
+  const int32_t march = Receipt("2025-03-02", kLamp, "10", "14", "140");
+  const int32_t april = Sale("2025-04-20", kLamp, "6");
+  model_.OnInitDialog();
+  Mark({0, 1, 2});
+  ASSERT_TRUE(model_.OnSettle()) << ::testing::PrintToString(Texts());
+  // The bills and cost vouchers made meanwhile, through the services that make them.
+  auto vouchers = com::CreateInstance<ITurnVoucher>("Billcore.TurnVoucher");
+  auto stamp = [&](int32_t table, int32_t bill, int32_t voucher, const std::string& text) {
+    const int32_t head = std::stoi(
+        Query("select l_id from ta_" + std::to_string(table) + " where l_billid = $1", {bill})
+            .at(0));
+    EXPECT_EQ(vouchers->StampBills(table, Variant::IntList({head}), voucher, text),
+              Variant::Int(1));
+  };
+  stamp(bills::kPurchaseReceipt, march, 5, "记账凭证 第0002号 2025-03-31");
+  stamp(bills::kSalesIssue, april, 7, "记账凭证 第0003号 2025-04-30");
+  auto settlement = com::CreateInstance<IMonthSettle>("Billcore.MonthSettle");
+  for (const auto& [month, kind, brief, amount] :
+       {std::tuple{3, 0, "结转库存成本", "140.00"}, std::tuple{4, 0, "结转库存成本", "72.00"},
+        std::tuple{6, 1, "结转销售成本", "1,234.50"}})
+    EXPECT_EQ(settlement->CostVoucherMade(kYear, month, kind, "1", brief, amount), Variant::Int(1));
+  const Lines records = Records();
+
+  model_.OnToggleUnsettleMode();
+  Mark({2});
+  messages_.Clear();
+  messages_.SetAnswer(ui::MessageResult::No);
+  const std::string question =
+      "所选月份已生成以下凭证。反结账后这些月份的单据可以修改、成本将重新计算,但这些凭证不会随之"
+      "改变,需要时请到财务系统中处理:\n"
+      "成本凭证:\n"
+      "    库存成本凭证 2025年04月 旧版财务账套1 摘要:结转库存成本 金额:72.00\n"
+      "    销售成本凭证 2025年06月 旧版财务账套1 摘要:结转销售成本 金额:1,234.50\n"
+      "单据凭证:\n"
+      "    记账凭证 第0003号 2025-04-30(销售出库单1张)\n"
+      "您确实要反结账吗?";
+  EXPECT_FALSE(model_.OnUnSettle());
+  EXPECT_EQ(Texts(), Lines{question});
+  EXPECT_EQ(Records(), records);
+  EXPECT_EQ(Log(), Lines{"执行结账操作"});
+
+  messages_.Clear();
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  EXPECT_TRUE(model_.OnUnSettle());
+  EXPECT_EQ(Texts(), (Lines{question, "反结账成功!"}));
+  EXPECT_EQ(Records(), (Lines{"0|0|1", "2025|3|1", "2025|4|0"}));
+  // The vouchers themselves are as they were.
+  EXPECT_EQ(Query("select l_VoucherID, l_pzInformation from ta_26 where l_billid = $1", {april}),
+            Lines{"7|记账凭证 第0003号 2025-04-30"});
+}
+
+// A reversal of months no voucher was made from asks nothing more than before.
+TEST_F(SettleModelTest, ReversingMonthsWithoutVouchersAsksNothing) {
+  EnterMonths();
+  com::CreateInstance<IMonthSettle>("Billcore.MonthSettle")
+      ->CostVoucherMade(kYear, 3, 0, "1", "结转库存成本", "96.00");
+  model_.OnInitDialog();
+  Mark({0, 1, 2});
+  ASSERT_TRUE(model_.OnSettle());
+  model_.OnToggleUnsettleMode();
+  Mark({2});
+  messages_.Clear();
+  EXPECT_TRUE(model_.OnUnSettle());
+  EXPECT_EQ(Texts(), Lines{"反结账成功!"});
 }
 
 TEST_F(SettleModelTest, ClicksMarkOnlyWhatTheModeAllowsAndReadTheStoredAmount) {

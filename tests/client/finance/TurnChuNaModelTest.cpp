@@ -80,7 +80,8 @@ TEST_F(TurnChuNaModelTest, TheLinesShowOnlyOnceConnected) {
   EXPECT_FALSE(model_.SetSubjectCode(0, "1002"));
   EXPECT_FALSE(model_.SetSubjectCode(0, " 9999 "));
   EXPECT_EQ(model_.GridLines()[0].subjectId, 0);
-  EXPECT_EQ(Texts(), (Lines{"请选择明细科目", "没有找到[9999],请重新输入!"}));
+  EXPECT_EQ(Texts(),
+            (Lines{"科目[1002]不是明细科目,请选择明细科目", "没有找到[9999],请重新输入!"}));
   EXPECT_TRUE(model_.SetSubjectCode(0, "100201"));
   EXPECT_EQ(model_.GridLines()[0].subjectId, kBank);
   EXPECT_EQ(model_.SubjectCodeOf(0), "100201");

@@ -103,6 +103,7 @@ TEST_F(TurnVoucherSetModelTest, ATemplateIsKeptAndReadBackLineByLine) {
   messages_.Clear();
   ASSERT_TRUE(model.OnSaveSettings());
   EXPECT_EQ(Texts(), Lines{"保存成功!"});
+  EXPECT_EQ(messages_.Messages().back().icon, ui::MessageIcon::Information);
 
   TurnVoucherSetModel reopened{app_};
   reopened.OnInitDialog();
@@ -124,7 +125,8 @@ TEST_F(TurnVoucherSetModelTest, ATemplateIsKeptAndReadBackLineByLine) {
   EXPECT_EQ(reopened.VoucherTypes()[reopened.SelectedVoucherType()].id, 1);
 }
 
-// A template line's summary opens its edit, the subject the chooser's button alone, the amount
+// A template line's summary opens its edit, the subject its code's edit with the chooser's button
+// beside it, the amount
 // columns the list of the bill's fields with the line's field chosen; the number, the subject's
 // name, the head and a row past the last open nothing.
 TEST_F(TurnVoucherSetModelTest, TheTemplateCellsOpenTheirEditorsOnTheLinesEntries) {
@@ -135,7 +137,7 @@ TEST_F(TurnVoucherSetModelTest, TheTemplateCellsOpenTheirEditorsOnTheLinesEntrie
   const std::string amount = AmountField(model).name;
   using Kind = CellEditor::Kind;
   ExpectEditors(model, {{1, TurnVoucherSetModel::kSummaryColumn, Kind::Edit, "采购入库"},
-                        {2, TurnVoucherSetModel::kSubjectColumn, Kind::Button, ""},
+                        {2, TurnVoucherSetModel::kSubjectColumn, Kind::Edit, "2202", true},
                         {1, TurnVoucherSetModel::kDebitColumn, Kind::Combo, amount},
                         {2, TurnVoucherSetModel::kCreditColumn, Kind::Combo, amount},
                         {1, 0, Kind::None, ""},
@@ -162,13 +164,13 @@ TEST_F(TurnVoucherSetModelTest, IncompleteLinesAreRefusedAtTheirCell) {
     const char* message;
     int column;
   } cases[] = {
-      {"summary", [&] { model.SetSummary(1, "  "); }, "摘要不能为空", 1},
-      {"subject", [&] { model.SetSubject(1, 0, "", ""); }, "科目不能为空", 2},
+      {"summary", [&] { model.SetSummary(1, "  "); }, "第2行摘要不能为空", 1},
+      {"subject", [&] { model.SetSubject(1, 0, "", ""); }, "第2行科目不能为空", 2},
       {"amount",
        [&] {
          model.SetAmountColumn(1, false, {0, ""});
        },
-       "金额不能为空", 4},
+       "第2行金额不能为空", 4},
   };
   for (const auto& c : cases) {
     MakeTemplate(model);
@@ -182,6 +184,40 @@ TEST_F(TurnVoucherSetModelTest, IncompleteLinesAreRefusedAtTheirCell) {
   EXPECT_EQ(Query("select count(*) from TA_TurnVoucherSet where l_billid = $1",
                   {bills::kPurchaseReceipt}),
             Lines{"0"});
+}
+
+// A code typed into a line's subject is the detail subject of the finance chart it names, taken
+// with its path as the chooser gives it; a code with subjects under it or of no subject is refused
+// naming it, and the line keeps its subject; an emptied code leaves the line without one.
+TEST_F(TurnVoucherSetModelTest, ATypedSubjectCodeIsLookedUpAndTakenOrRefusedNamingIt) {
+  TurnVoucherSetModel model{app_};
+  model.OnInitDialog();
+  ConnectAccountant(model);
+  MakeTemplate(model);
+  const struct {
+    const char* typed;
+    bool taken;
+    Lines told;
+    int32_t id;
+    std::string code, name;
+  } cases[] = {
+      {" 100201 ", true, {}, 3, "100201", "银行存款/工商银行"},
+      {"1002", false, {"科目[1002]不是明细科目,请选择明细科目"}, 3, "100201", "银行存款/工商银行"},
+      {"9999", false, {"没有找到[9999],请重新输入!"}, 3, "100201", "银行存款/工商银行"},
+      {"6001", true, {}, 6, "6001", "主营业务收入"},
+      {"", true, {}, 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    messages_.Clear();
+    EXPECT_EQ(model.SetSubjectCode(1, c.typed), c.taken);
+    EXPECT_EQ(Texts(), c.told);
+    const TemplateLine& line = model.Lines().at(1);
+    EXPECT_EQ(line.subjectId, c.id);
+    EXPECT_EQ(line.subjectCode, c.code);
+    EXPECT_EQ(line.subjectName, c.name);
+  }
+  EXPECT_EQ(model.Lines().at(0).subjectId, kGoods);
 }
 
 TEST_F(TurnVoucherSetModelTest, ATemplateTheServiceCannotStoreIsReportedNotSaved) {

@@ -2,7 +2,9 @@
 // 1600 × 1000 and on one of 1024 × 768: a picture of each in screens/ (tour-<menu>-<entry>.png and
 // tour-<menu>-<entry>_1024x768.png; a dialog the entry opens, tour-<menu>-<entry>_1024x768.png),
 // nothing of it lost on the small screen (UnseenOnSmallScreen), and what each window's grids show
-// painted whole; no two items of any menu the windows build share the letter that chooses them.
+// painted whole; no two items of any menu the windows build share the letter that chooses them,
+// and no two controls of a window (the main window's toolbar keys with the window it shows) or of
+// a dialog share their Alt key.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -20,6 +22,7 @@
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/MainWindowHost.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/ControlKeys.h"
 #include "tests/support/qt/MenuKeys.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/SmallScreen.h"
@@ -29,10 +32,12 @@ namespace koval::client {
 namespace {
 
 // While it lives, a dialog (not a message box) that a menu entry runs is checked to fit the small
-// screen, grabbed into screens/ and closed by Escape, as an operator looks at it and leaves it.
+// screen and to give each control a key of its own, grabbed into screens/ and closed by Escape,
+// as an operator looks at it and leaves it.
 class DialogCatcher : public QObject {
  public:
-  explicit DialogCatcher(std::string name) : name_(std::move(name)) {
+  DialogCatcher(std::string name, std::set<std::string>& sharedKeys)
+      : name_(std::move(name)), sharedKeys_(sharedKeys) {
     connect(&poll_, &QTimer::timeout, this, [this] {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!dialog || qobject_cast<QMessageBox*>(dialog) || !dialog->isVisible()) return;
@@ -40,6 +45,8 @@ class DialogCatcher : public QObject {
       caught_ = true;
       test::AwaitActive(*dialog);
       test::GrabFitting(*dialog, name_);
+      for (std::string& shared : test::SharedControlKeys(*dialog))
+        sharedKeys_.insert(std::move(shared));
       test::Press(Qt::Key_Escape);
     });
     poll_.start(0);
@@ -48,6 +55,7 @@ class DialogCatcher : public QObject {
 
  private:
   std::string name_;
+  std::set<std::string>& sharedKeys_;
   QTimer poll_;
   bool caught_ = false;
 };
@@ -101,13 +109,15 @@ TEST_P(WindowTour, EveryWindowOfTheMenuAtBothScreenSizes) {
     SCOPED_TRACE(name);
     QPointer<QWidget> before = desk_->View().CurrentWindow.data();
     {
-      DialogCatcher dialogs(name);
+      DialogCatcher dialogs(name, sharedKeys);
       test::ChooseInMenuBar(*desk_->Frame().menuBar(), menu, entry);
       if (dialogs.Caught()) continue;
     }
     QWidget* window = desk_->View().CurrentWindow.data();
     if (!window || window == before) continue;
     AddSharedKeys(desk_->Frame(), sharedKeys);
+    for (std::string& shared : test::SharedControlKeys(desk_->Frame()))
+      sharedKeys.insert(std::move(shared));
     desk_->GrabAtBothSizes(name);
     for (ui::FlexGrid* grid : window->findChildren<ui::FlexGrid*>())
       if (grid->isVisible()) EXPECT_EQ(test::CutCells(*grid), std::vector<std::string>{});

@@ -3,6 +3,7 @@
 // picture of it in screens/.
 #include <QFileDialog>
 #include <QTest>
+#include <regex>
 
 #include "client/master/CBankDlg.h"
 #include "client/shell/CTradedeskApp.h"
@@ -10,7 +11,9 @@
 #include "client/widgets/CTamselGrid.h"
 #include "platform/text/Gbk.h"
 #include "tests/client/master/MasterFixture.h"
+#include "tests/support/Command.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Workstation.h"
 #include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/qt/MessageBoxes.h"
@@ -84,6 +87,41 @@ TEST_F(CBankDlgTest, TheMainViewsCommandsReachTheModel) {
   desk_->ClickTool(QStringLiteral("删除"));
   EXPECT_EQ(window->m_grid->Rows(), 3);
   EXPECT_EQ(boxes.Texts(), (Lines{"您真的要删除该项吗?"}));
+}
+
+// Another workstation, a program of its own, renames a unit while this window shows the old name:
+// the operator's change of that cell is told first, naming who renamed it, before any question,
+// and the cell then shows what is stored; a change of it is asked about naming the stored name.
+TEST_F(CBankDlgTest, ACellChangedElsewhereIsToldBeforeTheQuestionAndShownAsStored) {
+  auto window = Open<CBankDlg>(1, kUnits);
+  const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  int status = -1;
+  const std::string output = test::CallAsWorkstation(
+      KOVAL_MTCALL, other.computerName(), "Billcore.AlterData Alter 1 aa 1 20000 米乙 1", status);
+  ASSERT_EQ(status, 0) << output;
+
+  // No answer is queued: a question asked before the refusal fails the test.
+  test::MessageBoxes boxes;
+  Click(*window->m_grid, 2, 2);
+  test::Type("米甲");
+  Click(*window->m_grid, 1, 1);
+  const Lines told = boxes.Texts();
+  ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+  EXPECT_TRUE(std::regex_match(told[0], std::regex("此行数据已被" + other.computerName() +
+                                                   "/王五于.+修改,请重新打开后再改!")))
+      << told[0];
+  EXPECT_EQ(window->m_grid->TextMatrix(2, 2), "米乙");
+  EXPECT_EQ(Query("select l_1 from ta_1 where l_id = 20000"), (Lines{"米乙"}));
+  EXPECT_TRUE(SaveScreen(*window, "code_table_changed_elsewhere"));
+
+  boxes.Clear();
+  boxes.Answer(QMessageBox::Yes);
+  Click(*window->m_grid, 2, 2);
+  test::Type("米丙");
+  Click(*window->m_grid, 1, 1);
+  EXPECT_EQ(boxes.Texts(), Lines{"[第2行]的[单位名称]列已经由[米乙]改为[米丙] 您真的确认修改吗?"});
+  EXPECT_EQ(window->m_grid->TextMatrix(2, 2), "米丙");
+  EXPECT_EQ(Query("select l_1 from ta_1 where l_id = 20000"), (Lines{"米丙"}));
 }
 
 // The grids' one rule for leaving a cell, in the code table: each changed cell of a stored row is

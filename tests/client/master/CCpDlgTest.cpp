@@ -7,10 +7,12 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 
 #include "client/master/CCpDlg.h"
 #include "client/master/CCpOptionDlg.h"
 #include "client/master/MasterCommandIds.h"
+#include "client/shell/CEnterDlg.h"
 #include "client/widgets/CTamselGrid.h"
 #include "client/widgets/CXPButton.h"
 #include "tests/client/master/ProductFixture.h"
@@ -23,11 +25,36 @@
 namespace koval::client::master {
 namespace {
 
+constexpr int32_t kUnitTable = 1;  // 计量单位
+
+// Asked when a new row holding typed cells but no name is left.
+std::string UnnamedQuestion(const std::string& heading) {
+  return "新增的一行还没有输入[" + heading +
+         "],不能保存。要放弃这一行已录入的内容吗?\n"
+         "选\"否\"回到这一行输入[" +
+         heading + "]。";
+}
+
 class CCpDlgTest : public ProductTest {
  protected:
   void SetUp() override {
     ProductTest::SetUp();
-    LogInWithAllRights({kProducts});
+    LogInWithAllRights({kProducts, kPartners, kUnitTable});
+  }
+
+  // The product priced 8.5 and not named, offered in 称重产品's list of the window.
+  void OfferAPricedProduct(CCpDlg& window) {
+    ClickNode(window, "005 称重产品");
+    if (window.m_btnDetail->isVisible()) test::Click(window.m_btnDetail);
+    test::Click(window.m_btnAddDetail);
+    ASSERT_EQ(window.m_grid->Rows(), 4);
+    Click(*window.m_grid, 3, PriceColumn(window));
+    test::Type(QStringLiteral("8.5"));
+  }
+  static int PriceColumn(const CCpDlg& window) {
+    for (int c = 0; c < window.m_grid->Cols(); ++c)
+      if (window.m_grid->TextMatrix(0, c) == "秤价格") return c;
+    return 0;
   }
 
   static QTreeWidgetItem* Item(const CCpDlg& window, const std::string& label) {
@@ -279,6 +306,115 @@ TEST_F(CCpDlgTest, APriceTypedWithThousandsMarksIsStoredWhole) {
     EXPECT_EQ(stored(), c.stored);
     if (test::OpenAt(window->Editor()) == std::pair(2, price)) test::Press(Qt::Key_Escape);
   }
+}
+
+}  // namespace
+}  // namespace koval::client::master
+
+namespace koval::client::master {
+namespace {
+
+// 往来单位: Enter after the last row offers a partner with the editor on its name; a help code
+// typed first is held, a click on another row asks, and the name stores the partner with it.
+TEST_F(CCpDlgTest, APartnerEnteredAfterTheLastRowIsStoredOnceNamed) {
+  Exec(
+      "insert into ta_70 (l_id, l_Grade, l_First, l_Second, l_Third, l_Fourth, l_Fifth, l_Sixth,"
+      " l_Struct, l_IsDetail, l_code, l_3011, l_3012) values"
+      " (10000, 1, 1, 0, 0, 0, 0, 0, '333333', 1, '001', '华东公司', 'HD')");
+  auto window = Open<CCpDlg>(7, kPartners);
+  ClickNode(*window, "001 华东公司");
+  ui::FlexGrid& grid = *window->m_grid;
+  Click(grid, 1, grid.Cols() - 1);
+  test::Press(Qt::Key_Return);
+  ASSERT_EQ(grid.Rows(), 3);
+  EXPECT_EQ(grid.TextMatrix(2, 1), "002");
+  ASSERT_FALSE(window->m_edit->isHidden());
+  EXPECT_EQ(grid.Row(), 2);
+  EXPECT_EQ(grid.Col(), 2);
+  EXPECT_EQ(Query("select count(*) from ta_70"), (Lines{"1"}));
+  test::Press(Qt::Key_Tab);
+  test::Type(QStringLiteral("HB"));
+  boxes_.Answer(QMessageBox::No);
+  Click(grid, 1, 2);
+  EXPECT_EQ(boxes_.Texts(), Lines{UnnamedQuestion("单位名称")});
+  EXPECT_EQ(grid.Row(), 2);
+  EXPECT_EQ(grid.TextMatrix(2, 3), "HB");
+  EXPECT_EQ(Query("select count(*) from ta_70"), (Lines{"1"}));
+  ASSERT_FALSE(window->m_edit->isHidden());
+  EXPECT_TRUE(SaveScreen(*window, "partner_offered_unnamed"));
+  Click(grid, 2, 2);
+  test::Type(QStringLiteral("华北公司"));
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(Query("select l_code, l_3011, l_3012 from ta_70 where l_id <> 10000"),
+            (Lines{"002|华北公司|HB"}));
+  EXPECT_NE(Item(*window, "002 华北公司"), nullptr);
+  EXPECT_EQ(boxes_.Texts().size(), 1u);
+}
+
+// A product priced and not named, met by every path that leaves the product window: each asks
+// about it; No keeps the window with the row as it was, Yes lets it go. Nothing is stored.
+TEST_F(CCpDlgTest, AnUnnamedProductIsAskedAboutOnEveryExit) {
+  auto* window = OpenFromMenu<CCpDlg>(QStringLiteral("产品资料"));
+  ASSERT_TRUE(window);
+  OfferAPricedProduct(*window);
+  const std::string question = UnnamedQuestion("品名");
+  auto chooseSystem = [this](const char* item) {
+    test::ChooseInMenuBar(*desk_->Frame().menuBar(), QStringLiteral("系统"),
+                          QString::fromUtf8(item));
+  };
+  const std::string products = "select count(*) from ta_9";
+  struct Case {
+    const char* path;
+    std::function<void()> take;
+    std::vector<QMessageBox::StandardButton> answers;
+    Lines told;
+  } kept[] = {
+      {"toolbar 退出",
+       [&] { desk_->ClickTool(QStringLiteral("退出")); },
+       {QMessageBox::No},
+       {question}},
+      {"another module",
+       [&] { desk_->OpenModule(QStringLiteral("计量单位")); },
+       {QMessageBox::No},
+       {question}},
+      {"系统 退出",
+       [&] { chooseSystem("退出(&X)"); },
+       {QMessageBox::Yes, QMessageBox::No},
+       {"您真的要退出程序吗?", question}},
+      {"the main window's close", [&] { desk_->Frame().close(); }, {QMessageBox::No}, {question}},
+  };
+  for (const Case& c : kept) {
+    SCOPED_TRACE(c.path);
+    boxes_.Clear();
+    for (QMessageBox::StandardButton answer : c.answers) boxes_.Answer(answer);
+    c.take();
+    EXPECT_EQ(boxes_.Texts(), c.told);
+    EXPECT_EQ(desk_->View().CurrentWindow.data(), window);
+    EXPECT_TRUE(desk_->Frame().isVisible());
+    ASSERT_EQ(window->m_grid->Rows(), 4);
+    EXPECT_EQ(window->m_grid->TextMatrix(3, PriceColumn(*window)), "8.5");
+    EXPECT_EQ(Query(products), (Lines{"2"}));
+  }
+  EXPECT_TRUE(SaveScreen(*window, "product_offered_unnamed_kept"));
+
+  // 系统 → 登录, Yes: the row goes and the login is asked for.
+  boxes_.Clear();
+  boxes_.Answer(QMessageBox::Yes);
+  test::WhenModal<CEnterDlg>([](CEnterDlg& login) {
+    test::AwaitActive(login);
+    test::Click(test::Button(login, QStringLiteral("取消")));
+  });
+  chooseSystem("登录(&E)...");
+  EXPECT_EQ(boxes_.Texts(), Lines{question});
+  EXPECT_EQ(window->m_grid->Rows(), 3);
+  // 退出, Yes: the window closes.
+  OfferAPricedProduct(*window);
+  boxes_.Clear();
+  boxes_.Answer(QMessageBox::Yes);
+  desk_->ClickTool(QStringLiteral("退出"));
+  EXPECT_EQ(boxes_.Texts(), Lines{question});
+  EXPECT_FALSE(desk_->View().CurrentWindow);
+  EXPECT_EQ(Query(products), (Lines{"2"}));
 }
 
 }  // namespace

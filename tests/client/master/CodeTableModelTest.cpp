@@ -2,6 +2,7 @@
 // of the test's own with typed and help-code columns: rows added, edited, refused, deleted, and
 // the grid printed and exported.
 #include <filesystem>
+#include <functional>
 
 #include "client/master/CodeTableModel.h"
 #include "client/shell/CTradedeskApp.h"
@@ -70,8 +71,8 @@ TEST_F(CodeTableModelTest, OpensWithTheHeadTheRowsAndTheModulesFineRights) {
   EXPECT_NE(model.Rights().add, 0);
 }
 
-// A row added is only offered; the first text typed into it stores it, with no question.
-TEST_F(CodeTableModelTest, ARowAddedHereIsStoredWithItsFirstTextWithoutAQuestion) {
+// A row added is only offered; its name stores it, with no question.
+TEST_F(CodeTableModelTest, ARowAddedHereIsStoredOnceNamedWithoutAQuestion) {
   LogInWithAllRights({kUnits});
   CodeTableModel model{app_};
   model.Open(kUnits);
@@ -122,6 +123,20 @@ TEST_F(CodeTableModelTest, AChangeOfAnOlderRowIsSavedOnlyAfterYes) {
   EXPECT_TRUE(Logged().empty());
 }
 
+// A stored row's name emptied is refused before any question: the row keeps its name, and the
+// editor keeps the empty text to be typed over.
+TEST_F(CodeTableModelTest, AStoredRowsNameEmptiedIsRefusedAndKept) {
+  LogInWithAllRights({kUnits});
+  CodeTableModel model{app_};
+  model.Open(kUnits);
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  Type(model, 1, 2, "  ");
+  EXPECT_EQ(Shown(), (Lines{"单位名称不能为空!"}));
+  EXPECT_EQ(Unit(10000), "个");
+  EXPECT_EQ(Rows(model)[0], "1|个");
+  EXPECT_TRUE(model.Editor().Open());
+}
+
 TEST_F(CodeTableModelTest, TypedColumnsAreCheckedAndHelpCodesStayUnique) {
   LogInWithAllRights({kUnits});
   auto creator = com::CreateInstance<ICreateTable>("Billcore.CreateTable");
@@ -144,26 +159,90 @@ TEST_F(CodeTableModelTest, TypedColumnsAreCheckedAndHelpCodesStayUnique) {
   Type(model, 1, 4, "1.5");
   Type(model, 1, 5, "2001-13-01");
   Type(model, 1, 4, "12");
-  const int32_t first = model.RowId(1);
   Type(model, 1, 5, "2001-02-03");
   Type(model, 1, 3, "KH");
-  model.Add();
-  Type(model, 2, 3, "KH");
+  // What is typed before the name is held: no row is stored without its name.
+  EXPECT_EQ(model.RowId(1), 0);
+  EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(table)), (Lines{"0"}));
   // A quote is a character like any other: it is saved as typed.
   Type(model, 1, 2, "O'Neil");
+  const int32_t first = model.RowId(1);
+  ASSERT_NE(first, 0);
+  model.Add();
+  Type(model, 2, 3, "KH");
+  Type(model, 2, 2, "张三");
   EXPECT_EQ(Shown(), (Lines{"请输入整数!", "您录入的日期格式错误，请参照下列格式录入'2001-01-01'",
                             "助记符或条形码不能相同,请从新输入!"}));
   const std::string row = "select l_" + fields[0] + ", l_" + fields[1] + ", l_" + fields[2] +
                           ", l_" + fields[3] + "::date from ta_" + std::to_string(table) +
                           " where l_id = $1";
   EXPECT_EQ(Query(row, {first}), (Lines{"O'Neil|KH|12|2001-02-03"}));
-  // The offered row whose help code was refused is offered still: no empty row was left stored.
-  EXPECT_EQ(model.RowId(2), 0);
-  EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(table)), (Lines{"1"}));
+  // The second row is stored with its name; its help code, the first row's, is refused and its
+  // cell shows nothing stored.
+  EXPECT_NE(model.RowId(2), 0);
+  EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(table)), (Lines{"2"}));
   EXPECT_EQ(
       Query("select l_name from ta_ID where l_id = $1 and l_tablenameid = $2", {first, table}),
       (Lines{"KH"}));
   EXPECT_EQ(model.Grid().Text(2, 3), "");
+}
+
+// A row offered and given a figure but no name, left by each way out of it: the operator is
+// asked; No keeps him on its name with the figure, Yes lets the row go and the way out goes on.
+// Nothing is stored either way; a row offered and left empty goes without a question.
+TEST_F(CodeTableModelTest, LeavingAnUnnamedRowWithAFigureAsksAndStoresNothing) {
+  LogInWithAllRights({kUnits});
+  auto creator = com::CreateInstance<ICreateTable>("Billcore.CreateTable");
+  ASSERT_TRUE(creator);
+  const int32_t table = std::stoi(Query("select max(l_id) + 1 from ta_tablename").front());
+  ASSERT_EQ(
+      creator->CreateNewTable("仓位", "名称\t字符型\t20\t居左\t\t;数量\t整数型\t10\t居右\t\t;", 1,
+                              2, "", "基础资料"),
+      Variant());
+  creator = {};
+  CodeTableModel model{app_};
+  model.Open(table);
+  model.Add();
+  Type(model, 1, 2, "一号位");
+  test::TempFolder folder;
+  const std::string question =
+      "新增的一行还没有输入[名称],不能保存。要放弃这一行已录入的内容吗?\n"
+      "选\"否\"回到这一行输入[名称]。";
+  const struct {
+    const char* way;
+    std::function<void(CodeTableModel&)> leave;
+  } ways[] = {
+      {"another row", [](CodeTableModel& m) { m.SetCurrentCell(1, 3); }},
+      {"a key up", [](CodeTableModel& m) { m.Key(GridKey::Up); }},
+      {"刷新", [](CodeTableModel& m) { m.Refresh(); }},
+      {"导出", [&](CodeTableModel& m) { m.ExportTo((folder / "rows.xls").string()); }},
+  };
+  const std::string stored = "select count(*) from ta_" + std::to_string(table);
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    model.Add();
+    Type(model, 2, 3, "12");
+    Shown();
+    messages_.SetAnswer(ui::MessageResult::No);
+    way.leave(model);
+    EXPECT_EQ(Shown(), Lines{question});
+    ASSERT_EQ(model.Grid().Rows(), 3);
+    EXPECT_EQ(model.RowId(2), 0);
+    EXPECT_EQ(model.Row(), 2);
+    EXPECT_EQ(model.Col(), 2);
+    EXPECT_TRUE(model.Editor().Open());
+    EXPECT_EQ(model.Grid().Text(2, 3), "12");
+    messages_.SetAnswer(ui::MessageResult::Yes);
+    way.leave(model);
+    EXPECT_EQ(Shown().front(), question);
+    EXPECT_EQ(model.Grid().Rows(), 2);
+    EXPECT_EQ(Query(stored), Lines{"1"});
+  }
+  // Offered and left empty: it goes, asking nothing.
+  model.Add();
+  model.SetCurrentCell(1, 2);
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(model.Grid().Rows(), 2);
 }
 
 TEST_F(CodeTableModelTest, DeletingRenumbersTheRowsBelowAndRefusesARowInUse) {

@@ -2,6 +2,8 @@
 // renumbered and deleted, products added, edited, looked up, numbered and deleted, a product
 // found by its help code and by the filter, and the locate filter; every value checked in the
 // account set.
+#include <functional>
+
 #include "client/master/PickerModel.h"
 #include "client/master/ProductFilterModel.h"
 #include "platform/com/CreateObject.h"
@@ -16,6 +18,13 @@ using Control = ProductModel::Control;
 
 class ProductModelEditTest : public ProductTest {
  protected:
+  // 称重产品's products listed, the editor armed by a click, and a product offered after them.
+  static void OfferAProduct(ProductModel& model) {
+    Select(model, "005 称重产品");
+    if (!model.DetailMode()) model.Detail();
+    model.SetCurrentCell(1, 2, true);
+    model.AddDetail();
+  }
   Lines NodeRow(int32_t id) {
     return Query(
         "select l_Grade, l_First, l_Second, l_code, coalesce(l_3002, ''), l_IsDetail from ta_8 "
@@ -30,24 +39,30 @@ TEST_F(ProductModelEditTest, SiblingsAndChildrenAreAddedNamedAndLogged) {
   model.Open(kProducts, 2);
   Select(model, "005 称重产品");
   model.AddSibling();
+  // Offered with the editor on its name: nothing is stored before it is named.
   ASSERT_EQ(model.Grid().Rows(), 7);
   EXPECT_EQ(model.Grid().Text(6, 1), "006");
-  EXPECT_EQ(model.SiblingIds().back(), 70000);
-  EXPECT_EQ(NodeRow(70000), (Lines{"1|6|0|006||1"}));
-  EXPECT_EQ(Labels(model).back(), "-006 ");
-  // The new node's name is saved without a question and names its tree node.
+  EXPECT_EQ(model.Row(), 6);
+  EXPECT_EQ(model.Col(), 2);
+  EXPECT_TRUE(NodeRow(70000).empty());
+  EXPECT_EQ(Labels(model).back(), "-005 称重产品");
+  // The new node's name stores it, without a question, and names its tree node.
   Type(model, 6, 2, "半成品");
   EXPECT_EQ(NodeRow(70000), (Lines{"1|6|0|006|半成品|1"}));
+  EXPECT_EQ(model.SiblingIds().back(), 70000);
   EXPECT_TRUE(Shown().empty());
   EXPECT_EQ(Labels(model).back(), "-006 半成品");
 
   Select(model, "001 产成品");
   model.AddChild();
-  EXPECT_EQ(NodeRow(80000), (Lines{"2|1|1|001001||1"}));
+  EXPECT_TRUE(NodeRow(80000).empty());
+  EXPECT_EQ(NodeRow(10000).front().back(), '1');
+  Type(model, 1, 2, "成品一");
+  EXPECT_EQ(NodeRow(80000), (Lines{"2|1|1|001001|成品一|1"}));
   EXPECT_EQ(NodeRow(10000).front().back(), '0');
-  EXPECT_EQ(model.Tree().At(model.CurrentNode()).label, "001001 ");
+  EXPECT_EQ(model.Tree().At(model.CurrentNode()).label, "001001 成品一");
   EXPECT_TRUE(model.Tree().At(Node(model, "001 产成品")).expanded);
-  EXPECT_EQ(GridRows(model, 2), (Lines{"001"}));
+  EXPECT_EQ(GridRows(model, 3), (Lines{"001|成品一"}));
   EXPECT_EQ(Logged(), (Lines{"执行增加产品资料同级操作", "执行增加产品资料下级操作"}));
 }
 
@@ -62,12 +77,14 @@ TEST_F(ProductModelEditTest, AChildUnderANodeWithProductsTakesThemOverAfterAQues
   EXPECT_EQ(Query("select count(*) from ta_8"), (Lines{"6"}));
   messages_.SetAnswer(ui::MessageResult::Yes);
   model.AddChild();
+  EXPECT_EQ(Query("select count(*) from ta_8"), (Lines{"6"}));
+  Type(model, 1, 2, "秤");
   // The child owns the node's old id and its products; the node took the new id.
-  EXPECT_EQ(NodeRow(50000), (Lines{"2|5|1|005001||1"}));
+  EXPECT_EQ(NodeRow(50000), (Lines{"2|5|1|005001|秤|1"}));
   EXPECT_EQ(NodeRow(70000), (Lines{"1|5|0|005|称重产品|0"}));
   EXPECT_EQ(Query("select l_firstid from ta_9 where l_id = 50005"), (Lines{"50000"}));
   EXPECT_EQ(model.RecordOf(Node(model, "005 称重产品"))->id, 70000);
-  EXPECT_EQ(model.RecordOf(Node(model, "005001 "))->id, 50000);
+  EXPECT_EQ(model.RecordOf(Node(model, "005001 秤"))->id, 50000);
 }
 
 TEST_F(ProductModelEditTest, RenumberingANodeRecodesItsSubtreeAndResortsIt) {
@@ -97,6 +114,44 @@ TEST_F(ProductModelEditTest, RenumberingANodeRecodesItsSubtreeAndResortsIt) {
   EXPECT_EQ(model.Editor().text, "x");
 }
 
+// The number of a node is its level's part of the code, written in the level's width: one that
+// does not fit, or is no number, is refused at its cell, and the stored number and the code
+// stay as they were.
+TEST_F(ProductModelEditTest, ANumberWiderThanItsLevelOrNoNumberIsRefusedAtItsCell) {
+  LogInWithAllRights({kProducts});
+  ProductModel model{app_};
+  model.Open(kProducts, 2);
+  Select(model, "004 其他");
+  const int row = 4;
+  ASSERT_EQ(model.Grid().Text(row, 1), "004");
+  const Lines stored = NodeRow(40000);
+  struct Case {
+    const char* typed;
+    const char* told;
+  } refused[] = {
+      {"1234", "本级编号最多3位,请重新输入!"},
+      {"99999999999", "本级编号最多3位,请重新输入!"},
+      {"1a", "请输入整数!"},
+      {"-8", "请输入整数!"},
+      {"+8", "请输入整数!"},
+      {"8.0", "请输入整数!"},
+  };
+  for (const Case& c : refused) {
+    messages_.Clear();
+    Type(model, row, 1, c.typed);
+    EXPECT_EQ(Shown(), Lines{c.told}) << c.typed;
+    EXPECT_EQ(NodeRow(40000), stored) << c.typed;
+    EXPECT_EQ(model.Grid().Text(row, 1), "004") << c.typed;
+    EXPECT_EQ(model.Editor().text, c.typed);
+  }
+  // Padding zeros are no digits of the number.
+  messages_.Clear();
+  Type(model, row, 1, "0008");
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(Query("select l_First, l_code from ta_8 where l_id = 40000"), (Lines{"8|008"}));
+  EXPECT_EQ(model.Grid().Text(row, 1), "008");
+}
+
 TEST_F(ProductModelEditTest, AnOlderNodesFieldAsksAndASecondEqualNameIsRefused) {
   LogInWithAllRights({kProducts});
   ProductModel model{app_};
@@ -112,6 +167,28 @@ TEST_F(ProductModelEditTest, AnOlderNodesFieldAsksAndASecondEqualNameIsRefused) 
   const int node = Node(model, "003 辅料");
   EXPECT_EQ(model.RecordOf(node)->name, "辅料");
   EXPECT_EQ(model.RecordOf(node)->columns.substr(0, 7), "辅料\t");
+}
+
+// A stored category's or product's name emptied is refused before any question: the row keeps
+// its name.
+TEST_F(ProductModelEditTest, AStoredNameEmptiedIsRefusedAndKept) {
+  LogInWithAllRights({kProducts});
+  ProductModel model{app_};
+  model.Open(kProducts, 2);
+  Select(model, "003 辅助材料");
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  Type(model, 3, 2, " ");
+  EXPECT_EQ(Shown(), (Lines{"类别名称不能为空!"}));
+  EXPECT_EQ(NodeRow(30000), (Lines{"1|3|0|003|辅助材料|1"}));
+
+  OfferAProduct(model);
+  ASSERT_EQ(model.CommitText("螺母"), 1);
+  const int32_t added = static_cast<int32_t>(model.Grid().RowData(3));
+  Shown();
+  Type(model, 3, Column(model, "品名"), "");
+  EXPECT_EQ(Shown(), (Lines{"品名不能为空!"}));
+  EXPECT_EQ(Query("select l_20 from ta_9 where l_id = $1", {added}), (Lines{"螺母"}));
+  EXPECT_EQ(Cell(model, 3, "品名"), "螺母");
 }
 
 TEST_F(ProductModelEditTest, DeletingANodeDeletesItsSubtreeUnlessABillHoldsOneOfItsProducts) {
@@ -157,11 +234,13 @@ TEST_F(ProductModelEditTest, APartnerWithAStoredBillPassesItToItsNewChildAndStay
   EXPECT_EQ(Query("select count(*) from ta_70"), (Lines{"1"}));
   messages_.SetAnswer(ui::MessageResult::Yes);
   model.AddChild();
+  EXPECT_EQ(Query("select count(*) from ta_70"), (Lines{"1"}));
+  Type(model, 1, 2, "华东一部");
   EXPECT_EQ(Shown(),
             (Lines{"已经使用了，如果要增加下级发生数据将全部转到下级,\n确定要增加下级吗？",
                    "已经使用了，如果要增加下级发生数据将全部转到下级,\n确定要增加下级吗？"}));
-  EXPECT_EQ(Query("select l_id, l_Grade, l_code from ta_70 order by l_code"),
-            (Lines{"20000|1|001", "10000|2|001001"}));
+  EXPECT_EQ(Query("select l_id, l_Grade, l_code, l_3011 from ta_70 order by l_code"),
+            (Lines{"20000|1|001|华东公司", "10000|2|001001|华东一部"}));
   EXPECT_EQ(Query("select ll_1 from ta_14 where l_id = 1"), (Lines{"10000"}));
   messages_.SetAnswer(ui::MessageResult::Ok);
   model.Delete();
@@ -176,10 +255,7 @@ TEST_F(ProductModelEditTest, ProductsAreAddedEditedLookedUpNumberedAndDeleted) {
   LogInWithAllRights({kProducts});
   ProductModel model{app_};
   model.Open(kProducts, 2);
-  Select(model, "005 称重产品");
-  model.Detail();
-  model.SetCurrentCell(1, 2, true);
-  model.AddDetail();
+  OfferAProduct(model);
   ASSERT_EQ(model.Grid().Rows(), 4);
   EXPECT_EQ(model.Grid().Text(3, 1), "003");
   // Offered with the editor on its name, stored once named.
@@ -241,6 +317,123 @@ TEST_F(ProductModelEditTest, ProductsAreAddedEditedLookedUpNumberedAndDeleted) {
   EXPECT_EQ(Logged(), (Lines{"执行增加产品资料明细操作", "执行产品资料明细编号递增操作",
                              "执行产品资料明细编号递减操作", "执行删除产品资料明细操作",
                              "执行删除产品资料明细操作", "执行产品资料明细编号连续操作"}));
+}
+
+// 增加明细, a price typed and a unit chosen before any name: nothing is stored until the product
+// is named, and then it is stored with both.
+TEST_F(ProductModelEditTest, AProductIsStoredOnceNamedWithWhatWasTypedBeforeIt) {
+  LogInWithAllRights({kProducts});
+  ProductModel model{app_};
+  model.Open(kProducts, 2);
+  OfferAProduct(model);
+  const std::string products = "select count(*) from ta_9 where l_firstid = 50000";
+  Type(model, 3, Column(model, "秤价格"), "8.5");
+  Choose(model, 3, Column(model, "主单位"), "米");
+  EXPECT_EQ(Query(products), (Lines{"2"}));
+  EXPECT_EQ(Query("select count(*) from ta_ID where l_tablenameid = 9"), (Lines{"2"}));
+  EXPECT_EQ(model.Grid().RowData(3), 0);
+  EXPECT_EQ(Cell(model, 3, "秤价格"), "8.5");
+  EXPECT_EQ(Cell(model, 3, "主单位"), "米");
+  EXPECT_TRUE(Logged().empty());
+  Type(model, 3, Column(model, "品名"), "螺母");
+  const int32_t added = static_cast<int32_t>(model.Grid().RowData(3));
+  ASSERT_NE(added, 0);
+  EXPECT_EQ(Query("select l_number, l_20, l_591, l_766 from ta_9 where l_id = $1", {added}),
+            (Lines{"3|螺母|8.5|20000"}));
+  EXPECT_EQ(Query(products), (Lines{"3"}));
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(Logged(), (Lines{"执行增加产品资料明细操作"}));
+  // Read back, it shows what was typed.
+  model.Refresh();
+  EXPECT_EQ(GridRows(model, 3).back(), "003|螺母");
+  EXPECT_EQ(Cell(model, 3, "主单位"), "米");
+}
+
+// A product offered and given a price but no name, left by each of the ways out of its row: the
+// operator is asked; No keeps him on its name with the price, Yes lets the row go and the way
+// out goes on; either way nothing is stored.
+TEST_F(ProductModelEditTest, LeavingAnUnnamedProductWithAPriceAsksAndStoresNothing) {
+  LogInWithAllRights({kProducts});
+  ProductModel model{app_};
+  model.Open(kProducts, 2);
+  const std::string question =
+      "新增的一行还没有输入[品名],不能保存。要放弃这一行已录入的内容吗?\n"
+      "选\"否\"回到这一行输入[品名]。";
+  const struct {
+    const char* way;
+    std::function<void(ProductModel&)> leave;
+  } ways[] = {
+      {"a click on another row", [](ProductModel& m) { m.SetCurrentCell(1, 2, true); }},
+      {"a key up", [](ProductModel& m) { m.Key(GridKey::Up); }},
+      {"another node", [](ProductModel& m) { Select(m, "004 其他"); }},
+      {"退出明细", [](ProductModel& m) { m.ExitDetail(); }},
+      {"刷新", [](ProductModel& m) { m.Refresh(); }},
+      {"编号连续", [](ProductModel& m) { m.RenumberDetails(); }},
+      {"编号递增 on it", [](ProductModel& m) { m.NumberUp(); }},
+  };
+  auto offered = [&model] {
+    for (int r = 1; r < model.Grid().Rows(); ++r)
+      if (model.Grid().RowData(r) == 0) return true;
+    return false;
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    OfferAProduct(model);
+    Type(model, 3, Column(model, "秤价格"), "8.5");
+    Shown();
+    messages_.SetAnswer(ui::MessageResult::No);
+    way.leave(model);
+    EXPECT_EQ(Shown(), Lines{question});
+    EXPECT_TRUE(model.DetailMode());
+    ASSERT_EQ(model.Grid().Rows(), 4);
+    EXPECT_EQ(model.Grid().RowData(3), 0);
+    EXPECT_EQ(model.Row(), 3);
+    EXPECT_EQ(model.Col(), 2);
+    EXPECT_EQ(model.Editor().row, 3);
+    EXPECT_EQ(Cell(model, 3, "秤价格"), "8.5");
+    messages_.SetAnswer(ui::MessageResult::Yes);
+    way.leave(model);
+    EXPECT_EQ(Shown(), Lines{question});
+    EXPECT_FALSE(offered());
+    EXPECT_EQ(Query("select l_number, coalesce(l_591, 0) from ta_9 order by l_id"),
+              (Lines{"1|0", "2|1234.5"}));
+  }
+  EXPECT_EQ(Logged(), (Lines{"执行产品资料明细编号连续操作"}));
+}
+
+// 往来单位: Enter after the last row offers a partner, which is stored only once named, with the
+// help code typed before; left unnamed, it is asked about, and nothing is stored meanwhile.
+TEST_F(ProductModelEditTest, APartnerIsStoredOnceNamedWithItsHelpCode) {
+  LogInWithAllRights({kPartners});
+  Exec(
+      "insert into ta_70 (l_id, l_Grade, l_First, l_Second, l_Third, l_Fourth, l_Fifth, l_Sixth,"
+      " l_Struct, l_IsDetail, l_code, l_3011, l_3012) values"
+      " (10000, 1, 1, 0, 0, 0, 0, 0, '333333', 1, '001', '华东公司', 'HD')");
+  ProductModel model{app_};
+  model.Open(kPartners, 7);
+  Select(model, "001 华东公司");
+  model.SetCurrentCell(1, model.Grid().Cols() - 1, true);
+  model.Key(GridKey::Enter);
+  ASSERT_EQ(model.Grid().Rows(), 3);
+  EXPECT_EQ(model.Grid().Text(2, 1), "002");
+  EXPECT_EQ(model.Row(), 2);
+  EXPECT_EQ(model.Col(), 2);
+  EXPECT_EQ(Query("select count(*) from ta_70"), (Lines{"1"}));
+  Type(model, 2, Column(model, "助记符"), "HB");
+  EXPECT_EQ(Query("select count(*) from ta_70"), (Lines{"1"}));
+  messages_.SetAnswer(ui::MessageResult::No);
+  model.Key(GridKey::Up);
+  EXPECT_EQ(Shown(), (Lines{"新增的一行还没有输入[单位名称],不能保存。要放弃这一行已录入的内容吗?"
+                            "\n选\"否\"回到这一行输入[单位名称]。"}));
+  EXPECT_EQ(model.Row(), 2);
+  Type(model, 2, 2, "华北公司");
+  EXPECT_EQ(Query("select l_First, l_code, l_3011, l_3012 from ta_70 where l_id <> 10000"),
+            (Lines{"2|002|华北公司|HB"}));
+  EXPECT_EQ(Labels(model).back(), "-002 华北公司");
+  EXPECT_EQ(Logged(), (Lines{"执行增加往来单位同级操作"}));
+  model.Refresh();
+  Select(model, "002 华北公司");
+  EXPECT_EQ(GridRows(model, 4), (Lines{"001|华东公司|HD", "002|华北公司|HB"}));
 }
 
 TEST_F(ProductModelEditTest, AProductABillHoldsIsNotDeletedAndNothingIsLogged) {
@@ -323,11 +516,13 @@ TEST_F(ProductModelEditTest, AProductIsFoundByItsHelpCodeAndByTheFilter) {
   Type(model, 1, Column(model, "规格"), "M8");
   Type(model, 1, Column(model, "助记符"), "BS");
   model.AddDetail();
-  // A first text refused takes the stored row back: it stays only offered.
+  // A help code typed before the name is held; the name stores the row, and the help code
+  // (another product's) is refused then, said.
   Type(model, 2, Column(model, "助记符"), "BS");
   EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(table + 1)), (Lines{"1"}));
   EXPECT_EQ(model.Grid().RowData(2), 0);
   Type(model, 2, Column(model, "品名"), "钳子");
+  EXPECT_EQ(Cell(model, 2, "助记符"), "");
   Type(model, 2, Column(model, "助记符"), "BS");
   EXPECT_EQ(Shown(),
             (Lines{"助记符或条形码不能相同,请从新输入!", "助记符或条形码不能相同,请从新输入!"}));

@@ -167,11 +167,16 @@ TEST_F(ProductModelTest, KeysMoveTheCellAndEnterAfterTheLastCellAddsANode) {
   const int last = model.Grid().Cols() - 1;
   EXPECT_EQ(model.Col(), last);
   model.Key(GridKey::Enter);
-  EXPECT_EQ(Query("select l_code from ta_8 where l_id = 70000"), (Lines{"006"}));
+  // The node is offered with the editor on its name; nothing is stored before it is named.
+  EXPECT_EQ(model.Grid().Text(6, 1), "006");
   EXPECT_EQ(model.Row(), 6);
-  EXPECT_EQ(model.Col(), 1);
+  EXPECT_EQ(model.Col(), 2);
+  EXPECT_EQ(Query("select count(*) from ta_8 where l_code = '006'"), (Lines{"0"}));
+  // Left unnamed and empty, it simply goes.
   model.Key(GridKey::Up);
   EXPECT_EQ(model.Tree().At(model.CurrentNode()).label, "005 称重产品");
+  EXPECT_EQ(model.Grid().Rows(), 6);
+  EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(ProductModelTest, PrintWaitsForPressroomAndAsksNothingMeanwhile) {

@@ -113,13 +113,13 @@ TEST_F(RoutingTest, EachCommandReachesTheWindowsOfEveryKindItsRowNames) {
                                             {7, ViewSlot::Product},   {8, ViewSlot::TreeQuery},
                                             {9, ViewSlot::TreeQuery}, {10, ViewSlot::AccountDetail},
                                             {11, ViewSlot::Bill},     {13, ViewSlot::Bom}};
-  for (const auto& [kind, slot] : kinds) windows.push_back({[this, kind] { Open(kind); }, slot});
+  for (const auto& [kind, slot] : kinds) windows.push_back({[this, kind = kind] { Open(kind); }, slot});
   const std::pair<const char*, ViewSlot> systems[] = {
       {"操作日志(&O)...", ViewSlot::Log},      {"账套管理(&M)...", ViewSlot::AccountSets},
       {"权限设置(&P)...", ViewSlot::Rights},   {"建账向导(&C)...", ViewSlot::Wizard},
       {"数据备份(&B)...", ViewSlot::Backup},   {"月末结账(&S)...", ViewSlot::Settle}};
   for (const auto& [item, slot] : systems)
-    windows.push_back({[this, item] { ChooseSystem(item); }, slot});
+    windows.push_back({[this, item = item] { ChooseSystem(item); }, slot});
 
   // Every command of the routing table sent to the view, including those no menu, toolbar or
   // popup offers while this window is on display: what the view routes, and where.

@@ -24,6 +24,7 @@
 #include "platform/ui/MessageHook.h"
 #include "platform/ui/qt/FlexGrid.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/Accessibility.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/PastTheMoment.h"
 #include "tests/support/qt/UserInput.h"
@@ -576,6 +577,38 @@ TEST_F(InPlaceEditorTest, TheOpenEditorItsPickerAndItsListAreInTheAccessibilityT
   EXPECT_EQ(ListedItems(*list), (QStringList{"原料", "外购半成品及配件"}));
   ASSERT_TRUE(grid->focusChild());
   EXPECT_EQ(grid->focusChild()->object(), sheet.editor->Choice());
+}
+
+// A reader hears the open editor, its list and its picker by the cell they edit (the column's
+// heading and the row), and only the control that has the keyboard says it has it: after Enter
+// on an entry of an open list too, which takes the entry and goes on at once.
+TEST_F(InPlaceEditorTest, AReaderHearsTheCellOfTheEditorAndTheFocusWhereTheKeyboardIs) {
+  sheet.pickers = true;
+  sheet.editor->Show({});
+  sheet.Open(2, Sheet::kName);
+  const auto named = [](QWidget* control) { return test::AccessibleName(control); };
+  EXPECT_EQ(named(sheet.editor->Edit()), "名称 第2行");
+  EXPECT_EQ(named(sheet.picker), "名称 第2行 选择");
+  // No other object says it has the keyboard: not the picker, whose keyboard goes to the edit.
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(test::FocusedObjects(sheet), Lines{"QLineEdit: 名称 第2行"});
+  EXPECT_EQ(test::FocusFollowed(sheet), sheet.editor->Edit());
+
+  test::Press(Qt::Key_Return);
+  test::Press(Qt::Key_Return);
+  ASSERT_EQ(At(), std::pair(2, static_cast<int>(Sheet::kKind)));
+  QComboBox* list = sheet.editor->Choice();
+  EXPECT_EQ(named(list), "类别 第2行");
+  QAbstractItemView* entries = test::OpenList(*list);
+  ASSERT_TRUE(entries);
+  EXPECT_EQ(named(entries), "类别 第2行");
+  test::Press(Qt::Key_Down);
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(sheet.texts[2][Sheet::kKind], "外购半成品及配件");
+  ASSERT_EQ(At(), std::pair(3, static_cast<int>(Sheet::kName)));
+  EXPECT_FALSE(entries->isVisible());
+  EXPECT_EQ(test::FocusedObjects(sheet), Lines{"QLineEdit: 名称 第3行"});
+  EXPECT_EQ(test::FocusFollowed(sheet), sheet.editor->Edit());
 }
 
 }  // namespace

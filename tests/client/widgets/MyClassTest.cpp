@@ -25,8 +25,12 @@ TEST(ClientMyClass, IntegerCellsShowABlankWhereTheWholePartIsZero) {
       {"", ""},
       {"abc", ""},
       {"  42", "42"},
-      {"1,234", "1"},
-      {"1e3", "1"},
+      // Read by the one rule of figures: thousands marks read past, a text that is no figure is
+      // none, and a whole part past what an int holds stays whole.
+      {"1,234", "1,234"},
+      {"1e3", ""},
+      {"12箱", ""},
+      {"3000000000.9", "3,000,000,000"},
       {"100", "100"},
       {"-100000", "-100,000"},
   };

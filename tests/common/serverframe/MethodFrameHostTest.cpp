@@ -12,6 +12,7 @@
 #include "platform/com/CreateObject.h"
 #include "platform/ui/MessageHook.h"
 #include "server/session/ICNewInfo.h"
+#include "tests/support/Command.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 
@@ -255,6 +256,55 @@ TEST(MethodFrameWithALogin, ASessionRowDeletedElsewhereEndsTheCalls) {
       ++lines;
     EXPECT_EQ(lines, static_cast<size_t>(before + 3));
   }
+}
+
+// A program started on the workstation after its login ended (the call tool here, as a batch
+// caller or a second Formsmith would be) saw no login start: its calls are told all the same
+// that the login has ended, and each leaves its line in the server log. So is a program of a
+// workstation that never logged in.
+TEST(MethodFrameWithALogin, AProgramStartedAfterTheLoginEndedIsToldItEnded) {
+  ScratchDatabase accountSet;
+  test::Workstation workstation(accountSet.ztId());
+  workstation.systemDatabase().Exec("DELETE FROM l_CurrUser");
+  const std::string install = workstation.install().ServerLog();
+  for (const std::string& computer : {workstation.computerName(), std::string("NEVER-1")}) {
+    SCOPED_TRACE(computer);
+    int status = -1;
+    const std::string output =
+        test::CallAsWorkstation(KOVAL_MTCALL, computer, "Billcore.BillTable billid 14", status);
+    EXPECT_NE(status, 0) << output;
+    EXPECT_NE(output.find(kSessionEnded), std::string::npos) << output;
+  }
+  const std::string log = workstation.install().ServerLog();
+  size_t lines = 0;
+  for (size_t at = log.find(kSessionEnded); at != std::string::npos;
+       at = log.find(kSessionEnded, at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 2u) << log;
+}
+
+// A session row that cannot be read (the system database out of reach) is no removed one: the
+// call fails as a network fault, nothing says the login ended, and once the rows can be read
+// again the calls work on the login as it stood.
+TEST(MethodFrameWithALogin, AnUnreadableSessionRowIsANetworkFaultNotAnEndedLogin) {
+  ScratchDatabase accountSet;
+  test::Workstation workstation(accountSet.ztId());
+  ui::MessageRecorder messages;
+  int ended = 0;
+  const SessionEndWatch watch([&] { ++ended; });
+  ASSERT_EQ(CallFrame().database, accountSet.name());
+  // The system database refuses every session of this workstation's login for a moment, as a
+  // server that stopped does.
+  const std::string system = workstation.systemDatabase().name();
+  accountSet.Exec("ALTER DATABASE " + system + " ALLOW_CONNECTIONS false");
+  accountSet.Exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" +
+                  system + "'");
+  EXPECT_TRUE(Refused(CallUntil(Refused)));
+  EXPECT_EQ(ended, 0);
+  for (const std::string& text : Texts(messages)) EXPECT_NE(text, kSessionEnded);
+  accountSet.Exec("ALTER DATABASE " + system + " ALLOW_CONNECTIONS true");
+  EXPECT_EQ(CallUntil([](const Reached& r) { return !Refused(r); }).database, accountSet.name());
+  EXPECT_EQ(ended, 0);
 }
 
 // A session row changed elsewhere to another account set sends the calls there (from the moment

@@ -12,6 +12,7 @@
 #include "common/serverframe/WorkKind.h"
 #include "platform/com/CallStatus.h"
 #include "platform/ui/MessageHook.h"
+#include "tests/support/LoginEnded.h"
 #include "tests/support/TempInstall.h"
 #include "tests/support/TestServer.h"
 
@@ -299,7 +300,7 @@ TEST_F(MethodFrameTest, CommandTimeoutIsSetBeforeTheWork) {
   EXPECT_EQ(messages_.Count(), 1u);
 }
 
-TEST_F(MethodFrameTest, WithoutALoginOnThisWorkstationTheMethodEndsQuietly) {
+TEST_F(MethodFrameTest, WithoutALoginOnThisWorkstationTheMethodEndsTellingTheLoginEnded) {
   // No Gatehouse is registered: no host record can be had.
   bool workRan = false;
   com::CallScope call;
@@ -310,7 +311,7 @@ TEST_F(MethodFrameTest, WithoutALoginOnThisWorkstationTheMethodEndsQuietly) {
   EXPECT_EQ(answer, Variant::Int(1));
   EXPECT_FALSE(workRan);
   EXPECT_EQ(call.Status(), com::CallStatus::Failed);
-  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages_), test::LoginEndedOnce());
 }
 
 // Both frames that fetch the host record fail a call made without a login.
@@ -339,7 +340,8 @@ TEST_F(MethodFrameTest, BothHostRecordFramesFailACallWithoutALogin) {
     EXPECT_FALSE(ran) << c.frame;
     EXPECT_EQ(call.Status(), com::CallStatus::Failed) << c.frame;
   }
-  EXPECT_EQ(messages_.Count(), 0u);
+  // Told once, however many calls find no login.
+  EXPECT_EQ(test::MessageTexts(messages_), test::LoginEndedOnce());
 }
 
 }  // namespace

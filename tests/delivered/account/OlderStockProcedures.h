@@ -24,8 +24,28 @@ inline constexpr std::string_view kOlderStockBalance =
     "      or m.l_date <= coalesce(nullif(trim(p_date), ''), '1900-01-01')::timestamp)"
     " and (m.l_table, m.l_billid) is distinct from (p_detail, p_billid) $body$";
 
-// The tree pickers' stock of the chosen rows, by count and by quantity.
+// The product forms of the stock checks, which took the count and answered the stock as integers
+// (trunc(...)::int): past 2^31 they failed, and a stock of 2.75 read 2.
+inline constexpr std::string_view kOlderProductChecks =
+    "drop function p_CPKC(varchar, int, int, double precision, int, int);"
+    "create function p_CPKC(p_date varchar, p_item int, p_ck int, p_count int, p_billid int,"
+    " p_detail int) returns table (l_stock int) language sql stable as $body$ "
+    "select trunc(s.b)::int from (select p_stock_balance(p_item, p_ck, p_date, false,"
+    " p_detail, p_billid) as b) as s where p_count > s.b + 0.00000001 $body$;"
+    "drop function p_CPKC_rk(int, int, double precision, varchar);"
+    "create function p_CPKC_rk(p_item int, p_ck int, p_change int, p_date varchar)"
+    " returns table (l_stock int) language sql stable as $body$ "
+    "select trunc(s.b)::int from (select p_stock_balance(p_item, p_ck, p_date, false, null, null)"
+    " as b) as s where s.b + p_change < -0.00000001 $body$;"
+    "drop function p_CPKC_rk1(int, int, double precision, varchar);"
+    "create function p_CPKC_rk1(p_item int, p_ck int, p_change int, p_date varchar)"
+    " returns table (l_stock int) language sql stable as $body$ "
+    "select trunc(s.b)::int from (select p_stock_balance(p_item, p_ck, null, false, null, null)"
+    " as b) as s where s.b + p_change < -0.00000001 $body$";
+
+// The tree pickers' stock of the chosen rows, by count (as an integer) and by quantity.
 inline constexpr std::string_view kOlderTreeStock =
+    "drop function p_CPTreeKC(varchar);"
     "create or replace function p_CPTreeKC(p_date varchar) returns table (l_id int, l_stock int)"
     " language sql stable as $body$ select c.l_id, trunc(coalesce(sum(m.l_count), 0))::int"
     " from (select distinct l_id from ta_table_cpck) as c"
@@ -75,8 +95,8 @@ inline std::string MakeStockOlder() {
     sql += "drop index " + StockRowsIndex(bill.bill) + "; drop index " +
            StockHeadsIndex(bill.bill) + ";";
   return sql + "drop function p_item_moves(int);" + std::string(kOlderStockBalance) + ";" +
-         std::string(kOlderTreeStock) + ";" + OlderDocumentList() + ";" +
-         std::string(kEarlierBuildMarks);
+         std::string(kOlderProductChecks) + ";" + std::string(kOlderTreeStock) + ";" +
+         OlderDocumentList() + ";" + std::string(kEarlierBuildMarks);
 }
 
 // A statement that drops what sets made before the generated tables were indexed lack: every

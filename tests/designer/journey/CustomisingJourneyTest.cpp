@@ -128,8 +128,9 @@ TEST_F(CustomisingJourney, StockBillsCustomisedKeepTheShopsBillsStockCostsAndOrd
   // The receipt in progress is made anew in the changed layout when its module is chosen again.
   boxes_.Clear();
   ASSERT_TRUE(Module<client::CBillDlg>("采购管理", "采购入库单"));
-  EXPECT_EQ(boxes_.Texts(),
-            Lines{"模块'采购入库单'已经在设计平台中被修改,录入的内容已按新的格式显示,请核对后再保存!"});
+  EXPECT_EQ(
+      boxes_.Texts(),
+      Lines{"模块'采购入库单'已经在设计平台中被修改,录入的内容已按新的格式显示,请核对后再保存!"});
 
   // Tradedesk's next login: the receipt in progress is dropped and the login goes through.
   boxes_.Clear();
@@ -175,7 +176,7 @@ TEST_F(CustomisingJourney, StockBillsCustomisedKeepTheShopsBillsStockCostsAndOrd
 
   // Received 15, delivered 9: 6 left, worth (10 × 2 + 5 × 4) / 15 each.
   const double received = 10 + 5, delivered = 3 + 4 + 2, left = received - delivered;
-  EXPECT_EQ(StockLookup(), std::to_string(kJuice) + "|" + std::to_string(int(left)));
+  EXPECT_EQ(StockLookup(), std::to_string(kJuice) + "|" + std::to_string(int(left)) + ".00000000");
   EXPECT_EQ(CheckDelivery(int(left)), "");
   EXPECT_EQ(CheckDelivery(int(left) + 1), "  第1行的产品数量大于现有库存数量,\n");
   const std::vector<std::string> figures{"采购入库数量=15.00", "销售数量=9.00", "期末数量=6.00"};

@@ -217,6 +217,26 @@ TEST_F(CMainFrameTest, WhileADesignerEditsNavigationMenusClosingAndExitAreRefuse
   EXPECT_FALSE(theApp.m_pMainWnd);
 }
 
+// Formsmith started and closed again without a change moves no definition's version: a clerk
+// with a receipt open is told of no modification.
+TEST_F(CMainFrameTest, StartingAndClosingWithoutAChangeMovesNoDefinitionsVersion) {
+  const std::string versions =
+      "select l_tableid || ':' || l_version from ta_DefinitionVersion order by l_tableid";
+  const Lines before = Query(versions);
+  ASSERT_FALSE(before.empty());
+  Start();
+  // The trees and designers it opens at the start, looked at as an implementer looks at them.
+  ShowPage("修改表");
+  ShowPage("预览视图");
+  ShowPage("创建表");
+  Navigate("创建单据");
+  Menu("文件", "退出");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(theApp.m_pMainWnd);
+  EXPECT_EQ(Query(versions), before);
+  EXPECT_EQ(TakeTexts(), Lines{});
+}
+
 TEST_F(CMainFrameTest, TheModifyTreeOpensADesignerLoadedWithTheChosenDefinition) {
   const int32_t bill = StoredBill("进货单");
   const Lines fields = FieldIds(bill + 1);

@@ -275,7 +275,7 @@ TEST_F(CreateBillModelTest, ALoadedBillIsModifiedInPlaceKeepingItsBills) {
                               {bill});
   }
   auto d = ForModify<CreateBillModel>(id);
-  EXPECT_EQ(d->NewCaption(), "修   改(&F)");
+  EXPECT_EQ(d->NewCaption(), "修   改(&M)");
   EXPECT_EQ(d->ConfirmCaption(), "确认修改(&O)");
   EXPECT_TRUE(d->ConfirmNewVisible());
   EXPECT_EQ(d->Name(), "旧单据");

@@ -177,7 +177,7 @@ TEST_F(CreateDDModelTest, AModifiedOrderKeepsItsIdAndOrdersUnlessItsBillChanges)
         "insert into ta_" + std::to_string(id) + " (l_billid, l_date, l_Aid) values ($1, now(), 0)",
         {order});
   auto d = ForModify<CreateDDModel>(id);
-  EXPECT_EQ(d->NewCaption(), "修   改(&F)");
+  EXPECT_EQ(d->NewCaption(), "修   改(&M)");
   EXPECT_EQ(d->ConfirmCaption(), "确认修改(&O)");
   EXPECT_EQ(d->Name(), "进货订单");
   EXPECT_EQ(d->ModuleText(), "采购管理");

@@ -269,7 +269,7 @@ TEST_F(CreateJBTableModifyTest, InModifyModeTheStoredTableIsLoadedAndOnlyANewNam
   EXPECT_EQ(d->Name(), "旧表");
   EXPECT_EQ(d->OldTableName, "旧表");
   EXPECT_EQ(d->ModuleText(), "基础资料");
-  EXPECT_EQ(d->NewCaption(), "修   改(&F)");
+  EXPECT_EQ(d->NewCaption(), "修   改(&M)");
   EXPECT_EQ(d->ConfirmCaption(), "确认修改(&O)");
   EXPECT_TRUE(d->ConfirmNewVisible());
   EXPECT_FALSE(d->ConfirmNewEnabled());

@@ -36,7 +36,7 @@ class CreateQueryBillModelTest : public DesignerTest {
 
 TEST_F(CreateQueryBillModelTest, AQueryOfABillIsStoredAndTradedeskListsItsBillsColumns) {
   CreateQueryBillModel d;
-  EXPECT_EQ(d.ConfirmCaption(), "创建查询(&C)");
+  EXPECT_EQ(d.ConfirmCaption(), "创建查询(&J)");
   d.OnNew();
   EXPECT_EQ(MainTitle(), "当前状态---创建单据查询");
   d.SetName("进货查询");

@@ -1,7 +1,8 @@
 // The designers of tables, trees, bills, orders and bill queries and the delete-table dialog, in
 // Formsmith's frame, driven by the mouse and the keyboard: cells clicked where they are drawn and
 // typed into or chosen from, flags toggled by clicks, a formula entered through the formula
-// editor, the buttons pressed, the questions answered. Each leaves a picture in screens/.
+// editor, the buttons pressed, the questions answered. Each leaves a picture in screens/, and no
+// two controls of a designer share an Alt key.
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
@@ -20,6 +21,7 @@
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/ControlKeys.h"
 
 namespace koval::designer {
 namespace {
@@ -247,7 +249,7 @@ TEST_F(DesignerWindowsTest, AModifiedBillIsConfirmedWithItsButtonAndItsOperatorK
   auto* bill = Current<CreateBill>();
   ASSERT_TRUE(bill);
   // 修改 starts the modification; 确认修改 confirms it, 确认新建 beside it keeps a copy.
-  EXPECT_EQ(bill->NewButton->text(), "修   改(&F)");
+  EXPECT_EQ(bill->NewButton->text(), "修   改(&M)");
   EXPECT_TRUE(bill->ConfirmButton->isVisible());
   EXPECT_EQ(bill->ConfirmButton->text(), "确认修改(&O)");
   EXPECT_TRUE(bill->ConfirmNewButton->isVisible());
@@ -383,7 +385,7 @@ TEST_F(DesignerWindowsTest, TheDeleteDialogDeletesTheDefinitionOfTheRowClickedAn
   test::ClickCell(*dialog->Grid, row, 2);
   boxes_.Answer(QMessageBox::Ok);
   test::Click(dialog->DeleteButton);
-  EXPECT_EQ(TakeTexts(), Lines{"您确认要删除表\"测试出库单2\"吗?"});
+  EXPECT_EQ(TakeTexts(), (Lines{"您确认要删除表\"测试出库单2\"吗?", "表\"测试出库单2\"已经删除!"}));
   EXPECT_EQ(IdOf("测试出库单2", 4), 0);
   EXPECT_EQ(IdOf("测试出库单", 4), kept);
   EXPECT_GT(IdOf("测试出库单3", 4), 0);
@@ -409,10 +411,12 @@ TEST_F(DesignerWindowsTest, EveryDesignerAtBothScreenSizes) {
     Navigate(item);
     ASSERT_TRUE(Current());
     GrabAtBothSizes("formsmith-tour-" + item.toStdString());
+    EXPECT_EQ(test::SharedControlKeys(frame), std::vector<std::string>{});
   }
   for (const char* page : {"修改表", "预览视图"}) {
     ShowPage(QString::fromUtf8(page));
     GrabAtBothSizes(std::string("formsmith-tour-") + page);
+    EXPECT_EQ(test::SharedControlKeys(frame), std::vector<std::string>{});
   }
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
+#include "platform/ui/MessageHook.h"
+
 #include "tests/designer/shell/DesignerFixture.h"
 
 namespace koval::designer {
@@ -63,14 +67,16 @@ TEST_F(Dialog1ModelTest, DeletingABillRemovesItsDefinitionTablesViewsAndBillsAft
   Dialog1Model d;
   const int row = RowOf(d, "进货单");
   d.SetCurrentRow(row, 2);
+  const std::string question =
+      "\"进货单\"已经保存了1张单据,删除表将同时删除这些单据。您确认要删除表\"进货单\"吗?";
   messages_.SetAnswer(ui::MessageResult::Cancel);
   d.OnDeleteTable();
-  EXPECT_EQ(TakeTexts(), Lines{"您确认要删除表\"进货单\"吗?"});
+  EXPECT_EQ(TakeTexts(), Lines{question});
   EXPECT_EQ(Traces(bill), traces);
 
   messages_.SetAnswer(ui::MessageResult::Ok);
   d.OnDeleteTable();
-  EXPECT_EQ(TakeTexts(), Lines{"您确认要删除表\"进货单\"吗?"});
+  EXPECT_EQ(TakeTexts(), (Lines{question, "表\"进货单\"已经删除!"}));
   EXPECT_TRUE(Traces(bill).empty()) << ::testing::PrintToString(Traces(bill));
   EXPECT_EQ(RowOf(d, "进货单"), -1);
   EXPECT_EQ(d.Grid.Row(), 0);
@@ -88,11 +94,88 @@ TEST_F(Dialog1ModelTest, ADeletionTheServerCannotMakeSaysSoAndLeavesTheDefinitio
   d.SetCurrentRow(RowOf(d, "进货单"), 2);
   messages_.SetAnswer(ui::MessageResult::Ok);
   d.OnDeleteTable();
+  // The server's reason, once: no second box repeats that it failed, none says it was done.
   const Lines texts = TakeTexts();
-  ASSERT_FALSE(texts.empty());
-  EXPECT_EQ(texts.back(), "删除表失败!");
+  ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
+  EXPECT_EQ(texts[0], "您确认要删除表\"进货单\"吗?");
+  EXPECT_NE(texts[1], "删除表失败!");
+  EXPECT_EQ(texts[1].find("已经删除"), std::string::npos);
   EXPECT_EQ(Traces(bill), traces);
   EXPECT_GT(RowOf(d, "进货单"), 0);
+}
+
+// The question names what goes with the definition; a stock bill type, or one holding audited
+// bills, is asked about twice, and either Cancel leaves everything as it was.
+TEST_F(Dialog1ModelTest, TheQuestionNamesTheStoredRowsAndAStockBillTypeIsAskedTwice) {
+  constexpr int32_t kTransfer = 48;
+  const std::string transfer =
+      Query("select l_name from ta_tablename where l_id = $1", {kTransfer}).at(0);
+  client_.accountSet().Exec(
+      "insert into ta_48 (l_billid, l_date, l_Aid) values (1, now(), 1), (2, now(), 0)");
+  const Lines before = Traces(kTransfer);
+  Dialog1Model d;
+  d.SetCurrentRow(RowOf(d, transfer), 2);
+  const std::string quoted = "\"" + transfer + "\"";
+  const Lines both = {
+      quoted + "已经保存了2张单据,删除表将同时删除这些单据。您确认要删除表" + quoted + "吗?",
+      quoted +
+          "有1张已经审核的单据,是改变库存的单据,删除后库存和成本中将不再有它的单据。"
+          "您真的要删除吗?"};
+  struct Case {
+    const char* what;
+    std::vector<ui::MessageResult> answers;
+    Lines told;
+  } cancelled[] = {
+      {"Cancel at the first", {ui::MessageResult::Cancel}, {both[0]}},
+      {"Cancel at the second", {ui::MessageResult::Ok, ui::MessageResult::Cancel}, both},
+  };
+  for (const Case& c : cancelled) {
+    // Each box answered in turn.
+    std::deque<ui::MessageResult> answers(c.answers.begin(), c.answers.end());
+    Lines told;
+    const ui::MessageHandler previous = ui::SetMessageHandler([&](const ui::Message& message) {
+      told.push_back(message.text);
+      const ui::MessageResult answer = answers.empty() ? ui::MessageResult::Ok : answers.front();
+      if (!answers.empty()) answers.pop_front();
+      return answer;
+    });
+    d.OnDeleteTable();
+    ui::SetMessageHandler(previous);
+    EXPECT_EQ(told, c.told) << c.what;
+    EXPECT_EQ(Traces(kTransfer), before) << c.what;
+    EXPECT_EQ(Query("select count(*) from ta_48"), Lines{"2"}) << c.what;
+  }
+}
+
+TEST(DeleteQuestions, NameWhatGoesByKind) {
+  struct Case {
+    int32_t kind;
+    HeldData held;
+    std::string first;
+    std::string second;
+  } cases[] = {
+      {1, {}, "您确认要删除表\"甲\"吗?", ""},
+      {1,
+       {.rows = 12},
+       "表\"甲\"中有12行数据,删除表将同时删除这些数据。您确认要删除表\"甲\"吗?",
+       ""},
+      {11,
+       {.rows = 3},
+       "\"甲\"已经保存了3张单据,删除表将同时删除这些单据。您确认要删除表\"甲\"吗?",
+       ""},
+      {4,
+       {.rows = 3, .audited = 2},
+       "\"甲\"已经保存了3张单据,删除表将同时删除这些单据。您确认要删除表\"甲\"吗?",
+       "\"甲\"有2张已经审核的单据。您真的要删除吗?"},
+      {4,
+       {.stock = true},
+       "您确认要删除表\"甲\"吗?",
+       "\"甲\"是改变库存的单据,删除后库存和成本中将不再有它的单据。您真的要删除吗?"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DeleteQuestion("甲", c.kind, c.held), c.first);
+    EXPECT_EQ(SecondDeleteQuestion("甲", c.held), c.second);
+  }
 }
 
 }  // namespace

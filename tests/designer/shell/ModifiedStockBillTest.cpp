@@ -163,7 +163,8 @@ TEST_F(ModifiedStockBillTest, TheStockBillsModifiedGoOnMovingStockAndAreCostedAn
   const double average = (10 * 3 + 5 * 6) / 15.0;
 
   EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(IdOf("采购入库单", 4))), Lines{"2"});
-  EXPECT_EQ(StockLookup(), std::to_string(kProduct) + "|" + std::to_string(int(inStock)));
+  EXPECT_EQ(StockLookup(),
+            std::to_string(kProduct) + "|" + std::to_string(int(inStock)) + ".00000000");
   EXPECT_EQ(CheckDelivery(int(inStock)), "");
   EXPECT_EQ(CheckDelivery(int(inStock) + 1), "  第1行的产品数量大于现有库存数量,\n");
 

@@ -177,7 +177,7 @@ TEST_F(QueryDesignerViewTest, AModifiedTreeQueryIsConfirmedAndItsOperatorsKeepIt
   Open("修改表", "查询报表", "果汁销量");
   auto* window = Current<QueryDesignerView>();
   ASSERT_TRUE(window);
-  EXPECT_EQ(window->NewButton->text(), "修   改(&F)");
+  EXPECT_EQ(window->NewButton->text(), "修   改(&M)");
   EXPECT_EQ(window->ConfirmButton->text(), "确认修改(&O)");
   EXPECT_TRUE(window->ConfirmButton->isVisible());
   EXPECT_TRUE(window->ConfirmNewButton->isVisible());

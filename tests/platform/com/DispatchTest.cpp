@@ -48,6 +48,10 @@ TEST(Dispatch, ArgumentsAreCoercedAsAutomationDid) {
   Variant answer = sample.Dispatch().Invoke(
       sample, "Describe", {Variant::Text(" 42 "), Variant::Int(7), Variant::Text("2.5")});
   EXPECT_EQ(answer.str(), "42|7|2.500000");
+  // A number sent as text is read as every sent figure is.
+  answer = sample.Dispatch().Invoke(
+      sample, "Describe", {Variant::Text("1,234"), Variant(), Variant::Text("3,000,000,000.25")});
+  EXPECT_EQ(answer.str(), "1234||3000000000.250000");
   Variant bytes = Variant::Bytes(std::string("\0\1", 2));
   EXPECT_EQ(sample.Dispatch().Invoke(sample, "Echo", {bytes}), bytes);
 }
@@ -58,6 +62,17 @@ TEST(Dispatch, UnusableCallsAreRefused) {
   EXPECT_THROW(table.Invoke(sample, "Describe", {Variant::Text("4x"), Variant(), Variant()}),
                DispatchError);
   EXPECT_THROW(table.Invoke(sample, "Describe", {Variant::Int(1)}), DispatchError);
+  // Texts that only begin with a number, and numbers no typed figure is.
+  for (const char* real : {"12箱", "1e5", "inf", "nan", "1000000000000", "0x1p3"})
+    EXPECT_THROW(
+        table.Invoke(sample, "Describe", {Variant::Int(1), Variant(), Variant::Text(real)}),
+        DispatchError)
+        << real;
+  for (const char* integer : {"7.5", "2147483648", "12件"})
+    EXPECT_THROW(
+        table.Invoke(sample, "Describe", {Variant::Text(integer), Variant(), Variant::Int(0)}),
+        DispatchError)
+        << integer;
   EXPECT_THROW(table.Invoke(sample, "Nothing", {}), DispatchError);
   EXPECT_THROW(
       table.Invoke(sample, "Describe", {Variant::IntList({1}), Variant::Text(""), Variant::Int(0)}),

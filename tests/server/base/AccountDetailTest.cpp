@@ -9,6 +9,7 @@
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/FailureTold.h"
+#include "tests/support/LoginEnded.h"
 #include "tests/support/TableHold.h"
 
 namespace koval::test {
@@ -294,12 +295,13 @@ TEST_F(AccountDetailTest, FailuresAnswerNothing) {
     int32_t cols;
     std::string begin;
     const char* logged;  // the database's words, in the server log; none: the system's shown
+    const char* told = nullptr;  // the words shown for a value the caller can correct
   } cases[] = {
       {"a ledger defined without items has no procedure", withoutItems, 7, "2024-03-01",
        "does not exist"},
       {"nor has a definition of another kind", otherKind, 7, "2024-03-01", "does not exist"},
       {"more columns than the ledger answers", ledger, 8, "2024-03-01", nullptr},
-      {"a period that is no date", ledger, 7, "三月", "invalid input syntax"},
+      {"a period that is no date", ledger, 7, "三月", nullptr, "开始日期不是有效的日期: \"三月\""},
   };
   for (const Case& c : cases) {
     messages_.Clear();
@@ -309,6 +311,8 @@ TEST_F(AccountDetailTest, FailuresAnswerNothing) {
     EXPECT_EQ(shown[0].caption, "提示");
     if (c.logged)
       EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), c.logged)) << c.why;
+    else if (c.told)
+      EXPECT_EQ(shown[0].text, c.told) << c.why;
     else
       EXPECT_NE(shown[0].text.find("未找到项目"), std::string::npos) << shown[0].text;
   }
@@ -452,7 +456,7 @@ TEST(AccountDetailWithoutLogin, AnswersFailureAndTouchesNothing) {
   EXPECT_EQ(ledgers->FillData(1, 7, "2024-03-01", "2024-03-31", 0, 0), Variant());
   EXPECT_TRUE(ledgers.Failed());
   EXPECT_EQ(Rows(c, "select count(*) from ta_tablename"), before);
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <regex>
 #include <thread>
 
+#include "platform/com/CallStatus.h"
 #include "platform/com/CreateObject.h"
 #include "server/base/NextTableId.h"
 #include "server/billcore/IAlterData.h"
@@ -32,6 +34,29 @@ class AlterDataTest : public DefinitionsFixture {
     auto alterer = com::CreateInstance<IAlterData>("Billcore.AlterData");
     EXPECT_TRUE(alterer);
     return alterer;
+  }
+
+  // The version of the row as read with the rows (0: it never changed).
+  int32_t ReadVersion(int32_t table, int32_t row) {
+    const Variant stamps = Alterer()->RowStamps(table);
+    if (!stamps.isIntList()) return 0;
+    const std::vector<int32_t>& pairs = stamps.intList();
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+      if (pairs[i] == row) return pairs[i + 1];
+    return 0;
+  }
+  // A cell stored as the code-table window stores it, with the version of the row it read just
+  // before: Alter's answer (0 when it failed).
+  Variant AlterAsRead(int32_t table, const std::string& name, int32_t field, int32_t row,
+                      const std::string& text, int32_t type) {
+    const int32_t read = ReadVersion(table, row);
+    auto alterer = Alterer();
+    const Variant answer = alterer->AlterStamped(table, name, field, row, text, type, read);
+    if (alterer.Failed() || !answer.isIntList()) return Variant::Int(0);
+    return Variant::Int(answer.intList()[0]);
+  }
+  std::string Told() {
+    return messages_.Count() ? messages_.Messages().back().text : std::string();
   }
 
   int32_t helpCode() const { return name_ + 1; }
@@ -150,8 +175,7 @@ TEST_F(AlterDataTest, AlterStoresTheCellByItsValueType) {
       {"an empty text", 1, name_, "", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Alterer()->Alter(table_, "aa", c.field, row, c.text, c.type), Variant::Int(1))
-        << c.why;
+    EXPECT_EQ(AlterAsRead(table_, "aa", c.field, row, c.text, c.type), Variant::Int(1)) << c.why;
     EXPECT_EQ(Stored(row, c.field), c.stored) << c.why;
   }
   EXPECT_EQ(messages_.Count(), 0u);
@@ -161,7 +185,7 @@ TEST_F(AlterDataTest, AlterStoresTheCellByItsValueType) {
 // name the field, and the row keeps what it held.
 TEST_F(AlterDataTest, AlterRefusesWhatTheColumnCannotHold) {
   const int32_t row = Alterer()->NewRow(table_, 1).asInt();
-  ASSERT_EQ(Alterer()->Alter(table_, "aa", price(), row, "1.5", 3), Variant::Int(1));
+  ASSERT_EQ(AlterAsRead(table_, "aa", price(), row, "1.5", 3), Variant::Int(1));
   struct Case {
     const char* why;
     int32_t type;
@@ -192,8 +216,7 @@ TEST_F(AlterDataTest, AlterRefusesWhatTheColumnCannotHold) {
   };
   for (const Case& c : cases) {
     messages_.Clear();
-    EXPECT_EQ(Alterer()->Alter(table_, "aa", c.field, row, c.text, c.type), Variant::Int(0))
-        << c.why;
+    EXPECT_EQ(AlterAsRead(table_, "aa", c.field, row, c.text, c.type), Variant::Int(0)) << c.why;
     ASSERT_EQ(messages_.Count(), 1u) << c.why;
     EXPECT_EQ(messages_.Messages()[0].text, c.told) << c.why;
   }
@@ -202,12 +225,15 @@ TEST_F(AlterDataTest, AlterRefusesWhatTheColumnCannotHold) {
             Lines{Row("null", "null", "1.5", "null")});
 }
 
-TEST_F(AlterDataTest, AlterOfARowThatDoesNotExistChangesNothing) {
+// A cell of a row that is not there is never stored: the change is told the row went.
+TEST_F(AlterDataTest, AlterOfARowThatDoesNotExistIsToldAndChangesNothing) {
   const int32_t row = Alterer()->NewRow(table_, 1).asInt();
-  EXPECT_EQ(Alterer()->Alter(table_, "helpcode", helpCode(), row + 1, "ABC", 1), Variant::Int(1));
+  EXPECT_EQ(AlterAsRead(table_, "helpcode", helpCode(), row + 1, "ABC", 1), Variant::Int(0));
+  EXPECT_EQ(Told(), "此行已被删除");
   EXPECT_EQ(RowIds(), Lines{S(row)});
   EXPECT_EQ(Stored(row, helpCode()), "null");
   EXPECT_EQ(Registry(table_), Lines{Row(row, table_, 1, "null")});
+  EXPECT_EQ(Query("select count(*) from ta_ChangeStamp"), Lines{"0"});
 }
 
 // A code is refused when a registry entry of the table, the row's own included, holds exactly that
@@ -240,8 +266,7 @@ TEST_F(AlterDataTest, HelpCodesStayUniqueWithinTheTableAndInStepWithTheRegistry)
       {"an empty code clears it", second, "", 1, "ABD", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Alterer()->Alter(table_, "helpcode", helpCode(), c.row, c.code, 1),
-              Variant::Int(c.answer))
+    EXPECT_EQ(AlterAsRead(table_, "helpcode", helpCode(), c.row, c.code, 1), Variant::Int(c.answer))
         << c.why;
     EXPECT_EQ(Registry(table_),
               (Lines{Row(first, table_, 1, c.firstCode), Row(second, table_, 1, c.secondCode)}))
@@ -254,8 +279,8 @@ TEST_F(AlterDataTest, HelpCodesStayUniqueWithinTheTableAndInStepWithTheRegistry)
 
 TEST_F(AlterDataTest, OnlyTextHelpCodesAreRegistered) {
   const int32_t row = Alterer()->NewRow(table_, 1).asInt();
-  EXPECT_EQ(Alterer()->Alter(table_, "helpcode", quantity(), row, "5", 2), Variant::Int(1));
-  EXPECT_EQ(Alterer()->Alter(table_, "HelpCode", helpCode(), row, "AB", 1), Variant::Int(1));
+  EXPECT_EQ(AlterAsRead(table_, "helpcode", quantity(), row, "5", 2), Variant::Int(1));
+  EXPECT_EQ(AlterAsRead(table_, "HelpCode", helpCode(), row, "AB", 1), Variant::Int(1));
   EXPECT_EQ(Stored(row, quantity()), "5");
   EXPECT_EQ(Stored(row, helpCode()), "AB");
   EXPECT_EQ(Registry(table_), Lines{Row(row, table_, 1, "null")});
@@ -263,7 +288,7 @@ TEST_F(AlterDataTest, OnlyTextHelpCodesAreRegistered) {
 
 TEST_F(AlterDataTest, AlterRefusesWhatItCannotStoreAndChangesNothing) {
   const int32_t row = Alterer()->NewRow(table_, 1).asInt();
-  ASSERT_EQ(Alterer()->Alter(table_, "aa", quantity(), row, "3", 2), Variant::Int(1));
+  ASSERT_EQ(AlterAsRead(table_, "aa", quantity(), row, "3", 2), Variant::Int(1));
   struct Case {
     const char* why;
     int32_t table;
@@ -280,8 +305,7 @@ TEST_F(AlterDataTest, AlterRefusesWhatItCannotStoreAndChangesNothing) {
   };
   for (const Case& c : cases) {
     messages_.Clear();
-    EXPECT_EQ(Alterer()->Alter(c.table, "aa", c.field, row, c.text, c.type), Variant::Int(0))
-        << c.why;
+    EXPECT_EQ(AlterAsRead(c.table, "aa", c.field, row, c.text, c.type), Variant::Int(0)) << c.why;
     EXPECT_EQ(messages_.Count(), 1u) << c.why;
     EXPECT_EQ(Stored(row, quantity()), "3") << c.why;
   }
@@ -297,9 +321,11 @@ TEST_F(AlterDataTest, DeleteRowRemovesTheRowAndItsRegistryEntryOnly) {
   EXPECT_EQ(Registry(table_), Lines{Row(second, table_, 1, "null")});
   EXPECT_EQ(Registry(1), Lines{Row(first, 1, 1, "null")});
 
-  EXPECT_EQ(Alterer()->DeleteRow(table_, first), Variant());
-  EXPECT_EQ(RowIds(), Lines{S(second)});
   EXPECT_EQ(messages_.Count(), 0u);
+  // A row that is not there and never was is no change: nothing is said and no mark is kept.
+  EXPECT_EQ(Alterer()->DeleteRow(table_, 770000), Variant());
+  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(Query("select count(*) from ta_ChangeStamp where l_rowid = 770000"), Lines{"0"});
 
   // A failed deletion answers nothing either: the call's status tells it.
   auto alterer = Alterer();
@@ -361,6 +387,78 @@ TEST_F(AlterDataTest, AChangeOfARowChangedElsewhereSinceItWasReadIsRefused) {
     EXPECT_EQ(stored(), Lines{"乙"}) << c.why;
   }
   as(other.computerName());
+}
+
+// A row deleted by another workstation (a program of its own) while a window shows it: the
+// deletion moved the row's version, so the window's change of a cell, and its own deletion, are
+// told the row went and store nothing; a new row never takes the id of the one that went.
+TEST_F(AlterDataTest, AChangeOfARowDeletedElsewhereIsToldItWent) {
+  const int32_t row = Alterer()->NewRow(table_, 1).asInt();
+  ASSERT_EQ(AlterAsRead(table_, "aa", name_, row, "总仓", 1), Variant::Int(1));
+  const int32_t read = ReadVersion(table_, row);
+  LoginElsewhere other(Workstation::Login{.ztId = accountSet_.ztId(), .userName = "李四"});
+  int status = -1;
+  const std::string output = CallAsWorkstation(
+      KOVAL_MTCALL, other.computerName(),
+      "Billcore.AlterData DeleteRowStamped " + S(table_) + " " + S(row) + " " + S(read), status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_EQ(ReadVersion(table_, row), read + 1);
+
+  struct Case {
+    const char* why;
+    std::function<Variant(IAlterData&)> change;
+  } cases[] = {
+      {"a cell",
+       [&](IAlterData& a) { return a.AlterStamped(table_, "aa", name_, row, "甲", 1, read); }},
+      {"a deletion", [&](IAlterData& a) { return a.DeleteRowStamped(table_, row, read); }},
+      {"the look before the question",
+       [&](IAlterData& a) { return a.CheckRowStamp(table_, row, read); }},
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    auto alterer = Alterer();
+    com::CallScope call;
+    c.change(*alterer);
+    EXPECT_EQ(call.Status(), com::CallStatus::Failed) << c.why;
+    EXPECT_EQ(Told(), "此行已被删除") << c.why;
+    EXPECT_EQ(RowIds(), Lines{}) << c.why;
+  }
+  EXPECT_EQ(Alterer()->NewRow(table_, 1), Variant::Int(row + 10000));
+}
+
+// Alter and DeleteRow carry no version: they change a row only while it carries none, as made
+// before any marked change; once another change was marked they are refused, naming who made
+// it, and a window's look before its question refuses a row changed since it was read.
+TEST_F(AlterDataTest, CallsWithoutAVersionChangeOnlyARowThatCarriesNone) {
+  const int32_t row = Alterer()->NewRow(table_, 1).asInt();
+  EXPECT_EQ(Alterer()->Alter(table_, "aa", name_, row, "甲", 1), Variant::Int(1));
+  EXPECT_EQ(ReadVersion(table_, row), 1);
+  struct Case {
+    const char* why;
+    std::function<Variant(IAlterData&)> change;
+  } cases[] = {
+      {"Alter", [&](IAlterData& a) { return a.Alter(table_, "aa", name_, row, "乙", 1); }},
+      {"DeleteRow", [&](IAlterData& a) { return a.DeleteRow(table_, row); }},
+      {"a look made on no version",
+       [&](IAlterData& a) { return a.CheckRowStamp(table_, row, -1); }},
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    auto alterer = Alterer();
+    com::CallScope call;
+    c.change(*alterer);
+    EXPECT_EQ(call.Status(), com::CallStatus::Failed) << c.why;
+    EXPECT_TRUE(std::regex_match(Told(), std::regex("此行数据已被" + workstation_.computerName() +
+                                                    "/.+修改,请重新打开后再改!")))
+        << c.why << ": " << Told();
+    EXPECT_EQ(Stored(row, name_), "甲") << c.why;
+  }
+  // Made on the version read, both go through, and each moves the version on.
+  EXPECT_EQ(AlterAsRead(table_, "aa", name_, row, "乙", 1), Variant::Int(1));
+  EXPECT_EQ(ReadVersion(table_, row), 2);
+  EXPECT_EQ(Alterer()->CheckRowStamp(table_, row, 2), Variant::Int(1));
+  EXPECT_EQ(Alterer()->DeleteRowStamped(table_, row, 2), Variant::Int(3));
+  EXPECT_EQ(RowIds(), Lines{});
 }
 
 TEST_F(AlterDataTest, CalledThroughMtcall) {

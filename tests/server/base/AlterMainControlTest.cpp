@@ -3,6 +3,7 @@
 #include "server/billcore/IAlterMainControl.h"
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
+#include "tests/support/LoginEnded.h"
 
 namespace koval::test {
 namespace {
@@ -122,7 +123,7 @@ TEST(AlterMainControlWithoutLogin, AnswersFailureAndStoresNothing) {
   auto console = com::CreateInstance<IAlterMainControl>("Billcore.AlterMainControl");
   ASSERT_TRUE(console);
   EXPECT_EQ(console->AlterPic(Variant::IntList({490}), Variant::IntList({14})), Variant::Int(1));
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
   EXPECT_EQ(Rows(connection, pictures), before);
 }
 

@@ -10,6 +10,7 @@
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/FailureTold.h"
+#include "tests/support/LoginEnded.h"
 #include "tests/support/TempInstall.h"
 
 namespace koval::test {
@@ -447,7 +448,7 @@ TEST(CreateTableWithoutLogin, AnswersFailureAndMakesNothing) {
   EXPECT_EQ(creator->CreateNewTable("表", "名称\t字符型\t20\t居左\t\t;", 1, 1, "", "基础资料"),
             Variant());
   EXPECT_TRUE(creator.Failed());
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
   EXPECT_EQ(Rows(c, definitions), before);
 }
 

@@ -14,6 +14,7 @@
 #include "server/billcore/ICustomizeBill.h"
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
+#include "tests/support/LoginEnded.h"
 
 namespace koval::test {
 namespace {
@@ -158,10 +159,9 @@ TEST_F(CustomizeBillTest, AFailedSaveShowsSourceAndDescriptionAndKeepsWhatWasThe
   for (const ui::Message& message : shown) {
     EXPECT_EQ(message.caption, "Billcore");
     EXPECT_EQ(message.icon, ui::MessageIcon::None);
-    EXPECT_EQ(message.text, "Source : PostgreSQL \n Description : " +
-                                std::string(server::kDatabaseFailed) + "\n");
+    EXPECT_EQ(message.text, "Source : PostgreSQL \n Description : 日期最长20个字符,现有21个字符\n");
   }
-  EXPECT_NE(
+  EXPECT_EQ(
       workstation_.install().ServerLog().find("value too long for type character varying(20)"),
       std::string::npos);
 }
@@ -317,7 +317,7 @@ TEST(CustomizeBillWithoutLogin, AnswersNothingAndStoresNothing) {
   db::Connection c;
   accountSet.Open(c);
   EXPECT_EQ(Rows(c, "select count(*) from TA_CustomizeBill"), Lines{"0"});
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
 }
 
 }  // namespace

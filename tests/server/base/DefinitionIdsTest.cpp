@@ -53,11 +53,15 @@ TEST_F(DefinitionIds, ADeletedDefinitionsIdsAreNeverGivenAgain) {
         << c.deleted;
     EXPECT_EQ(NewTable(std::string("后来的表") + c.deleted), id + c.idsHeld) << c.deleted;
   }
-  // A deletion of no definition keeps no id.
-  const int32_t next = NextId("ta_tablename");
-  EXPECT_EQ(Deleter()->DelTable(next + 100, 1, ""), Variant());
-  EXPECT_EQ(NewTable("再后来的表"), next);
   EXPECT_EQ(messages_.Count(), 0u);
+  // A deletion of no definition is told, and keeps no id.
+  const int32_t next = NextId("ta_tablename");
+  auto deleter = Deleter();
+  EXPECT_EQ(deleter->DelTable(next + 100, 1, ""), Variant());
+  EXPECT_TRUE(deleter.Failed());
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].text, "要删除的定义不存在: " + std::to_string(next + 100));
+  EXPECT_EQ(NewTable("再后来的表"), next);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// Each definition's version moves with every transaction that writes its rows, and with nothing
-// else; the stamp of what is built from a definition moves with the versions it takes, so what a
-// server keeps under it is read again exactly when a definition it took may have changed; the
-// set's stamp moves with any version.
+// Each definition's version moves with every transaction that changes its rows (a write that
+// leaves them as they were changes nothing), and with nothing else; the stamp of what is built from
+// a definition moves with the versions it takes, so what a server keeps under it is read again
+// exactly when a definition it took may have changed; the set's stamp moves with any version.
 #include "server/base/DefinitionStamp.h"
 
 #include <gtest/gtest.h>
@@ -67,12 +67,16 @@ TEST_F(DefinitionStampTest, EveryWriteOfADefinitionMovesItsVersionAndNothingElse
        "update ta_tablestruct set l_tablenameid = 89 where l_id = 99901",
        {15, 89}},
       {"a head control moved",
-       "update ta_billstruct set l_number = l_number where L_tablenameID = 54",
+       "update ta_billstruct set l_number = l_number + 100 where L_tablenameID = 54",
        {54}},
+      {"the rows of every definition written as they were",
+       "update ta_tablename set l_name = l_name, l_orderby = l_orderby;"
+       " update ta_tablestruct set l_number = l_number; update ta_billstruct set l_Name = l_Name",
+       {}},
       {"a definition removed", "delete from ta_tablename where l_id = 88", {88}},
       {"several writes in one transaction",
-       "begin; update ta_tablename set l_name = l_name where l_id = 14;"
-       " update ta_tablename set l_picture = l_picture where l_id = 14;"
+       "begin; update ta_tablename set l_name = l_name || '甲' where l_id = 14;"
+       " update ta_tablename set l_picture = coalesce(l_picture, 0) + 1 where l_id = 14;"
        " delete from ta_tablestruct where l_id = 99901; commit",
        {14, 89}},
       {"a write rolled back", "begin; delete from ta_tablestruct; rollback", {}},
@@ -121,7 +125,7 @@ TEST_F(DefinitionStampTest, TheStampTakesWhatADefinitionIsBuiltFrom) {
       before[id] = Stamp(id);
       ASSERT_TRUE(before[id].has_value()) << id;
     }
-    accountSet_.Exec("update ta_tablename set l_name = l_name where l_id = $1", {c.written});
+    accountSet_.Exec("update ta_tablename set l_name = l_name || '*' where l_id = $1", {c.written});
     Ids moved;
     for (const auto& [id, stamp] : before)
       if (Stamp(id) != stamp) moved.insert(id);

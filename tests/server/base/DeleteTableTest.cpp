@@ -7,6 +7,7 @@
 #include "server/billcore/IAlterData.h"
 #include "tests/server/base/DeleteTableFixture.h"
 #include "tests/support/Command.h"
+#include "tests/support/LoginEnded.h"
 
 namespace koval::test {
 namespace {
@@ -432,6 +433,7 @@ TEST_F(DeleteTableTest, CalledThroughMtcall) {
   EXPECT_EQ(Changes(before, Snapshot()), Lines{});
 }
 
+// A caller on a workstation without a login is told the login ended, once, and changes nothing.
 TEST(DeleteTableWithoutLogin, AnswersFailureAndDeletesNothing) {
   AccountSet accountSet;
   Workstation workstation(Workstation::Login{.ztId = accountSet.ztId(), .loggedIn = false});
@@ -444,7 +446,7 @@ TEST(DeleteTableWithoutLogin, AnswersFailureAndDeletesNothing) {
   EXPECT_TRUE(deleter.Failed());
   EXPECT_EQ(deleter->DelBillData(), Variant());
   EXPECT_TRUE(deleter.Failed());
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
   db::Connection c;
   accountSet.Open(c);
   EXPECT_EQ(Rows(c, "select l_name from ta_tablename where l_id = 1"), Lines{"计量单位"});
@@ -477,13 +479,13 @@ TEST_F(DeleteTableTest, FillGirdDataListsDefinitionsButDetailTablesInSortOrder) 
   for (const Definition& d : listed) expected.push_back(d.line);
   ASSERT_GT(expected.size(), 20u);
 
+  // The list looked at changes no definition: no row is written, no version moves.
+  const std::string definitions =
+      "select t::text from ta_tablename as t union all "
+      "select l_tableid || ':' || l_version from ta_DefinitionVersion order by 1";
+  const Lines before = Query(definitions);
   EXPECT_EQ(GridLines(Deleter()->FillGirdData()), expected);
-  // Every row has its sort key written, detail rows included.
-  Lines keys;
-  for (const std::string& kind : Query("select distinct l_type from ta_tablename order by 1"))
-    keys.push_back(kind + "|" + S(SortKey(std::stoi(kind))));
-  EXPECT_EQ(Query("select distinct l_type, l_orderby from ta_tablename order by 1"), keys);
-  EXPECT_GE(keys.size(), 8u);
+  EXPECT_EQ(Query(definitions), before);
 }
 
 TEST_F(DeleteTableTest, FillGirdDataOfAnAccountSetWithoutDefinitions) {

@@ -525,8 +525,8 @@ TEST_F(ModifyDefinitionTest, TheStampFollowsWhatAWindowIsBuiltFrom) {
   EXPECT_EQ(stamp(99999), "");
 }
 
-// Whatever column a designer writes moves the stamp: an order type's quantity check, turned off
-// and on again with its bill type and fields kept, makes its window again.
+// Whatever column a designer changes moves the stamp: an order type's quantity check, turned on
+// and off again with its bill type and fields kept, makes its window again.
 TEST_F(ModifyDefinitionTest, TheStampMovesWithEveryColumnADesignerWrites) {
   auto shower = com::CreateInstance<IShowTable>("Billcore.ShowTable");
   auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
@@ -535,7 +535,7 @@ TEST_F(ModifyDefinitionTest, TheStampMovesWithEveryColumnADesignerWrites) {
     EXPECT_FALSE(shower.Failed());
     return answer.isString() ? answer.str() : std::string("not a text");
   };
-  for (int32_t check : {0, 1}) {
+  for (int32_t check : {1, 0}) {
     const std::string before = stamp();
     ASSERT_EQ(Told(orders->ModifyDD(52, "销售订单", "销售管理", 54, 230, 236, check, 1, Variant())),
               Lines{});
@@ -544,7 +544,8 @@ TEST_F(ModifyDefinitionTest, TheStampMovesWithEveryColumnADesignerWrites) {
   }
 }
 
-// A designer's change moves the versions of exactly the definitions it wrote.
+// A designer's change moves the versions of exactly the definitions whose rows it changed: one it
+// writes again as they were moves nothing.
 TEST_F(ModifyDefinitionTest, EachDesignerChangeMovesTheVersionsOfItsDefinitionsOnly) {
   const auto versions = [&] {
     return Query("select l_tableid || ':' || l_version from ta_DefinitionVersion order by 1");
@@ -573,11 +574,11 @@ TEST_F(ModifyDefinitionTest, EachDesignerChangeMovesTheVersionsOfItsDefinitionsO
          fields[1].width = "98";
          ASSERT_EQ(ModifyBill(54, "销售发货单", Head(54), fields, 1, "销售管理"), Lines{});
        },
-       {54, 55}},
-      {"an order type's quantity check turned off",
+       {55}},
+      {"an order type's quantity check turned on",
        [&] {
          ASSERT_EQ(
-             Told(orders->ModifyDD(52, "销售订单", "销售管理", 54, 230, 236, 0, 1, Variant())),
+             Told(orders->ModifyDD(52, "销售订单", "销售管理", 54, 230, 236, 1, 1, Variant())),
              Lines{});
        },
        {52, 53}},
@@ -587,7 +588,7 @@ TEST_F(ModifyDefinitionTest, EachDesignerChangeMovesTheVersionsOfItsDefinitionsO
          detail[0].width = "77";
          ASSERT_EQ(ModifyTree(8, "产品资料", 2, Fields(8), detail, 1), Lines{});
        },
-       {8, 9}},
+       {9}},
   };
   for (const Case& c : cases) {
     const Lines before = versions();

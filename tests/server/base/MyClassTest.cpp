@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/MessageHook.h"
+#include "tests/support/LoginEnded.h"
 #include "tests/support/TempInstall.h"
 
 namespace koval {
@@ -31,7 +32,12 @@ TEST(MyClass, FormatDecimal) {
       {"0.125", 2, "0.13"},
       {"-0.125", 2, "-0.13"},
       {"-0.001", 2, "0.00"},
-      {"1e20", 2, "100,000,000,000,000,000,000.00"},
+      {"100000000000000000000", 2, "100,000,000,000,000,000,000.00"},
+      // The text is read by the one rule of figures: thousands marks read past, a text that
+      // only begins with a number is none.
+      {"1,234.5", 2, "1,234.50"},
+      {"12箱", 2, ""},
+      {"1e20", 2, ""},
   };
   MyClass m;
   for (const Case& c : cases)
@@ -46,6 +52,9 @@ TEST(MyClass, FormatIntegerWholeAndCommas) {
   EXPECT_EQ(m.FormatInteger("12.7"), "12");
   EXPECT_EQ(m.FormatInteger("1000"), "1,000");
   EXPECT_EQ(m.FormatInteger("0"), "");
+  // Past what an int holds, whole.
+  EXPECT_EQ(m.FormatInteger("3000000000.5"), "3,000,000,000");
+  EXPECT_EQ(m.FormatInteger("-999999999999"), "-999,999,999,999");
   EXPECT_EQ(m.FormatWhole("1,234.6"), std::string(11, ' ') + "1235");
   EXPECT_EQ(m.RemoveCommas("1,234,567.5"), "1234567.5");
 }
@@ -81,7 +90,7 @@ TEST(MyClass, GetTableTypeWithoutALoginAnswersTrueAndKeepsTheOutputs) {
   EXPECT_TRUE(MyClass().GetTableType(5, kind, source));
   EXPECT_EQ(kind, 0);
   EXPECT_EQ(source, 0);
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
 }
 
 }  // namespace

@@ -30,25 +30,41 @@ class ShowTableMnemonicTest : public ShowTableFixture {
   }
 };
 
-TEST_F(ShowTableMnemonicTest, FindsRowsByTheStartOfTheirHelpCode) {
+// A row is found by its help code, its code (its node's and its number) or the text of its name,
+// wherever the typed text stands in them and in either case; rows whose help code begins
+// with it come first. Looked-up values (the unit) and numbers (the weight) find nothing, and the
+// typed text is taken as it reads.
+TEST_F(ShowTableMnemonicTest, FindsRowsWhoseCodeHelpCodeOrNameHoldsTheTypedText) {
   const TestTree tree = CreateRegisteredTree();
+  AddNode(tree, 10000, "07", std::nullopt, "五金");
+  AddItem(tree, 1008, 10000, 8, "扳手");
+  Register(tree.detail(), 1008, "ALS");
   const std::string screw = "1001|LS  螺丝\\个\\1.50000000";
   const std::string blank = "1002|ls2  \\\\";
   const std::string nut = "1003|ab  螺母\\\\2.00000000";
+  const std::string uncoded = "1004|  无码\\\\";
   const std::string washer = "1005|M%X  垫片\\\\";
+  const std::string wrench = "1008|ALS  扳手\\\\";
   struct Case {
     std::string typed;
     Lines rows;
   } cases[] = {
-      {"", {"columns 2", nut, screw, blank, washer}},
-      {"ls", {"columns 2", screw, blank}},
+      {"", {"columns 2", nut, wrench, screw, blank, washer, uncoded}},
+      // Help codes that begin with the text come before one that holds it further on.
+      {"ls", {"columns 2", screw, blank, wrench}},
       {"LS2", {"columns 2", blank}},
-      // The typed text is a LIKE pattern: % any text, _ any character, a backslash itself.
+      {"s2", {"columns 2", blank}},
+      {"x", {"columns 2", washer}},
+      {"螺", {"columns 2", nut, screw}},
+      {"码", {"columns 2", uncoded}},
+      {"07003", {"columns 2", nut}},
+      {"0700", {"columns 2", nut, wrench, screw, blank, washer, uncoded}},
+      {"个", {"columns 2"}},
+      {"1.5", {"columns 2"}},
+      // The text as it reads: "%" and "_" are themselves.
       {"m%", {"columns 2", washer}},
-      {"M_", {"columns 2", washer}},
-      {"%", {"columns 2", nut, screw, blank, washer}},
-      {"%s", {"columns 2", screw, blank}},
-      {"_s", {"columns 2", screw, blank}},
+      {"%", {"columns 2", washer}},
+      {"_s", {"columns 2"}},
       {"\\", {"columns 2"}},
       {"x'); drop table ta_1;--", {"columns 2"}},
   };

@@ -3,6 +3,7 @@
 #include "tests/server/base/ShowTableFixture.h"
 #include "tests/support/Command.h"
 #include "tests/support/FailureTold.h"
+#include "tests/support/LoginEnded.h"
 
 namespace koval::test {
 namespace {
@@ -295,7 +296,7 @@ TEST(ShowTableWithoutLogin, AnswersEmptyAndShowsNothing) {
   EXPECT_EQ(shower->GridHead(15, 1), Variant());
   EXPECT_EQ(shower->ISUse(10000, 8), Variant());
   EXPECT_EQ(shower->ShowZJF(9, ""), Variant());
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
 }
 
 }  // namespace

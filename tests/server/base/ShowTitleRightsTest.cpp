@@ -288,8 +288,6 @@ TEST_F(ShowTitleRights, SetPurviewStoresTheValueLists) {
   } cases[] = {
       {"replacing all", two, 1, {"5100|1|新增|900", "5101|2|修改|900"}},
       {"adding", two, 0, {kept, "5100|1|新增|900", "5101|2|修改|900"}},
-      {"replacing by nothing", "", 1, {}},
-      {"adding nothing", "", 0, {kept}},
       {"blanks, a doubled apostrophe, a signed number",
        " 5100 , +1 , 'O''K' , -3 ;\n",
        0,
@@ -362,16 +360,23 @@ TEST_F(ShowTitleRights, SetPurviewStoresAllOrNothing) {
       // A list whose ";" was lost on the way: not one right is stored, and none deleted.
       "5100,1,'新增',900",
       good + "5101,2,'修改',900",
+      // No right at all: replacing by it would delete every right of the set, adding it would
+      // store nothing and still answer success.
+      "",
+      "   ",
+      " \n\t",
   };
   for (const std::string& text : refused) {
-    messages_.Clear();
-    auto titles = Titles();
-    EXPECT_EQ(titles->SetPurview(text, 1), Variant()) << text;
-    EXPECT_TRUE(titles.Failed()) << text;
-    auto shown = messages_.Messages();
-    ASSERT_EQ(shown.size(), 1u) << text;
-    EXPECT_EQ(shown[0].caption, "提示");
-    EXPECT_EQ(FineRights(), before) << text;
+    for (const int32_t flag : {1, 0}) {
+      messages_.Clear();
+      auto titles = Titles();
+      EXPECT_EQ(titles->SetPurview(text, flag), Variant()) << text;
+      EXPECT_TRUE(titles.Failed()) << text << " flag " << flag;
+      auto shown = messages_.Messages();
+      ASSERT_EQ(shown.size(), 1u) << text;
+      EXPECT_EQ(shown[0].caption, "提示");
+      EXPECT_EQ(FineRights(), before) << text;
+    }
   }
   EXPECT_EQ(Query("select count(*) from ta_tablename"), definitions);
 }

@@ -6,6 +6,7 @@
 #include "tests/server/base/ShowTitleFixture.h"
 #include "tests/support/Command.h"
 #include "tests/support/FailureTold.h"
+#include "tests/support/LoginEnded.h"
 
 namespace koval::test {
 namespace {
@@ -187,7 +188,7 @@ TEST(ShowTitleWithoutLogin, EveryMethodAnswersAsPresetAndShowsNothing) {
     EXPECT_EQ(c.call(), c.answer) << c.method;
     EXPECT_TRUE(titles.Failed()) << c.method;
   }
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
   EXPECT_EQ(Rows(connection, rights), before);
 }
 

@@ -5,6 +5,7 @@ koval_test(billtable_tests
   BillTableNumbersTest.cpp
   BillTableRefusalsTest.cpp
   BillTableSaveTest.cpp
+  BillTableSaveWaitTest.cpp
   BillTableStaleTest.cpp
   BillTableStockCheckTest.cpp
 )

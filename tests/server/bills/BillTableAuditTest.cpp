@@ -40,9 +40,14 @@ TEST_F(BillTableAudit, DeletingABillTakesItsHeadAndRowsOnly) {
   EXPECT_EQ(Query("select l_billid from ta_28"), Lines{"2"});
   EXPECT_EQ(Query("select l_billid from ta_29"), Lines{"2"});
   EXPECT_EQ(Query("select count(*) from ta_30 join ta_31 using (l_billid)"), Lines{"1"});
-  // A number that is not stored deletes nothing and is no failure.
-  EXPECT_EQ(Bills()->BillDel(kBill, 9), Variant());
   EXPECT_EQ(messages_.Count(), 0u);
+  // A number that is not stored deletes nothing, and the caller is told so.
+  auto bills = Bills();
+  EXPECT_EQ(bills->BillDel(kBill, 9), Variant());
+  EXPECT_TRUE(bills.Failed());
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].text, "第9号单据不存在,不能删除!");
+  EXPECT_EQ(Query("select l_billid from ta_28"), Lines{"2"});
 }
 
 TEST_F(BillTableAudit, AuditingOneBill) {

@@ -1,6 +1,7 @@
 // The DW bill set's other services on the delivered products (ta_9), plan bills (50), receipts
 // (40), sales orders (52) and deliveries (54).
 #include "tests/server/bills/BillSetsFixture.h"
+#include "tests/support/LoginEnded.h"
 
 namespace koval::test {
 namespace {
@@ -26,8 +27,8 @@ class BillTableDW : public BillSetsFixture {
 };
 
 // Each value is its whole figure, thousands marks read past; a missing one reads 0, and so do the
-// levels after it; text after the last ";" is not read. (A value that is no figure, or lacks its
-// closing ",", is refused: see the refusals' tests.)
+// levels after it. (A value that is no figure or lacks its closing ",", a group without its
+// closing ";" and a product that is not there are refused: see the refusals' tests.)
 TEST_F(BillTableDW, PriceLevelsAreWrittenPerProduct) {
   struct Case {
     const char* text;
@@ -38,9 +39,7 @@ TEST_F(BillTableDW, PriceLevelsAreWrittenPerProduct) {
       {"10001,1.25,-2,3,4,;10002,1,2,3,4,;", {"10001|1.25|-2|3|4", "10002|1|2|3|4"}},
       {"", {"10001|9|9|9|9", "10002|9|9|9|9"}},
       {"10001,5,6,7,8,9,;", {"10001|5|6|7|8", "10002|9|9|9|9"}},
-      {"10001,5,6,7,8,", {"10001|9|9|9|9", "10002|9|9|9|9"}},
-      {"10002,1,;10001,5", {"10001|9|9|9|9", "10002|1|0|0|0"}},
-      {"10001, 1234.5 ,,;", {"10001|1234.5|0|0|0", "10002|9|9|9|9"}},
+      {"10001, 1234.5 ,,; ", {"10001|1234.5|0|0|0", "10002|9|9|9|9"}},
   };
   for (const Case& c : cases) {
     accountSet_.Exec("update ta_9 set l_1245 = 9, l_27 = 9, l_28 = 9, l_29 = 9");
@@ -148,7 +147,7 @@ TEST(BillTableBillSetsWithoutLogin, AnswerFailureAndShowNothing) {
                                 bills->G_CheckCPBiLL(24, 1, 1, 1, 0), bills->G_CPIDToBMName("K-1"),
                                 bills->DW_TJD(0, "1,2,;"), bills->RQ_DBDZF()})
     EXPECT_EQ(answer, Variant());
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
 }
 
 }  // namespace

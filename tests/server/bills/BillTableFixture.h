@@ -71,6 +71,19 @@ class BillTableFixture : public DefinitionsFixture {
     return Bills()->SaveBillData(table, record.ToVariant(), grid, head, strBillId, strNumberId);
   }
 
+  // A stored bill saved again as the bill window saves it: with the version it read just before.
+  // SaveBillData's answer: the number, 0 when it was refused.
+  Variant SaveAsRead(int32_t table, const BillSaveRecord& record, const std::string& grid,
+                     const std::string& head, const std::string& strBillId = "",
+                     const std::string& strNumberId = "") {
+    const int32_t read = Bills()->BillStamp(table, record.BillID).asInt();
+    auto bills = Bills();
+    const Variant answer = bills->SaveBillDataStamped(table, record.ToVariant(), grid, head,
+                                                      strBillId, strNumberId, read);
+    if (bills.Failed() || !answer.isIntList()) return Variant::Int(0);
+    return Variant::Int(answer.intList()[0]);
+  }
+
   // The test's own bill type, with the columns the schema upgrade gives bill tables at the next
   // login, and rows of the lookup tables it shows.
   TestBill DefineTestBill(const std::string& name = "领料单") {

@@ -1,4 +1,5 @@
 #include "tests/server/bills/BillTableFixture.h"
+#include "tests/support/LoginEnded.h"
 
 namespace koval::test {
 namespace {
@@ -110,7 +111,7 @@ TEST(BillTableWithoutLogin, MethodsEndQuietlyWithTheirPresetAnswers) {
        Variant::Text("数量检查未能完成,不能保存单据!\n")},
   };
   for (const Case& c : cases) EXPECT_EQ(c.answer, c.preset) << c.method;
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
   db::Connection c;
   accountSet.Open(c);
   EXPECT_EQ(Rows(c, "select count(*) from ta_28"), Lines{"0"});

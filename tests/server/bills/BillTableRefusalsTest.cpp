@@ -320,6 +320,12 @@ TEST_F(BillTableRefusals, PriceLevelsThatAreNoFiguresStoreNothing) {
        "第1行的价格4超出范围(整数部分最多12位): \"1000000000000\""},
       {"a product beyond an integer", "99999999999,1,2,3,4,;",
        "第1行的产品超出范围(-2147483648至2147483647): \"99999999999\""},
+      // Nothing would be done, and the call would answer as if it had been.
+      {"a group without its closing semicolon", "20001,1,2,3,4,",
+       "第1组价格缺少结尾的\";\": \"20001,1,2,3,4,\""},
+      {"a second group without its closing semicolon", "20001,1,2,3,4,;20001,5,",
+       "第2组价格缺少结尾的\";\": \"20001,5,\""},
+      {"a product that is not there", "20001,1,2,3,4,;99999,5,;", "第2行的产品不存在: 99999"},
   };
   for (const Case& c : cases)
     ExpectRefused(

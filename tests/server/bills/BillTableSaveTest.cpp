@@ -67,11 +67,18 @@ TEST_F(BillTableSave, ASavedBillIsWrittenAgainUnderItsNumber) {
   ASSERT_EQ(Save(bill_.id, Record(0, true), kRow1 + kRow2, kHead), Variant::Int(1));
   ASSERT_EQ(Save(bill_.id, Record(0, true), kRow1, kHead), Variant::Int(2))
       << (messages_.Count() ? messages_.Messages()[0].text : "");
+  // An audited bill is not saved again: its audit is taken back first.
   Bills()->SetAid(bill_.id, 1, "李四");
+  EXPECT_EQ(SaveAsRead(bill_.id, Record(1, false, "2024-03-06"), kRow2, "2,'改',0,0,"),
+            Variant::Int(0));
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].text, "此单据已经由李四审核,不能再次保存!");
+  Bills()->CanelAid(bill_.id, 1);
   Bills()->SetCheckUNAID(bill_.id, 1, 0);
   const std::string before = Query("select l_id from ta_" + S(bill_.id) + " where l_billid = 1")[0];
 
-  EXPECT_EQ(Save(bill_.id, Record(1, false, "2024-03-06"), kRow2, "2,'改',0,0,"), Variant::Int(1));
+  EXPECT_EQ(SaveAsRead(bill_.id, Record(1, false, "2024-03-06"), kRow2, "2,'改',0,0,"),
+            Variant::Int(1));
   EXPECT_EQ(Heads(), (Lines{Row(2, bill_.id + 1, "2024-03-05", "张三", 0, "null", 0, 0, "",
                                 "1900-01-01", "t", "null", 1, "急件", kProduct, 7),
                             Row(1, bill_.id + 1, "2024-03-06", "张三", 0, "null", 0, 0, "",
@@ -165,8 +172,9 @@ TEST_F(BillTableSave, RowsTakeTheirOrderLinks) {
   for (const Case& c : cases) {
     BillSaveRecord record = Record(1, false);
     record.DDBillID = 5;
-    ASSERT_EQ(Save(bill_.id, record, kRow1 + kRow2 + kRow2, kHead, c.strBillId, c.strNumberId),
-              Variant::Int(1))
+    ASSERT_EQ(
+        SaveAsRead(bill_.id, record, kRow1 + kRow2 + kRow2, kHead, c.strBillId, c.strNumberId),
+        Variant::Int(1))
         << c.why;
     EXPECT_EQ(Links(), c.links) << c.why;
   }

@@ -1,10 +1,13 @@
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <regex>
 #include <utility>
 
+#include "platform/com/CallStatus.h"
 #include "tests/server/bills/BillTableFixture.h"
+#include "tests/support/Command.h"
 #include "tests/support/TableHold.h"
 #include "tests/support/Workstation.h"
 
@@ -44,6 +47,21 @@ class BillTableStale : public BillTableFixture {
                                                 kStaleHead, "", "", stamp);
     return {answer, bills.Failed()};
   }
+  // A call made by the other workstation as a program of its own (the call tool): its output and
+  // exit status.
+  std::pair<std::string, int> ThereByProgram(const std::string& call) {
+    int status = -1;
+    const std::string output = CallAsWorkstation(KOVAL_MTCALL, other_->computerName(),
+                                                 "Billcore.BillTable " + call, status);
+    return {output, status};
+  }
+  Lines Audit() {
+    return Query("select l_Aid, coalesce(l_aidmen, '') from ta_" + S(bill_.id) +
+                 " where l_billid = 1");
+  }
+  std::string Told() {
+    return messages_.Count() ? messages_.Messages().back().text : std::string();
+  }
   Lines Quantities() {
     return Query("select l_billid, l_" + S(bill_.body[1]) + " from ta_" + S(bill_.id + 1) +
                  " order by l_billid, l_id");
@@ -78,29 +96,28 @@ TEST_F(BillTableStale, ASaveOfABillStoredElsewhereSinceItWasReadIsRefused) {
   EXPECT_EQ(Quantities(), Lines{Row(1, 333)});
 }
 
-// Whatever stores a bill moves its version on, a caller that read none included; such a caller
-// is never refused.
+// Whatever stores a bill moves its version on: a save made on the version read, and a save that
+// sends none while the bill carries none (a bill stored before versions were kept).
 TEST_F(BillTableStale, EverySaveMovesTheVersionOn) {
-  const int32_t read = ReadStamp();
   struct Case {
     const char* why;
     std::function<void()> store;
+    bool unmarked;  // the bill's versions forgotten first
   } cases[] = {
-      {"a save that read no version",
-       [&] { EXPECT_EQ(SaveRead(-1, kStaleRowThere).second, false); }},
-      {"a save through the method that sends none",
-       [&] {
-         EXPECT_EQ(Save(bill_.id, Record(1, false), kStaleRow, kStaleHead), Variant::Int(1));
-       }},
+      {"a save made on the version read",
+       [&] { EXPECT_EQ(SaveRead(ReadStamp(), kStaleRowThere).second, false); }, false},
+      {"a save through the method that sends none, of a bill that carries none",
+       [&] { EXPECT_EQ(Save(bill_.id, Record(1, false), kStaleRow, kStaleHead), Variant::Int(1)); },
+       true},
   };
-  int32_t before = read;
   for (const Case& c : cases) {
+    if (c.unmarked) accountSet_.Exec("delete from ta_ChangeStamp");
+    const int32_t before = ReadStamp();
     c.store();
     EXPECT_EQ(ReadStamp(), before + 1) << c.why;
-    before = ReadStamp();
   }
   messages_.Clear();
-  EXPECT_EQ(SaveRead(read, kStaleRowHere).second, true);
+  EXPECT_EQ(SaveRead(0, kStaleRowHere).second, true);
   EXPECT_EQ(Quantities(), Lines{Row(1, "2.5")});
 }
 
@@ -146,6 +163,156 @@ TEST_F(BillTableStale, ANewBillsNumberAndMarkGoTogether) {
   EXPECT_EQ(Query("select l_tableid, l_version, l_computer, l_operator from ta_ChangeStamp"
                   " where l_rowid = 2"),
             Lines{Row(bill_.id, 2, workstation_.computerName(), "测试员")});
+}
+
+// An audit is a change: another workstation's audit, made by a program of its own, moves the bill's
+// version, and a save from a window that read the bill before it is refused in the save's own
+// transaction, naming the auditor; the audit and the rows stay. The withdrawal moves it again.
+TEST_F(BillTableStale, AStaleSaveNeverGoesOverAnAuditMadeElsewhere) {
+  const int32_t readHere = ReadStamp();
+  const auto [output, status] = ThereByProgram("SetAid " + S(bill_.id) + " 1 王五");
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_EQ(ReadStamp(), readHere + 1);
+
+  messages_.Clear();
+  EXPECT_EQ(SaveRead(readHere, kStaleRowHere), std::make_pair(Variant(), true));
+  EXPECT_EQ(Told(), "此单据已经由王五审核,不能再次保存!");
+  EXPECT_EQ(Quantities(), Lines{Row(1, "2.5")});
+  EXPECT_EQ(Audit(), Lines{Row(1, "王五")});
+  // Read again, it is still audited: no save goes over it.
+  EXPECT_EQ(SaveRead(ReadStamp(), kStaleRowHere), std::make_pair(Variant(), true));
+  EXPECT_EQ(Audit(), Lines{Row(1, "王五")});
+
+  As(*other_);
+  const int32_t audited = ReadStamp();
+  ASSERT_EQ(Bills()->CanelAid(bill_.id, 1), Variant());
+  EXPECT_EQ(ReadStamp(), audited + 1);
+  As(workstation_);
+  messages_.Clear();
+  EXPECT_EQ(SaveRead(audited, kStaleRowHere), std::make_pair(Variant(), true));
+  EXPECT_TRUE(std::regex_match(Told(), std::regex("此单据已被" + other_->computerName() +
+                                                  "/李四于[-0-9]+ [:0-9]+修改,请重新打开后再改!")))
+      << Told();
+  EXPECT_EQ(Quantities(), Lines{Row(1, "2.5")});
+}
+
+// An audit names its auditor, and a bill audited already is audited by nobody else: refused,
+// naming who audited it; the stored audit stays.
+TEST_F(BillTableStale, AnAuditNamesItsAuditorAndAnAuditedBillIsNotAuditedAgain) {
+  ASSERT_EQ(Bills()->SetAid(bill_.id, 1, "王五"), Variant());
+  struct Case {
+    const char* auditor;
+    const char* told;
+  } cases[] = {
+      {"李四", "第1号单据已经由王五审核,不能再次审核!"},
+      {"王五", "第1号单据已经由王五审核,不能再次审核!"},
+      {"", "审核人不能为空!"},
+      {"  ", "审核人不能为空!"},
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    auto bills = Bills();
+    bills->SetAid(bill_.id, 1, c.auditor);
+    EXPECT_TRUE(bills.Failed()) << c.auditor;
+    EXPECT_EQ(Told(), c.told) << c.auditor;
+    EXPECT_EQ(Audit(), Lines{Row(1, "王五")}) << c.auditor;
+  }
+  // Nor is an unaudited bill audited by nobody.
+  ASSERT_EQ(Bills()->CanelAid(bill_.id, 1), Variant());
+  messages_.Clear();
+  auto bills = Bills();
+  bills->SetAid(bill_.id, 1, "");
+  EXPECT_TRUE(bills.Failed());
+  EXPECT_EQ(Audit(), Lines{Row(0, "")});
+}
+
+// A save that carries no version saves over a bill only while the bill carries none: the call
+// without one, from a program of its own, does not store an old copy over a newer bill.
+TEST_F(BillTableStale, ASaveWithoutAVersionDoesNotGoOverABillThatCarriesOne) {
+  ASSERT_GT(ReadStamp(), 0);
+  std::string hex;
+  for (unsigned char c : Record(1, false).ToBytes()) {
+    static const char* digits = "0123456789abcdef";
+    hex += digits[c >> 4];
+    hex += digits[c & 15];
+  }
+  const auto [output, status] =
+      ThereByProgram("SaveBillData " + S(bill_.id) + " hex:" + hex + " \"" + kStaleRowThere +
+                     "\" \"" + kStaleHead + "\" '' ''");
+  EXPECT_NE(status, 0) << output;
+  EXPECT_NE(output.find("此单据已被"), std::string::npos) << output;
+  EXPECT_EQ(Quantities(), Lines{Row(1, "2.5")});
+  // The same from this process.
+  messages_.Clear();
+  EXPECT_EQ(Save(bill_.id, Record(1, false), kStaleRowHere, kStaleHead), Variant::Int(0));
+  EXPECT_EQ(Quantities(), Lines{Row(1, "2.5")});
+  EXPECT_NE(Told().find("请重新打开后再改!"), std::string::npos) << Told();
+}
+
+// Every change of a stored bill made on what the window read (a save, a deletion, an audit, its
+// withdrawal, and the look before a question) is refused once the bill was changed, audited or
+// deleted elsewhere since, in words saying which; nothing is stored.
+TEST_F(BillTableStale, EveryStampedChangeIsRefusedOnABillChangedAuditedOrDeletedElsewhere) {
+  using Change = std::function<void(IBillTable&, int32_t read)>;
+  const std::map<std::string, Change> writers = {
+      {"save",
+       [&](IBillTable& b, int32_t read) {
+         b.SaveBillDataStamped(bill_.id, Record(1, false).ToVariant(), kStaleRowHere, kStaleHead,
+                               "", "", read);
+       }},
+      {"deletion", [&](IBillTable& b, int32_t read) { b.BillDelStamped(bill_.id, 1, read); }},
+      {"audit", [&](IBillTable& b, int32_t read) { b.SetAidStamped(bill_.id, 1, "赵六", read); }},
+      {"withdrawal", [&](IBillTable& b, int32_t read) { b.CanelAidStamped(bill_.id, 1, read); }},
+      {"look", [&](IBillTable& b, int32_t read) { b.CheckBillStamp(bill_.id, 1, read); }},
+  };
+  const std::map<std::string, std::function<void()>> meanwhiles = {
+      {"changed", [&] { ASSERT_FALSE(SaveRead(ReadStamp(), kStaleRowThere).second); }},
+      {"audited", [&] { ASSERT_EQ(Bills()->SetAid(bill_.id, 1, "王五"), Variant()); }},
+      {"deleted", [&] { ASSERT_EQ(Bills()->BillDel(bill_.id, 1), Variant()); }},
+  };
+  const std::string changed =
+      "此单据已被" + other_->computerName() + "/李四于[-0-9]+ [:0-9]+修改,请重新打开后再改!";
+  const struct Case {
+    const char* meanwhile;
+    const char* writer;
+    std::string told;  // a pattern
+  } cases[] = {
+      {"changed", "save", changed},
+      {"changed", "deletion", changed},
+      {"changed", "audit", changed},
+      {"changed", "withdrawal", changed},
+      {"changed", "look", changed},
+      {"audited", "save", "此单据已经由王五审核,不能再次保存!"},
+      {"audited", "deletion", "第1号单据已经由王五审核,不能删除!"},
+      {"audited", "audit", "第1号单据已经由王五审核,不能再次审核!"},
+      {"audited", "withdrawal", changed},
+      {"audited", "look", changed},
+      {"deleted", "save", "此单据已被删除"},
+      {"deleted", "deletion", "此单据已被删除"},
+      {"deleted", "audit", "第1号单据不存在,不能审核!"},
+      {"deleted", "withdrawal", "第1号单据不存在,不能取消审核!"},
+      {"deleted", "look", "此单据已被删除"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.writer) + " of a bill " + c.meanwhile + " elsewhere");
+    As(*other_);
+    accountSet_.Exec("delete from ta_ChangeStamp; delete from ta_" + S(bill_.id) +
+                     "; delete from ta_" + S(bill_.id + 1));
+    ASSERT_EQ(Save(bill_.id, Record(0, true), kStaleRow, kStaleHead), Variant::Int(1));
+    As(workstation_);
+    const int32_t read = ReadStamp();
+    As(*other_);
+    meanwhiles.at(c.meanwhile)();
+    As(workstation_);
+    const Lines before = Snapshot();
+    messages_.Clear();
+    auto bills = Bills();
+    com::CallScope call;
+    writers.at(c.writer)(*bills, read);
+    EXPECT_EQ(call.Status(), com::CallStatus::Failed);
+    EXPECT_EQ(ChangesSince(before), Lines{});
+    EXPECT_TRUE(std::regex_match(Told(), std::regex(c.told))) << Told();
+  }
 }
 
 }  // namespace

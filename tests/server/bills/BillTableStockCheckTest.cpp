@@ -92,6 +92,43 @@ TEST_F(BillTableStockCheck, TheStockProceduresAnswerWhenAQuantityOffends) {
   EXPECT_EQ(Query("select * from p_CPKC('2024-03-05', 10001, 1, 8, 0, 0)"), Lines{"7"});
 }
 
+// A product's stock is the quantity its bills moved, whole: past 2^31, up to the figures' bound
+// (and a sum beyond it), and with its fraction. The procedures answer it as it is, and the checks
+// name it so.
+TEST_F(BillTableStockCheck, TheStockProceduresCarryEveryFigureWhole) {
+  // 7 screws, then 3,000,000,000.75 more on 03-03 and 999,999,999,999.75 more on 03-04.
+  Store(kReceipt, 114, 2, "2024-03-03", 1, {{kScrew, 3000000000.75, 0}});
+  Store(kReceipt, 114, 3, "2024-03-04", 1, {{kScrew, 999999999999.75, 0}});
+  struct Case {
+    const char* call;
+    Lines answer;
+  } cases[] = {
+      {"p_CPKC('2024-03-03', 10001, 1, 3000000008, 0, 0)", {"3000000007.75"}},
+      {"p_CPKC('2024-03-03', 10001, 1, 3000000007.75, 0, 0)", {}},
+      {"p_CPKC('2024-03-03', 10001, 1, 3000000007.8, 0, 0)", {"3000000007.75"}},
+      {"p_CPKC('2024-03-05', 10001, 1, 1003000000008, 0, 0)", {"1003000000007.5"}},
+      {"p_CPKC_rk(10001, 1, -3000000008, '2024-03-03')", {"3000000007.75"}},
+      {"p_CPKC_rk(10001, 1, -3000000007.75, '2024-03-03')", {}},
+      {"p_CPKC_rk1(10001, 1, -1003000000008, '2024-03-05')", {"1003000000007.5"}},
+      {"p_CPKC_rk1(10001, 1, -2.8, '2024-03-05')", {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Query("select * from " + std::string(c.call)), c.answer) << c.call;
+
+  // The checks take such counts and stored rows as they are, and name the stock whole.
+  EXPECT_EQ(
+      Bills()->CheckCK("2024-03-03", "10001,1,3000000008,0;10001,1,3000000007.5,0;", 0, kIssue),
+      Variant::Text("  第1行的产品数量大于现有库存数量,\n"));
+  EXPECT_EQ(Bills()->CheckCK_RKD("2024-03-03", "10001,1,3000000007.8,0;", 2, 1, kIssue, 0),
+            Variant::Text("第1行螺丝M6数量保存后将产生负库存,现有库存数量为3000000007.75\n"));
+  // An issue of 3,000,000,005 on 03-03 leaves 2.75: taking the receipt of that day away would
+  // leave less than nothing, its stored quantity weighed whole.
+  Store(kIssue, 107, 2, "2024-03-03", 1, {{kScrew, 3000000005, 0}});
+  EXPECT_EQ(Bills()->CheckCK_RKD("2024-03-03", "", 2, 0, kReceipt, 0),
+            Variant::Text("第1行螺丝M6数量保存后将产生负库存,现有库存数量为2.75\n"));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
 TEST_F(BillTableStockCheck, CheckCKListsTheRowsAboveStock) {
   struct Case {
     const char* why;

@@ -3,6 +3,7 @@
 
 #include "tests/server/bills/StorageFixture.h"
 #include "tests/support/Command.h"
+#include "tests/support/LoginEnded.h"
 
 namespace koval::test {
 namespace {
@@ -250,7 +251,7 @@ TEST(CreateBOMWithoutLogin, AnswersFailureAndChangesNothing) {
   EXPECT_EQ(boms->CreateBOM("组成", 8, kFields, 13, 5, "生产管理", "", ""), Variant::Int(1));
   EXPECT_EQ(boms->Del(248, 500), Variant::Int(0));
   EXPECT_EQ(boms->FillBillGrid(248, 500), Variant());
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
   db::Connection c;
   accountSet.Open(c);
   EXPECT_EQ(Rows(c, "select count(*) from ta_tablename where l_type = 13"), Lines{"2"});

@@ -4,6 +4,7 @@
 
 #include "tests/server/bills/StorageFixture.h"
 #include "tests/support/Command.h"
+#include "tests/support/LoginEnded.h"
 
 namespace koval::test {
 namespace {
@@ -249,7 +250,7 @@ TEST(CreateDDWithoutLogin, AnswersFailureAndChangesNothing) {
   EXPECT_EQ(orders->AlterDD(52, 1, 3, ""), Variant::Int(1));
   EXPECT_EQ(orders->CheckDD(54), Variant::Int(0));
   EXPECT_EQ(orders->DDRecord(52, 0, 0, 0, ""), Variant());
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
   db::Connection c;
   accountSet.Open(c);
   EXPECT_EQ(Rows(c, "select count(*) from ta_tablename where l_type = 11"), Lines{"1"});

@@ -92,11 +92,11 @@ TEST_F(FirstMonth, BuySellKeepStockOrderAndCloseTheMonth) {
            {{{88, S(goods)}, {72, "10"}, {3017, "3.5"}, {2017, "35"}}});
   SaveBill(kReceipt, "2006-03-03", {{2, S(store)}},
            {{{88, S(goods)}, {72, "10"}, {3017, "4.5"}, {2017, "45"}}});
-  EXPECT_EQ(Stock(goods), (Lines{"columns 2", Row(goods, 20)}));
+  EXPECT_EQ(Stock(goods), (Lines{"columns 2", Row(goods, "20.00000000")}));
   // A sale of 5: 15 left; a sale of 16 is refused, one of 15 is not.
   SaveBill(kSale, "2006-03-10", {{904, S(store)}},
            {{{163, S(goods)}, {174, "5"}, {3023, "8"}, {3024, "40"}}});
-  EXPECT_EQ(Stock(goods), (Lines{"columns 2", Row(goods, 15)}));
+  EXPECT_EQ(Stock(goods), (Lines{"columns 2", Row(goods, "15.00000000")}));
   EXPECT_EQ(Check(kSale, goods, store, "16", "0"),
             Variant::Text("  第1行的产品数量大于现有库存数量,\n"));
   EXPECT_EQ(Check(kSale, goods, store, "15", "0"), Variant::Text(""));
@@ -156,7 +156,7 @@ TEST_F(FirstMonth, BuySellKeepStockOrderAndCloseTheMonth) {
   // Reversed: March is open again and holds no balances; settling it gives them back.
   EXPECT_EQ(Settlement()->UnSettle(2006, Months({3})), Variant::Int(0));
   EXPECT_EQ(Balances(), Lines{});
-  EXPECT_EQ(GridLines(Settlement()->State(2006, 3)), (Lines{"columns 2", "0|0"}));
+  EXPECT_EQ(GridLines(Settlement()->State(2006, 3)), (Lines{"columns 2", "0|0.00000000"}));
   EXPECT_EQ(Settlement()->CanBuildBill(2006, 3), Variant::Int(0));
   EXPECT_EQ(Settlement()->Settle(2006, Months({3}), 0), Variant::Int(0));
   EXPECT_EQ(Costs(), settled);
@@ -179,7 +179,7 @@ TEST_F(FirstMonth, WhatPurchaseAndSalesBillsMoveIsOneStock) {
       SaveBill(kDelivery, "2006-03-11", {},
                {{{230, S(goods)}, {236, "3"}, {3079, "8"}, {247, "24"}, {1074, S(store)}}});
 
-  EXPECT_EQ(Stock(goods), (Lines{"columns 2", Row(goods, 8)}));
+  EXPECT_EQ(Stock(goods), (Lines{"columns 2", Row(goods, "8.00000000")}));
   EXPECT_EQ(Check(kSale, goods, store, "9", "0"),
             Variant::Text("  第1行的产品数量大于现有库存数量,\n"));
   EXPECT_EQ(Check(kDelivery, goods, store, "8", "0"), Variant::Text(""));

@@ -89,23 +89,44 @@ TEST_F(MonthSettleProduction, SpreadsTheAmountByWeightAndCostsTheMonth) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
-// Computing the costs records nothing; the amount recorded is the whole number the text begins
-// with.
-TEST_F(MonthSettleProduction, TheAmountIsTheNumberItsTextBeginsWith) {
+// Computing the costs records nothing. The amount is read as every typed figure is and recorded
+// whole, cents and all; a text that is no figure, or one beyond the figures' bound, costs no month
+// and is told, naming the amount.
+TEST_F(MonthSettleProduction, TheAmountIsReadAsATypedFigure) {
   accountSet_.Exec("insert into ta_MonthSettle (l_Year, l_Month, l_tag) values (0, 0, 1)");
   struct Case {
     const char* text;
-    const char* recorded;
-  } cases[] = {{"1000.9", "1000"}, {"-5.5元", "-5"}, {" 12", "12"}, {"abc", "0"}, {"", "0"}};
+    const char* recorded;  // nullptr: refused
+    const char* told;
+  } cases[] = {
+      {"1,234.5", "1234.5", ""},
+      {"1000.9", "1000.9", ""},
+      {" 12", "12", ""},
+      {"", "0", ""},
+      {"999,999,999,999.99", "999999999999.99", ""},
+      {"3000000000", "3000000000", ""},
+      {"12箱", nullptr, "生产成本金额不是有效的数字: \"12箱\""},
+      {"-5.5元", nullptr, "生产成本金额不是有效的数字: \"-5.5元\""},
+      {"abc", nullptr, "生产成本金额不是有效的数字: \"abc\""},
+      {"1000000000000", nullptr, "生产成本金额超出范围(整数部分最多12位): \"1000000000000\""},
+  };
   for (const Case& c : cases) {
-    EXPECT_EQ(Settlement()->SettleDW(2006, Months({3}), c.text), Variant::Int(0)) << c.text;
+    accountSet_.Exec("delete from ta_MonthSettle where l_year = 2006");
+    messages_.Clear();
+    const Variant answer = Settlement()->SettleDW(2006, Months({3}), c.text);
+    EXPECT_EQ(answer, Variant::Int(c.recorded ? 0 : 1)) << c.text;
     EXPECT_EQ(Query("select l_money from ta_MonthSettle where l_year = 2006 and l_month = 3"),
-              Lines{c.recorded})
+              c.recorded ? Lines{c.recorded} : Lines{})
+        << c.text;
+    std::vector<std::string> told;
+    for (const ui::Message& message : messages_.Messages()) told.push_back(message.text);
+    EXPECT_EQ(told, *c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{})
         << c.text;
   }
   accountSet_.Exec("delete from ta_MonthSettle where l_year = 2006");
   EXPECT_EQ(Settlement()->SettleDW_FillCB(2006, Months({3}), "7"), Variant::Int(0));
   EXPECT_EQ(Records(), Lines{Row(0, 0, 1, "null", "f")});
+  EXPECT_EQ(Settlement()->SettleDW_FillCB(2006, Months({3}), "7吨"), Variant::Int(1));
 }
 
 // Amounts and costs per second quantity keep their decimals: unit cost × quantity as it comes,

@@ -6,6 +6,7 @@
 #include "tests/server/period/MonthSettleFixture.h"
 #include "tests/support/Command.h"
 #include "tests/support/FailureTold.h"
+#include "tests/support/LoginEnded.h"
 #include "tests/support/TableHold.h"
 
 namespace koval::test {
@@ -61,7 +62,7 @@ TEST_F(MonthSettleService, SettlesAnEmptyPeriodThenAMonthWithAReceiptAndAnIssue)
   EXPECT_EQ(Balances(), Lines{Row(kProductA, 0, 6, "60.00", 2006, 3, "2006-03-20")});
   EXPECT_EQ(Query("select count(*) from ta_cb where l_id = 1"), Lines{"0"});
   EXPECT_EQ(Records(), (Lines{Row(0, 0, 1, "null", "t"), Row(2006, 3, 1, "null", "t")}));
-  EXPECT_EQ(GridLines(Settlement()->State(2006, 3)), (Lines{"columns 2", "1|0"}));
+  EXPECT_EQ(GridLines(Settlement()->State(2006, 3)), (Lines{"columns 2", "1|0.00000000"}));
   EXPECT_EQ(Settlement()->CanBuildBill(2006, 3), Variant::Int(1));
   EXPECT_EQ(Settlement()->CanBuildBill(2006, 4), Variant::Int(0));
   EXPECT_EQ(messages_.Count(), 0u);
@@ -80,7 +81,8 @@ TEST_F(MonthSettleService, SettlingAPeriodAgainReplacesItsRecord) {
 TEST_F(MonthSettleService, ReadersAnswerTheRecordsOfAPeriod) {
   Settled({{0, 0}, {2005, 12}, {2006, 4}});
   Settled({{2006, 3}, {2006, 12}}, 0);
-  accountSet_.Exec("update ta_MonthSettle set l_money = 150 where l_year = 2006 and l_month = 3");
+  accountSet_.Exec(
+      "update ta_MonthSettle set l_money = 150.25 where l_year = 2006 and l_month = 3");
   auto settlement = Settlement();
   const AnswerCase cases[] = {
       {"IsCanEnter: December of the year before settled", settlement->IsCanEnter(2006),
@@ -100,12 +102,14 @@ TEST_F(MonthSettleService, ReadersAnswerTheRecordsOfAPeriod) {
     Variant answer;
     Lines expected;
   } grids[] = {
-      {"State of the opening period", settlement->State(0, 0), {"columns 2", "1|0"}},
-      {"State with month 0 ignores the year", settlement->State(2006, 0), {"columns 2", "1|0"}},
-      {"State of a reversed month", settlement->State(2006, 3), {"columns 2", "0|150"}},
+      {"State of the opening period", settlement->State(0, 0), {"columns 2", "1|0.00000000"}},
+      {"State with month 0 ignores the year",
+       settlement->State(2006, 0),
+       {"columns 2", "1|0.00000000"}},
+      {"State of a reversed month", settlement->State(2006, 3), {"columns 2", "0|150.25000000"}},
       {"State of an open month", settlement->State(2006, 5), {"columns 2"}},
-      {"Money of a month", settlement->Money(2006, 3), {"columns 1", "150"}},
-      {"Money of the opening period", settlement->Money(2007, 0), {"columns 1", "0"}},
+      {"Money of a month", settlement->Money(2006, 3), {"columns 1", "150.25000000"}},
+      {"Money of the opening period", settlement->Money(2007, 0), {"columns 1", "0.00000000"}},
   };
   for (const GridCase& c : grids) EXPECT_EQ(GridLines(c.answer), c.expected) << c.what;
   EXPECT_EQ(messages_.Count(), 0u);
@@ -358,7 +362,9 @@ TEST_F(MonthSettleService, AFailingMonthIsLeftAsItWas) {
 
   EXPECT_EQ(Settlement()->Settle(2006, Months({0, 3, 4, 5}), 0), Variant::Int(1));
   // The operator reads the system's message, not the database's English.
-  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "value out of range: overflow"));
+  EXPECT_TRUE(FailureTold(messages_, workstation_.install(),
+                          "有一个数值超出它的字段所能容纳的范围,请更正后再试!",
+                          "value out of range: overflow"));
   EXPECT_EQ(Records(), (Lines{Row(0, 0, 1, "null", "t"), Row(2006, 3, 1, "null", "t")}));
   EXPECT_EQ(Balances(), (Lines{Row(kProductA, 0, 10, "100.00", 2006, 2, "2006-02-10"),
                                Row(kProductA, 0, -2, "-20.00", 2006, 3, "2006-03-10")}));
@@ -461,7 +467,7 @@ TEST(MonthSettleWithoutLogin, AnswersThePresetsAndShowsNothing) {
   EXPECT_EQ(settlement->SettleDW(2006, months, "1"), Variant::Int(1));
   EXPECT_EQ(settlement->SettleDW_FillCB(2006, months, "1"), Variant::Int(1));
   EXPECT_EQ(settlement->UnSettle(2006, months), Variant::Int(1));
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
 }
 
 // A second settling run waits until the first is done.
@@ -494,7 +500,7 @@ TEST_F(MonthSettleService, CalledThroughMtcall) {
       "int\n0\n");
   EXPECT_EQ(status, 0);
   EXPECT_EQ(RunCommand(std::string(KOVAL_MTCALL) + " Billcore.MonthSettle State 2006 0", status),
-            "grid 1 x 2\n1\t0\n");
+            "grid 1 x 2\n1\t0.00000000\n");
   // Month lists that name no month are refused: the failure answers, and a failed call.
   struct Case {
     const char* arguments;

@@ -169,15 +169,27 @@ TEST_F(OperatPanDianJiTest, ReadDataCountsTheCodesPerItemAndWeightInTheBillsLayo
   EXPECT_EQ(Shown(), "none");
 }
 
-// A code that is no item would become a row without a name: the count is refused, naming every
-// such code once, and nothing is counted.
+// A code that is no item would become a row without a name, and one whose product or weight is
+// no figure a row of what it only begins with: the count is refused, naming every such code once,
+// and nothing is counted.
 TEST_F(OperatPanDianJiTest, CodesThatAreNoItemAreNamedAndNothingIsCounted) {
-  ht32::RecordCount(terminal_.path(),
-                    {"500002010020", "ABC", "999999990010", "ABC", "", "00000000", "500001010050"});
-  auto exchange = Exchange();
-  EXPECT_EQ(exchange->ReadData(32), Variant());
-  EXPECT_TRUE(exchange.Failed());
-  EXPECT_EQ(Shown(), "以下条码不是产品,盘点数据没有导入:\nABC\n999999990010\n(空)\n00000000");
+  struct Case {
+    std::vector<std::string> codes;
+    std::string shown;
+  } cases[] = {
+      {{"500002010020", "999999990010", "", "00000000", "999999990010", "500001010050"},
+       "以下条码不是产品,盘点数据没有导入:\n999999990010\n(空)\n00000000"},
+      {{"500002010020", "ABC", "500001010x25", "ABC", "50000102-1.5"},
+       "以下条码格式不正确,盘点数据没有导入:\nABC\n500001010x25\n50000102-1.5"},
+  };
+  for (const Case& c : cases) {
+    ht32::RecordCount(terminal_.path(), c.codes);
+    messages_.Clear();
+    auto exchange = Exchange();
+    EXPECT_EQ(exchange->ReadData(32), Variant());
+    EXPECT_TRUE(exchange.Failed());
+    EXPECT_EQ(Shown(), c.shown);
+  }
 
   // Eleven of them: ten are named, and all counted.
   std::vector<std::string> many;

@@ -108,7 +108,8 @@ TEST_F(TOldFinTest, EachRecordIsReadFieldByField) {
       {Record("d", "s", "c", "", "借", "m", "v"), "d|d|0|记|1001|s|c|0|0.00|0|0|m|0|2|v"},
       {Record("d", "s", "c", "7", "贷", "m", "v"), "d|d|0|记|1001|s|c|-1|7.00|0|0|m|0|2|v"},
       {Record("d", "s", "c", "-2.5", "", "m", "v"), "d|d|0|记|1001|s|c|-1|-2.50|0|0|m|0|2|v"},
-      {Record("d", "s", "c", "12abc", "借方", "m", "v"), "d|d|0|记|1001|s|c|-1|12.00|0|0|m|0|2|v"},
+      {Record("d", "s", "c", "1,234.5", "借方", "m", "v"),
+       "d|d|0|记|1001|s|c|-1|1234.50|0|0|m|0|2|v"},
       {Record("d", "s", "c", "1", "借", "m", "王\t五\t六"),
        "d|d|0|记|1001|s|c|0|1.00|0|0|m|0|2|王\t五\t六"},
       // As every reader of these texts: a field not followed by a TAB is empty, and what is left
@@ -150,6 +151,10 @@ TEST_F(TOldFinTest, AVoucherThatCannotBeWrittenWholeIsNotWrittenAtAll) {
       {"second line too long", ledger_.string(), kDebit + tooLong, 3},
       {"amount of no number", ledger_.string(), kDebit + Record("d", "s", "c", "inf", "", "", ""),
        3},
+      {"amount that only begins with a number", ledger_.string(),
+       kDebit + Record("d", "s", "c", "12abc", "", "", ""), 3},
+      {"amount beyond the figures' bound", ledger_.string(),
+       kDebit + Record("d", "s", "c", "1000000000000", "", "", ""), 3},
   };
   const std::string before = FileBytes(ledger_);
   for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/GridLines.h"
+#include "tests/support/LoginEnded.h"
 #include "tests/support/TableHold.h"
 #include "tests/support/TestServer.h"
 
@@ -353,7 +354,7 @@ TEST(TurnVoucherWithoutLogin, MethodsEndQuietlyWithoutAnAnswer) {
       vouchers->UpdateVoucherID(kBill, 0, 12, "记-12号"),
   };
   for (const Variant& answer : answers) EXPECT_EQ(answer, Variant());
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
   db::Connection c;
   accountSet.Open(c);
   EXPECT_TRUE(c.Execute("select 1 from TA_TurnVoucherSet").IsEOF());

@@ -1,3 +1,4 @@
+#include "server/session/ICNewInfo.h"
 #include "server/session/IEnter.h"
 
 #include "standins/financedb/FinanceAccountSet.h"
@@ -120,9 +121,11 @@ TEST_F(CEnterTest, DeleteOfASetAWorkstationIsLoggedInToIsRefusedNamingIt) {
   } cases[] = {{{computer()}, computer()}, {{"LAGER-1", "KASSE-2"}, "KASSE-2,LAGER-1"}};
   for (const Case& c : cases) {
     Exec("DELETE FROM l_CurrUser");
-    for (const std::string& name : c.computers)
-      Exec("INSERT INTO l_CurrUser (l_ZtID, l_ComputerName) VALUES ($1, $2)",
-           {accountSet.ztId(), name});
+    // Logged in as a workstation logs in, each held by this program while it runs; a row left by
+    // a program that is gone (as this one's, written behind its back) is no workstation at work.
+    for (const std::string& name : c.computers) StoreLogin({.ztId = accountSet.ztId()}, name);
+    Exec("INSERT INTO l_CurrUser (l_ZtID, l_ComputerName) VALUES ($1, 'GONE-9')",
+         {accountSet.ztId()});
     messages_.Clear();
     enter_->Delete(accountSet.ztId());
     EXPECT_TRUE(enter_.Failed()) << c.named;
@@ -137,6 +140,8 @@ TEST_F(CEnterTest, DeleteOfASetAWorkstationIsLoggedInToIsRefusedNamingIt) {
   enter_->Delete(accountSet.ztId());
   EXPECT_FALSE(enter_.Failed());
   EXPECT_FALSE(DatabaseExists(accountSet.name()));
+  auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo");
+  for (const char* name : {"LAGER-1", "KASSE-2"}) info->DelInfo(name);
 }
 
 TEST_F(CEnterTest, DeleteTakesTheFinanceSideOfTheSetAndOnlyThat) {

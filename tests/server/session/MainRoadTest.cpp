@@ -4,6 +4,7 @@
 
 #include "platform/ui/MessageHook.h"
 #include "server/base/MyClass.h"
+#include "tests/support/LoginEnded.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 
@@ -51,7 +52,7 @@ TEST(MainRoad, AWorkstationWithoutASessionRowAnswersAsPreset) {
   EXPECT_TRUE(MyClass().GetTableType(41, kind, source));
   EXPECT_EQ(kind, -1);
   EXPECT_EQ(source, -1);
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
 }
 
 }  // namespace

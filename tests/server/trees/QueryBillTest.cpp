@@ -15,6 +15,7 @@
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/GridLines.h"
+#include "tests/support/LoginEnded.h"
 #include "tests/support/TableHold.h"
 
 namespace koval::test {
@@ -557,7 +558,7 @@ TEST(QueryBillWithoutLogin, AnswersEmpty) {
   ASSERT_TRUE(queries);
   EXPECT_EQ(queries->FillData("2024-02-01", "2024-02-29", "", 0, 0, 15, "", "", "72"), Variant());
   EXPECT_EQ(queries->QueryHead(88), Variant());
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
 }
 
 }  // namespace

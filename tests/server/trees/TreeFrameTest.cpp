@@ -6,6 +6,7 @@
 
 #include "tests/server/trees/TreeFixture.h"
 #include "tests/support/Command.h"
+#include "tests/support/LoginEnded.h"
 
 namespace koval::test {
 namespace {
@@ -96,7 +97,7 @@ TEST(TreeWithoutLogin, AnswersFailureAndTouchesNothing) {
       {"VM_QGD", [](ITree& t) { return t.VM_QGD(50004, "2024-01-01"); }, Variant()},
   };
   for (const Case& c : cases) EXPECT_EQ(c.call(*trees), c.answer) << c.method;
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
   db::Connection connection;
   accountSet.Open(connection);
   EXPECT_EQ(Rows(connection, "select count(*) from ta_8"), Lines{"5"});

@@ -169,13 +169,68 @@ TEST_F(TreeNodesTest, AlterTreeRenumbersANodeWithItsSubtree) {
 TEST_F(TreeNodesTest, AlterTreeRefusesANumberThatIsNoInteger) {
   const TestTree tree = CreateTree();
   PutNode(tree.id, 10000, 1, {3}, "003");
-  for (const char* text : {"", "7a", "1 or 1=1", "3.5", "99999999999"}) {
+  struct Case {
+    const char* text;
+    std::string told;
+  } cases[] = {
+      {"", "节点编号必须是整数: \"\""},
+      {"7a", "节点编号不是有效的数字: \"7a\""},
+      {"1 or 1=1", "节点编号不是有效的数字: \"1 or 1=1\""},
+      {"3.5", "节点编号必须是整数: \"3.5\""},
+      {"99999999999", "节点编号超出范围(-2147483648至2147483647): \"99999999999\""},
+  };
+  for (const Case& c : cases) {
     messages_.Clear();
-    EXPECT_EQ(Trees()->AlterTree(tree.id, 2, Record(1, {3}, 0, text).ToVariant()), Variant());
-    ASSERT_EQ(messages_.Count(), 1u) << text;
-    EXPECT_EQ(messages_.Messages()[0].text, "节点编号必须是整数: \"" + std::string(text) + "\"");
+    EXPECT_EQ(Trees()->AlterTree(tree.id, 2, Record(1, {3}, 0, c.text).ToVariant()), Variant());
+    ASSERT_EQ(messages_.Count(), 1u) << c.text;
+    EXPECT_EQ(messages_.Messages()[0].text, c.told);
   }
   EXPECT_EQ(Query("select l_First from ta_" + S(tree.id)), Lines{"3"});
+}
+
+// The code holds each level's number in the level's width: a number that does not fit would be
+// stored as one number and coded as another.
+TEST_F(TreeNodesTest, AlterTreeRefusesANumberWiderThanItsLevel) {
+  const TestTree tree = CreateTree();
+  PutNode(tree.id, 10000, 1, {3}, "003");
+  PutNode(tree.id, 20000, 2, {3, 4}, "00304", 0);
+  struct Case {
+    int32_t grade;
+    Path path;
+    const char* widths;
+    const char* text;
+    const char* told;
+  } cases[] = {
+      {1, {3}, "333333", "1234", "本级编号最多3位,请重新输入!"},
+      {1, {3}, "333333", "1000", "本级编号最多3位,请重新输入!"},
+      {1, {3}, "333333", "-1", "本级编号最多3位,请重新输入!"},
+      {2, {3, 4}, "323333", "100", "本级编号最多2位,请重新输入!"},
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    EXPECT_EQ(
+        Trees()->AlterTree(tree.id, 2, Record(c.grade, c.path, 0, c.text, c.widths).ToVariant()),
+        Variant());
+    ASSERT_EQ(messages_.Count(), 1u) << c.text;
+    EXPECT_EQ(messages_.Messages()[0].text, c.told);
+  }
+  EXPECT_EQ(Query("select l_First, l_Second from ta_" + S(tree.id) + " order by l_id"),
+            (Lines{"3|0", "3|4"}));
+  messages_.Clear();
+  EXPECT_EQ(Trees()->AlterTree(tree.id, 2, Record(1, {3}, 0, "999").ToVariant()), Variant());
+  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(Query("select l_First from ta_" + S(tree.id) + " where l_id = 10000"), Lines{"999"});
+}
+
+// The sibling after 999 of a three-digit level has no code: adding it is refused.
+TEST_F(TreeNodesTest, NewAddRefusesASiblingPastItsLevelsWidth) {
+  const TestTree tree = CreateTree();
+  PutNode(tree.id, 10000, 1, {999}, "999");
+  messages_.Clear();
+  EXPECT_EQ(Trees()->NewAdd(tree.id, 2, Record(1, {999}).ToVariant()), Variant());
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].text, "本级编号最多3位,已经没有可用的编号!");
+  EXPECT_EQ(Query("select count(*) from ta_" + S(tree.id)), Lines{"1"});
 }
 
 TEST_F(TreeNodesTest, AlterAllCodeWritesTheCodesOfTheClosedEntries) {

@@ -6,6 +6,7 @@
 #include "server/billcore/IDeleteTable.h"
 #include "tests/server/trees/TreeQueryFixture.h"
 #include "tests/support/Command.h"
+#include "tests/support/LoginEnded.h"
 
 namespace koval::test {
 namespace {
@@ -488,7 +489,7 @@ TEST(TreeQueryWithoutLogin, AnswersFailureAndTouchesNothing) {
   EXPECT_TRUE(queries.Failed());
   EXPECT_EQ(Rows(c, "select count(*) from ta_tablename"), before);
   EXPECT_EQ(Rows(c, "select count(*) from ta_treequery"), Lines{"1"});
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
 }
 
 }  // namespace

@@ -34,11 +34,11 @@ TEST_F(TreeStockTest, CPTreeDlgKCAnswersTheStockOfTheChosenRowsAtTheDate) {
     std::string date, ids;
     Lines rows;
   } cases[] = {
-      {"2024-03-05", "10001", {"columns 2", "10001|3"}},
-      {"2024-03-31", "10001,20001,99999", {"columns 2", "10001|6", "20001|7"}},
-      // The first row's category chooses: a material is measured by quantity, not by count.
+      {"2024-03-05", "10001", {"columns 2", "10001|3.00000000"}},
+      // A product is counted as its bills moved it: the material's 7.25 stays 7.25.
+      {"2024-03-31", "10001,20001,99999", {"columns 2", "10001|6.00000000", "20001|7.25000000"}},
       {"2024-03-31", "20001, 10001", {"columns 2", "10001|6.00000000", "20001|7.25000000"}},
-      {"", "10001", {"columns 2", "10001|0"}},  // the empty date is 1900-01-01
+      {"", "10001", {"columns 2", "10001|0.00000000"}},  // the empty date is 1900-01-01
       {"2024-03-31", "", {"columns 2"}},
   };
   for (const Case& c : cases)
@@ -47,14 +47,40 @@ TEST_F(TreeStockTest, CPTreeDlgKCAnswersTheStockOfTheChosenRowsAtTheDate) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
-// A receipt stored before such figures were refused holds a quantity no stock sum can carry: the
+// A product's stock past 2^31, up to the figures' bound and past it as a sum, and with a fraction:
+// answered as the bills moved it, for every workstation alike.
+TEST_F(TreeStockTest, CPTreeDlgKCAnswersEveryStockWhole) {
+  AddStock();
+  accountSet_.Exec(
+      "insert into ta_40 (l_billid, l_date, ll_99) values (3, '2024-04-01', 1),"
+      " (4, '2024-04-02', 1);"
+      "insert into ta_41 (l_billid, l_date, l_153, l_159, l_162) values"
+      " (3, '2024-04-01', 10001, 3000000000, 0), (3, '2024-04-01', 20001, 0.5, 0),"
+      " (4, '2024-04-02', 10001, 999999999999.75, 0);"
+      "insert into ta_42 (l_billid, l_date, ll_107) values (2, '2024-03-20', 1);"
+      "insert into ta_43 (l_billid, l_date, l_166, l_172, l_175) values"
+      " (2, '2024-03-20', 10001, 3.25, 0)");
+  struct Case {
+    std::string date, ids;
+    Lines rows;
+  } cases[] = {
+      {"2024-03-20", "10001", {"columns 2", "10001|2.75000000"}},
+      {"2024-04-01", "10001,20001", {"columns 2", "10001|3000000002.75000000", "20001|7.75000000"}},
+      {"2024-04-02", "10001", {"columns 2", "10001|1003000000002.50000000"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GridLines(Trees()->CPTreeDlgKC(c.date, c.ids, 9)), c.rows) << c.date;
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A receipt stored before such figures were refused holds quantities no stock sum can carry: the
 // stock lookup names that bill, in place of a failure every workstation would meet alike.
 TEST_F(TreeStockTest, AStoredFigureNoSumCanCarryIsNamedByItsBill) {
   AddStock();
   accountSet_.Exec(
       "insert into ta_40 (l_billid, l_date, ll_99) values (3, '2024-03-02', 1);"
       "insert into ta_41 (l_id, l_billid, l_date, l_153, l_159, l_162) values"
-      " (1, 3, '2024-03-02', 10001, 1e308, 0)");
+      " (1, 3, '2024-03-02', 10001, 1e308, 0), (2, 3, '2024-03-02', 10001, 1e308, 0)");
   const std::string bill = Query("select rtrim(l_name) from ta_tablename where l_id = 40")[0];
   const std::string field =
       Query("select rtrim(L_FliedName) from ta_tablestruct where l_id = 159")[0];
@@ -63,7 +89,8 @@ TEST_F(TreeStockTest, AStoredFigureNoSumCanCarryIsNamedByItsBill) {
   EXPECT_TRUE(trees.Failed());
   ASSERT_EQ(messages_.Count(), 1u);
   EXPECT_EQ(messages_.Messages()[0].text, "以下单据的数字超出范围,请更正后再试:\n" + bill +
-                                              "第3号单据第1行的" + field + ": 1e+308\n");
+                                              "第3号单据第1行的" + field + ": 1e+308\n" + bill +
+                                              "第3号单据第2行的" + field + ": 1e+308\n");
 }
 
 TEST_F(TreeStockTest, TheChosenRowsStayInTheWorkTableUntilTheNextCall) {

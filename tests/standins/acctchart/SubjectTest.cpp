@@ -13,6 +13,7 @@
 #include "standins/acctchart/ISubject.h"
 #include "standins/financedb/FinanceDatabase.h"
 #include "tests/support/GridLines.h"
+#include "tests/support/LoginEnded.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 
@@ -84,7 +85,7 @@ TEST(SubjectWithoutLogin, NoSessionAnswersNothing) {
   auto subjects = com::CreateInstance<ISubject>("Acctchart.Subject");
   ASSERT_TRUE(subjects);
   EXPECT_EQ(subjects->FillSubjectTree(1, 7), Variant());
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ inline void EnterBillRows(client::CBillDlg& bill, const std::vector<std::array<Q
       ChooseInCombo(*bill.m_cellCombo, product);
       Press(Qt::Key_Return);
     } else {
-      WhenModal<client::CPmcTreeDlg>([product](client::CPmcTreeDlg& picker) {
+      WhenModal<client::CPmcTreeDlg>([product = product](client::CPmcTreeDlg& picker) {
         AwaitActive(picker);
         Click(FieldBeside(picker, "品名："));
         Type(product);

@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,14 @@ inline bool WholeTextShows(const QAbstractItemView& view, const QModelIndex& ind
     option.displayAlignment = Qt::AlignHCenter | Qt::AlignBottom;
   }
   const QSize wanted = view.itemDelegateForIndex(index)->sizeHint(option, index);
-  return wanted.width() <= view.visualRect(index).width();
+  const QRect shown = view.visualRect(index);
+  if (wanted.width() <= shown.width()) return true;
+  // A table that wraps its texts shows a long one whole on the lines its row is high enough for.
+  const auto* table = qobject_cast<const QTableView*>(&view);
+  if (!table || !table->wordWrap()) return false;
+  option.rect = QRect(QPoint(0, 0), shown.size());
+  option.features |= QStyleOptionViewItem::WrapText;
+  return view.itemDelegateForIndex(index)->sizeHint(option, index).height() <= shown.height();
 }
 
 // A heading of a header view (each of its lines) is painted whole in its section.

@@ -9,6 +9,9 @@
 
 #include "platform/ui/qt/QtTranslations.h"
 #include "tests/support/OutputAsItComes.h"
+#include "tests/support/main/CaseSupervisor.h"
+#include "tests/support/qt/ControlKeys.h"
+#include "tests/support/qt/WindowsLeftOpen.h"
 
 namespace {
 
@@ -25,6 +28,7 @@ QByteArray AllottedDisplay() {
 
 int main(int argc, char** argv) {
   koval::test::WriteOutputAsItComes();
+  if (const auto status = koval::test::SuperviseCases(argc, argv)) return *status;
   if (const QByteArray display = AllottedDisplay(); !display.isEmpty()) {
     qputenv("DISPLAY", display);
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -35,5 +39,9 @@ int main(int argc, char** argv) {
   // The tests see Qt's texts as the programs' users do.
   koval::ui::LoadQtChineseTranslations();
   ::testing::InitGoogleTest(&argc, argv);
+  koval::test::ReportCasesToSupervisor();
+  koval::test::CloseWindowsLeftOpenAfterEachCase();
+  // Every window a case shows has one Alt key per control.
+  koval::test::CheckControlKeysOfEveryWindowShown();
   return RUN_ALL_TESTS();
 }

@@ -9,6 +9,9 @@
 #include <fstream>
 #include <functional>
 
+#include "standins/financedb/FinanceDatabase.h"
+#include "standins/oldfin/AccessFile.h"
+#include "standins/oldfin/OldFinProgram.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
@@ -207,6 +210,80 @@ TEST_F(SeedmakerDlgTest, CreatingTheDataArmsTheTimerWhoseTickRunsTheRebuildOnce)
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_TRUE(OwnDatabases::Exists(own_.target.systemDatabase));
+}
+
+}  // namespace
+}  // namespace koval::seedmaker
+
+namespace koval::seedmaker {
+namespace {
+
+// An install that had data: its directory lists an account set with a finance side; the finance
+// directory keeps the side of another, deleted since; the older finance program holds a ledger
+// with a voucher of set 1, which the rebuild's new set 1 would take for its own.
+TEST_F(SeedmakerDlgTest, CreatingTheDataLeavesNothingOfTheOldSetsForTheNewOnesToFind) {
+  const db::ServerLogin login{server_.ConnectionString(), server_.user, server_.password};
+  const int32_t base = 3000000 + (static_cast<int32_t>(getpid()) % 90000) * 10;
+  const int32_t listed = base + 1, deleted = base + 2, elsewhere = base + 3;
+  constexpr int kYear = 2025;
+  OwnDatabases::Create(own_.target.systemDatabase);
+  {
+    db::Connection system;
+    server_.Open(system, own_.target.systemDatabase);
+    system.Execute("create table TZ_ZtInfo (l_ZtID int)");
+    system.Execute("insert into TZ_ZtInfo values ($1)", {listed});
+  }
+  financedb::CreateFinanceDirectory(login);
+  for (int32_t id : {listed, deleted, elsewhere})
+    financedb::CreateFinanceDatabase(login, id, kYear);
+  {
+    db::Connection directory;
+    server_.Open(directory, finance_.directory());
+    directory.Execute(
+        "insert into TA_FinanceZt (l_Number, l_Name) values ($1, '总店'), ($2, '分店')",
+        {listed, deleted});
+  }
+  const std::filesystem::path program = install_.folder() / "oldfinance";
+  oldfin::Install(install_.folder(), program, {"1", "总店"}, kYear);
+  {
+    oldfin::AccessFile ledger =
+        oldfin::AccessFile::Open(oldfin::LedgerPath(program, "1", kYear), /*forWriting=*/true);
+    ledger.Insert("l_pz3", {{"warrantNumber", "1001"}, {"brief", "结转库存成本"}});
+    ledger.Commit();
+  }
+  WriteTemplateBackup();
+
+  auto dialog = Dialog();
+  messages_.Clear();
+  test::Click(dialog->CreateButton);
+  ASSERT_TRUE(TickRan(*dialog));
+  const std::vector<std::string> texts = Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], kQuestion);
+  const std::string said = "创建数据库成功!\n旧版财务软件原有的账套列表和账簿已改名保留为:\n" +
+                           (program / "system" / "zt.mdb").string() + ".replaced-";
+  EXPECT_EQ(texts[1].substr(0, said.size()), said) << texts[1];
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+
+  // The finance side of every old set is gone; a database of no set of this install stays.
+  EXPECT_FALSE(test::OwnFinanceDatabases::Exists(financedb::FinanceDatabaseName(listed, kYear)));
+  EXPECT_FALSE(test::OwnFinanceDatabases::Exists(financedb::FinanceDatabaseName(deleted, kYear)));
+  EXPECT_TRUE(test::OwnFinanceDatabases::Exists(financedb::FinanceDatabaseName(elsewhere, kYear)));
+  server_.DropDatabase(financedb::FinanceDatabaseName(elsewhere, kYear));
+  EXPECT_EQ(finance_.Directory("select count(*) from TA_FinanceZt"), std::vector<std::string>{"0"});
+  // The older program lists no set, and the new set 1 gets a ledger of its own; the old one, its
+  // voucher in it, is kept under the name it was set aside with.
+  EXPECT_TRUE(oldfin::AccountSets(program).empty());
+  EXPECT_TRUE(oldfin::Install(install_.folder(), program, {"1", "新总店"}, kYear).ledger);
+  const oldfin::AccessFile fresh =
+      oldfin::AccessFile::Open(oldfin::LedgerPath(program, "1", kYear), /*forWriting=*/false);
+  EXPECT_TRUE(fresh.Rows("l_pz3").empty());
+  const std::string aside = texts[1].substr(texts[1].rfind('\n') + 1);
+  EXPECT_EQ(aside.substr(0, (program / "Data").string().size() + 10),
+            (program / "Data").string() + ".replaced-");
+  const oldfin::AccessFile old = oldfin::AccessFile::Open(
+      std::filesystem::path(aside) / "zt1" / "2025" / "ly.mdb", /*forWriting=*/false);
+  EXPECT_EQ(old.Rows("l_pz3").size(), 1u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "server/admin/vaultkeep/DatabaseDump.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/Catalogue.h"
+#include "tests/support/FinanceDatabases.h"
 #include "tests/support/TempInstall.h"
 #include "tests/support/TestServer.h"
 #include "tools/seedmaker/SeedRebuild.h"
@@ -23,8 +24,9 @@
 namespace koval::seedmaker {
 
 inline const char* const kQuestion =
-    "系统再次提示您:请备份原有数据库,一旦执行此操作原有数据库将全部被清除,请慎重!!!\n"
-    "您真的要执行此操作吗?";
+    "系统再次提示您:请备份原有数据库,一旦执行此操作原有数据库将全部被清除,"
+    "包括系统数据库、全部账套数据库和各账套在财务系统中的财务数据库;"
+    "旧版财务软件的账套列表和账簿将改名保留,不再使用。请慎重!!!\n您真的要执行此操作吗?";
 
 // Databases of the test's own that a rebuild may make: a system database and account sets under
 // a prefix nothing else on the test server uses. All are dropped when the test ends.
@@ -98,6 +100,8 @@ class SeedmakerFixture : public ::testing::Test {
   test::TempInstall install_{test::TempInstall::Options{.libraries = {"Sitecard"}}};
   ui::MessageRecorder messages_{ui::MessageResult::Yes};
   OwnDatabases own_;
+  // The finance program's directory the rebuild reads is the test's own.
+  test::OwnFinanceDatabases finance_;
 };
 
 }  // namespace koval::seedmaker

@@ -23,6 +23,7 @@
 #include "tests/support/DatabaseSnapshot.h"
 #include "tests/support/DesignerRows.h"
 #include "tests/support/FailureTold.h"
+#include "tests/support/LoginEnded.h"
 #include "tests/support/Workstation.h"
 
 namespace koval::test {
@@ -255,6 +256,28 @@ TEST_F(AddFieldTest, TheLoginTellsNamesWithACharacterTheWorkstationsCannotShow) 
                          "操作员名称在 权限设置 的 操作员设置 中修改。\n"});
 }
 
+// A set of the edition before figures were kept whole: its settled months' production-cost
+// amounts keep what they held and take cents from now on, and a tree query's chart made then
+// answers its largest sum past 2^31 as it is.
+TEST_F(AddFieldTest, FiguresCutToAnIntegerAreKeptWholeFromNowOn) {
+  Exec(
+      "update TA_Version set schema_edition = 21;"
+      "alter table ta_MonthSettle alter column l_money type integer;"
+      "insert into ta_MonthSettle (l_Year, l_Month, l_tag, l_money) values (2024, 3, 1, 1234);"
+      "create function p_9001_TB() returns double precision language plpgsql as $f$"
+      " declare m_max double precision := 5000000000; r double precision; begin"
+      " select least(trunc(m.l_max), 2147483647)::integer into r"
+      " from (select m_max as l_max) as m; return r; end $f$");
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(TypeOf("ta_monthsettle", "l_money"), "double precision");
+  EXPECT_EQ(Query("select l_money from ta_MonthSettle where l_year = 2024"), Lines{"1234"});
+  Exec("update ta_MonthSettle set l_money = 1234.56 where l_year = 2024");
+  EXPECT_EQ(Query("select l_money from ta_MonthSettle where l_year = 2024"), Lines{"1234.56"});
+  EXPECT_EQ(Query("select p_9001_TB()"), Lines{"5000000000"});
+  EXPECT_EQ(Version(), Lines{"3|" + std::to_string(delivered::kSchemaEdition)});
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
 TEST_F(AddFieldTest, AnOlderAccountSetClimbsToTheCurrentSchema) {
   MakeOlder();
   EXPECT_EQ(AddField(), Variant::Int(1));
@@ -281,7 +304,7 @@ TEST_F(AddFieldTest, AnOlderAccountSetClimbsToTheCurrentSchema) {
       {olderRows_, "l_pzinformation", "character varying(100)"},
       {olderRows_, "l_cb", "double precision"},
       {olderRows_, "l_dwfhbillid", "integer"},
-      {"ta_monthsettle", "l_money", "integer"},
+      {"ta_monthsettle", "l_money", "double precision"},
       {"ta_treequery", "l_doubleconditionid", "integer"},
   };
   for (const Expected& e : columns)
@@ -317,7 +340,7 @@ TEST_F(AddFieldTest, AnOlderSetGainsAVersionPerDefinition) {
         " where tgname like 'ta_definition%' order by 1");
   };
   const Lines made = triggers();
-  ASSERT_EQ(made.size(), 6u);
+  ASSERT_EQ(made.size(), 9u);
   Exec(
       "drop table ta_DefinitionVersion; drop function ta_definitionversion(integer);"
       " drop function ta_definitionversion_change() cascade;"
@@ -344,10 +367,39 @@ TEST_F(AddFieldTest, AnOlderSetGainsAVersionPerDefinition) {
   const int32_t other = owner == 14 ? 54 : 14;
   const Lines ownerBefore = version(owner), otherBefore = version(other);
   ASSERT_EQ(ownerBefore.size(), 1u);
-  Exec("update ta_tablestruct set l_number = l_number where l_id = 88");
+  Exec("update ta_tablestruct set l_number = l_number + 1 where l_id = 88");
   EXPECT_NE(version(owner), ownerBefore);
   EXPECT_EQ(version(other), otherBefore);
   EXPECT_EQ(Version(), Lines{"3|" + std::to_string(delivered::kSchemaEdition)});
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A set whose versions moved with every write of a definition's row, changed or not, gains at the
+// next login the triggers under which a write that leaves the rows as they were moves nothing.
+TEST_F(AddFieldTest, AnOlderSetsVersionsStopMovingForWritesThatChangeNothing) {
+  const std::string versions =
+      "select l_tableid || ':' || l_version from ta_DefinitionVersion order by l_tableid";
+  const std::string unchanged =
+      "update ta_tablename set l_orderby = case l_type when 2 then 3 when 7 then 2 else l_type end";
+  // The rows as they will be written, so that the writes below leave them as they were.
+  Exec(unchanged);
+  for (const char* table : {"ta_tablename", "ta_tablestruct", "ta_billstruct"})
+    Exec(std::string("drop trigger ta_definitionversion_changes on ") + table +
+         "; drop trigger ta_definitionversion_rows on " + table +
+         "; create trigger ta_definitionversion_rows after insert or update or delete on " + table +
+         " for each row execute function ta_definitionversion_change()");
+  Exec("update TA_Version set schema_edition = 21");
+  Lines before = Query(versions);
+  Exec(unchanged);
+  ASSERT_NE(Query(versions), before);
+
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Version(), Lines{"3|" + std::to_string(delivered::kSchemaEdition)});
+  before = Query(versions);
+  Exec(unchanged);
+  EXPECT_EQ(Query(versions), before);
+  Exec("update ta_tablename set l_name = l_name || '*' where l_id = 14");
+  EXPECT_NE(Query(versions), before);
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
@@ -980,11 +1032,12 @@ class AddFieldWithoutLoginTest : public ::testing::Test {
   ui::MessageRecorder messages_;
 };
 
-TEST_F(AddFieldWithoutLoginTest, NothingRunsAndNothingIsShown) {
+// Nothing runs, and the caller is told the login ended.
+TEST_F(AddFieldWithoutLoginTest, NothingRunsAndTheEndedLoginIsTold) {
   auto upgrade = com::CreateInstance<IAddDataBaseField>("Quotawatch.AddDataBaseField");
   ASSERT_TRUE(upgrade);
   EXPECT_EQ(upgrade->AddField(1), Variant::Int(0));
-  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages_), test::LoginEndedOnce());
 }
 
 }  // namespace

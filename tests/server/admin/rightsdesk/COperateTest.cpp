@@ -4,6 +4,7 @@
 #include "server/admin/rightsdesk/EmployeePurviewRecord.h"
 #include "tests/server/admin/AdminServerTest.h"
 #include "tests/support/Command.h"
+#include "tests/support/LoginEnded.h"
 
 namespace koval::test {
 namespace {
@@ -180,7 +181,7 @@ TEST_F(COperateWithoutLoginTest, TheAccountSetMethodsAnswerNothingAndShowNothing
   EXPECT_TRUE(op->AlterPurview(1, EmployeePurviewRecord{.employeeId = 5}.ToVariant()).isEmpty());
   EXPECT_TRUE(op->Del(1, 5).isEmpty());
   EXPECT_EQ(Query("SELECT l_Name FROM TA_Employee"), Lines{"甲"});
-  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages_), test::LoginEndedOnce());
 }
 
 TEST_F(COperateTest, CalledThroughMtcall) {

@@ -110,7 +110,14 @@ TEST_F(LocSearchInfoTest, EachConditionThatIsOnNarrowsTheList) {
        {.byOperator = 1, .byComputer = 1, .operatorId = std::stoi(a_), .computerName = "pc2"},
        {4}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Found(c.q), c.expected) << c.why;
+  auto log = Create<ILoc>("Rightsdesk.Loc");
+  for (const Case& c : cases) {
+    EXPECT_EQ(Found(c.q), c.expected) << c.why;
+    // The count of a long run (an export, a print) says as many.
+    EXPECT_EQ(log->SearchCount(1, c.q.ToVariant()),
+              Variant::Int(static_cast<int32_t>(c.expected.size())))
+        << c.why;
+  }
   EXPECT_EQ(Shown(), Lines{});
 }
 
@@ -126,6 +133,8 @@ TEST_F(LocSearchInfoTest, ConditionsThatAreNoWholeRecordAreRefused) {
   const std::string whole = LogQueryRecord{}.ToBytes();
   for (const Variant& para : {Variant::Bytes(whole.substr(0, 423)), Variant::Int(424), Variant()}) {
     EXPECT_TRUE(log->SearchInfo(1, para).isEmpty());
+    EXPECT_TRUE(log.Failed());
+    EXPECT_TRUE(log->SearchCount(1, para).isEmpty());
     EXPECT_TRUE(log.Failed());
   }
   EXPECT_EQ(GridRows(log->SearchInfo(1, Variant::Bytes(whole)), 6).size(), 5u);

@@ -5,6 +5,7 @@
 #include "platform/text/Trim.h"
 #include "tests/server/admin/AdminServerTest.h"
 #include "tests/support/Command.h"
+#include "tests/support/LoginEnded.h"
 
 namespace koval::test {
 namespace {
@@ -170,7 +171,7 @@ TEST_F(LocWithoutLoginTest, EveryMethodAnswersNothingAndShowsNothing) {
   EXPECT_TRUE(log->NewDelRecord(1, "5,").isEmpty());
   EXPECT_TRUE(log->DeleteLog(1, 5).isEmpty());
   EXPECT_EQ(Query("SELECT l_ID FROM TA_Log"), Lines{"5"});
-  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages_), test::LoginEndedOnce());
 }
 
 TEST_F(LocTest, CalledThroughMtcall) {

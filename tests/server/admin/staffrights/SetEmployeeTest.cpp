@@ -9,6 +9,7 @@
 #include "tests/server/admin/AdminServerTest.h"
 #include "tests/support/Command.h"
 #include "tests/support/FailureTold.h"
+#include "tests/support/LoginEnded.h"
 
 namespace koval::test {
 namespace {
@@ -227,7 +228,7 @@ TEST_F(StaffrightsWithoutLoginTest, TheAccountSetMethodsAnswerNothingWhileTheLog
   EXPECT_EQ(Query("SELECT l_Number || '|' || l_Name || '|' || coalesce(l_Purview, 'null') || "
                   "'|' || coalesce(l_EmployeeWorn, 'null') FROM TA_EnterEmployee"),
             Lines{"1|甲|null|null"});
-  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages_), test::LoginEndedOnce());
   // The login dialog's methods are given where to go and need no login.
   EXPECT_EQ(GridRows(staff->ZtOperate(Server(), User(), Database(), Password()), 2),
             Lines{"77|甲"});

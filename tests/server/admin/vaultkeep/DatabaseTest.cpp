@@ -18,6 +18,7 @@
 #include "tests/support/Catalogue.h"
 #include "tests/support/DatabaseSnapshot.h"
 #include "tests/support/DesignerRows.h"
+#include "tests/support/LoginEnded.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 
@@ -284,9 +285,13 @@ TEST_F(VaultkeepTest, TheCatalogueListsTheBackupsOfTheCurrentAccountSet) {
   EXPECT_EQ(row(0), ids[0] + "|1|测试账套|/backups/a.bak|2026-03-04 10:00|" + SetName());
   EXPECT_EQ(row(1), ids[1] + "|2|O'Neil \"账套\"; --|/backups/b'.bak|2026-03-05|" + SetName());
 
-  // Only the row goes; an id without a row changes nothing.
+  // Only the row goes; an id without a row changes nothing and is told.
   EXPECT_EQ(Vault()->Delete(1, std::stoi(ids[0])), Variant());
+  EXPECT_EQ(messages_.Count(), 0u);
   EXPECT_EQ(Vault()->Delete(1, 999999), Variant());
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].text, "备份记录不存在: 999999");
+  messages_.Clear();
   auto after = grid();
   ASSERT_TRUE(after);
   ASSERT_EQ(after->Rows(), 1);
@@ -322,7 +327,7 @@ TEST_F(VaultkeepWithoutLoginTest, EveryCallFailsWithNothingWrittenAndNothingShow
   db::Connection c;
   workstation_.systemDatabase().Open(c);
   EXPECT_EQ(Rows(c, "select count(*) from ta_dabase"), Lines{"0"});
-  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages_), test::LoginEndedOnce());
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+#include "server/bills/BillChange.h"
+
+#include "platform/db/Error.h"
+#include "platform/text/Trim.h"
+#include "server/bills/BillTableSql.h"
+
+namespace koval::billtable {
+
+namespace {
+
+// The head rows' audit, `lock` appended to their read.
+void ReadHead(db::Connection& db, int32_t tableID, int32_t billid, std::string_view lock,
+              HeldBill& bill) {
+  for (db::Recordset rs =
+           db.Execute("select coalesce(l_Aid, 0), coalesce(l_aidmen, '') from " + Table(tableID) +
+                          " where l_billid = $1" + std::string(lock),
+                      {billid});
+       !rs.IsEOF(); rs.MoveNext()) {
+    bill.exists = true;
+    if (rs.Fields(0).AsInt() > 0 && !bill.audited) {
+      bill.audited = true;
+      bill.auditor = std::string(text::Trim(rs.Fields(1).AsText()));
+    }
+  }
+}
+
+}  // namespace
+
+HeldBill HoldBill(db::Connection& db, int32_t tableID, int32_t billid) {
+  HeldBill bill;
+  bill.mark = server::HoldChangeMark(db, tableID, billid);
+  ReadHead(db, tableID, billid, " for update", bill);
+  return bill;
+}
+
+HeldBill PeekBill(db::Connection& db, int32_t tableID, int32_t billid) {
+  HeldBill bill;
+  bill.mark = server::PeekChangeMark(db, tableID, billid);
+  ReadHead(db, tableID, billid, "", bill);
+  return bill;
+}
+
+void RequireMayChange(const HeldBill& bill, int32_t read, std::string_view subject,
+                      std::string_view action) {
+  if (!bill.exists) server::RequireUnchanged(bill.mark, read, false, server::kBillWords);
+  if (bill.audited && !action.empty())
+    throw db::Error(std::string(subject) +
+                    (bill.auditor.empty() ? "已经审核" : "已经由" + bill.auditor + "审核") +
+                    ",不能" + std::string(action) + "!");
+  server::RequireUnchanged(bill.mark, read, bill.exists, server::kBillWords);
+}
+
+int32_t TakeBillForSave(db::Connection& db, int32_t tableID, int32_t billid, int32_t read,
+                        const server::ChangeAuthor& author) {
+  RequireMayChange(HoldBill(db, tableID, billid), read, server::kBillWords.subject, "再次保存");
+  return server::MoveChangeMark(db, tableID, billid, author);
+}
+
+std::string NumberedBill(int32_t billid) {
+  return "第" + std::to_string(billid) + "号单据";
+}
+
+}  // namespace koval::billtable

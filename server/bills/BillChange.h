@@ -1,0 +1,44 @@
+#pragma once
+// A change of one stored bill (a save over it, its deletion, its audit or the audit's withdrawal)
+// as every such change begins, in its own transaction: the bill's change mark held, then its
+// head rows, and the change refused when the bill was changed or deleted since the caller read
+// it. The mark before the head in every change of a bill: two changes of one bill never wait for
+// each other the other way round, and the second finds what the first left.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/db/Connection.h"
+#include "server/base/ChangeStamp.h"
+
+namespace koval::billtable {
+
+struct HeldBill {
+  server::ChangeMark mark;
+  bool exists = false;
+  // Whether a head row of the bill is audited, and by whom.
+  bool audited = false;
+  std::string auditor;
+};
+
+// Holds the mark and then the head rows of bill `billid` of head table tableID.
+HeldBill HoldBill(db::Connection& db, int32_t tableID, int32_t billid);
+// The same as they stand, neither held nor waited for: for a call that only looks.
+HeldBill PeekBill(db::Connection& db, int32_t tableID, int32_t billid);
+
+// Refuses (db::Error) a change made on version `read` (kNoChangeStamp: the caller read none), in
+// this order: the bill deleted since; audited, naming its auditor ("<subject>已经由<auditor>审
+// 核,不能<action>!"), unless `action` is empty; changed since, naming who changed it.
+void RequireMayChange(const HeldBill& bill, int32_t read, std::string_view subject,
+                      std::string_view action);
+
+// A save over stored bill `billid` made on version `read`, before it removes and writes the bill:
+// held and refused as RequireMayChange says (an audited bill is not saved again), its mark moved
+// on as `author`'s change. Answers the new version.
+int32_t TakeBillForSave(db::Connection& db, int32_t tableID, int32_t billid, int32_t read,
+                        const server::ChangeAuthor& author);
+
+// "第<n>号单据", as refusals name a bill.
+std::string NumberedBill(int32_t billid);
+
+}  // namespace koval::billtable

@@ -1,0 +1,145 @@
+// The operation-log window on the screen at a long log, driven as an operator does.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QProgressDialog>
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+
+#include "client/admin/CLogDlg.h"
+#include "client/admin/CSearchOptionDlg.h"
+#include "tests/client/admin/AdminFixture.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/client/Legibility.h"
+#include "tests/support/client/MainWindowHost.h"
+#include "tests/support/client/ModalDriver.h"
+#include "tests/support/client/Screens.h"
+#include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/UserInput.h"
+
+namespace koval::client {
+namespace {
+
+class LogWindowViewTest : public AdminTest {
+ protected:
+  LogWindowViewTest() { LogIn(); }
+  test::MessageBoxes boxes_;
+};
+
+TEST_F(LogWindowViewTest, AtTheSmallestScreenEveryColumnStaysInViewAndTheMarksAreClickable) {
+  Exec(
+      "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
+      "SELECT 0, '执行修改 ' || g || ' 号 账套 [某某市某某区某某贸易有限责任公司第二分公司] 操作', "
+      "'2005-01-01'::timestamp + g * interval '1 minute', 'ACCOUNTING-PC-' || (g % 7), 1 "
+      "FROM generate_series(1, 450) AS g");
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CLogDlg>("操作日志...");
+  ASSERT_TRUE(dlg);
+  test::Click(test::Button(*dlg, "查询"));
+  for (int notch = 0; notch < 1000 && dlg->Grid->Rows() == 1 + 200; ++notch)
+    test::Wheel(dlg->Grid->viewport(), -120);
+  ASSERT_EQ(dlg->Grid->Rows(), 1 + 400);
+  desk.GrabAtBothSizes("CLogDlg_long_log");
+  const QHeaderView& columns = *dlg->Grid->horizontalHeader();
+  EXPECT_LE(columns.length(), dlg->Grid->viewport()->width());
+  const int row = dlg->Grid->TopRow() + 1;
+  test::ClickCell(*dlg->Grid, row, 5);
+  EXPECT_TRUE(dlg->IsMarked(row));
+  EXPECT_EQ(test::CutCells(*dlg->Grid), std::vector<std::string>{});
+}
+
+// 导出 of a long log: the file is chosen, the count asked about, the progress shown, and 取消
+// gives the export up, the file never made and the list as it was.
+TEST_F(LogWindowViewTest, ALongExportIsAskedAboutShowsItsProgressAndIsGivenUpByCancel) {
+  Exec(
+      "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
+      "SELECT 0, '第 ' || g || ' 行', '2005-01-01'::timestamp + g * interval '1 minute', 'WS1', 1 "
+      "FROM generate_series(1, 30000) AS g");
+  test::TempFolder folder;
+  const QString file = QString::fromStdString((folder / "log.xls").string());
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CLogDlg>("操作日志...");
+  ASSERT_TRUE(dlg);
+  test::Click(test::Button(*dlg, "查询"));
+  ASSERT_EQ(dlg->Grid->Rows(), 1 + 200);
+  test::WhenModal<QFileDialog>([&](QFileDialog& files) {
+    test::AwaitActive(files);
+    test::Type(file);
+    test::Press(Qt::Key_Return);
+  });
+  boxes_.Answer(QMessageBox::Ok);
+  bool progressShown = false;
+  test::WhenModal<QProgressDialog>([&](QProgressDialog& progress) {
+    progressShown = true;
+    EXPECT_EQ(progress.windowTitle(), "导出");
+    EXPECT_LT(progress.value(), progress.maximum());
+    test::GrabFitting(progress, "CLogDlg_export_progress");
+    test::Click(test::Button(progress, "取消"));
+  });
+  desk.ClickTool("导出");
+  EXPECT_TRUE(progressShown);
+  // The window's own opening is a line of the log too.
+  EXPECT_EQ(boxes_.Texts(), Lines{"将导出符合条件的 30001 条日志,是否继续?"});
+  EXPECT_FALSE(std::filesystem::exists(folder / "log.xls"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 0);
+  EXPECT_EQ(dlg->Grid->Rows(), 1 + 200);
+}
+
+// 条件 on a long log: the dialog offers each workstation and operator of the log once, and an
+// operator and a workstation chosen from its lists with one day typed narrow the list to the one
+// line of that operator at that workstation.
+TEST_F(LogWindowViewTest, TheConditionsDialogOffersTheLogsNamesAndNarrowsTheListByThem) {
+  const int clerk = AddOperatorRow("赵六");
+  Exec(
+      "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
+      "SELECT CASE WHEN g % 3 = 0 THEN $1 ELSE 0 END, '执行保存 ' || g || ' 号销售单操作', "
+      "'2005-01-01'::timestamp + g * interval '1 minute', 'WS' || (g % 3), 1 "
+      "FROM generate_series(1, 6000) AS g",
+      {clerk});
+  Exec(
+      "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
+      "VALUES ($1, '执行审核 7 号调拨单操作', '2005-01-02 10:00:00', 'ws2 ', 1)",
+      {clerk});
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CLogDlg>("操作日志...");
+  ASSERT_TRUE(dlg);
+  test::WhenModal<CSearchOptionDlg>([&](CSearchOptionDlg& options) {
+    test::AwaitActive(options);
+    QStringList computers, operators;
+    for (int i = 0; i < options.ComputerBox->count(); ++i)
+      computers << options.ComputerBox->itemText(i);
+    for (int i = 0; i < options.OperatorBox->count(); ++i)
+      operators << options.OperatorBox->itemText(i);
+    // In the order of their names, each as its newest line spells it; this workstation's opening
+    // of the window is a line too.
+    QStringList expected{"WS0", "WS1", "WS2", QString::fromStdString(client_.computerName())};
+    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+      return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    EXPECT_EQ(computers, expected) << computers.join(",").toStdString();
+    EXPECT_EQ(operators, (QStringList{"超级用户", "赵六"})) << operators.join(",").toStdString();
+    test::ClickBox(*options.OperatorCheck);
+    test::ChooseInCombo(*options.OperatorBox, "赵六");
+    test::ClickBox(*options.ComputerCheck);
+    test::ChooseInCombo(*options.ComputerBox, "WS2");
+    test::ClickBox(*options.ExecTimeCheck);
+    test::ReplaceText(*options.ExecFromEdit, "2005-01-02");
+    test::ReplaceText(*options.ExecToEdit, "2005-01-02");
+    test::GrabFitting(options, "CSearchOptionDlg_long_log");
+    test::Click(test::Button(options, "确定"));
+  });
+  test::Click(test::Button(*dlg, "条件"));
+  EXPECT_EQ(boxes_.Texts(), Lines{});
+  ASSERT_EQ(dlg->Grid->Rows(), 2);
+  EXPECT_EQ(dlg->Grid->TextMatrix(1, 1), "赵六");
+  EXPECT_EQ(dlg->Grid->TextMatrix(1, 2), "执行审核 7 号调拨单操作");
+}
+
+}  // namespace
+}  // namespace koval::client
