@@ -1,5 +1,5 @@
 // The mnemonic lookup: the rows of a table whose code, help code (registered in ta_ID) or own text
-// shown in the tree (a name, a specification) holds the letters typed so far, anywhere and in
+// shown in the tree (a name, a model number) holds the letters typed so far, anywhere and in
 // either case, each with a display text of its help code and its first five tree-show columns.
 // Rows whose help code begins with the letters come first, as the lookup offered only those
 // before. The typed text is taken as it reads ("%" is a percent sign) and bound, never part of

@@ -14,6 +14,8 @@
 #include <QToolBar>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <regex>
 #include <thread>
 
@@ -289,10 +291,14 @@ TEST_F(BillViewTest, ASaveOfABillHeldElsewhereWaitsAMomentThenSaysSo) {
   // Whether the waiting window came up while the save waited, and was gone by the message.
   const std::string waitingProgram = WaitingProgram::ProgramPath(theApp.SoftPath);
   std::atomic<bool> saving = true, waitingSeen = false;
+  std::mutex savingMutex;
+  std::condition_variable savingEnded;
+  // Looks for the waiting program until it is seen or the save has ended, whichever comes first:
+  // the look is repeated between pauses that end at once when the save does.
   std::thread watcher([&] {
-    while (saving && !waitingSeen) {
-      waitingSeen = test::ProgramRuns(waitingProgram);
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::unique_lock lock(savingMutex);
+    while (!(waitingSeen = test::ProgramRuns(waitingProgram)) &&
+           !savingEnded.wait_for(lock, std::chrono::milliseconds(50), [&] { return !saving; })) {
     }
   });
   bool waitingAtMessage = true;
@@ -302,7 +308,11 @@ TEST_F(BillViewTest, ASaveOfABillHeldElsewhereWaitsAMomentThenSaysSo) {
   boxes_->Clear();
   boxes_->Answer(QMessageBox::Yes);
   Tool("保存");
-  saving = false;
+  {
+    std::lock_guard lock(savingMutex);
+    saving = false;
+  }
+  savingEnded.notify_all();
   watcher.join();
   EXPECT_EQ(boxes_->Texts(), (Lines{"此号单已存在真的覆盖吗?", server::kInUseElsewhere}));
   EXPECT_TRUE(waitingSeen);
