@@ -309,8 +309,13 @@ void ClickBox(QAbstractButton& box) {
 
 void Hover(QWidget* widget, QPoint at) {
   MouseAt(QTest::MouseMove, widget, Qt::NoButton, at);
-  ASSERT_TRUE(QTest::qWaitFor([widget = QPointer<QWidget>(widget)] {
-    return !widget || widget->underMouse();
+  // The window server may tell of its own pointer after the move (a window shown under it took
+  // the pointer from the widget): the move is made again until the widget has it, as a hand
+  // settles the pointer where it wants it.
+  ASSERT_TRUE(QTest::qWaitFor([&, guard = QPointer<QWidget>(widget)] {
+    if (!guard || guard->underMouse()) return true;
+    MouseAt(QTest::MouseMove, widget, Qt::NoButton, at);
+    return guard->underMouse();
   })) << "the widget never had the pointer over it";
   AwaitInputHandled();
 }
