@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "tests/addins/gridbook/GridbookFixture.h"
+#include "tests/support/MessageIcons.h"
 #include "tests/support/TempInstall.h"
 
 namespace koval::gridbook {
@@ -83,7 +84,8 @@ TEST_F(CellReportModelTest, ADocumentMadeSavedAndFetchedAgainIsTheSameDocument) 
   const CellBook made = BillDocument("东方公司");
   model_.SetDate(QDate(2024, 3, 5));
   ASSERT_TRUE(model_.Save(made));
-  EXPECT_EQ(Texts(), (Texts_{"真的保存这张单据吗?", "保存成功!"}));
+  EXPECT_EQ(test::WithIcons(messages_.Messages()),
+            (Texts_{"询问: 真的保存这张单据吗?", "信息: 保存成功!"}));
   EXPECT_EQ(messages_.Messages().back().caption, "提示!");
   EXPECT_EQ(Documents(), Texts_{"1|2024-03-05|5|销售单"});
   EXPECT_EQ(StoredBook(1), made);

@@ -33,6 +33,7 @@
 #include "tests/support/client/MainWindowHost.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/Accessibility.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
@@ -318,6 +319,22 @@ TEST_F(AdminViewsTest, ALongLogShowsItsFirstScreenAndMoreAsItIsScrolled) {
   EXPECT_EQ(dlg->Grid->TextMatrix(201, 2), "第 5801 行");
   EXPECT_EQ(dlg->Grid->TextMatrix(400, 2), "第 5602 行");
   EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{});
+}
+
+// A reader hears the log window's command buttons, which the toolbar's commands stand for, by
+// what they do.
+TEST_F(AdminViewsTest, TheLogWindowsButtonsAreNamedByWhatTheyDo) {
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CLogDlg>("操作日志...");
+  ASSERT_TRUE(dlg);
+  Lines names;
+  for (QAbstractButton* button : {static_cast<QAbstractButton*>(dlg->ExportButton),
+                                  static_cast<QAbstractButton*>(dlg->PreviewButton),
+                                  static_cast<QAbstractButton*>(dlg->PrintButton)})
+    names.push_back(test::AccessibleName(button).toStdString());
+  EXPECT_EQ(names, (Lines{"导出", "预览", "打印"}));
+  EXPECT_EQ(boxes_.Texts(), Lines{});
 }
 
 TEST_F(AdminViewsTest, TheLogWindowListsMarksAndNarrowsByTheConditionsDialog) {

@@ -60,8 +60,9 @@ TEST_F(BillModelTest, BatchAuditAuditsOtherOperatorsBillsInTheRangeAndOpenMonths
   messages_.Clear();
   EXPECT_TRUE(batch.OnAudit());
   // How many were audited, and why the others were not.
-  EXPECT_EQ(Texts(),
-            (std::vector<std::string>{"审核成功!共审核 2 张单据。\n以下 2 张单据未审核:\n"
+  // Some left: told as a warning.
+  EXPECT_EQ(Read(),
+            (std::vector<std::string>{"警告: 审核成功!共审核 2 张单据。\n以下 2 张单据未审核:\n"
                                       "审核和录入不能为同一个人! (1 张)\n本月已经结账! (1 张)"}));
   EXPECT_EQ(LogLines("执行批量审核操作"), 1);
   EXPECT_EQ(AuditedBills(client_), (std::vector<int>{2, 3}));
@@ -116,6 +117,26 @@ TEST_F(BillModelTest, BatchAuditOfEveryTypeLeavesTypesWithoutTheAuditRight) {
                                                "您没有审核功能的权限! (1 张)"}));
   EXPECT_EQ(AuditedBills(client_), (std::vector<int>{1}));
   EXPECT_EQ(Count("SELECT count(*) FROM ta_16 WHERE coalesce(l_Aid, 0) = 1"), 0);
+}
+
+// Every bill of the range audited: a success, told with the information icon.
+TEST_F(BillModelTest, ABatchAuditThatAuditsEveryBillSaysSoAsASuccess) {
+  {
+    auto m = Open();
+    Enter(*m, {{"螺丝", "1", "1"}});
+    ASSERT_TRUE(m->OnSave());
+  }
+  LogIn(auditor_);
+  AllAuditModel batch(app_);
+  batch.m_nTableID = kReceipt;
+  batch.OnInitDialog();
+  batch.firstNumber = batch.lowest;
+  batch.lastNumber = batch.highest;
+  batch.allMakers = batch.allPeriod = true;
+  messages_.Clear();
+  EXPECT_TRUE(batch.OnAudit());
+  EXPECT_EQ(Read(), (std::vector<std::string>{"信息: 审核成功!共审核 1 张单据。"}));
+  EXPECT_EQ(AuditedBills(client_), (std::vector<int>{1}));
 }
 
 TEST_F(BillModelTest, TheBatchAuditCommandNeedsTheAuditRightAndOpensTheDialog) {

@@ -29,7 +29,7 @@ TEST_F(BillAuditTest, EachWindowAuditsAsTheOperatorOfItsOwnSession) {
   ASSERT_TRUE(checked->LoadBill(1));
   messages_.Clear();
   checked->Audit().Audit();
-  EXPECT_EQ(Texts(), std::vector<std::string>{"审核成功!"});
+  EXPECT_EQ(Read(), std::vector<std::string>{"信息: 审核成功!"});
   EXPECT_EQ(AuditedBy("李四"), 1);
   EXPECT_EQ(checked->bill.controls.auditor, "李四");
 

@@ -20,6 +20,7 @@
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 #include "server/base/BillSetNumbers.h"
+#include "tests/support/MessageIcons.h"
 #include "tests/support/client/ClientInstall.h"
 
 namespace koval::client {
@@ -183,6 +184,8 @@ class BillModelTest : public ::testing::Test {
     for (const ui::Message& message : messages_.Messages()) texts.push_back(message.text);
     return texts;
   }
+  // The messages with their icons ("信息: 审核成功!").
+  std::vector<std::string> Read() const { return test::WithIcons(messages_.Messages()); }
   // An order of bill type `orderTable` entered and saved in the order window; its number.
   int32_t SaveOrder(int32_t orderTable, const std::vector<std::vector<std::string>>& lines) {
     theApp.CurrentModuleKind = 11;

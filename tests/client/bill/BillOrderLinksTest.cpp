@@ -18,7 +18,7 @@ TEST_F(BillModelTest, AConfirmationInOneWindowStopsADeleteInAnother) {
 
   messages_.Clear();
   confirming->OrderLinks().Confirm();
-  EXPECT_EQ(Texts(), std::vector<std::string>{"确认成功!"});
+  EXPECT_EQ(Read(), std::vector<std::string>{"信息: 确认成功!"});
   EXPECT_TRUE(confirming->bill.marks.allocated);
   EXPECT_FALSE(deleting->bill.marks.allocated);
 
@@ -30,7 +30,7 @@ TEST_F(BillModelTest, AConfirmationInOneWindowStopsADeleteInAnother) {
 
   messages_.Clear();
   confirming->OrderLinks().Confirm();
-  EXPECT_EQ(Texts(), std::vector<std::string>{"撤销确认成功!"});
+  EXPECT_EQ(Read(), std::vector<std::string>{"信息: 撤销确认成功!"});
   messages_.SetAnswer(ui::MessageResult::Ok);
   messages_.Clear();
   deleting->OrderLinks().DeleteBill();
@@ -62,7 +62,7 @@ TEST_F(BillOrderLinksTest, AnOrderStoppedInOneWindowIsRefusedDeletionInAnother) 
 
   messages_.Clear();
   stopping->OrderLinks().StopOrder();
-  EXPECT_EQ(Texts(), std::vector<std::string>{"停用成功!"});
+  EXPECT_EQ(Read(), std::vector<std::string>{"信息: 停用成功!"});
   EXPECT_EQ(stopping->OrderLinks().orderState, 3);
   EXPECT_EQ(deleting->OrderLinks().orderState, 1);
   messages_.Clear();

@@ -34,7 +34,7 @@ TEST_F(BillPrintingTest, AStoredReceiptIsExportedWithItsHeadRowsAndTailAndLogged
   auto m = StoredReceipt(app_);
   const std::filesystem::path path = client_.folder() / "receipt.xls";
   ASSERT_TRUE(m->Printing().ExportTo(path.string()));
-  EXPECT_EQ(Texts(), std::vector<std::string>{"导出成功!"});
+  EXPECT_EQ(Read(), std::vector<std::string>{"信息: 导出成功!"});
 
   const std::string text = Utf8Of(path);
   EXPECT_EQ(text.rfind(m->bill.type.name + "\r\n", 0), 0u) << text;

@@ -473,7 +473,7 @@ TEST_F(BillTransferTest, AnImportIsRefusedForASavedBillMadeFromAnotherAndTheStop
   ASSERT_TRUE(orders->LoadBill(order));
   messages_.Clear();
   orders->OnStopOrder();
-  EXPECT_EQ(Texts(), std::vector<std::string>{"停用成功!"});
+  EXPECT_EQ(Read(), std::vector<std::string>{"信息: 停用成功!"});
   EXPECT_EQ(StateOf(order), 3);
   EXPECT_TRUE(orders->bill.marks.stopped);
   messages_.Clear();
@@ -650,7 +650,7 @@ TEST_F(BillTransferTest, AConfirmedBillIsKeptFromDeletionAlsoAfterItIsLoadedAgai
   const int32_t bill = text::LeadingInt(m->bill.controls.number);
   messages_.Clear();
   m->OnConfirm();
-  EXPECT_EQ(Texts(), std::vector<std::string>{"确认成功!"});
+  EXPECT_EQ(Read(), std::vector<std::string>{"信息: 确认成功!"});
   EXPECT_TRUE(m->bill.marks.allocated);
   EXPECT_FALSE(m->Head().Slots()[0].enabled);
   EXPECT_EQ(LogLines("执行确认 " + m->bill.controls.number + " 号采购入库单操作"), 1);
@@ -667,7 +667,7 @@ TEST_F(BillTransferTest, AConfirmedBillIsKeptFromDeletionAlsoAfterItIsLoadedAgai
   // Its confirmation withdrawn there, the bill is open to changes again.
   messages_.Clear();
   other->OnConfirm();
-  EXPECT_EQ(Texts(), std::vector<std::string>{"撤销确认成功!"});
+  EXPECT_EQ(Read(), std::vector<std::string>{"信息: 撤销确认成功!"});
   EXPECT_TRUE(other->Head().Slots()[0].enabled);
   EXPECT_EQ(Count("SELECT coalesce(l_stopDD, 0) FROM ta_14 WHERE l_billid = $1", {bill}), 0);
 }

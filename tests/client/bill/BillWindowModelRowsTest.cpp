@@ -72,7 +72,7 @@ TEST_F(BillModelTest, ASavedBillIsAuditedByAnotherOperatorUnauditedByItsAuditorA
   ASSERT_TRUE(m->LoadBill(1));
   messages_.Clear();
   m->OnAudit();
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"审核成功!"}));
+  EXPECT_EQ(Read(), (std::vector<std::string>{"信息: 审核成功!"}));
   EXPECT_EQ(m->Audit().audited, 1);
   EXPECT_TRUE(m->bill.marks.audited);
   EXPECT_EQ(m->bill.controls.auditor, "李四");

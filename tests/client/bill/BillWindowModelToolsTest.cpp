@@ -46,7 +46,7 @@ TEST_F(BillModelTest, TheExportWritesTheBillAndReportsAFileItCannotWrite) {
   const std::string path = (folder.path() / "bill.xls").string();
   messages_.Clear();
   EXPECT_TRUE(m->ExportTo(path));
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"导出成功!"}));
+  EXPECT_EQ(Read(), (std::vector<std::string>{"信息: 导出成功!"}));
   std::ifstream in(path, std::ios::binary);
   const std::string text = text::GbkToUtf8(std::string((std::istreambuf_iterator<char>(in)), {}));
   const std::string date = m->bill.date.toString("yyyy-MM-dd").toStdString();

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <atomic>
 #include <chrono>
@@ -32,6 +33,7 @@
 #include "tests/support/Command.h"
 #include "tests/support/Workstation.h"
 #include "tests/support/client/EditorKeys.h"
+#include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/PrintEngine.h"
 #include "tests/support/client/Screens.h"
@@ -186,6 +188,49 @@ TEST_F(BillViewTest, AReaderHearsEachCellAndOneEnterTakesTheProductTheListHighli
   EXPECT_EQ(test::CellUnder(*dlg_->m_Grid, *dlg_->m_cellEdit), std::pair(2, kQuantity));
   EXPECT_EQ(test::FocusedObjects(desk_->Frame()), Lines{"QLineEdit: 数量 第2行"});
   EXPECT_EQ(boxes_->Texts(), Lines{});
+}
+
+// A reader hears each field of the bill's head by the caption beside it: the fixed ones and those
+// the bill's definition adds (供应商, 仓库).
+TEST_F(BillViewTest, AReaderHearsEveryHeadFieldByItsCaption) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  const std::pair<QWidget*, const char*> fields[] = {
+      {dlg_->m_datePicker, "日期"},         {dlg_->m_editNumber, "单号"},
+      {dlg_->m_editAuditor, "审核人"},      {dlg_->m_editRecorder, "录入人"},
+      {dlg_->m_editSearch, "指定张"},       {dlg_->m_editTemplateCount, "模板数量"},
+      {&Head("供应商:"), "供应商"},         {&Head("仓库:"), "仓库"},
+  };
+  for (const auto& [field, name] : fields) EXPECT_EQ(test::AccessibleName(field), name);
+  // Every designed field made, by the caption its label shows.
+  for (const CBillDlg::HeadSlot& slot : dlg_->m_slots) {
+    QWidget* control = slot.combo ? static_cast<QWidget*>(slot.combo) : slot.edit;
+    if (!control || !slot.label->isVisible()) continue;
+    const QString caption = slot.label->text().remove(QRegularExpression("[\\s:：]"));
+    EXPECT_EQ(test::AccessibleName(control), caption);
+    if (slot.lookup) EXPECT_EQ(test::AccessibleName(slot.lookup), caption + " 选择");
+  }
+  // The field a click puts the keyboard in is the one the reader names.
+  test::Click(dlg_->m_editSearch);
+  EXPECT_EQ(test::AccessibleName(test::FocusFollowed(desk_->Frame())), "指定张");
+}
+
+// Names stand against their column's left edge, figures against its right, as the column's kind
+// decides: the product column shows another table's entry, whatever alignment it was given.
+TEST_F(BillViewTest, AProductsNameLinesUpLeftAndTheFiguresBesideItRight) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  TypeFirstRow("螺丝", "3", "2");
+  // The price's editor stays open over its cell; the others show as drawn.
+  ui::FlexGrid& grid = *dlg_->m_Grid;
+  auto side = [&](int col) { return test::InkSide(grid, grid.CellRect(1, col)); };
+  test::GrabScreen(*dlg_, "bill_alignment");
+  EXPECT_EQ(side(kProduct), test::Side::Left);
+  EXPECT_EQ(side(kQuantity), test::Side::Right);
+  test::Press(Qt::Key_Return);
+  ClickCell(1, kQuantity);
+  EXPECT_EQ(side(kPrice), test::Side::Right);
+  EXPECT_EQ(side(kAmount), test::Side::Right);
 }
 
 // What is typed stays in the grid: a refused number is told once and stays in its cell, the focus

@@ -16,6 +16,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageHook.h"
 #include "tests/support/FinanceDatabases.h"
+#include "tests/support/MessageIcons.h"
 #include "tests/support/client/ClientInstall.h"
 
 namespace koval::client {
@@ -82,6 +83,8 @@ class FinanceTest : public ::testing::Test {
   void DirectoryExec(const std::string& sql, const db::Params& params = {}) const;
 
   Lines Texts() const;
+  // The messages with their icons ("信息: 结账成功!").
+  Lines Read() const { return test::WithIcons(messages_.Messages()); }
   std::string FinanceDatabase() const;
   int32_t ZtId() const { return client_.accountSet().ztId(); }
 

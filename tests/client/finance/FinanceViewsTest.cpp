@@ -95,7 +95,7 @@ TEST_F(FinanceViewsTest, TheMonthEndCommandOpensTheWindowThatSettlesTheMarkedPer
   EXPECT_EQ(dlg->MonthList->GetItemImage(2), 0);
   desk.GrabAtBothSizes("CSettleDlg");
   test::Click(test::Button(*dlg, "结    账"));
-  EXPECT_EQ(boxes_.Texts(), Lines{"结账成功!"});
+  EXPECT_EQ(boxes_.TextsWithIcons(), Lines{"信息: 结账成功!"});
   EXPECT_EQ(dlg->MonthList->GetItemText(1, 2), "已结账");
   EXPECT_EQ(dlg->MonthList->GetItemImage(1), 0);
   EXPECT_EQ(Query("select l_year, l_month from ta_MonthSettle where l_tag = 1 order by 1, 2"),
@@ -108,7 +108,7 @@ TEST_F(FinanceViewsTest, TheMonthEndCommandOpensTheWindowThatSettlesTheMarkedPer
   ClickRow(*dlg->MonthList, 1);
   boxes_.Clear();
   test::Click(test::Button(*dlg, "反结账"));
-  EXPECT_EQ(boxes_.Texts(), Lines{"反结账成功!"});
+  EXPECT_EQ(boxes_.TextsWithIcons(), Lines{"信息: 反结账成功!"});
   EXPECT_EQ(dlg->MonthList->GetItemText(1, 2), "未结账");
 
   // The voucher settings open the one voucher-template window of the client.
@@ -136,7 +136,7 @@ TEST_F(FinanceViewsTest, ComputingOneMonthsCostsAloneNamesThePeriodToTickFirst) 
   ClickRow(*dlg->MonthList, 0);
   ClickRow(*dlg->MonthList, 1);
   test::Click(test::Button(*dlg, "计算成本"));
-  EXPECT_EQ(boxes_.Texts(), Lines{"计算成本成功!"});
+  EXPECT_EQ(boxes_.TextsWithIcons(), Lines{"信息: 计算成本成功!"});
   EXPECT_EQ(Query("select count(*) from ta_MonthSettle"), Lines{"0"});
 }
 
@@ -153,7 +153,7 @@ TEST_F(FinanceViewsTest, ReversingAMonthNamesItsVouchersBeforeItIsDone) {
   ClickRow(*dlg->MonthList, 0);
   ClickRow(*dlg->MonthList, 1);
   test::Click(test::Button(*dlg, "结    账"));
-  ASSERT_EQ(boxes_.Texts(), Lines{"结账成功!"});
+  ASSERT_EQ(boxes_.TextsWithIcons(), Lines{"信息: 结账成功!"});
   const std::string head = Query("select l_id from ta_14 where l_billid = $1", {bill}).at(0);
   ASSERT_EQ(com::CreateInstance<ITurnVoucher>("Billcore.TurnVoucher")
                 ->StampBills(bills::kPurchaseReceipt, Variant::IntList({std::stoi(head)}), 4,
@@ -179,7 +179,7 @@ TEST_F(FinanceViewsTest, ReversingAMonthNamesItsVouchersBeforeItIsDone) {
   boxes_.Clear();
   boxes_.Answer(QMessageBox::Yes);
   test::Click(test::Button(*dlg, "反结账"));
-  EXPECT_EQ(boxes_.Texts(), (Lines{question, "反结账成功!"}));
+  EXPECT_EQ(boxes_.TextsWithIcons(), (Lines{"询问: " + question, "信息: 反结账成功!"}));
   EXPECT_EQ(dlg->MonthList->GetItemText(1, 2), "未结账");
   EXPECT_EQ(Query("select l_year, l_month from ta_MonthSettle where l_tag = 1"), Lines{"0|0"});
   EXPECT_EQ(Query("select l_VoucherID from ta_14 where l_billid = $1", {bill}), Lines{"4"});

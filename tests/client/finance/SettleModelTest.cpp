@@ -87,7 +87,7 @@ TEST_F(SettleModelTest, MonthsSettledCostedByHandFiguresReversedAndSettledAgainA
   Mark({0, 1, 2});
   ASSERT_TRUE(model_.OnSettle()) << ::testing::PrintToString(Texts());
   EXPECT_EQ(model_.SelectedMonths(), (std::vector<int32_t>{0, 3, 4}));
-  EXPECT_EQ(Texts(), Lines{"结账成功!"});
+  EXPECT_EQ(Read(), Lines{"信息: 结账成功!"});
   EXPECT_EQ(States().at(0), "前期 已结账");
   EXPECT_EQ(States().at(2), "04月 已结账");
   EXPECT_EQ(States().at(3), "05月 未结账");
@@ -106,7 +106,7 @@ TEST_F(SettleModelTest, MonthsSettledCostedByHandFiguresReversedAndSettledAgainA
   Mark({1, 2});
   messages_.Clear();
   ASSERT_TRUE(model_.OnUnSettle());
-  EXPECT_EQ(Texts(), Lines{"反结账成功!"});
+  EXPECT_EQ(Read(), Lines{"信息: 反结账成功!"});
   EXPECT_EQ(Costs(), (Lines{"2025|2|50004|10|100.00", "sale cost 96", "sale cost 72.75"}));
   EXPECT_EQ(Records(), (Lines{"0|0|1", "2025|3|0", "2025|4|0"}));
   EXPECT_EQ(States().at(1), "03月 未结账");
@@ -329,7 +329,7 @@ TEST_F(SettleModelTest, ReversingNamesTheVouchersMadeFromTheMonthsAndNoKeepsEver
   messages_.Clear();
   messages_.SetAnswer(ui::MessageResult::Yes);
   EXPECT_TRUE(model_.OnUnSettle());
-  EXPECT_EQ(Texts(), (Lines{question, "反结账成功!"}));
+  EXPECT_EQ(Read(), (Lines{"询问: " + question, "信息: 反结账成功!"}));
   EXPECT_EQ(Records(), (Lines{"0|0|1", "2025|3|1", "2025|4|0"}));
   // The vouchers themselves are as they were.
   EXPECT_EQ(Query("select l_VoucherID, l_pzInformation from ta_26 where l_billid = $1", {april}),
@@ -348,7 +348,7 @@ TEST_F(SettleModelTest, ReversingMonthsWithoutVouchersAsksNothing) {
   Mark({2});
   messages_.Clear();
   EXPECT_TRUE(model_.OnUnSettle());
-  EXPECT_EQ(Texts(), Lines{"反结账成功!"});
+  EXPECT_EQ(Read(), Lines{"信息: 反结账成功!"});
 }
 
 TEST_F(SettleModelTest, ClicksMarkOnlyWhatTheModeAllowsAndReadTheStoredAmount) {
@@ -382,7 +382,7 @@ TEST_F(SettleModelTest, ComputingCostsWritesCostsAndSettlesNothing) {
   for (int row = 3; row < static_cast<int>(model_.Rows().size()); ++row)
     model_.OnClickMonthList(row);
   ASSERT_TRUE(model_.OnComputeCost()) << ::testing::PrintToString(Texts());
-  EXPECT_EQ(Texts(), Lines{"计算成本成功!"});
+  EXPECT_EQ(Read(), Lines{"信息: 计算成本成功!"});
   EXPECT_EQ(Records(), Lines{});
   EXPECT_EQ(Query("select coalesce(l_cb::text, 'null') from ta_27 order by l_billid"),
             (Lines{"96", "72.75"}));
@@ -409,8 +409,9 @@ TEST_F(SettleModelTest, ComputingCostsNamesTheDesignedBillsWhoseProductsItCannot
   for (int row = 3; row < static_cast<int>(model_.Rows().size()); ++row)
     model_.OnClickMonthList(row);
   ASSERT_TRUE(model_.OnComputeCost()) << ::testing::PrintToString(Texts());
-  EXPECT_EQ(Texts(),
-            Lines{"计算成本完成,但以下单据中的产品没有成本属性,未计算成本: 领料登记单(2行)"});
+  // Partly done: told as a warning.
+  EXPECT_EQ(Read(), Lines{"警告: 计算成本完成,但以下单据中的产品没有成本属性,未计算成本: "
+                          "领料登记单(2行)"});
   // What can be costed is.
   EXPECT_EQ(Query("select coalesce(l_cb::text, 'null') from ta_27 order by l_billid"),
             (Lines{"96", "72.75"}));

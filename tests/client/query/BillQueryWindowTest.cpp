@@ -7,12 +7,18 @@
 #include <signal.h>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -28,6 +34,7 @@
 #include "tests/client/query/QueryFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempInstall.h"
+#include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/PrintEngine.h"
 #include "tests/support/client/Screens.h"
@@ -382,6 +389,194 @@ TEST_F(BillQueryWindowTest, OnlyAQueryThatRunsForAMomentShowsTheWaitingWindow) {
     EXPECT_TRUE(kill(pid, 0) != 0 && errno == ESRCH);
   }
   EXPECT_EQ(boxes.Texts(), Lines{});
+}
+
+// Where a text stands in sight in the window: the visible list or grid showing it as its first
+// cell of a row, with the row wholly inside what the view shows; null when none shows it.
+struct InSight {
+  QAbstractItemView* view = nullptr;
+  int row = -1;
+};
+InSight ShownInSight(QWidget& window, const QString& text) {
+  for (QAbstractItemView* view : window.findChildren<QAbstractItemView*>()) {
+    if (!view->isVisible() || !view->model() || qobject_cast<QHeaderView*>(view)) continue;
+    for (int r = 0; r < view->model()->rowCount(); ++r) {
+      const QModelIndex cell = view->model()->index(r, 0);
+      if (cell.data().toString().trimmed() != text) continue;
+      const QRect place = view->visualRect(cell);
+      if (!place.isEmpty() && view->viewport()->rect().contains(place)) return {view, r};
+    }
+  }
+  return {};
+}
+
+// 38 bills and a first screen of 36 of them: the totals stand under the lines in a row of their
+// own, in sight at once and as wide as the columns above, moving with them when the lines scroll
+// sideways. A double click on them does what one on the list's last row did (on the date: the
+// summary, whose totals stand under it as well), a right click offers the query's menu.
+TEST_F(BillQueryWindowTest, TheTotalsStandInSightUnderTheLinesFromTheFirstScreenOn) {
+  for (int day = 0; day < 38; ++day)
+    Sale(QDate(2024, 3, 1).addDays(day).toString(Qt::ISODate).toStdString(), "张三", 7,
+         {{111, 2, 2.5}});
+  test::MessageBoxes boxes;
+  CQueryBillDlg* window = OpenSalesQuery("2024-03-01", "2024-04-30");
+  ASSERT_TRUE(window);
+  window->Model().firstScreenRows = 36;
+  desk_->Command(QueryDesk::kQueryCommand);
+  ASSERT_FALSE(window->Model().List().Complete());
+  desk_->GrabAtBothSizes("CQueryBillDlg_totals");
+  const InSight totals = ShownInSight(*window, QStringLiteral("共38张单据"));
+  ASSERT_TRUE(totals.view) << "the totals are out of sight";
+  auto* row = qobject_cast<QTableView*>(totals.view);
+  ASSERT_TRUE(row);
+  EXPECT_NE(row, window->m_grid);
+  // Under the lines, across the same columns, the amount's sum beside its column.
+  const QRect lines(window->m_grid->viewport()->mapTo(window, QPoint(0, 0)),
+                    window->m_grid->viewport()->size());
+  const QRect under(row->viewport()->mapTo(window, QPoint(0, 0)), row->viewport()->size());
+  EXPECT_GE(under.top(), lines.bottom());
+  EXPECT_LE(under.top() - lines.bottom(), 4);
+  EXPECT_EQ(under.left(), lines.left());
+  const int cols = window->m_grid->model()->columnCount();
+  ASSERT_EQ(row->model()->columnCount(), cols);
+  int amount = -1;
+  for (int c = 0; c < cols; ++c) {
+    EXPECT_EQ(row->columnWidth(c), window->m_grid->columnWidth(c)) << c;
+    if (window->m_grid->model()->headerData(c, Qt::Horizontal).toString() == "金额") amount = c;
+  }
+  ASSERT_GE(amount, 0);
+  EXPECT_EQ(Trimmed(row->model()->index(totals.row, amount).data().toString().toStdString()),
+            "190.00");
+  // A column made wider above is as wide below; the lines scrolled to their right end take the
+  // totals along.
+  QHeaderView* header = window->m_grid->horizontalHeader();
+  const int edge = header->sectionViewportPosition(2) + header->sectionSize(2) - 1;
+  test::Drag(header->viewport(), {edge, header->height() / 2},
+             {edge + 300, header->height() / 2});
+  EXPECT_EQ(row->columnWidth(2), window->m_grid->columnWidth(2));
+  test::ScrollToEnd(*window->m_grid, Qt::Horizontal);
+  ASSERT_GT(window->m_grid->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(row->horizontalScrollBar()->value(), window->m_grid->horizontalScrollBar()->value());
+  EXPECT_EQ(row->columnViewportPosition(amount), window->m_grid->columnViewportPosition(amount));
+  test::GrabScreen(desk_->Frame(), "CQueryBillDlg_totals_scrolled");
+
+  // A right click on them offers the query's menu, as on the lines.
+  test::RightClick(row->viewport(), row->visualRect(row->model()->index(totals.row, 3)).center());
+  ASSERT_TRUE(test::OpenMenu());
+  test::Press(Qt::Key_Escape);
+  // A double click on their first cell shows the summary, whose totals are in sight too.
+  test::DoubleClickItem(*row, row->model()->index(totals.row, 0));
+  ASSERT_TRUE(window->Model().SummaryShown());
+  const InSight summed = ShownInSight(*window, QStringLiteral("共38张单据"));
+  ASSERT_TRUE(summed.view);
+  EXPECT_NE(summed.view, window->m_gridDetail);
+  test::DoubleClickItem(*summed.view, summed.view->model()->index(summed.row, 0));
+  EXPECT_FALSE(window->Model().SummaryShown());
+  EXPECT_TRUE(ShownInSight(*window, QStringLiteral("共38张单据")).view);
+  EXPECT_EQ(boxes.Texts(), Lines{});
+}
+
+// A year or a month typed over the whole start date is its first day, whether the field is left
+// by Tab or Enter is pressed in it; digits typed into one section keep the others; the date can
+// never be emptied, and the operator is told so beside the field.
+TEST_F(BillQueryWindowTest, AYearOrMonthTypedOverTheStartDateIsItsFirstDayAndItNeverEmpties) {
+  test::MessageBoxes boxes;
+  CQueryBillDlg* window = OpenSalesQuery("2026-12-03", "2026-12-31");
+  ASSERT_TRUE(window);
+  CFlatDatetime1& start = *window->m_dtStart;
+  ASSERT_EQ(start.date(), QDate(2026, 12, 3));
+  struct Case {
+    const char* typed;
+    Qt::Key leave;
+    QDate becomes;
+  } cases[] = {
+      {"2026-11", Qt::Key_Tab, QDate(2026, 11, 1)},
+      {"2025", Qt::Key_Tab, QDate(2025, 1, 1)},
+      {"2024-7", Qt::Key_Return, QDate(2024, 7, 1)},
+      {"2026", Qt::Key_Return, QDate(2026, 1, 1)},
+      {"2023-02-14", Qt::Key_Tab, QDate(2023, 2, 14)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    test::Click(&start);
+    test::Press(Qt::Key_A, Qt::ControlModifier);
+    test::Type(QString::fromUtf8(c.typed));
+    test::Press(c.leave);
+    EXPECT_EQ(start.date(), c.becomes);
+    EXPECT_FALSE(start.hasFocus());
+  }
+  // The day typed into its own section: the year and the month stay.
+  test::ClickDateSection(start, 2);
+  test::Type("15");
+  test::Press(Qt::Key_Tab);
+  EXPECT_EQ(start.date(), QDate(2023, 2, 15));
+  test::ClickDateSection(start, 1);
+  test::Type("11");
+  test::Press(Qt::Key_Tab);
+  EXPECT_EQ(start.date(), QDate(2023, 11, 15));
+
+  // Everything selected and rubbed out: refused, with the reason beside the field.
+  for (Qt::Key rub : {Qt::Key_Backspace, Qt::Key_Delete}) {
+    test::Click(&start);
+    test::Press(Qt::Key_A, Qt::ControlModifier);
+    test::Press(rub);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); })) << rub;
+    EXPECT_EQ(QToolTip::text(), "日期不能为空,请输入日期");
+    EXPECT_EQ(start.findChild<QLineEdit*>()->text(), "2023-11-15");
+    test::GrabScreen(desk_->Frame(), "CQueryBillDlg_date_refused");
+    test::Press(Qt::Key_Tab);
+    EXPECT_EQ(start.date(), QDate(2023, 11, 15));
+  }
+  // The query runs from the date shown.
+  desk_->Command(QueryDesk::kQueryCommand);
+  EXPECT_EQ(window->Model().m_dtStart, QDate(2023, 11, 15));
+  EXPECT_EQ(boxes.Texts(), Lines{});
+}
+
+// Names and texts stand against their column's left edge, figures against its right, whatever
+// alignment the definition gave them: the product column shows another table's entry.
+TEST_F(BillQueryWindowTest, NamesLineUpLeftAndFiguresRight) {
+  Sale("2024-03-04", "张三", 7, {{112, 2, 2.5}});
+  CQueryBillDlg* window = QueryMarch();
+  ASSERT_TRUE(window);
+  query::QueryTable& grid = *window->m_grid;
+  std::map<std::string, test::Side> sides;
+  for (int c = 2; c < grid.model()->columnCount(); ++c) {
+    const QModelIndex cell = grid.model()->index(0, c);
+    if (cell.data().toString().trimmed().isEmpty()) continue;
+    test::ScrollIntoView(grid, cell);
+    sides[grid.model()->headerData(c, Qt::Horizontal).toString().toStdString()] =
+        test::InkSide(*grid.viewport(), grid.visualRect(cell));
+  }
+  test::GrabScreen(desk_->Frame(), "CQueryBillDlg_alignment");
+  EXPECT_EQ(sides["产品"], test::Side::Left);
+  EXPECT_EQ(sides["仓库"], test::Side::Left);
+  EXPECT_EQ(sides["购货单位"], test::Side::Left);
+  EXPECT_EQ(sides["数量"], test::Side::Right);
+  EXPECT_EQ(sides["单价"], test::Side::Right);
+  EXPECT_EQ(sides["金额"], test::Side::Right);
+
+  // The bill's card, opened by a double click on the line, lines its columns up alike.
+  std::map<std::string, test::Side> card;
+  test::WhenModal<CShowBillDlg>([&](CShowBillDlg& shown) {
+    test::ShowOnDesktop(shown);
+    QTableWidget& lines = *shown.m_grid;
+    for (int c = 2; c < lines.columnCount(); ++c) {
+      const QTableWidgetItem* heading = lines.item(0, c);
+      const QTableWidgetItem* cell = lines.item(1, c);
+      if (!heading || !cell || cell->text().trimmed().isEmpty()) continue;
+      test::ScrollIntoView(lines, lines.model()->index(1, c));
+      card[heading->text().trimmed().toStdString()] =
+          test::InkSide(*lines.viewport(), lines.visualItemRect(cell));
+    }
+    test::GrabFitting(shown, "CShowBillDlg_alignment");
+    test::Press(Qt::Key_Escape);
+  });
+  test::DoubleClickItem(grid, grid.model()->index(0, 3));
+  EXPECT_EQ(card["产品"], test::Side::Left);
+  EXPECT_EQ(card["仓库"], test::Side::Left);
+  EXPECT_EQ(card["数量"], test::Side::Right);
+  EXPECT_EQ(card["金额"], test::Side::Right);
 }
 
 TEST(QueryOtherWindows, EveryWindowTheQueriesOpenIsInstalledInTheProgram) {

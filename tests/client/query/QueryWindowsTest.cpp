@@ -11,9 +11,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <algorithm>
 #include <set>
 
@@ -597,6 +599,40 @@ TEST_F(QueryWindowsTest, EveryRightClickOnAQuerysGridOpensTheQuerysMenuAtThePoin
 
 // The locate dialog as the bill window's source pickers run it: the period typed, a partner
 // chosen, OK clicked; a bill number nothing has is refused with the dialog left open.
+// The 查询报表 page of the console shows the modules its menu lists, in the menu's order, though
+// the delivered reports have no console picture of their own; each button opens its module.
+TEST_F(QueryWindowsTest, TheReportGroupsConsolePageShowsTheModulesItsMenuLists) {
+  test::MessageBoxes boxes;
+  QueryDesk desk;
+  CTradedeskView& view = *desk.Frame().View();
+  Lines listed;
+  for (QAction* title : desk.Frame().menuBar()->actions())
+    if (title->text() == "查询报表" && title->menu())
+      for (QAction* item : title->menu()->actions())
+        if (!item->isSeparator()) listed.push_back(item->text().toStdString());
+  ASSERT_GE(listed.size(), 3u);
+  auto page = [&] {
+    Lines shown;
+    for (QToolButton* button : view.FunctionButtons)
+      if (button->isVisible()) shown.push_back(Trimmed(button->text().toStdString()));
+    return shown;
+  };
+  test::Click(test::Button(view, "查询报表"));
+  EXPECT_EQ(page(), listed);
+  test::GrabScreen(desk.Frame(), "console_reports");
+  for (size_t k = 0; k < listed.size() && k < view.FunctionButtons.size(); ++k) {
+    SCOPED_TRACE(listed[k]);
+    test::Click(view.FunctionButtons[k]);
+    auto* opened = qobject_cast<CModuleWindow*>(view.CurrentWindow.data());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->Module.Name, listed[k]);
+    desk.Command("退出");
+    ASSERT_FALSE(view.CurrentWindow);
+    test::Click(test::Button(view, "查询报表"));
+  }
+  EXPECT_EQ(boxes.Texts(), Lines{});
+}
+
 TEST_F(QueryWindowsTest, LocateDialogHandsBackTheBillsItFound) {
   Sale("2024-02-05", "张三", 7, {{111, 1, 2.5}});
   const int32_t second = Sale("2024-02-06", "李四", 8, {{121, 3, 10}});

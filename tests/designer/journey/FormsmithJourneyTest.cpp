@@ -111,7 +111,7 @@ TEST_F(FormsmithJourney, ABillTypeAndATreeQueryAreDesignedUsedInTradedeskAndModi
   test::ClickCell(*bill->DetailGrid, 2, 1);
   boxes_.Clear();
   test::PressButtonKey(Qt::Key_O, Qt::AltModifier);
-  EXPECT_EQ(boxes_.Texts(), Lines{"修改单据成功!"});
+  EXPECT_EQ(boxes_.TextsWithIcons(), Lines{"信息: 修改单据成功!"});
   EXPECT_EQ(IdOf("测试入库单", 4), billType);
   EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(billType)), Lines{"1"});
   EXPECT_EQ(Query("select l_width from ta_tablestruct where l_id = $1", {fields[1]}), Lines{"96"});

@@ -68,8 +68,8 @@ TEST_F(CreateBillModelTest, ABillTypeIsDefinedAndTradedeskSavesABillOfIt) {
                    "√|下左|备注|编辑框|||||", "|下右|||||||"}));
   d.OnConfirm();
   EXPECT_EQ(
-      TakeTexts(),
-      Lines{"创建单据成功!\n它在“采购管理”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
+      TakeRead(),
+      Lines{"信息: 创建单据成功!\n它在“采购管理”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
 
   const int32_t id = IdOf("测试入库单", 4);
   ASSERT_GT(id, 0);
@@ -293,7 +293,7 @@ TEST_F(CreateBillModelTest, ALoadedBillIsModifiedInPlaceKeepingItsBills) {
   Fill(*d, 2, 2, 4, "16");
   AddField(*d, 2, "批号", "字符型", "10", "居左");
   d->OnConfirm();
-  EXPECT_EQ(TakeTexts(), Lines{"修改单据成功!"});
+  EXPECT_EQ(TakeRead(), Lines{"信息: 修改单据成功!"});
   EXPECT_EQ(IdsNamed("旧单据"), (Lines{std::to_string(id) + ":4", std::to_string(id + 1) + ":5"}));
   EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(id)), Lines{"2"});
   EXPECT_EQ(Query("select l_" + body.at(1) + " from ta_" + std::to_string(id + 1)),

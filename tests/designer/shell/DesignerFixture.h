@@ -20,6 +20,7 @@
 #include "platform/ui/MessageHook.h"
 #include "server/billcore/ICreateTable.h"
 #include "tests/support/Catalogue.h"
+#include "tests/support/MessageIcons.h"
 #include "tests/support/client/ClientInstall.h"
 
 namespace koval::designer {
@@ -84,6 +85,12 @@ class DesignerTest : public ::testing::Test {
     Lines texts = Texts();
     messages_.Clear();
     return texts;
+  }
+  // The same with each message's icon ("信息: 修改单据成功!").
+  Lines TakeRead() {
+    Lines read = test::WithIcons(messages_.Messages());
+    messages_.Clear();
+    return read;
   }
 
   Lines Query(const std::string& sql, const db::Params& params = {}) const {

@@ -214,8 +214,8 @@ TEST_F(DesignerWindowsTest, ABillTypeIsDesignedWithFlagsLookupsAndAFormulaByMous
 
   test::Click(bill->ConfirmButton);
   EXPECT_EQ(
-      TakeTexts(),
-      Lines{"创建单据成功!\n它在“采购管理”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
+      TakeRead(),
+      Lines{"信息: 创建单据成功!\n它在“采购管理”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
   const int32_t id = IdOf("测试入库单", 4);
   ASSERT_GT(id, 0);
   EXPECT_EQ(Query("select l_State || '|' || l_Name || '|' || l_property || '|' || "
@@ -263,7 +263,7 @@ TEST_F(DesignerWindowsTest, AModifiedBillIsConfirmedWithItsButtonAndItsOperatorK
 
   // Alt+O: a width is no loss; the bill type keeps its id and its bill.
   test::PressButtonKey(Qt::Key_O, Qt::AltModifier);
-  EXPECT_EQ(TakeTexts(), Lines{"修改单据成功!"});
+  EXPECT_EQ(TakeRead(), Lines{"信息: 修改单据成功!"});
   EXPECT_EQ(IdsNamed("进货单"), (Lines{std::to_string(id) + ":4", std::to_string(id + 1) + ":5"}));
   EXPECT_EQ(FieldsOf(id + 1).at(1), "数量|float|16|7|1|0|0||0");
   EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(id + 1)), Lines{"1"});

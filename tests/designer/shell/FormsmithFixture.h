@@ -208,6 +208,12 @@ class FormsmithTest : public DesignerTest, protected FormsmithHand {
     boxes_.Clear();
     return texts;
   }
+  // The same with each box's icon ("信息: 修改单据成功!").
+  Lines TakeRead() {
+    Lines read = boxes_.TextsWithIcons();
+    boxes_.Clear();
+    return read;
+  }
 
   // Installed after the fixture's recorder: every message is a box of the program's own.
   test::MessageBoxes boxes_;

@@ -6,6 +6,7 @@
 //   EXPECT_TRUE(test::CornerTitleShows(*dlg.Grid));
 //   EXPECT_TRUE(test::WholeDateShows(*dlg.PeriodEdit));
 //   EXPECT_EQ(test::CutCells(*dlg.Grid), std::vector<std::string>{});
+//   EXPECT_EQ(test::InkSide(*dlg.Grid, dlg.Grid->CellRect(1, 2)), test::Side::Left);
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QDateEdit>
@@ -17,6 +18,8 @@
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -137,6 +140,33 @@ inline std::vector<std::string> CutItems(const QAbstractItemView& view) {
       }
   }
   return cut;
+}
+
+// Where the text painted in a place of a widget stands: against its left edge, against its right
+// edge, or about its middle; nothing when no text is painted there.
+enum class Side { Nothing, Left, Middle, Right };
+
+inline Side InkSide(QWidget& widget, const QRect& place) {
+  // The grid's own lines at the place's edges are no text.
+  const QImage picture = widget.grab(place.adjusted(2, 2, -2, -2)).toImage();
+  int first = -1, last = -1;
+  for (int x = 0; x < picture.width(); ++x)
+    for (int y = 0; y < picture.height(); ++y)
+      if (qGray(picture.pixel(x, y)) < 96) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  if (first < 0) return Side::Nothing;
+  const int before = first, after = picture.width() - 1 - last;
+  // Blanks padded to a text (one a side) and the grid's lines leave a few pixels either way.
+  if (std::abs(before - after) <= 6) return Side::Middle;
+  return before < after ? Side::Left : Side::Right;
+}
+
+inline std::ostream& operator<<(std::ostream& out, Side side) {
+  const char* names[] = {"nothing", "left", "middle", "right"};
+  return out << names[static_cast<int>(side)];
 }
 
 }  // namespace koval::test

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "platform/ui/qt/QtMessageHandler.h"
+#include "tests/support/MessageIcons.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::test {
@@ -42,6 +43,31 @@ void MessageBoxes::Answer(QMessageBox::StandardButton button) {
 std::vector<std::string> MessageBoxes::Texts() const {
   std::vector<std::string> texts;
   for (const Box& box : boxes_) texts.push_back(box.text);
+  return texts;
+}
+
+std::vector<std::string> MessageBoxes::TextsWithIcons() const {
+  std::vector<std::string> texts;
+  for (const Box& box : boxes_) {
+    ui::MessageIcon icon = ui::MessageIcon::None;
+    switch (box.icon) {
+      case QMessageBox::Information:
+        icon = ui::MessageIcon::Information;
+        break;
+      case QMessageBox::Warning:
+        icon = ui::MessageIcon::Warning;
+        break;
+      case QMessageBox::Critical:
+        icon = ui::MessageIcon::Error;
+        break;
+      case QMessageBox::Question:
+        icon = ui::MessageIcon::Question;
+        break;
+      case QMessageBox::NoIcon:
+        break;
+    }
+    texts.push_back(IconWord(icon) + ": " + box.text);
+  }
   return texts;
 }
 
@@ -92,7 +118,7 @@ void MessageBoxes::AnswerOnTop(QPointer<QMessageBox> shown, QPointer<QWidget> ow
 }
 
 void MessageBoxes::AnswerBox(QMessageBox* box) {
-  Box seen{box->windowTitle().toStdString(), box->text().toStdString(), {}};
+  Box seen{box->windowTitle().toStdString(), box->text().toStdString(), {}, box->icon()};
   QList<QAbstractButton*> buttons = box->buttons();
   std::sort(buttons.begin(), buttons.end(), [](QAbstractButton* a, QAbstractButton* b) {
     return a->mapToGlobal(QPoint(0, 0)).x() < b->mapToGlobal(QPoint(0, 0)).x();

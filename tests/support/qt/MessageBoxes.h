@@ -31,6 +31,7 @@ class MessageBoxes : public QObject {
     std::string caption;
     std::string text;
     std::vector<std::string> buttons;  // as shown, left to right
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
   };
 
   MessageBoxes();
@@ -45,6 +46,8 @@ class MessageBoxes : public QObject {
   void WhileShown(std::function<void(const Box&)> act) { whileShown_ = std::move(act); }
   std::vector<Box> Boxes() const { return boxes_; }
   std::vector<std::string> Texts() const;
+  // "<icon>: <text>" for each box, the icon read as a person sees it (信息, 警告, 错误, 询问).
+  std::vector<std::string> TextsWithIcons() const;
   void Clear() { boxes_.clear(); }
 
  protected:
