@@ -11,6 +11,7 @@
 #include "platform/com/CreateObject.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/registry/Registry.h"
+#include "tests/support/MessageIcons.h"
 #include "platform/ui/MessageHook.h"
 #include "server/session/IEnter.h"
 #include "tests/support/SystemDatabaseCopy.h"
@@ -85,7 +86,9 @@ TEST_F(LinkpickerModelTest, WritingLeavesExactlyTheTwoSectionsTheServersRead) {
   for (const Case& c : cases) {
     messages_.Clear();
     EXPECT_EQ(Write(c.provider, c.library), WriteResult::Written) << c.library;
-    EXPECT_EQ(Texts(), std::vector<std::string>{"写配置文件成功!"}) << c.library;
+    EXPECT_EQ(test::WithIcons(messages_.Messages()),
+              std::vector<std::string>{"信息: 写配置文件成功!"})
+        << c.library;
     EXPECT_EQ(test::FileBytes(File()), c.file) << c.library;
     server::ConnectData helper;
     EXPECT_EQ(helper.GetConnectString("host,5432"), c.connection) << c.library;

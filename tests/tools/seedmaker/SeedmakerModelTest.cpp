@@ -13,6 +13,7 @@
 #include "platform/text/Trim.h"
 #include "server/session/IEnter.h"
 #include "tests/print/ScopedEnvironment.h"
+#include "tests/support/MessageIcons.h"
 #include "tests/support/TempFolder.h"
 #include "tests/tools/seedmaker/SeedmakerFixture.h"
 
@@ -145,6 +146,7 @@ TEST_F(SeedmakerModelTest, CreatingTheDataReplacesTheSystemDatabaseAndEveryAccou
   EXPECT_EQ(CreateData(), std::make_pair(RebuildEnd::Created, Next::Close));
 
   EXPECT_EQ(Texts(), (std::vector<std::string>{kQuestion, "创建数据库成功!"}));
+  EXPECT_EQ(test::WithIcons(messages_.Messages()).back(), "信息: 创建数据库成功!");
   EXPECT_TRUE(std::filesystem::is_directory(files));
   EXPECT_EQ(server::ReadSystemSettings(install_.folder().string())->password, server_.password);
   // Every set of the directory is served by the new first set, on this server for this user;
