@@ -31,6 +31,7 @@
 #include "server/bills/ICreateDD.h"
 #include "server/trees/IQueryBill.h"
 #include "tests/client/bill/BillDesk.h"
+#include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/PastTheMoment.h"
@@ -425,8 +426,13 @@ TEST_F(BillTransferTest, UnderTwoHeadingRowsTheLinePickerJoinsCaptionsAndKeepsEq
   EXPECT_EQ(dlg.m_lineGrid->rowSpan(0, 0), 2);
   EXPECT_EQ(dlg.m_lineGrid->item(3, kProduct)->text().toStdString(),
             dlg.m_model.LineGrid().Text(3, kProduct));
-  EXPECT_EQ(dlg.m_lineGrid->item(3, kProduct)->textAlignment(),
-            static_cast<int>(Qt::AlignRight | Qt::AlignVCenter));
+  // The product's name stands against its column's left edge, the quantity's figure the right.
+  EXPECT_EQ(test::InkSide(*dlg.m_lineGrid->viewport(),
+                          dlg.m_lineGrid->visualItemRect(dlg.m_lineGrid->item(3, kProduct))),
+            test::Side::Left);
+  EXPECT_EQ(test::InkSide(*dlg.m_lineGrid->viewport(),
+                          dlg.m_lineGrid->visualItemRect(dlg.m_lineGrid->item(3, kQuantity))),
+            test::Side::Right);
   ClickRow(*dlg.m_lineGrid, 1, 2);
   for (const auto& line : dlg.m_model.lines) EXPECT_FALSE(line.marked);
   ClickRow(*dlg.m_lineGrid, 3, 2);
