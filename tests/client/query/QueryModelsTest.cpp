@@ -6,6 +6,7 @@
 #include <set>
 
 #include <filesystem>
+#include <optional>
 
 #include "client/query/BillList.h"
 #include "client/query/BillQueryGrid.h"
@@ -403,6 +404,41 @@ TEST_F(BillListTest, AFirstColumnTotalledPutsTheLabelInColumnOne) {
   list.FetchAll();
   EXPECT_EQ(list.Text(list.Rows() - 1, 1), "合 计");
   EXPECT_EQ(list.Text(list.Rows() - 1, 2), "");
+}
+
+// Where the columns of the query grids stand, whatever the definition's alignment: a name (an
+// entry of another table) or a text left (centred where defined so), a figure right, a date as
+// defined; the same in a bill query's lines, a ledger and a tree query's both grids.
+TEST(QueryColumnAlignment, NamesStandLeftFiguresRightAndDatesAsDefined) {
+  auto column = [](const char* caption, int type, int32_t source, int align) {
+    ColumnEntry entry;
+    entry.caption = caption;
+    entry.type = type;
+    entry.sourceTable = source;
+    entry.align = align;
+    entry.width = 80;
+    return entry;
+  };
+  const std::vector<ColumnEntry> defined = {
+      column("名称", 1, 0, 7), column("往来单位", 2, 70, 7), column("数量", 3, 0, 1),
+      column("张数", 2, 0, 4), column("日期", 4, 0, 7),      column("年", 1, 0, 4)};
+  const std::vector<int> shown = {1, 1, 7, 7, 7, 4};
+  QueryGrid ledger;
+  LayOutLedgerGrid(ledger, LedgerColumns{defined, static_cast<int>(defined.size())}, false);
+  QueryGrid summary, detail;
+  LayOutTreeQueryGrids(summary, detail, TreeQueryColumns{defined, 8}, false);
+  HeadFieldList noHeads;
+  const BillQueryColumns bill = BuildBillQueryColumns(defined, noHeads, std::nullopt);
+  QueryGrid lines;
+  LayOutBillQueryGrid(lines, bill, false);
+  for (size_t i = 0; i < defined.size(); ++i) {
+    const int col = static_cast<int>(i);
+    // The ledger's first column stays centred under its heading, as it always stood.
+    if (i > 0) EXPECT_EQ(ledger.ColAlignment(col + 1), shown[i]) << defined[i].caption;
+    EXPECT_EQ(summary.ColAlignment(col + 2), shown[i]) << defined[i].caption;
+    EXPECT_EQ(detail.ColAlignment(col + 2), shown[i]) << defined[i].caption;
+    EXPECT_EQ(lines.ColAlignment(col + 2), shown[i]) << defined[i].caption;
+  }
 }
 
 TEST(BillQueryCopy, PastedRowsTakeTheirFieldsFromFixedColumns) {
