@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolBar>
+#include <QToolButton>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -21,6 +22,7 @@
 #include <thread>
 
 #include "client/bill/CBillMoBanDlg.h"
+#include "client/shell/CFlatDatetime1.h"
 #include "client/shell/CMyStatic.h"
 #include "client/shell/ContextMenus.h"
 #include "client/widgets/CFlatEdit.h"

@@ -623,7 +623,7 @@ TEST_F(QueryWindowsTest, TheReportGroupsConsolePageShowsTheModulesItsMenuLists) 
   for (size_t k = 0; k < listed.size() && k < view.FunctionButtons.size(); ++k) {
     SCOPED_TRACE(listed[k]);
     test::Click(view.FunctionButtons[k]);
-    auto* opened = qobject_cast<CModuleWindow*>(view.CurrentWindow.data());
+    auto* opened = dynamic_cast<CModuleWindow*>(view.CurrentWindow.data());
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->Module.Name, listed[k]);
     desk.Command("退出");
