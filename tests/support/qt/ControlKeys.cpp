@@ -87,8 +87,16 @@ bool IsQtsOwnDialog(const QWidget& window) {
 class EveryWindowShown : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
-    QWidget* window = static_cast<QWidget*>(watched)->window();
+    if (!watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    // A window closed before its turn came (a dialog a case answers at once) is checked as it
+    // goes.
+    if (event->type() == QEvent::Hide && widget->isWindow() && pending_.erase(widget) > 0) {
+      Check(*widget);
+      return false;
+    }
+    if (event->type() != QEvent::Show) return false;
+    QWidget* window = widget->window();
     if (!window || IsQtsOwnDialog(*window) || !pending_.insert(window).second) return false;
     QPointer<QWidget> shown(window);
     QTimer::singleShot(0, this, [this, shown, window] {
@@ -120,8 +128,9 @@ class EveryWindowShown : public QObject {
 
 std::vector<std::string> SharedControlKeys(const QWidget& window) {
   Keys keys;
+  // What the window shows, or showed as it was closing.
   for (const QWidget* widget : window.findChildren<QWidget*>())
-    if (widget->isVisible() && widget->window() == &window) AddControl(keys, *widget);
+    if (widget->isVisibleTo(&window) && widget->window() == &window) AddControl(keys, *widget);
   const QString title = window.windowTitle().isEmpty()
                             ? QString::fromLatin1(window.metaObject()->className())
                             : window.windowTitle();
