@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "client/shell/ConsolePictures.h"
 #include "client/shell/SystemItems.h"
 #include "client/widgets/ServerAsk.h"
 #include "server/billcore/IShowTable.h"
@@ -36,6 +37,15 @@ void AlarmTables::KeepIf(const std::function<bool(int32_t id)>& keep) {
   for (size_t k = 0; k < size(); ++k)
     if (keep(ids[k])) kept.Add(names[k], ids[k], twoHeaderRows[k]);
   *this = std::move(kept);
+}
+
+std::vector<size_t> OnTheConsole(const std::vector<int32_t>& pictures, size_t places) {
+  std::vector<size_t> chosen;
+  for (bool pictured : {true, false})
+    for (size_t k = 0; k < pictures.size() && chosen.size() < places; ++k)
+      if ((pictures[k] != 0) == pictured) chosen.push_back(k);
+  std::sort(chosen.begin(), chosen.end());
+  return chosen;
 }
 
 bool RightsAllow(std::string_view rightsText, int32_t tableId) {
@@ -74,18 +84,12 @@ ModuleCatalog BuildModuleCatalog(const std::vector<std::string>& groups,
   int32_t nextCommand = 10001;
   for (const std::string& group : groups) {
     ModuleGroupMenu menu{group, {}};
-    std::vector<std::string> items;
-    std::vector<int32_t> pictures;
-    std::vector<int32_t> commands;
+    std::vector<int32_t> pictures;  // of the menu's entries
     if (std::optional<PackedGrid> rows = modulesOf(group)) {
       for (int r = 0; r < rows->Rows(); ++r) {
         const int32_t tableId = rows->IntCell(r, 0);
         if (!RightsAllow(rightsText, tableId)) continue;
-        if (const int32_t picture = rows->IntCell(r, 8); picture != 0) {
-          items.push_back(rows->CellString(r, 1));
-          pictures.push_back(picture);
-          commands.push_back(nextCommand);
-        }
+        pictures.push_back(rows->IntCell(r, 8));
         menu.items.push_back(
             {rows->CellString(r, 1), nextCommand, (r + 1) % kRowsPerMenuBlock == 0});
         ModuleRecord record = ModuleRecordOf(*rows, r, nextCommand);
@@ -97,13 +101,17 @@ ModuleCatalog BuildModuleCatalog(const std::vector<std::string>& groups,
       }
     }
     if (menu.items.empty()) continue;
-    catalog.menus.push_back(std::move(menu));
     const size_t index = catalog.groupNames.size();
-    if (index >= static_cast<size_t>(kConsoleGroups)) continue;
-    catalog.groupNames.push_back(group);
-    catalog.groupItems[index] = std::move(items);
-    catalog.groupPictures[index] = std::move(pictures);
-    catalog.groupCommands[index] = std::move(commands);
+    if (index < static_cast<size_t>(kConsoleGroups)) {
+      catalog.groupNames.push_back(group);
+      for (size_t k : OnTheConsole(pictures)) {
+        catalog.groupItems[index].push_back(menu.items[k].text);
+        catalog.groupPictures[index].push_back(pictures[k] != 0 ? pictures[k]
+                                                                : kDefaultConsolePicture);
+        catalog.groupCommands[index].push_back(menu.items[k].commandId);
+      }
+    }
+    catalog.menus.push_back(std::move(menu));
   }
   return catalog;
 }

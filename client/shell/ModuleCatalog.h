@@ -2,9 +2,9 @@
 // The modules an operator may open, as the session's menus and console show them: built from
 // Billcore's module groups and the modules of each group (IShowTitle::Title, ChileTitle),
 // keeping only the modules whose table id is among the operator's rights. One pass gives the
-// console groups with their pictured items, the popup menus with one command per module, the
-// module table that turns a command id back into its module, the cell-report tables and the
-// alarm tables.
+// console groups with the items their pages show (OnTheConsole), the popup menus with one
+// command per module, the module table that turns a command id back into its module, the
+// cell-report tables and the alarm tables.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -17,8 +17,10 @@
 
 namespace koval::client {
 
-// The console has buttons for 15 groups, "系统设置" included.
+// The console has buttons for 15 groups, "系统设置" included, and eight places for the modules
+// of the group chosen.
 inline constexpr int kConsoleGroups = 15;
+inline constexpr size_t kConsolePlaces = 8;
 inline constexpr std::string_view kSystemGroup = "系统设置";
 
 struct ModuleMenuItem {
@@ -47,8 +49,8 @@ struct AlarmTables {
 
 struct ModuleCatalog {
   std::vector<std::string> groupNames;               // "系统设置" first, at most 15
-  std::vector<std::vector<std::string>> groupItems;  // 15 lists
-  std::vector<std::vector<int32_t>> groupPictures;   // 15 lists
+  std::vector<std::vector<std::string>> groupItems;  // 15 lists: OnTheConsole's modules
+  std::vector<std::vector<int32_t>> groupPictures;   // 15 lists: the default for none
   std::vector<std::vector<int32_t>> groupCommands;   // 15 lists: each item's module command
   std::vector<ModuleGroupMenu> menus;                // one per group with a permitted module
   std::vector<ModuleRecord> modules;                 // in command-id order
@@ -61,6 +63,13 @@ using ModuleRowsReader = std::function<std::optional<PackedGrid>(const std::stri
 
 // Whether ",<id>," occurs in the session's rights text.
 bool RightsAllow(std::string_view rightsText, int32_t tableId);
+
+// Which of a group's menu entries its console page shows, by their places in the menu, given each
+// entry's picture (0: none of its own): the modules the menu shows, in its order, up to the
+// page's places; when places run short, those with a picture of their own take them first. The
+// menu and the console page so never disagree about what an operator may open.
+std::vector<size_t> OnTheConsole(const std::vector<int32_t>& pictures,
+                                 size_t places = kConsolePlaces);
 
 // The record of module row `row` with its command id.
 ModuleRecord ModuleRecordOf(const PackedGrid& rows, int row, int32_t commandId);

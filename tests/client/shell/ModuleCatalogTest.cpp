@@ -60,10 +60,11 @@ TEST(ModuleCatalog, OnlyPermittedModulesGetItemsRecordsAndCommandIds) {
   EXPECT_EQ(catalog.groupNames, (Lines{"系统设置", "采购", "销售"}));
   EXPECT_EQ(catalog.groupItems[0].size(), 6u);
   EXPECT_EQ(catalog.groupPictures[0], (std::vector<int32_t>{484, 485, 483, 480, 482, 481}));
-  // A module without a picture is on the menu but not on the console.
-  EXPECT_EQ(catalog.groupItems[1], (Lines{"甲", "丙"}));
-  EXPECT_EQ(catalog.groupPictures[1], (std::vector<int32_t>{490, 491}));
-  EXPECT_EQ(catalog.groupItems[2], Lines{"己"});
+  // Every module of the menu is on the console; one without a picture shows the default.
+  EXPECT_EQ(catalog.groupItems[1], (Lines{"甲", "乙", "丙"}));
+  EXPECT_EQ(catalog.groupPictures[1], (std::vector<int32_t>{490, 479, 491}));
+  EXPECT_EQ(catalog.groupItems[2], (Lines{"丁", "戊", "己"}));
+  EXPECT_EQ(catalog.groupPictures[2], (std::vector<int32_t>{479, 479, 492}));
   EXPECT_EQ(catalog.groupItems.size(), 15u);
   ASSERT_EQ(catalog.menus.size(), 2u);
   EXPECT_EQ(MenuTexts(catalog.menus[0]), (Lines{"甲", "乙", "丙"}));
@@ -119,13 +120,16 @@ TEST(ModuleCatalog, ModulesOfEveryKindKeepTheirKindAndEachConsoleItemItsOwnComma
     EXPECT_EQ(catalog.modules[i].CommandId, 10001 + static_cast<int32_t>(i)) << i;
   }
   EXPECT_EQ(catalog.groupNames, (Lines{"系统设置", "全部", "另组"}));
-  // Pictured modules only, each with the command of its own record.
+  // Eleven modules for eight places: the first eight with a picture of their own, in the menu's
+  // order, each with the command of its own record.
   EXPECT_EQ(catalog.groupItems[1], (Lines{"代码表", "产品", "单据", "单据查询", "树查询",
-                                          "无明细树查询", "明细账", "订单", "物料组成", "报表"}));
-  EXPECT_EQ(catalog.groupCommands[1], (std::vector<int32_t>{10001, 10002, 10003, 10004, 10006,
-                                                            10007, 10008, 10009, 10010, 10011}));
-  EXPECT_EQ(catalog.groupItems[2], Lines{"单据"});
-  EXPECT_EQ(catalog.groupCommands[2], std::vector<int32_t>{10012});
+                                          "无明细树查询", "明细账", "订单"}));
+  EXPECT_EQ(catalog.groupCommands[1],
+            (std::vector<int32_t>{10001, 10002, 10003, 10004, 10006, 10007, 10008, 10009}));
+  // Room for all: the one without a picture shows the default.
+  EXPECT_EQ(catalog.groupItems[2], (Lines{"单据", "报表二"}));
+  EXPECT_EQ(catalog.groupPictures[2], (std::vector<int32_t>{491, 479}));
+  EXPECT_EQ(catalog.groupCommands[2], (std::vector<int32_t>{10012, 10013}));
   EXPECT_TRUE(catalog.groupCommands[0].empty());
   EXPECT_EQ(catalog.cellReportTableIds, (std::vector<int32_t>{115, 215}));
   ASSERT_EQ(catalog.menus.size(), 2u);
@@ -289,6 +293,26 @@ TEST_F(DeliveredModulesTest, WithoutBillcoreTheRebuildKeepsOnlyTheFixedGroup) {
   EXPECT_EQ(Texts(), Lines{"创建中间层组件失败!"});
   EXPECT_EQ(theApp.ConsoleGroupNames, Lines{"系统设置"});
   EXPECT_TRUE(theApp.ModuleTable.empty());
+}
+
+// The console page of a group, by the pictures of its menu's entries (0: none of its own).
+TEST(ModuleCatalog, TheConsolePageShowsTheMenusModulesThosePicturedFirstWhenPlacesRunShort) {
+  using Places = std::vector<size_t>;
+  const struct {
+    std::vector<int32_t> pictures;
+    size_t places;
+    Places shown;
+  } cases[] = {
+      {{}, 8, {}},
+      {{0, 0, 0}, 8, {0, 1, 2}},
+      {{490, 0, 491}, 8, {0, 1, 2}},
+      {{0, 0, 490, 0}, 2, {0, 2}},
+      {{0, 490, 0, 491, 492}, 3, {1, 3, 4}},
+      {{0, 0, 0, 0}, 3, {0, 1, 2}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(OnTheConsole(c.pictures, c.places), c.shown)
+        << ::testing::PrintToString(c.pictures) << " in " << c.places;
 }
 
 }  // namespace

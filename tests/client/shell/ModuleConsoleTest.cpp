@@ -566,8 +566,8 @@ TEST_F(ConsoleViewTest, GroupButtonsShowTheirGroupsFunctionButtons) {
   }
 }
 
-// A group whose modules have no console picture shows no function button.
-TEST_F(ConsoleViewTest, AGroupWithoutPicturedModulesClearsTheFunctionButtons) {
+// A console group without modules shows no function button, and none of the group shown before.
+TEST_F(ConsoleViewTest, AGroupWithoutModulesClearsTheFunctionButtons) {
   delete frame_.data();
   ModuleCatalog catalog;
   catalog.groupNames = {"系统设置", "空组"};
