@@ -60,6 +60,8 @@ class BillList : public GridRows {
   void SetColWidth(int col, int twips) { layout_.SetColWidth(col, twips); }
   void SetFixedCols(int cols) { layout_.SetFixedCols(cols); }
 
+  // Before a run the layout's totals row holds the label; during one, the totals once known.
+  bool EndsWithTotals() const override { return !started_ || TotalsShown(); }
   bool CanFetchMore() const override { return fetch_ && !complete_; }
   int FetchMore(int rows) override;
   void FetchAll();

@@ -62,8 +62,10 @@ CQueryBillDlg::CQueryBillDlg(QWidget* parent)
 
   connect(m_btnProduct, &QPushButton::clicked, this, &CQueryBillDlg::OnProductLookup);
   productWatch_ = query::FocusWatch(m_edtProduct, [this] { OnProductEditKillFocus(); });
-  OfferMenuOn(*m_grid);
-  OfferMenuOn(*m_gridDetail);
+  for (query::QueryTable* grid : {m_grid, m_gridDetail}) {
+    OfferMenuOn(*grid);
+    OfferMenuOn(grid->TotalsRow());
+  }
   connect(m_grid, &query::QueryTable::CellDoubleClicked, this, &CQueryBillDlg::OnGridDblClick);
   connect(m_gridDetail, &query::QueryTable::CellDoubleClicked, this,
           &CQueryBillDlg::OnSummaryGridDblClick);
@@ -238,8 +240,8 @@ void CQueryBillDlg::OnSize() {
   else if (all == 0)
     gridTop = 117;
   const int bottom = height() - (model_.m_bOrderQuery ? 40 : 10);
-  for (QWidget* grid : {static_cast<QWidget*>(m_grid), static_cast<QWidget*>(m_gridDetail)})
-    grid->setGeometry(20, gridTop, std::max(0, W - 40), std::max(0, bottom - gridTop));
+  for (query::QueryTable* grid : {m_grid, m_gridDetail})
+    grid->Place(QRect(20, gridTop, std::max(0, W - 40), std::max(0, bottom - gridTop)));
 
   struct Place {
     QWidget* widget;

@@ -165,7 +165,7 @@ class QueryBillModel {
   BillQueryColumns columns_;
   BillList list_;
   QueryGrid summary_;
-  QueryGridRows summaryRows_{summary_};
+  QueryGridRows summaryRows_{summary_, true};  // its last row the list's totals
   bool summaryShown_ = false;
   std::string amountFrom_, amountTo_;
 };

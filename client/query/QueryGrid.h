@@ -86,6 +86,9 @@ class GridRows {
   virtual int64_t RowData(int row) const = 0;
   virtual int ColWidth(int col) const = 0;
   virtual int ColAlignment(int col) const = 0;
+  // The last row is the totals row (when there is a row after the headings), which the grid on
+  // view keeps in sight under the lines instead of after them.
+  virtual bool EndsWithTotals() const { return false; }
   virtual bool CanFetchMore() const { return false; }
   // Fetches about `rows` more rows; answers how many came.
   virtual int FetchMore(int rows) {
@@ -97,7 +100,8 @@ class GridRows {
 // A QueryGrid seen as GridRows.
 class QueryGridRows : public GridRows {
  public:
-  explicit QueryGridRows(const QueryGrid& grid) : grid_(grid) {}
+  explicit QueryGridRows(const QueryGrid& grid, bool endsWithTotals = false)
+      : grid_(grid), endsWithTotals_(endsWithTotals) {}
   int Rows() const override { return grid_.Rows(); }
   int Cols() const override { return grid_.Cols(); }
   int FixedRows() const override { return grid_.FixedRows(); }
@@ -107,9 +111,11 @@ class QueryGridRows : public GridRows {
   int64_t RowData(int row) const override { return grid_.RowData(row); }
   int ColWidth(int col) const override { return grid_.ColWidth(col); }
   int ColAlignment(int col) const override { return grid_.ColAlignment(col); }
+  bool EndsWithTotals() const override { return endsWithTotals_; }
 
  private:
   const QueryGrid& grid_;
+  bool endsWithTotals_;
 };
 
 // Every row from `from` on as TAB-joined texts of columns `firstCol` on.

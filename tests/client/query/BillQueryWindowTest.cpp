@@ -68,18 +68,24 @@ class BillQueryWindowTest : public query::QueryFixture {
   QComboBox* Partner(CQueryBillDlg& window) {
     return qobject_cast<QComboBox*>(test::FieldBeside(window, "购货单位:"));
   }
-  // A data row's cells as shown.
+  // A data row's cells as shown; the row after the lines is the totals row under them.
   static Lines Row(const query::QueryTable& grid, int row) {
+    const QAbstractItemModel* rows = grid.model();
+    if (row >= rows->rowCount()) {
+      rows = grid.TotalsRow().model();
+      row -= grid.model()->rowCount();
+    }
     Lines cells;
-    for (int c = 0; c < grid.model()->columnCount(); ++c)
-      cells.push_back(Trimmed(grid.model()->index(row, c).data().toString().toStdString()));
+    for (int c = 0; c < rows->columnCount(); ++c)
+      cells.push_back(Trimmed(rows->index(row, c).data().toString().toStdString()));
     return cells;
   }
-  // The list's data rows (the totals row included) as shown: the first cells.
+  // The list's lines and the totals row under them as shown: the cells of one column.
   static Lines FirstCells(const query::QueryTable& grid, int col) {
     Lines cells;
-    for (int r = 0; r < grid.model()->rowCount(); ++r)
-      cells.push_back(Trimmed(grid.model()->index(r, col).data().toString().toStdString()));
+    for (const QAbstractItemModel* rows : {grid.model(), grid.TotalsRow().model()})
+      for (int r = 0; r < rows->rowCount(); ++r)
+        cells.push_back(Trimmed(rows->index(r, col).data().toString().toStdString()));
     return cells;
   }
 
@@ -115,9 +121,9 @@ TEST_F(BillQueryWindowTest, FetchesAsItScrollsAndSwitchesToTheSummary) {
   desk_->Command(QueryDesk::kQueryCommand);
   EXPECT_FALSE(model.List().Complete());
   const int firstScreen = window->m_grid->ShownRows();
-  EXPECT_EQ(firstScreen, model.List().LineCount() + 1);
+  EXPECT_EQ(firstScreen, model.List().LineCount());
   EXPECT_EQ(FirstCells(*window->m_grid, 0).back(), "共28张单据");
-  const Lines firstTotals = Row(*window->m_grid, firstScreen - 1);
+  const Lines firstTotals = Row(*window->m_grid, firstScreen);
   desk_->GrabAtBothSizes("CQueryBillDlg");
 
   // Ctrl+End in the grid scrolls to the end, which asks for the next lines until the run is in;
@@ -129,7 +135,7 @@ TEST_F(BillQueryWindowTest, FetchesAsItScrollsAndSwitchesToTheSummary) {
     QTest::qWaitFor([&] { return model.List().Complete() || window->m_grid->ShownRows() > shown; });
   }
   EXPECT_TRUE(model.List().Complete());
-  EXPECT_EQ(window->m_grid->ShownRows(), 56 + 1);
+  EXPECT_EQ(window->m_grid->ShownRows(), 56);
   EXPECT_EQ(Row(*window->m_grid, 56), firstTotals);
 
   // 乙公司 chosen in the combo and the combo left by Tab: the next query lists its bills only.
@@ -139,14 +145,15 @@ TEST_F(BillQueryWindowTest, FetchesAsItScrollsAndSwitchesToTheSummary) {
   EXPECT_EQ(model.Conditions().ChosenId(0), 8);
   model.firstScreenRows = 100;
   desk_->Command(QueryDesk::kQueryCommand);
-  EXPECT_EQ(window->m_grid->ShownRows(), 2 * 9 + 1);
+  EXPECT_EQ(window->m_grid->ShownRows(), 2 * 9);
 
   // A double click on the date column shows one row per bill; the query brings the lines back.
   test::DoubleClickItem(*window->m_grid, window->m_grid->model()->index(0, 0));
   EXPECT_TRUE(model.SummaryShown());
   EXPECT_TRUE(window->m_gridDetail->isVisible());
   EXPECT_FALSE(window->m_grid->isVisible());
-  EXPECT_EQ(window->m_gridDetail->ShownRows(), 9 + 1);
+  EXPECT_EQ(window->m_gridDetail->ShownRows(), 9);
+  EXPECT_EQ(FirstCells(*window->m_gridDetail, 0).back(), "共9张单据");
   desk_->GrabAtBothSizes("CQueryBillDlg_summary");
   desk_->Command(QueryDesk::kQueryCommand);
   EXPECT_TRUE(window->m_grid->isVisible());
@@ -434,9 +441,11 @@ TEST_F(BillQueryWindowTest, TheTotalsStandInSightUnderTheLinesFromTheFirstScreen
   const QRect lines(window->m_grid->viewport()->mapTo(window, QPoint(0, 0)),
                     window->m_grid->viewport()->size());
   const QRect under(row->viewport()->mapTo(window, QPoint(0, 0)), row->viewport()->size());
-  EXPECT_GE(under.top(), lines.bottom());
-  EXPECT_LE(under.top() - lines.bottom(), 4);
+  const int gridBottom = window->m_grid->geometry().bottom();
+  EXPECT_GT(under.top(), gridBottom);
+  EXPECT_LE(under.top() - gridBottom, 4);
   EXPECT_EQ(under.left(), lines.left());
+  EXPECT_EQ(under.width(), lines.width());
   const int cols = window->m_grid->model()->columnCount();
   ASSERT_EQ(row->model()->columnCount(), cols);
   int amount = -1;
@@ -451,8 +460,7 @@ TEST_F(BillQueryWindowTest, TheTotalsStandInSightUnderTheLinesFromTheFirstScreen
   // totals along.
   QHeaderView* header = window->m_grid->horizontalHeader();
   const int edge = header->sectionViewportPosition(2) + header->sectionSize(2) - 1;
-  test::Drag(header->viewport(), {edge, header->height() / 2},
-             {edge + 300, header->height() / 2});
+  test::Drag(header->viewport(), {edge, header->height() / 2}, {edge + 300, header->height() / 2});
   EXPECT_EQ(row->columnWidth(2), window->m_grid->columnWidth(2));
   test::ScrollToEnd(*window->m_grid, Qt::Horizontal);
   ASSERT_GT(window->m_grid->horizontalScrollBar()->value(), 0);
@@ -490,10 +498,8 @@ TEST_F(BillQueryWindowTest, AYearOrMonthTypedOverTheStartDateIsItsFirstDayAndItN
     Qt::Key leave;
     QDate becomes;
   } cases[] = {
-      {"2026-11", Qt::Key_Tab, QDate(2026, 11, 1)},
-      {"2025", Qt::Key_Tab, QDate(2025, 1, 1)},
-      {"2024-7", Qt::Key_Return, QDate(2024, 7, 1)},
-      {"2026", Qt::Key_Return, QDate(2026, 1, 1)},
+      {"2026-11", Qt::Key_Tab, QDate(2026, 11, 1)},    {"2025", Qt::Key_Tab, QDate(2025, 1, 1)},
+      {"2024-7", Qt::Key_Return, QDate(2024, 7, 1)},   {"2026", Qt::Key_Return, QDate(2026, 1, 1)},
       {"2023-02-14", Qt::Key_Tab, QDate(2023, 2, 14)},
   };
   for (const Case& c : cases) {

@@ -429,9 +429,14 @@ TEST_F(QueryWindowsTest, ARightClickOnAQuerysGridOffersTheQuerysMenu) {
       test::ReplaceText(*bills->m_dtStart, "2024-02-01");
       test::ReplaceText(*bills->m_dtEnd, "2024-02-29");
       desk.Command(QueryDesk::kQueryCommand);
-      ASSERT_GT(bills->m_grid->model()->rowCount(), 1);
+      ASSERT_GE(bills->m_grid->model()->rowCount(), 1);
       places.push_back({bills->m_grid->viewport(),
                         bills->m_grid->visualRect(bills->m_grid->model()->index(0, 2)).center()});
+      // The totals under the lines.
+      QTableView& totals = bills->m_grid->TotalsRow();
+      ASSERT_TRUE(totals.isVisible());
+      places.push_back(
+          {totals.viewport(), totals.visualRect(totals.model()->index(0, 2)).center()});
     } else if (auto* tree = qobject_cast<CQueryTreeDlg*>(window)) {
       TypePeriod(*window, "2024-02-01", "2024-02-29");
       ClickMark(*tree->m_tree, tree->m_tree->topLevelItem(0));
