@@ -11,6 +11,7 @@
 
 #include "addins/gridbook/SearchDlg.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/PartialDate.h"
 
 namespace koval::gridbook {
 namespace {
@@ -60,6 +61,7 @@ CellReportDlg::CellReportDlg(QWidget* parent, CellReportState& state)
   LeftPicture->setFixedSize(CellReportLayout::kPictureWidth, CellReportLayout::kPictureHeight);
   RightPicture->setFixedSize(CellReportLayout::kPictureWidth, CellReportLayout::kPictureHeight);
   DateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  client::TakeTypedDates(*DateEdit);
   DateEdit->setAlignment(Qt::AlignRight);
   DateEdit->setEnabled(false);
   NumberEdit->setReadOnly(true);

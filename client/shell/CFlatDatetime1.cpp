@@ -1,7 +1,7 @@
 #include "client/shell/CFlatDatetime1.h"
 
 #include "client/shell/DateField.h"
-#include "client/shell/DateSectionTyping.h"
+#include "client/widgets/PartialDate.h"
 
 namespace koval::client {
 
@@ -10,7 +10,7 @@ CFlatDatetime1::CFlatDatetime1(QWidget* parent) : FlatField(parent) {
   setCalendarPopup(true);
   setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   setContentsMargins(kOutermostRing, kOutermostRing, kOutermostRing, kOutermostRing);
-  new DateSectionTyping(*this);
+  TakeTypedDates(*this);
 }
 
 // The rings are drawn in the field's margins, around the room a whole date needs.

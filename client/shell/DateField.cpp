@@ -5,7 +5,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
 
-#include "client/shell/DateSectionTyping.h"
+#include "client/widgets/PartialDate.h"
 
 namespace koval::client {
 namespace {
@@ -55,7 +55,7 @@ QSize WholeDateSize(const QDateEdit& field, const QSize& hint) {
 DateField::DateField(QWidget* parent) : QDateEdit(parent) {
   setCalendarPopup(true);
   setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  new DateSectionTyping(*this);
+  TakeTypedDates(*this);
 }
 
 DateField::DateField(const QDate& date, QWidget* parent) : DateField(parent) {
