@@ -62,7 +62,7 @@ void BillCardModel::BuildGrid() {
     sheet.SetText(m_bTwoHeaderRows ? 1 : 0, c, column.caption);
     if (m_bTwoHeaderRows) sheet.SetText(0, c, column.groupCaption);
     sheet.widths[c] = column.width * 15;
-    sheet.aligns[c] = column.align;
+    sheet.aligns[c] = column.ShownAlign();
   }
   SetTotalCaption();
   // The marker, the row numbers and the first body field stay while the rest scrolls sideways.

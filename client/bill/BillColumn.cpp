@@ -1,5 +1,6 @@
 #include "client/bill/BillColumn.h"
 
+#include "client/widgets/ColumnAlignment.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client {
@@ -39,6 +40,10 @@ BillColumns ReadBillColumns(const PackedGrid& head) {
     read.columns.push_back(std::move(c));
   }
   return read;
+}
+
+int BillColumn::ShownAlign() const {
+  return ColumnAlignment(typeCode, sourceTable, align);
 }
 
 const BillColumn* ColumnAt(const std::vector<BillColumn>& columns, int gridCol) {

@@ -42,6 +42,9 @@ struct BillColumn {
   int property = 0;  // costing role, one of costingrole::
 
   bool IsLookup() const { return sourceTable != 0; }
+  // Where the column's texts stand on screen (ColumnAlignment): names and texts left, figures
+  // right, dates as defined.
+  int ShownAlign() const;
 };
 
 struct BillColumns {

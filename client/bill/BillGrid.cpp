@@ -156,7 +156,7 @@ void BillGrid::Build() {
       SetCell(0, c, column.caption);
     }
     sheet.widths[c] = column.width * kTwipsPerPixel;
-    sheet.aligns[c] = column.align;
+    sheet.aligns[c] = column.ShownAlign();
   }
   SetTotalCaption(sheet.Rows() - 1);
 

@@ -97,7 +97,7 @@ void CSelectDingDanDetailDlg::ShowLines() {
         item->setTextAlignment(Qt::AlignCenter);
         item->setBackground(headingColour);
       } else {
-        if (c >= 2) item->setTextAlignment(AlignmentOf(m_model.columns[c - 2].align));
+        if (c >= 2) item->setTextAlignment(AlignmentOf(m_model.columns[c - 2].ShownAlign()));
         const SourceLinePickModel::Line& shown = m_model.lines[line];
         if (c == 0 && shown.fully) item->setBackground(QColor(100, 180, 255));
         if (c >= 1 && shown.marked) item->setBackground(QColor(210, 230, 255));

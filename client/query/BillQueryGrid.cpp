@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "client/widgets/ColumnAlignment.h"
 #include "client/widgets/MyClass.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Printf.h"
@@ -120,7 +121,7 @@ void LayOutBillQueryGrid(QueryGrid& grid, const BillQueryColumns& columns, bool 
       const ColumnEntry& column = *columns.OfGridColumn(c);
       grid.SetText(0, c, column.upperCaption);
       grid.SetText(1, c, column.caption);
-      grid.SetColAlignment(c, column.align);
+      grid.SetColAlignment(c, ColumnAlignment(column.type, column.sourceTable, column.align));
       grid.SetMergeCol(c, true);
       grid.SetColWidth(c, column.width * 15);
     }
@@ -134,7 +135,7 @@ void LayOutBillQueryGrid(QueryGrid& grid, const BillQueryColumns& columns, bool 
       const ColumnEntry& column = *columns.OfGridColumn(c);
       grid.SetText(0, c, column.caption);
       grid.SetColWidth(c, column.width * 15);
-      grid.SetColAlignment(c, column.align);
+      grid.SetColAlignment(c, ColumnAlignment(column.type, column.sourceTable, column.align));
     }
     grid.SetFixedRows(1);
   }

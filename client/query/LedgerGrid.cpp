@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "client/query/TreeQueryGrids.h"
+#include "client/widgets/ColumnAlignment.h"
 #include "client/widgets/MyClass.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
@@ -38,7 +39,7 @@ void LayOutLedgerGrid(QueryGrid& grid, const LedgerColumns& columns, bool twoHea
     grid.SetText(captionRow, c, column->caption);
     if (twoHeaderRows) grid.SetText(0, c, column->upperCaption);
     grid.SetColWidth(c, column->width * 15);
-    grid.SetColAlignment(c, column->align);
+    grid.SetColAlignment(c, ColumnAlignment(column->type, column->sourceTable, column->align));
   }
   if (twoHeaderRows) {
     grid.SetMergeCol(1, true);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "client/widgets/ColumnAlignment.h"
 #include "client/widgets/MyClass.h"
 #include "common/TabRowText.h"
 #include "platform/text/Trim.h"
@@ -147,7 +148,7 @@ void LayOutTreeQueryGrids(QueryGrid& summary, QueryGrid& detail, const TreeQuery
       const ColumnEntry& column = columns.columns[c - 2];
       grid->SetText(twoHeaderRows ? 1 : 0, c, column.caption);
       if (twoHeaderRows) grid->SetText(0, c, column.upperCaption);
-      grid->SetColAlignment(c, column.align);
+      grid->SetColAlignment(c, ColumnAlignment(column.type, column.sourceTable, column.align));
       grid->SetColWidth(c, 15 * column.width);
       grid->SetMergeCol(c, true);
     }

@@ -419,9 +419,9 @@ TEST(QueryColumnAlignment, NamesStandLeftFiguresRightAndDatesAsDefined) {
     entry.width = 80;
     return entry;
   };
-  const std::vector<ColumnEntry> defined = {
-      column("名称", 1, 0, 7), column("往来单位", 2, 70, 7), column("数量", 3, 0, 1),
-      column("张数", 2, 0, 4), column("日期", 4, 0, 7),      column("年", 1, 0, 4)};
+  const std::vector<ColumnEntry> defined = {column("名称", 1, 0, 7), column("往来单位", 2, 70, 7),
+                                            column("数量", 3, 0, 1), column("张数", 2, 0, 4),
+                                            column("日期", 4, 0, 7), column("年", 1, 0, 4)};
   const std::vector<int> shown = {1, 1, 7, 7, 7, 4};
   QueryGrid ledger;
   LayOutLedgerGrid(ledger, LedgerColumns{defined, static_cast<int>(defined.size())}, false);

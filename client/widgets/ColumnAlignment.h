@@ -1,0 +1,16 @@
+#pragma once
+// Where a grid column's texts stand on screen, decided by what the column shows: a name (an entry
+// of another table) or a text against the left edge (or centred, where its definition centres
+// it), a figure against the right, a date as its definition aligned it. The definitions' own
+// alignment is set by whoever designed the bill and would stand a product's name against the
+// right edge like the figures beside it. Codes as the definitions store them: 1 left, 4 centre,
+// 7 right.
+#include <cstdint>
+
+namespace koval::client {
+
+// `typeCode` as a definition's field type reads (1 text, 2 integer, 3 real, 4 date), `sourceTable`
+// the table whose entry the column shows (0: the column's own value).
+int ColumnAlignment(int typeCode, int32_t sourceTable, int definedAlign);
+
+}  // namespace koval::client
