@@ -34,9 +34,9 @@ CLogDlg::CLogDlg(QWidget* parent)
       MarkButton(new CXPButton(QStringLiteral("选择(&L)"), this)),
       ExitButton(new CXPButton(QStringLiteral("退出"), this)),
       RefreshButton(new CXPButton(QStringLiteral("刷新(&X)"), this)),
-      ExportButton(new CXPButton(QStringLiteral("&I"), this)),
-      PreviewButton(new CXPButton(QStringLiteral("预览&R"), this)),
-      PrintButton(new CXPButton(QStringLiteral("打印&P"), this)),
+      ExportButton(new CXPButton(QStringLiteral("导出"), this)),
+      PreviewButton(new CXPButton(QStringLiteral("预览"), this)),
+      PrintButton(new CXPButton(QStringLiteral("打印"), this)),
       Frame(new QGroupBox(QStringLiteral("日志列表"), this)) {
   Frame->lower();
   for (CXPButton* hidden : {ExitButton, RefreshButton, ExportButton, PreviewButton, PrintButton})

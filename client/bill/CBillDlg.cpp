@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
+#include <utility>
 
 #include "client/bill/BillLayout.h"
 #include "client/bill/FinanceOpeners.h"
@@ -26,6 +27,7 @@
 #include "client/shell/ClientToolTip.h"
 #include "client/widgets/CFlatEdit.h"
 #include "client/widgets/CTamselGrid.h"
+#include "client/widgets/FieldLabel.h"
 #include "client/widgets/InPlaceEditor.h"
 #include "client/widgets/WindowEnd.h"
 #include "platform/text/Trim.h"
@@ -84,6 +86,11 @@ void CBillDlg::CreateControls() {
   for (CFlatEdit* shown : {m_editNumber, m_editRecorder, m_editAuditor}) shown->setEnabled(false);
   m_editSearch = new CFlatEdit(this);
   m_editTemplateCount = new CFlatEdit(this);
+  const std::pair<QWidget*, QLabel*> captioned[] = {
+      {m_datePicker, m_labelDate},     {m_editNumber, m_labelNumber},
+      {m_editAuditor, m_labelAuditor}, {m_editRecorder, m_labelRecorder},
+      {m_editSearch, m_labelSearch},   {m_editTemplateCount, m_labelCount}};
+  for (const auto& [field, caption] : captioned) NameByCaption(*field, *caption);
   m_btnSearch = new QPushButton(QString::fromUtf8("搜索"), this);
   m_btnSaveTemplate = new QPushButton(QString::fromUtf8("保存模板"), this);
   SetClientToolTip(m_btnSearch, "搜索", "搜索指定的一张单据");

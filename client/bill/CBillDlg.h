@@ -183,6 +183,7 @@ class CBillDlg : public CModuleWindow {
   void SyncControls();
   void MakeHeadControl(int slot);
   void PlaceHeadControl(int slot, const QRect& rect);
+  void NameHeadControl(int slot);
   // The columns widened to their texts (all of them anew after a new layout), then shown with the
   // grid's room shared out.
   void FitColumns(bool layout);

@@ -12,6 +12,7 @@
 #include "client/shell/CMyStatic.h"
 #include "client/widgets/CFlatEdit.h"
 #include "client/widgets/CTamselGrid.h"
+#include "client/widgets/FieldLabel.h"
 #include "client/widgets/TitleBand.h"
 
 namespace koval::client {
@@ -106,6 +107,14 @@ void CBillDlg::MakeHeadControl(int k) {
   PlaceHeadControl(
       k,
       BillLayout::Compute(width(), height(), m_model.Head().SecondRowFields() != 0).slotControl[k]);
+  NameHeadControl(k);
+}
+
+// A reader hears a head control by the caption its label shows now.
+void CBillDlg::NameHeadControl(int k) {
+  HeadSlot& slot = m_slots[k];
+  if (QWidget* control = slot.edit ? static_cast<QWidget*>(slot.edit) : slot.combo)
+    NameByCaption(*control, *slot.label, slot.lookup);
 }
 
 void CBillDlg::PlaceHeadControl(int k, const QRect& rect) {

@@ -132,6 +132,7 @@ void CBillDlg::SyncHead() {
     slot.label->setVisible(state.labelShown);
     // Head controls are made at the window's first layout at its shown size.
     if (isVisible()) MakeHeadControl(k);
+    NameHeadControl(k);
     if (slot.edit) {
       if (slot.edit->text() != Q(state.text)) slot.edit->setText(Q(state.text));
       slot.edit->setEnabled(state.enabled);

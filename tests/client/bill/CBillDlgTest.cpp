@@ -198,10 +198,10 @@ TEST_F(BillViewTest, AReaderHearsEveryHeadFieldByItsCaption) {
   ASSERT_TRUE(OpenWindow());
   Tool("新建");
   const std::pair<QWidget*, const char*> fields[] = {
-      {dlg_->m_datePicker, "日期"},         {dlg_->m_editNumber, "单号"},
-      {dlg_->m_editAuditor, "审核人"},      {dlg_->m_editRecorder, "录入人"},
-      {dlg_->m_editSearch, "指定张"},       {dlg_->m_editTemplateCount, "模板数量"},
-      {&Head("供应商:"), "供应商"},         {&Head("仓库:"), "仓库"},
+      {dlg_->m_datePicker, "日期"},    {dlg_->m_editNumber, "单号"},
+      {dlg_->m_editAuditor, "审核人"}, {dlg_->m_editRecorder, "录入人"},
+      {dlg_->m_editSearch, "指定张"},  {dlg_->m_editTemplateCount, "模板数量"},
+      {&Head("供应商:"), "供应商"},    {&Head("仓库:"), "仓库"},
   };
   for (const auto& [field, name] : fields) EXPECT_EQ(test::AccessibleName(field), name);
   // Every designed field made, by the caption its label shows.
