@@ -41,7 +41,7 @@ CMyPictureDlg::CMyPictureDlg(QWidget* parent)
       ExitButton(new CXPButton(QStringLiteral("退出(&C)"), this)),
       BarButton(new CXPButton(QStringLiteral("柱形图显示(&B)"), this)),
       LineButton(new CXPButton(QStringLiteral("折线图显示(&Z)"), this)),
-      CopyButton(new CXPButton(QStringLiteral("复制数据到剪切板(&C)"), this)),
+      CopyButton(new CXPButton(QStringLiteral("复制数据到剪切板(&D)"), this)),
       PrintButton(new CXPButton(QStringLiteral("打印图形(&P)"), this)) {
   setWindowTitle(QStringLiteral("图形对比分析"));
   SetDialogBackground(*this, QColor(212, 208, 220));
