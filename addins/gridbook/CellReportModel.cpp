@@ -20,8 +20,8 @@ constexpr const char* kDamaged = "单据文件已损坏,不能打开!";
 constexpr const char* kDeleteFailed = "删除单据失败!";
 
 // What became of a save is told in a box captioned "提示!".
-void SaveMessage(const std::string& text) {
-  ui::ShowMessage("提示!", text, MessageIcon::Warning);
+void SaveMessage(const std::string& text, MessageIcon icon = MessageIcon::Warning) {
+  ui::ShowMessage("提示!", text, icon);
 }
 
 }  // namespace
@@ -193,7 +193,7 @@ bool CellReportModel::SaveOver(const cellcontrol::CellBook& sheet, int32_t numbe
     return false;
   }
   book_ = sheet;
-  SaveMessage("保存成功!");
+  SaveMessage("保存成功!", MessageIcon::Information);
   return true;
 }
 
@@ -216,7 +216,7 @@ bool CellReportModel::SaveNew(const cellcontrol::CellBook& sheet) {
   state_.CurrentAuthor = saved->author;
   numberText_ = client::BillNumberText(saved->number);
   book_ = sheet;
-  SaveMessage("保存成功!");
+  SaveMessage("保存成功!", MessageIcon::Information);
   return true;
 }
 

@@ -220,7 +220,9 @@ bool AllAuditModel::OnAudit() {
   }
   for (int32_t table : tables)
     if (!AuditTable(table, makerText, low, high, tally)) return false;
-  Prompt(Report(tally), ui::MessageIcon::Warning);
+  // Bills left unaudited make it a warning.
+  Prompt(Report(tally), tally.audited > 0 && tally.Left() == 0 ? ui::MessageIcon::Information
+                                                               : ui::MessageIcon::Warning);
   // Only an audit that audited something is logged.
   if (tally.audited > 0) session_.WriteOperationLog("执行批量审核操作");
   return true;

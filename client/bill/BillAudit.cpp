@@ -83,7 +83,7 @@ void BillAudit::Audit() {
   bill_.controls.dateEnabled = false;
   head_.DisableEditing();
   audited = 1;
-  Refuse("审核成功!");
+  Prompt("审核成功!", ui::MessageIcon::Information);
   rules_.WriteLog("审核", number);
 }
 

@@ -117,7 +117,7 @@ void BillOrderLinks::Confirm() {
   if (next) {
     bill_.controls.dateEnabled = false;
     head_.DisableEditing();
-    Refuse("确认成功!");
+    Prompt("确认成功!", ui::MessageIcon::Information);
     rules_.WriteLog("确认", bill_.controls.number);
     return;
   }
@@ -126,7 +126,7 @@ void BillOrderLinks::Confirm() {
     bill_.controls.dateEnabled = true;
     head_.EnableEditing();
   }
-  Refuse("撤销确认成功!");
+  Prompt("撤销确认成功!", ui::MessageIcon::Information);
   rules_.WriteLog("撤销确认", bill_.controls.number);
 }
 
@@ -172,7 +172,7 @@ void BillOrderLinks::StopOrder() {
   bill_.marks.stopped = next == 3;
   if (next == 3) {
     head_.DisableEditing();
-    Refuse("停用成功!");
+    Prompt("停用成功!", ui::MessageIcon::Information);
     session_.WriteOperationLog("执行 " + bill_.controls.number + " 号" + bill_.type.name +
                                "停用操作");
   } else {

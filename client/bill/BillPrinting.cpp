@@ -150,7 +150,7 @@ bool BillPrinting::ExportTo(const std::string& path) {
     Refuse("创建文件失败或文件正被使用!");
     return false;
   }
-  Refuse("导出成功!");
+  Prompt("导出成功!", ui::MessageIcon::Information);
   rules_.WriteLog("导出", number);
   return true;
 }

@@ -279,7 +279,7 @@ void SettleModel::Done(Command command) {
                                                              : kCostTexts;
   const std::string uncosted = command == Command::Unsettle ? std::string() : UncostedBills();
   if (uncosted.empty())
-    Prompt(texts.done, MessageIcon::Warning);
+    Prompt(texts.done, MessageIcon::Information);
   else
     Prompt(texts.doneUncosted + uncosted, MessageIcon::Warning);
   FillMonthList();

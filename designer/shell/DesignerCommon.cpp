@@ -57,6 +57,10 @@ void Tell(std::string_view text) {
   ui::ShowMessage("提示", std::string(text), ui::MessageIcon::Warning);
 }
 
+void TellDone(std::string_view text) {
+  ui::ShowMessage("提示", std::string(text), ui::MessageIcon::Information);
+}
+
 bool Ask(std::string_view text) {
   return ui::ShowMessage("提示", std::string(text), ui::MessageIcon::Information,
                          ui::MessageButtons::OkCancel) == ui::MessageResult::Ok;

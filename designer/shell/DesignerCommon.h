@@ -33,6 +33,8 @@ std::string AbandonQuestion(std::string_view noun, bool modify);
 
 // A refusal or failure: caption "提示", exclamation icon.
 void Tell(std::string_view text);
+// A success: caption "提示", information icon.
+void TellDone(std::string_view text);
 // A confirmation with OK and Cancel and the information icon: true for OK.
 bool Ask(std::string_view text);
 // A question whose answer destroys data: Yes and No, No being the default; true for Yes. The

@@ -136,7 +136,7 @@ void FieldDesignerModel::Confirm(bool asNew) {
       return;
     }
   }
-  Tell(modify ? SuccessText(noun_, modify) : CreatedText(noun_, module_));
+  TellDone(modify ? SuccessText(noun_, modify) : CreatedText(noun_, module_));
   if (modify) OldTableName = name_;
   // The rows added now have fields of their own: a further modification must name them.
   if (modify) LoadDefinition();

@@ -153,7 +153,7 @@ void SourcedDesignerModel::OnConfirm() {
       return;
     if (!Store(source, modify)) return;
   }
-  Tell(modify ? SuccessText(noun_, modify) : CreatedText(noun_, module_));
+  TellDone(modify ? SuccessText(noun_, modify) : CreatedText(noun_, module_));
   if (modify) LoadedName = name_;
 
   const std::string kept = module_;

@@ -5,8 +5,8 @@
 namespace koval::linkpicker {
 namespace {
 
-void Tell(const std::string& text) {
-  ui::ShowMessage("提示", text, ui::MessageIcon::Warning);
+void Tell(const std::string& text, ui::MessageIcon icon = ui::MessageIcon::Warning) {
+  ui::ShowMessage("提示", text, icon);
 }
 
 bool Chosen(int index, const std::vector<std::string>& items) {
@@ -33,7 +33,7 @@ WriteResult LinkpickerModel::Write() {
       Tell("写配置文件失败!");
       break;
     case WriteResult::Written:
-      Tell("写配置文件成功!");
+      Tell("写配置文件成功!", ui::MessageIcon::Information);
       break;
     case WriteResult::NotChosen:
       break;

@@ -126,7 +126,7 @@ SeedmakerModel::Next SeedmakerModel::Finish(RebuildEnd end) {
       std::string done = "创建数据库成功!";
       if (!setAside_.empty()) done += "\n旧版财务软件原有的账套列表和账簿已改名保留为:";
       for (const std::filesystem::path& path : setAside_) done += "\n" + path.string();
-      Tell(done, MessageIcon::Warning);
+      Tell(done, MessageIcon::Information);
       return Next::Close;
     }
     case RebuildEnd::SettingsNotWritten:

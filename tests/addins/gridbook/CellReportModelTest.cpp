@@ -134,12 +134,12 @@ TEST_F(CellReportModelTest, ADamagedDocumentIsRefusedAndTheOneOnScreenStays) {
 
   for (int32_t bad = 2; bad < number; ++bad) {
     const std::string why = damaged[bad - 2].why;
-    for (const auto& fetch : std::vector<std::function<bool()>>{
-             [&] { return model_.Find(std::to_string(bad)); },
-             [&] {
-               state_.CurrentNumber = bad - 1;
-               return model_.Move(2);
-             }}) {
+    for (const auto& fetch :
+         std::vector<std::function<bool()>>{[&] { return model_.Find(std::to_string(bad)); },
+                                            [&] {
+                                              state_.CurrentNumber = bad - 1;
+                                              return model_.Move(2);
+                                            }}) {
       messages_.Clear();
       state_.CurrentNumber = 1;
       EXPECT_FALSE(fetch()) << why;

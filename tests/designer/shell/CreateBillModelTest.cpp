@@ -69,7 +69,8 @@ TEST_F(CreateBillModelTest, ABillTypeIsDefinedAndTradedeskSavesABillOfIt) {
   d.OnConfirm();
   EXPECT_EQ(
       TakeRead(),
-      Lines{"信息: 创建单据成功!\n它在“采购管理”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
+      Lines{"信息: "
+            "创建单据成功!\n它在“采购管理”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
 
   const int32_t id = IdOf("测试入库单", 4);
   ASSERT_GT(id, 0);

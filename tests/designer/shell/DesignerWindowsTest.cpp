@@ -215,7 +215,8 @@ TEST_F(DesignerWindowsTest, ABillTypeIsDesignedWithFlagsLookupsAndAFormulaByMous
   test::Click(bill->ConfirmButton);
   EXPECT_EQ(
       TakeRead(),
-      Lines{"信息: 创建单据成功!\n它在“采购管理”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
+      Lines{"信息: "
+            "创建单据成功!\n它在“采购管理”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
   const int32_t id = IdOf("测试入库单", 4);
   ASSERT_GT(id, 0);
   EXPECT_EQ(Query("select l_State || '|' || l_Name || '|' || l_property || '|' || "
