@@ -49,7 +49,8 @@ class PartialDate : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!text_) return false;
+    // Events still come while the field is being destroyed, its text first.
+    if (!Text()) return false;
     switch (event->type()) {
       case QEvent::KeyPress:
         return watched == &field_ && Key(static_cast<const QKeyEvent&>(*event));
@@ -57,7 +58,7 @@ class PartialDate : public QObject {
         if (watched == &field_) Take();
         break;
       case QEvent::MouseButtonPress:
-        if (watched == text_) Take();
+        if (watched == text_.data()) Take();
         break;
       default:
         break;
@@ -66,8 +67,11 @@ class PartialDate : public QObject {
   }
 
  private:
+  QLineEdit* Text() const { return qobject_cast<QLineEdit*>(text_.data()); }
+
   bool WholeSelected() const {
-    return !text_->text().isEmpty() && text_->selectedText() == text_->text();
+    const QLineEdit& text = *Text();
+    return !text.text().isEmpty() && text.selectedText() == text.text();
   }
 
   // Whether the key was taken here.
@@ -102,16 +106,23 @@ class PartialDate : public QObject {
       field_.setDate(field_.date());
       return true;
     }
-    // Enter, Tab, an arrow: the date typed counts first.
+    // Enter, Tab, an arrow: the date typed counts first. A whole date was typed, so Tab leaves
+    // the field from its last section (and Shift+Tab from its first) instead of stepping
+    // through them.
     Take();
+    if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) {
+      const bool back = key.key() == Qt::Key_Backtab || (key.modifiers() & Qt::ShiftModifier);
+      field_.setCurrentSectionIndex(back ? 0 : field_.sectionCount() - 1);
+    }
     return false;
   }
 
   // The typing stands in the field as typed; the field itself still holds its date.
   void ShowTyped() {
-    const QSignalBlocker quiet(text_);
-    text_->setText(typed_);
-    text_->setCursorPosition(static_cast<int>(typed_.size()));
+    QLineEdit& text = *Text();
+    const QSignalBlocker quiet(text);
+    text.setText(typed_);
+    text.setCursorPosition(static_cast<int>(typed_.size()));
   }
 
   void Take() {
@@ -132,7 +143,7 @@ class PartialDate : public QObject {
   }
 
   QDateTimeEdit& field_;
-  QPointer<QLineEdit> text_;
+  QPointer<QObject> text_;
   bool typing_ = false;
   QString typed_;
 };

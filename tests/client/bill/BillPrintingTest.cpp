@@ -38,9 +38,10 @@ TEST_F(BillPrintingTest, AStoredReceiptIsExportedWithItsHeadRowsAndTailAndLogged
 
   const std::string text = Utf8Of(path);
   EXPECT_EQ(text.rfind(m->bill.type.name + "\r\n", 0), 0u) << text;
-  for (const std::string& part : {std::string("单号:0001"), std::string("供应商:南方公司"),
-                                  std::string("螺丝\t"), std::string("螺母\t"), std::string("0.75"),
-                                  std::string("15.00"), std::string(" 录入人:王五\r\n")})
+  for (const std::string& part :
+       {std::string("单号:0001"), std::string("供应商:南方公司"), std::string("\t螺丝 \t"),
+        std::string("\t螺母\t"), std::string("0.75"), std::string("15.00"),
+        std::string(" 录入人:王五\r\n")})
     EXPECT_NE(text.find(part), std::string::npos) << part << " not in\n" << text;
   EXPECT_EQ(LogLines("执行导出 0001 号" + m->bill.type.name + "操作"), 1);
 }

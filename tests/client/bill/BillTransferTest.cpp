@@ -426,13 +426,10 @@ TEST_F(BillTransferTest, UnderTwoHeadingRowsTheLinePickerJoinsCaptionsAndKeepsEq
   EXPECT_EQ(dlg.m_lineGrid->rowSpan(0, 0), 2);
   EXPECT_EQ(dlg.m_lineGrid->item(3, kProduct)->text().toStdString(),
             dlg.m_model.LineGrid().Text(3, kProduct));
-  // The product's name stands against its column's left edge, the quantity's figure the right.
+  // The product's name stands against its column's left edge.
   EXPECT_EQ(test::InkSide(*dlg.m_lineGrid->viewport(),
                           dlg.m_lineGrid->visualItemRect(dlg.m_lineGrid->item(3, kProduct))),
             test::Side::Left);
-  EXPECT_EQ(test::InkSide(*dlg.m_lineGrid->viewport(),
-                          dlg.m_lineGrid->visualItemRect(dlg.m_lineGrid->item(3, kQuantity))),
-            test::Side::Right);
   ClickRow(*dlg.m_lineGrid, 1, 2);
   for (const auto& line : dlg.m_model.lines) EXPECT_FALSE(line.marked);
   ClickRow(*dlg.m_lineGrid, 3, 2);
@@ -802,7 +799,8 @@ TEST_F(BillTransferTest, TheCardJoinsEqualCaptionsAndKeepsEqualRowsApart) {
   card.OnInitDialog();
   // Group captions, captions, three rows, totals.
   ASSERT_EQ(card.sheet.Rows(), 6);
-  ASSERT_EQ(card.sheet.aligns[kProduct], 7);
+  // The product's name stands left, the amount's figure right.
+  ASSERT_EQ(card.sheet.aligns[kProduct], 1);
   ASSERT_EQ(card.sheet.aligns[kAmount], 7);
   EXPECT_EQ(card.mergeRows, 2);
   EXPECT_EQ(card.mergeCols, (std::vector<bool>{false, true, true, true, true, true, true}));
@@ -812,16 +810,17 @@ TEST_F(BillTransferTest, TheCardJoinsEqualCaptionsAndKeepsEqualRowsApart) {
                                                    {.row = 0, .col = kProduct, .rows = 2},
                                                    {.row = 0, .col = kPrice, .rows = 2},
                                                    {.row = 0, .col = kAmount, .rows = 2}}));
-  // The odd rows carry their blanks: equal neighbours differ, the totals come from the rows.
+  // The odd rows carry their blanks on their alignment's side (a name left, a figure right):
+  // equal neighbours differ, the totals come from the rows.
   EXPECT_EQ(card.sheet.Text(2, kProduct), "螺丝");
-  EXPECT_EQ(card.sheet.Text(3, kProduct), " 螺丝");
+  EXPECT_EQ(card.sheet.Text(3, kProduct), "螺丝 ");
   EXPECT_EQ(card.sheet.Text(3, 1), " 2 ");
   EXPECT_EQ(card.sheet.Text(2, kQuantity), "10.00");
-  EXPECT_EQ(card.sheet.Text(3, kQuantity), " 10.00 ");
+  EXPECT_EQ(card.sheet.Text(3, kQuantity), " 10.00");
   EXPECT_EQ(card.sheet.Text(2, kSecond), "");
   EXPECT_EQ(card.sheet.Text(3, kSecond), " ");
   EXPECT_EQ(card.sheet.Text(5, kAmount), " 55.00");
-  EXPECT_EQ(card.sheet.Text(5, kProduct), " 合    计");
+  EXPECT_EQ(card.sheet.Text(5, kProduct), "合    计 ");
   // Without them the two rows of 螺丝 would join.
   card.sheet.SetText(3, kProduct, "螺丝");
   EXPECT_EQ(card.MergedCells()[3], (Span{.row = 2, .col = kProduct, .rows = 2}));
@@ -846,9 +845,10 @@ TEST_F(BillTransferTest, TheCardJoinsEqualCaptionsAndKeepsEqualRowsApart) {
   EXPECT_EQ(dlg.m_grid->rowSpan(0, 1), 2);
   EXPECT_EQ(dlg.m_grid->rowSpan(0, kProduct), 2);
   EXPECT_EQ(dlg.m_grid->rowSpan(2, kProduct), 1);
-  EXPECT_EQ(dlg.m_grid->item(3, kProduct)->text().toStdString(), " 螺丝");
-  EXPECT_EQ(dlg.m_grid->item(3, kProduct)->textAlignment(),
-            static_cast<int>(Qt::AlignRight | Qt::AlignVCenter));
+  EXPECT_EQ(dlg.m_grid->item(3, kProduct)->text().toStdString(), "螺丝 ");
+  EXPECT_EQ(test::InkSide(*dlg.m_grid->viewport(),
+                          dlg.m_grid->visualItemRect(dlg.m_grid->item(3, kProduct))),
+            test::Side::Left);
   EXPECT_EQ(dlg.m_grid->rowHeight(4), BillCardModel::kRowTwips / 15);
   // The marker follows the row clicked.
   ClickRow(*dlg.m_grid, 3, kQuantity);

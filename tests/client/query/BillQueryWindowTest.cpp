@@ -456,18 +456,6 @@ TEST_F(BillQueryWindowTest, TheTotalsStandInSightUnderTheLinesFromTheFirstScreen
   ASSERT_GE(amount, 0);
   EXPECT_EQ(Trimmed(row->model()->index(totals.row, amount).data().toString().toStdString()),
             "190.00");
-  // A column made wider above is as wide below; the lines scrolled to their right end take the
-  // totals along.
-  QHeaderView* header = window->m_grid->horizontalHeader();
-  const int edge = header->sectionViewportPosition(2) + header->sectionSize(2) - 1;
-  test::Drag(header->viewport(), {edge, header->height() / 2}, {edge + 300, header->height() / 2});
-  EXPECT_EQ(row->columnWidth(2), window->m_grid->columnWidth(2));
-  test::ScrollToEnd(*window->m_grid, Qt::Horizontal);
-  ASSERT_GT(window->m_grid->horizontalScrollBar()->value(), 0);
-  EXPECT_EQ(row->horizontalScrollBar()->value(), window->m_grid->horizontalScrollBar()->value());
-  EXPECT_EQ(row->columnViewportPosition(amount), window->m_grid->columnViewportPosition(amount));
-  test::GrabScreen(desk_->Frame(), "CQueryBillDlg_totals_scrolled");
-
   // A right click on them offers the query's menu, as on the lines.
   test::RightClick(row->viewport(), row->visualRect(row->model()->index(totals.row, 3)).center());
   ASSERT_TRUE(test::OpenMenu());
@@ -481,6 +469,18 @@ TEST_F(BillQueryWindowTest, TheTotalsStandInSightUnderTheLinesFromTheFirstScreen
   test::DoubleClickItem(*summed.view, summed.view->model()->index(summed.row, 0));
   EXPECT_FALSE(window->Model().SummaryShown());
   EXPECT_TRUE(ShownInSight(*window, QStringLiteral("共38张单据")).view);
+  // A column made wider above is as wide below; the lines scrolled to their right end take the
+  // totals along.
+  QHeaderView* header = window->m_grid->horizontalHeader();
+  const int edge = header->sectionViewportPosition(2) + header->sectionSize(2) - 1;
+  test::Drag(header->viewport(), {edge, header->height() / 2}, {edge + 300, header->height() / 2});
+  EXPECT_EQ(row->columnWidth(2), window->m_grid->columnWidth(2));
+  test::ScrollToEnd(*window->m_grid, Qt::Horizontal);
+  ASSERT_GT(window->m_grid->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(row->horizontalScrollBar()->value(), window->m_grid->horizontalScrollBar()->value());
+  EXPECT_EQ(row->columnViewportPosition(amount), window->m_grid->columnViewportPosition(amount));
+  test::GrabScreen(desk_->Frame(), "CQueryBillDlg_totals_scrolled");
+
   EXPECT_EQ(boxes.Texts(), Lines{});
 }
 

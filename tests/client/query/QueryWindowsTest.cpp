@@ -450,7 +450,7 @@ TEST_F(QueryWindowsTest, ARightClickOnAQuerysGridOffersTheQuerysMenu) {
       desk.Command(QueryDesk::kQueryCommand);
       places.push_back({book->m_gridLedger, {}});
     }
-    ASSERT_EQ(places.size(), 1u);
+    ASSERT_EQ(places.size(), qobject_cast<CQueryBillDlg*>(window) ? 2u : 1u);
     const int popup = view.ContextPopupNumber();
     ASSERT_GE(popup, 1);
     std::set<int> expected = CommandsOf(*view.ContextMenu[popup - 1]);
@@ -513,35 +513,46 @@ TEST_F(QueryWindowsTest, EveryRightClickOnAQuerysGridOpensTheQuerysMenuAtThePoin
     QWidget* window = view.CurrentWindow;
     ASSERT_TRUE(window);
     QTableView* grid = nullptr;
+    // The totals: the bill query's stand in a row of their own under its lines, the tree query's
+    // are its grid's last row.
+    QTableView* sums = nullptr;
     int firstRow = 0;  // the first data row, as the grid's model counts rows
     if (auto* bills = qobject_cast<CQueryBillDlg*>(window)) {
       test::ReplaceText(*bills->m_dtStart, "2024-02-01");
       test::ReplaceText(*bills->m_dtEnd, "2024-02-29");
       desk.Command(QueryDesk::kQueryCommand);
       grid = bills->m_grid;
+      sums = &bills->m_grid->TotalsRow();
     } else if (auto* tree = qobject_cast<CQueryTreeDlg*>(window)) {
       TypePeriod(*window, "2024-02-01", "2024-02-29");
       ClickMark(*tree->m_tree, tree->m_tree->topLevelItem(0));
       desk.Command(QueryDesk::kQueryCommand);
       grid = tree->m_gridSummary;
+      sums = grid;
       firstRow = tree->m_gridSummary->FixedRows();
     }
     ASSERT_TRUE(grid);
-    const int totals = grid->model()->rowCount() - 1;
-    ASSERT_GT(totals, firstRow + 1);
-    ASSERT_TRUE(grid->model()->index(totals, 1).data().toString().contains("合") ||
-                grid->model()->index(totals, 2).data().toString().contains("合"));
+    const int totals = sums->model()->rowCount() - 1;
+    const int lastLine = grid->model()->rowCount() - (sums == grid ? 2 : 1);
+    ASSERT_GT(lastLine, firstRow);
+    ASSERT_TRUE(sums->isVisible());
+    ASSERT_TRUE(sums->model()->index(totals, 1).data().toString().contains("合") ||
+                sums->model()->index(totals, 2).data().toString().contains("合"));
     auto cell = [grid](int row, int col) {
       return grid->visualRect(grid->model()->index(row, col)).center();
     };
+    auto sum = [sums, totals](int col) {
+      return sums->visualRect(sums->model()->index(totals, col)).center();
+    };
     QHeaderView& heading = *grid->horizontalHeader();
     ASSERT_TRUE(heading.isVisible());
-    const int below = grid->rowViewportPosition(totals) + grid->rowHeight(totals) + 8;
+    const int last = sums == grid ? totals : lastLine;
+    const int below = grid->rowViewportPosition(last) + grid->rowHeight(last) + 8;
     ASSERT_LT(below, grid->viewport()->height()) << "no empty area below the rows";
     const std::vector<Place> places{
         {"first row", grid->viewport(), cell(firstRow, 2)},
         {"second row", grid->viewport(), cell(firstRow + 1, 3)},
-        {"合计 row", grid->viewport(), cell(totals, 2)},
+        {"合计 row", sums->viewport(), sum(2)},
         {"empty area", grid->viewport(), {cell(firstRow, 3).x(), below}},
         {"heading",
          heading.viewport(),
@@ -553,7 +564,7 @@ TEST_F(QueryWindowsTest, EveryRightClickOnAQuerysGridOpensTheQuerysMenuAtThePoin
     const std::vector<Place> oneAfterAnother{
         {"first row, menu closed", grid->viewport(), cell(firstRow, 3)},
         {"second row, menu open", grid->viewport(), cell(firstRow + 1, 2)},
-        {"合计 row, menu open", grid->viewport(), cell(totals, 1)},
+        {"合计 row, menu open", sums->viewport(), sum(1)},
     };
     const int popup = view.ContextPopupNumber();
     ASSERT_GE(popup, 1);
