@@ -276,7 +276,8 @@ TEST_F(BillModelTest, TheCellEditorKeepsWhatIsTypedUntilTheCellIsLeft) {
   auto m = Open();
   m->OnNew();
   Choose(*m, 1, kProduct, "螺丝");
-  ASSERT_EQ(m->Cell(1, kProduct), " 螺丝");
+  // The name stands left: its row's blank follows it.
+  ASSERT_EQ(m->Cell(1, kProduct), "螺丝 ");
   m->SetGridCell(1, kQuantity);
   m->SetGridCell(1, kProduct);
   ASSERT_EQ(m->CellEntry().editor.kind, CellEditor::Kind::Combo);

@@ -53,8 +53,9 @@ TEST_F(BillModelTest, TheExportWritesTheBillAndReportsAFileItCannotWrite) {
   EXPECT_EQ(text, "采购入库单\r\n日期:" + date +
                       "      单号:0001      供应商:      仓库:二号库\r\n\r\n\r\n"
                       "序号\t产品\t数量\t辅数量\t单价\t金额\r\n"
-                      // The first row was padded when its product was chosen (odd rows are).
-                      " 1 \t 螺丝\t3.00\t \t2.00\t6.00\r\n"
+                      // The first row was padded when its product was chosen (odd rows are),
+                      // on the side its name stands.
+                      " 1 \t螺丝 \t3.00\t \t2.00\t6.00\r\n"
                       "\t合    计\t3.00\t\t\t6.00\r\n"
                       "      项目: 审核人: 录入人:王五\r\n");
   EXPECT_EQ(LogLines("执行导出 0001 号采购入库单操作"), 1);
