@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QProgressDialog>
+#include <QScrollBar>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -52,6 +53,47 @@ TEST_F(LogWindowViewTest, AtTheSmallestScreenEveryColumnStaysInViewAndTheMarksAr
   EXPECT_TRUE(dlg->IsMarked(row));
   EXPECT_EQ(test::CutCells(*dlg->Grid), std::vector<std::string>{});
 }
+
+// The grid's columns fit it from the window's first showing, before any 查询, as they do after
+// one and on a screen of the other size: 选择 in view and no sideways scroll bar. The window is
+// first shown on the smallest screen and on a wider one.
+class LogWindowFirstShownTest : public LogWindowViewTest,
+                                public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(LogWindowFirstShownTest, TheColumnsFitTheGridFromItsFirstShowing) {
+  const QSize screen = GetParam(), wider(1280, 1024);
+  const std::string size = std::to_string(screen.width()) + "x" + std::to_string(screen.height());
+  test::MainWindowHost desk(screen);
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CLogDlg>("操作日志...");
+  ASSERT_TRUE(dlg);
+  const struct {
+    const char* moment;
+    std::function<void()> take;
+  } moments[] = {
+      {"first shown", [] {}},
+      {"查询", [&] { test::Click(test::Button(*dlg, "查询")); }},
+      {"the other screen", [&] { desk.Resize(screen == wider ? test::kSmallestScreen : wider); }},
+  };
+  for (const auto& moment : moments) {
+    SCOPED_TRACE(moment.moment);
+    moment.take();
+    test::AwaitInputHandled();
+    const QHeaderView& columns = *dlg->Grid->horizontalHeader();
+    EXPECT_LE(columns.length(), dlg->Grid->viewport()->width());
+    EXPECT_FALSE(dlg->Grid->horizontalScrollBar()->isVisible());
+    const int mark = columns.logicalIndex(columns.count() - 1);
+    EXPECT_LE(columns.sectionViewportPosition(mark) + columns.sectionSize(mark),
+              dlg->Grid->viewport()->width());
+    if (&moment == &moments[0]) test::GrabScreen(desk.Frame(), "CLogDlg_first_shown_" + size);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LogWindowFirstShownTest,
+                         ::testing::Values(test::kSmallestScreen, QSize(1280, 1024)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                           return "Wide" + std::to_string(info.param.width());
+                         });
 
 // 选择 goes by the lines listed when it is pressed: it marks every one unless every one is marked
 // already, then clears them. A list read again comes unmarked, and so do the lines a page brings
