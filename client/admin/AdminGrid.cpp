@@ -56,9 +56,11 @@ class ColumnRoom : public QObject {
 
  protected:
   // Compared by the pointer kept: the viewport's last events come while the grid is being torn
-  // down, when none of its own functions may be called.
+  // down, when none of its own functions may be called. The size the viewport takes as it is
+  // shown (the row header's room given at the first layout) comes with no resize of its own.
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize && watched == viewport_) Fit();
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && watched == viewport_)
+      Fit();
     return QObject::eventFilter(watched, event);
   }
 

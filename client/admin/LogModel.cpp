@@ -1,5 +1,7 @@
 #include "client/admin/LogModel.h"
 
+#include <algorithm>
+
 #include "client/admin/FineRight.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
@@ -105,8 +107,11 @@ void LogModel::ToggleMark(int row) {
 
 bool LogModel::OnMarkAll() {
   if (!CheckFineRight(session_, DeleteRight)) return false;
-  AllMarked = !AllMarked;
-  for (Row& row : rows_) row.marked = AllMarked;
+  // Decided by the lines listed now, not by an earlier press: a list read since, a line
+  // unmarked by hand or a page listed since would otherwise turn it the wrong way.
+  const bool allMarked =
+      std::all_of(rows_.begin(), rows_.end(), [](const Row& row) { return row.marked; });
+  for (Row& row : rows_) row.marked = !allMarked;
   return true;
 }
 

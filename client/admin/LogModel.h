@@ -79,7 +79,8 @@ class LogModel {
   // The lines listed so far, as the grid shows them.
   const std::vector<Row>& Rows() const { return rows_; }
   void ToggleMark(int row);
-  // 选择: marks every line listed, then at the next use clears every one.
+  // 选择: marks every line listed, or clears them when every one is marked already. Lines
+  // listed later (the next pages, a new list) come unmarked.
   bool OnMarkAll();
   // 删除 of the marked lines, after the question that says how many; true when lines were
   // deleted.
@@ -102,7 +103,6 @@ class LogModel {
   int32_t DeleteRight = 0;
   int32_t PrintRight = 0;
   int32_t ExportRight = 0;
-  bool AllMarked = false;
   LogSearchRecord Conditions;
 
  private:

@@ -185,13 +185,13 @@ void BillTemplates::KeepBase() {
   }
 }
 
-void BillTemplates::Count() {
+bool BillTemplates::Count() {
   const std::string text = bill_.controls.templateCount;
-  if (text.empty()) return;
+  if (text.empty()) return true;
   const std::optional<double> count = ParseAmount(text);
   if (!count) {
     Prompt("数据格式错误!", ui::MessageIcon::Warning);
-    return;
+    return false;
   }
   const double factor = *count == 0 ? 1.0 : *count;
   for (int c = 2; c < grid_.sheet.Cols(); ++c)
@@ -202,7 +202,7 @@ void BillTemplates::Count() {
     }
   // Only a body field can be multiplied: columns 0 and 1 hold the marker and the row number.
   const BillColumn* column = grid_.ColumnOf(accumulateCol_);
-  if (!column) return;
+  if (!column) return true;
   KeepBase();
   std::vector<BillGrid::Kept> kept;
   for (int i = 0; i < grid_.DataRowCount(); ++i) {
@@ -217,12 +217,13 @@ void BillTemplates::Count() {
   if (const int past = grid_.TakeBackPastBound(kept); past != 0) {
     Prompt(ComputedBeyondBoundText("模板数量", text, grid_.ColumnOf(past)->caption),
            ui::MessageIcon::Warning);
-    return;
+    return false;
   }
   factor_ = factor;
   // The total follows the rows rather than being multiplied itself.
   if (column->total) grid_.SumColumn(accumulateCol_);
   rules_.MarkChanged();
+  return true;
 }
 
 void BillTemplates::EmptyBody() {

@@ -38,8 +38,9 @@ class BillTemplates {
   void Apply();
   // 保存模板: the rows on screen stored as a new template or over the chosen one.
   void Save();
-  // 模板数量 left: the accumulate column multiplied by the count typed.
-  void Count();
+  // 模板数量 left: the accumulate column multiplied by the count typed. False when the count was
+  // refused (told).
+  bool Count();
 
   // The window opened: no template chosen or saved, no count in force.
   void Reset();

@@ -153,7 +153,7 @@ class BillWindowModel {
   // --- Templates (BillTemplates) ---
   void OnSelectTemplate() { m_templates.Select(); }
   void OnSaveTemplate() { m_templates.Save(); }
-  void OnTemplateCount() { m_templates.Count(); }
+  bool OnTemplateCount() { return m_templates.Count(); }
   BillTemplates& Templates() { return m_templates; }
 
   // --- Column widths, combo refresh, head editing ---

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -211,13 +213,27 @@ bool CBillDlg::eventFilter(QObject* watched, QEvent* event) {
     OnOpenVoucher();
     return true;
   }
-  if (event->type() == QEvent::FocusOut && !m_syncing && watched == m_editTemplateCount)
+  // A menu opening over the window (the menu bar's, a context menu) does not leave the count.
+  if (event->type() == QEvent::FocusOut && !m_syncing && watched == m_editTemplateCount &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
     OnTemplateCount();
   return CModuleWindow::eventFilter(watched, event);
 }
 
 bool CBillDlg::CommitOpenCell() {
   return m_editor->Commit();
+}
+
+bool CBillDlg::SettleFocusedField() {
+  // The grid's cells are the open editor's matter; any other control of the window (a head
+  // field, the date, the count) takes its typing as the focus leaves it, as Tab would.
+  const QPointer<QWidget> field = QApplication::focusWidget();
+  if (!field || !isAncestorOf(field) || field == m_Grid || m_Grid->isAncestorOf(field)) return true;
+  m_leftRefused = false;
+  setFocus(Qt::OtherFocusReason);
+  if (!m_leftRefused) return true;
+  if (field) field->setFocus(Qt::OtherFocusReason);
+  return false;
 }
 
 // --- Handlers ---
@@ -341,7 +357,7 @@ void CBillDlg::OnSaveTemplate() {
 }
 void CBillDlg::OnTemplateCount() {
   if (m_syncing) return;
-  Run([&] { m_model.OnTemplateCount(); });
+  if (!Run([&] { return m_model.OnTemplateCount(); })) m_leftRefused = true;
 }
 void CBillDlg::OnExport() {
   Command([&] { m_model.OnExport(); });

@@ -41,6 +41,7 @@ class CBillDlg : public CModuleWindow {
   bool HandleCommand(int commandId) override;
   std::optional<bool> CommandAvailable(int commandId) const override;
   bool SaveForQuestion() override;
+  bool SettleFocusedField() override;
   bool CarriesTyping() const override { return true; }
   std::unique_ptr<Typing> TakeTyping() override;
   std::string ShowTyping(const Typing& typing) override;
@@ -155,11 +156,11 @@ class CBillDlg : public CModuleWindow {
   void SetHooks();
   // What the operator typed, handed to the model before a handler runs.
   void Push();
-  // A command of the window: the open cell committed first, then the model's handler between
-  // Push and Sync; nothing runs when the cell's text was refused.
+  // A command of the window: the open cell committed first and the focused head field settled,
+  // then the model's handler between Push and Sync; nothing runs when either refused its text.
   template <class Fn>
   auto Command(Fn&& fn) {
-    if (!CommitOpenCell()) return decltype(fn())();
+    if (!CommitOpenCell() || !SettleFocusedField()) return decltype(fn())();
     return Run(std::forward<Fn>(fn));
   }
   // The open cell committed through the in-place editor; false when its text was refused.
@@ -197,6 +198,8 @@ class CBillDlg : public CModuleWindow {
   std::unique_ptr<InPlaceEditor> m_editor;
   bool m_initialised = false;
   bool m_syncing = false;
+  // Set when a field left refused what was typed into it (the template count).
+  bool m_leftRefused = false;
   uint64_t m_shownLayout = ~0ULL;
   // Pixels per grid column before the room is shared out: what is saved as the operator's.
   std::vector<int> m_columnWidths;

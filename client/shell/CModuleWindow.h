@@ -65,6 +65,11 @@ class CModuleWindow : public QWidget {
   // the window offers but has not stored, holding typed cells, is asked about. False when the
   // operator stays on it: the command that leaves stops.
   virtual bool SettleOfferedRow() { return true; }
+  // Before a command of the window or the view's leaving it (after its open editors are
+  // settled): a field that takes its typing only as the focus leaves it (a head field, a count)
+  // takes it now, toolbars and menus taking no focus. False when it refused the typing (the
+  // operator has been told why): the command stops and the field keeps the focus.
+  virtual bool SettleFocusedField() { return true; }
 
   // What the operator typed on a window and has not saved, as the window's kind keeps it.
   struct Typing {

@@ -59,11 +59,12 @@ ViewSlot SlotOfKind(int kind) {
 bool CTradedeskView::SettleDisplayedEdits() {
   if (!CurrentWindow) return true;
   if (!SettleOpenEdits(*CurrentWindow)) return false;
+  auto* window = dynamic_cast<CModuleWindow*>(CurrentWindow.data());
+  if (window && !window->SettleFocusedField()) return false;
   // A head field or a date counts its typing when it loses the focus, and a toolbar button takes
   // none: the focus leaves the window here, so the question that follows sees that typing and
   // none of it turns up after the window has gone.
   if (CurrentWindow->isAncestorOf(QApplication::focusWidget())) setFocus();
-  auto* window = dynamic_cast<CModuleWindow*>(CurrentWindow.data());
   return !window || window->SettleOfferedRow();
 }
 

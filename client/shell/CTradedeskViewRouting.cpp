@@ -107,7 +107,13 @@ void CTradedeskView::RouteToWindow(int commandId, const CommandRoute& route) {
     if (CModuleWindow* window = WindowOfSlot(route.presentWindow)) Offer(*window, commandId, route);
     return;
   }
-  if (route.focusFirst) setFocus();
+  if (route.focusFirst) {
+    // A field of the window that takes its typing as the focus leaves it takes it here, and a
+    // refusal stops the command before anything is asked.
+    auto* window = dynamic_cast<CModuleWindow*>(CurrentWindow.data());
+    if (window && !window->SettleFocusedField()) return;
+    setFocus();
+  }
   if (route.saveQuestion && !SaveQuestion(false)) return;
   WaitCursor wait(route.waitCursor);
   const ViewSlot displayed = DisplayedSlot();

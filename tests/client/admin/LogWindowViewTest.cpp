@@ -5,8 +5,10 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QProgressDialog>
+#include <QScrollBar>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 
 #include "client/admin/CLogDlg.h"
@@ -50,6 +52,110 @@ TEST_F(LogWindowViewTest, AtTheSmallestScreenEveryColumnStaysInViewAndTheMarksAr
   test::ClickCell(*dlg->Grid, row, 5);
   EXPECT_TRUE(dlg->IsMarked(row));
   EXPECT_EQ(test::CutCells(*dlg->Grid), std::vector<std::string>{});
+}
+
+// The grid's columns fit it from the window's first showing, before any 查询, as they do after
+// one and on a screen of the other size: 选择 in view and no sideways scroll bar. The window is
+// first shown on the smallest screen and on a wider one.
+class LogWindowFirstShownTest : public LogWindowViewTest,
+                                public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(LogWindowFirstShownTest, TheColumnsFitTheGridFromItsFirstShowing) {
+  const QSize screen = GetParam(), wider(1280, 1024);
+  const std::string size = std::to_string(screen.width()) + "x" + std::to_string(screen.height());
+  test::MainWindowHost desk(screen);
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CLogDlg>("操作日志...");
+  ASSERT_TRUE(dlg);
+  const struct {
+    const char* moment;
+    std::function<void()> take;
+  } moments[] = {
+      {"first shown", [] {}},
+      {"查询", [&] { test::Click(test::Button(*dlg, "查询")); }},
+      {"the other screen", [&] { desk.Resize(screen == wider ? test::kSmallestScreen : wider); }},
+  };
+  for (const auto& moment : moments) {
+    SCOPED_TRACE(moment.moment);
+    moment.take();
+    test::AwaitInputHandled();
+    const QHeaderView& columns = *dlg->Grid->horizontalHeader();
+    EXPECT_LE(columns.length(), dlg->Grid->viewport()->width());
+    EXPECT_FALSE(dlg->Grid->horizontalScrollBar()->isVisible());
+    const int mark = columns.logicalIndex(columns.count() - 1);
+    EXPECT_LE(columns.sectionViewportPosition(mark) + columns.sectionSize(mark),
+              dlg->Grid->viewport()->width());
+    if (&moment == &moments[0]) test::GrabScreen(desk.Frame(), "CLogDlg_first_shown_" + size);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LogWindowFirstShownTest,
+                         ::testing::Values(test::kSmallestScreen, QSize(1280, 1024)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                           return "Wide" + std::to_string(info.param.width());
+                         });
+
+// 选择 goes by the lines listed when it is pressed: it marks every one unless every one is marked
+// already, then clears them. A list read again comes unmarked, and so do the lines a page brings
+// after 选择, so 删除 takes the lines seen and marked, said with their count.
+TEST_F(LogWindowViewTest, MarkAllMarksTheLinesListedWhateverWasPressedBefore) {
+  Exec(
+      "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
+      "SELECT 0, '第 ' || g || ' 行', '2005-01-01'::timestamp + g * interval '1 minute', 'WS1', 1 "
+      "FROM generate_series(1, 450) AS g");
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CLogDlg>("操作日志...");
+  ASSERT_TRUE(dlg);
+  auto marked = [dlg] {
+    int count = 0;
+    for (int row = 1; row < dlg->Grid->Rows(); ++row) count += dlg->IsMarked(row) ? 1 : 0;
+    return count;
+  };
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    int rows, marked;
+  } steps[] = {
+      {"查询", [&] { test::Click(test::Button(*dlg, "查询")); }, 200, 0},
+      {"选择", [&] { test::Click(test::Button(*dlg, "选择")); }, 200, 200},
+      {"查询 again", [&] { test::Click(test::Button(*dlg, "查询")); }, 200, 0},
+      {"选择 on the new list", [&] { test::Click(test::Button(*dlg, "选择")); }, 200, 200},
+      {"one line unmarked by a click",
+       [&] { test::ClickCell(*dlg->Grid, dlg->Grid->TopRow() + 1, 5); },
+       200,
+       199},
+      {"选择 with a line unmarked", [&] { test::Click(test::Button(*dlg, "选择")); }, 200, 200},
+      {"选择 with every line marked", [&] { test::Click(test::Button(*dlg, "选择")); }, 200, 0},
+      {"选择 once more", [&] { test::Click(test::Button(*dlg, "选择")); }, 200, 200},
+      {"the next page",
+       [&] {
+         for (int notch = 0; notch < 1000 && dlg->Grid->Rows() == 1 + 200; ++notch)
+           test::Wheel(dlg->Grid->viewport(), -120);
+       },
+       400,
+       200},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    step.act();
+    ASSERT_EQ(dlg->Grid->Rows(), 1 + step.rows);
+    EXPECT_EQ(marked(), step.marked);
+  }
+  for (int row = 201; row <= 400; ++row) ASSERT_FALSE(dlg->IsMarked(row)) << row;
+  test::GrabScreen(desk.Frame(), "CLogDlg_marked_then_paged");
+  EXPECT_EQ(boxes_.Texts(), Lines{});
+  boxes_.Answer(QMessageBox::Ok);
+  test::Click(test::Button(*dlg, "删除"));
+  EXPECT_EQ(boxes_.Texts(), Lines{"已选择 200 条记录。\n您真的要删除这些记录吗?"});
+  // The 200 listed first (the window's opening and the newest 199 lines) went, and the
+  // deletion's own line came; the list was read again, unmarked.
+  EXPECT_EQ(Query("SELECT count(*), max(split_part(l_Operate, ' ', 2)::int) FROM TA_Log "
+                  "WHERE l_Operate LIKE '第%'"),
+            Lines{"251|251"});
+  EXPECT_EQ(LogTexts().back(), "执行删除操作日志操作");
+  EXPECT_EQ(Query("SELECT count(*) FROM TA_Log"), Lines{"252"});
+  EXPECT_EQ(marked(), 0);
 }
 
 // 导出 of a long log: the file is chosen, the count asked about, the progress shown, and 取消

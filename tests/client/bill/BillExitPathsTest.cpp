@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/bill/CBillMoBanDlg.h"
 #include "client/shell/CEnterDlg.h"
 #include "client/shell/CFlatDatetime1.h"
 #include "tests/client/bill/BillDesk.h"
@@ -233,6 +234,100 @@ TEST_F(BillExitPathsTest, AHeadFieldOrTheDateChangedIsAskedAboutAtTheExit) {
     CloseWindow();
   }
   EXPECT_NE(storedHead(), before);
+}
+
+// 模板数量 typed and not left, then a command from the toolbar, which takes no focus: the count
+// is taken first, as leaving the field takes it. A count the field refuses is told before
+// anything is asked, the command does nothing and the count stays in its field to be corrected;
+// a count it takes is in what the command stores. A head list typed into is taken the same way.
+TEST_F(BillExitPathsTest, ACountTypedAndNotLeftIsTakenBeforeAnyCommand) {
+  StoreTheReceipt();
+  dlg_ = desk_->OpenModule<CBillDlg>(QStringLiteral("采购入库单"));
+  ASSERT_TRUE(dlg_);
+  receipt_ = dlg_;
+  Tool("最后一张");
+  // The stored bill kept as a template, given its accumulated column in the list that opens:
+  // the count can be typed.
+  test::WhenModal<CBillMoBanDlg>([](CBillMoBanDlg& list) {
+    test::AwaitActive(list);
+    test::ClickCell(*list.m_Grid, 1, 3);
+    test::Type(QStringLiteral("3"));
+    test::Click(list.m_btnConfirm);
+  });
+  test::Click(dlg_->m_btnSaveTemplate);
+  ASSERT_TRUE(dlg_->m_editTemplateCount->isEnabled());
+  const QString number = dlg_->m_editNumber->text();
+  auto audited = [this] {
+    return client_.QueryAccountSet("SELECT coalesce(l_aid, 0)::text FROM ta_14 WHERE l_billid = 1")
+        .Fields(0)
+        .AsText();
+  };
+  const std::string notAudited = audited();
+  constexpr const char* kNoFigure = "数据格式错误!";
+  struct Case {
+    const char* command;
+    QString count;
+    std::function<void()> give;
+    std::vector<Answer> answers;
+    Lines told;
+    std::string stored;
+  } cases[] = {
+      {"保存, no figure", "x", [&] { Tool("保存"); }, {}, {kNoFigure}, "5"},
+      {"保存, past the bound",
+       "100000000000",
+       [&] { Tool("保存"); },
+       {},
+       {"模板数量为100000000000时金额超出范围,整数部分最多12位!请更正模板数量。"},
+       "5"},
+      {"审核", "x", [&] { Tool("审核"); }, {}, {kNoFigure}, "5"},
+      {"新建", "x", [&] { Tool("新建"); }, {}, {kNoFigure}, "5"},
+      {"第一张", "x", [&] { Tool("第一张"); }, {}, {kNoFigure}, "5"},
+      {"退出", "x", [&] { Tool("退出"); }, {}, {kNoFigure}, "5"},
+      {"another module",
+       "x",
+       [&] { desk_->OpenModule(QStringLiteral("部门领用单")); },
+       {},
+       {kNoFigure},
+       "5"},
+      {"保存, a count taken",
+       "2",
+       [&] { Tool("保存"); },
+       {Answer::Yes},
+       {"此号单已存在真的覆盖吗?", "保存成功!"},
+       "10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    test::ReplaceText(*dlg_->m_editTemplateCount, c.count);
+    ASSERT_EQ(test::FocusWidget(), dlg_->m_editTemplateCount);
+    boxes_->Clear();
+    for (const Answer answer : c.answers) boxes_->Answer(answer);
+    c.give();
+    EXPECT_EQ(boxes_->Texts(), c.told);
+    EXPECT_EQ(StoredQuantity(), c.stored);
+    EXPECT_EQ(audited(), notAudited);
+    ASSERT_TRUE(BillWindowShown());
+    EXPECT_EQ(dlg_->m_editNumber->text(), number);
+    if (c.stored == "5") {
+      // Refused: the count stays where it was typed, to be corrected.
+      EXPECT_EQ(test::FocusWidget(), dlg_->m_editTemplateCount);
+      EXPECT_EQ(dlg_->m_editTemplateCount->text(), c.count);
+    }
+  }
+  test::GrabScreen(*dlg_, "bill_count_taken_before_the_save");
+
+  // A supplier typed into its list and not left is stored by the toolbar's 保存.
+  test::Click(&Head("供应商:"));
+  test::Press(Qt::Key_A, Qt::ControlModifier);
+  test::Type(QStringLiteral("南方公司"));
+  boxes_->Clear();
+  boxes_->Answer(Answer::Yes);
+  Tool("保存");
+  EXPECT_EQ(boxes_->Texts(), (Lines{"此号单已存在真的覆盖吗?", "保存成功!"}));
+  EXPECT_EQ(client_.QueryAccountSet("SELECT ll_1::text FROM ta_14 WHERE l_billid = 1")
+                .Fields(0)
+                .AsText(),
+            "702");
 }
 
 // An editor opened and left as it was holds nothing to ask about: the window closes at once.
