@@ -71,7 +71,7 @@ bool BillCellEntry::Commit() {
     grid.SetCell(row, col, typed);
     if (column->total) grid.SumColumn(col);
     if (grid.IsFormulaSource(col)) {
-      if (text::Trim(grid.Cell(0, col)).find("率") != std::string_view::npos)
+      if (grid.IsConstantRate(col))
         grid.SubstituteCellValue(std::string(text::Trim(old)), typed, col);
       grid.EvaluateRowFormulas(row, col);
     }

@@ -87,6 +87,28 @@ bool BillFormulas::HasFormula(int column) const {
   return i >= 0 && i < static_cast<int>(formulas.size()) && !formulas[i].empty();
 }
 
+bool BillFormulas::IsConstantRate(int column) const {
+  if (!HasFormula(column)) return false;
+  std::string_view formula = formulas[column - 2];
+  const size_t equals = formula.find('=');
+  if (equals == std::string_view::npos) return false;
+  const std::string_view target = AfterBracket(formula.substr(0, equals));
+  if (text::LeadingInt(target) + 1 != column) return false;
+  std::string_view rest = formula.substr(equals + 1);
+  if (Contains(rest, "=")) return false;
+  bool operand = false;
+  for (size_t open = rest.find('['); open != std::string_view::npos; open = rest.find('[')) {
+    const size_t close = rest.find(']', open);
+    if (close == std::string_view::npos) return false;
+    // A constant has a point, or names no data column ("[0]", what an emptied rate leaves).
+    const std::string_view text = rest.substr(open + 1, close - open - 1);
+    if (!Contains(text, ".") && text::LeadingInt(text) > 0) return false;
+    operand = true;
+    rest.remove_prefix(close + 1);
+  }
+  return operand;
+}
+
 void BillFormulas::SubstituteCellValue(const std::string& oldText, const std::string& newText,
                                        int column) {
   if (oldText.empty()) return;
