@@ -232,10 +232,7 @@ void BillCellEntry::PickProducts() {
     return;
   }
 
-  int quantityCol = 0;
-  for (int c = 2; c < grid.sheet.Cols() && quantityCol == 0; ++c)
-    if (const BillColumn* q = grid.ColumnOf(c); q && q->property == costingrole::kQuantity)
-      quantityCol = c;
+  const int quantityCol = ColumnWithRole(grid.Columns(), fieldrole::kQuantity);
   if (quantityCol == 0) {
     Prompt("缺少信息列,请与软件供应商联系!", ui::MessageIcon::Warning);
     return;

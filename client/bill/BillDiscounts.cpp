@@ -65,11 +65,7 @@ int BillDiscounts::NoteColumn() const {
 }
 
 int BillDiscounts::DiscountColumn() const {
-  for (int c = 2; c < grid_.sheet.Cols(); ++c)
-    if (const BillColumn* column = grid_.ColumnOf(c);
-        column && column->property == costingrole::kPrice)
-      return c;
-  return 0;
+  return ColumnWithRole(grid_.Columns(), fieldrole::kPrice);
 }
 
 // The row's price times the rate, the rate noted; the price the row had before its first

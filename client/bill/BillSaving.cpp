@@ -312,7 +312,7 @@ int BillSaving::ItemColumn() const {
   for (int c = 2; c < grid_.sheet.Cols(); ++c)
     if (const BillColumn* column = grid_.ColumnOf(c);
         column && column->IsLookup() &&
-        (column->derive == 2 || column->property == costingrole::kProduct))
+        (column->derive == 2 || column->property == fieldrole::kProduct))
       return c;
   return 0;
 }

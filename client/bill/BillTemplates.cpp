@@ -194,12 +194,8 @@ void BillTemplates::Count() {
     return;
   }
   const double factor = *count == 0 ? 1.0 : *count;
-  for (int c = 2; c < grid_.sheet.Cols(); ++c)
-    if (const BillColumn* column = grid_.ColumnOf(c);
-        column && column->property == costingrole::kQuantity) {
-      accumulateCol_ = c;
-      break;
-    }
+  if (const int quantity = ColumnWithRole(grid_.Columns(), fieldrole::kQuantity); quantity != 0)
+    accumulateCol_ = quantity;
   // Only a body field can be multiplied: columns 0 and 1 hold the marker and the row number.
   const BillColumn* column = grid_.ColumnOf(accumulateCol_);
   if (!column) return;
