@@ -12,13 +12,13 @@
 #include "client/bill/BillTemplates.h"
 #include "client/bill/BillTransfers.h"
 #include "client/bill/CellInput.h"
-#include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/WaitingProgram.h"
 #include "platform/text/Figure.h"
 #include "platform/text/Printf.h"
 #include "platform/text/RoundMoney.h"
 #include "platform/text/Trim.h"
+#include "server/base/MyClass.h"
 #include "server/trees/ITree.h"
 
 namespace koval::client {

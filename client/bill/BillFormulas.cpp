@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "client/widgets/MyClass.h"
 #include "platform/text/Figure.h"
 #include "platform/text/Printf.h"
 #include "platform/text/Trim.h"
+#include "server/base/MyClass.h"
 
 namespace koval::client {
 namespace {
@@ -130,8 +130,8 @@ void BillFormulas::SubstituteCellValue(const std::string& oldText, const std::st
 
 std::string BillFormulas::AmountText(const BillColumn& column, const std::string& plain) {
   if (!column.isBit) return plain;
-  if (column.typeCode == 2) return client::MyClass().FormatInteger(plain);
-  return client::MyClass().FormatDecimal(plain, column.decimals);
+  if (column.typeCode == 2) return MyClass(MyClass::ZeroWhole::Blank).FormatInteger(plain);
+  return MyClass().FormatDecimal(plain, column.decimals);
 }
 
 void BillFormulas::EvaluateRowFormulas(const FormulaGrid& g, int row, int edited) const {
@@ -151,7 +151,7 @@ void BillFormulas::Evaluate(const FormulaGrid& g, int row, int edited, bool impo
     std::string text = g.grid.Text(row, col);
     if (imported) text = std::string(text::Trim(text));
     const BillColumn* c = ColumnAt(g.columns, col);
-    if (c && c->isBit) text = client::MyClass().RemoveCommas(text);
+    if (c && c->isBit) text = MyClass().RemoveCommas(text);
     return Number(text);
   };
   auto operandValue = [&](const std::string& text) {
@@ -251,7 +251,7 @@ void BillFormulas::SumColumn(const FormulaGrid& g, int column) {
   const int type = c ? c->typeCode : 1;
   auto plain = [&](int row) {
     std::string text(text::Trim(g.grid.Text(row, column)));
-    return c && c->isBit ? client::MyClass().RemoveCommas(text) : text;
+    return c && c->isBit ? MyClass().RemoveCommas(text) : text;
   };
   std::string total;
   if (type == 2) {

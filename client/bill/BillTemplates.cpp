@@ -14,12 +14,12 @@
 #include "client/bill/BillSaving.h"
 #include "client/bill/BillTransfers.h"
 #include "client/bill/CellInput.h"
-#include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
 #include "common/BillTemplateText.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Figure.h"
 #include "platform/text/Trim.h"
+#include "server/base/MyClass.h"
 #include "server/billcore/ISaveBillMoBan.h"
 
 namespace koval::client {

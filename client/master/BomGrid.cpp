@@ -7,10 +7,10 @@
 
 #include "client/master/GridCells.h"
 #include "client/master/MasterText.h"
-#include "client/widgets/MyClass.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Figure.h"
 #include "platform/text/Trim.h"
+#include "server/base/MyClass.h"
 
 namespace koval::client::master {
 namespace {
@@ -29,7 +29,7 @@ std::string Quoted(std::string_view text) {
 }
 
 std::string WithoutCommas(std::string_view text) {
-  return client::MyClass().RemoveCommas(text);
+  return MyClass().RemoveCommas(text);
 }
 
 // The text between the next "[" and the "]" after it, from `at` on; `at` moves past the "]".
@@ -143,7 +143,7 @@ void BomGrid::LabelTotals() {
 }
 
 std::string BomGrid::Formatted(std::string_view text, const FieldDef& field) const {
-  const client::MyClass numbers;
+  const MyClass numbers(MyClass::ZeroWhole::Blank);
   const std::string plain = WithoutCommas(text);
   return field.typeCode == kIntegerCell ? numbers.FormatInteger(plain)
                                         : numbers.FormatDecimal(plain, field.decimals);
@@ -270,7 +270,7 @@ std::string BomGrid::GridData(LookupIds& ids) const {
       if (field && field->IsLookup()) {
         value = ids.Text(c, r, grid_, fields_);
       } else if (field && field->format == 1 && field->typeCode == kIntegerCell) {
-        value = Quoted(Trimmed(client::MyClass().FormatWhole(cell)));
+        value = Quoted(Trimmed(MyClass().FormatWhole(cell)));
       } else if (field && field->format == 1) {
         value = Quoted(WithoutCommas(cell.empty() ? "0.00" : cell));
       } else {

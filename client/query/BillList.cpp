@@ -7,10 +7,10 @@
 #include <cstdlib>
 
 #include "client/query/LineRecord.h"
-#include "client/widgets/MyClass.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Printf.h"
 #include "platform/text/Trim.h"
+#include "server/base/MyClass.h"
 
 namespace koval::client::query {
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "client/widgets/MyClass.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Printf.h"
 #include "platform/text/Trim.h"
+#include "server/base/MyClass.h"
 
 namespace koval::client::query {
 namespace {
@@ -149,7 +149,7 @@ void LayOutBillQueryGrid(QueryGrid& grid, const BillQueryColumns& columns, bool 
 }
 
 std::string FormatSeparated(std::string_view text, const ColumnEntry& column, bool blankZero) {
-  const MyClass number;
+  const MyClass number(MyClass::ZeroWhole::Blank);
   std::string copy;
   const std::string_view plain =
       text.find(',') == std::string_view::npos ? text : (copy = number.RemoveCommas(text));

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "client/query/TreeQueryGrids.h"
-#include "client/widgets/MyClass.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
+#include "server/base/MyClass.h"
 
 namespace koval::client::query {
 
@@ -78,7 +78,7 @@ void FillLedgerGrid(QueryGrid& grid, const LedgerColumns& columns, const Variant
       grid.SetText(r, L, balance);
     }
   }
-  const MyClass number;
+  const MyClass number(MyClass::ZeroWhole::Blank);
   for (int c = 4; c < grid.Cols(); ++c) {
     const ColumnEntry* column = columns.OfGridColumn(c);
     if (!column || column->separator != 1) continue;

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "client/widgets/MyClass.h"
 #include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
+#include "server/base/MyClass.h"
 #include "server/trees/IQueryBill.h"
 
 namespace koval::client::query {

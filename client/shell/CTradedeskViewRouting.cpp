@@ -12,8 +12,8 @@
 #include "client/shell/CTradedeskView.h"
 #include "client/shell/CommandIds.h"
 #include "client/shell/CostVoucherDialog.h"
-#include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
+#include "server/base/MyClass.h"
 
 namespace koval::client {
 namespace {

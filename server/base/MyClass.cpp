@@ -76,7 +76,9 @@ std::string MyClass::FormatFixed4(std::string_view number) const {
 std::string MyClass::FormatInteger(std::string_view number) const {
   const double value = text::ShownFigure(number);
   if (std::fabs(value) < kZero) return {};
-  std::string text = std::to_string(static_cast<long long>(std::trunc(value)));
+  const long long whole = static_cast<long long>(std::trunc(value));
+  if (whole == 0 && zeroWhole_ == ZeroWhole::Blank) return " ";
+  std::string text = std::to_string(whole);
   return InsertSeparators(text, text.size());
 }
 

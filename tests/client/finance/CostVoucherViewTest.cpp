@@ -12,7 +12,7 @@
 #include "client/shell/CMyedit.h"
 #include "client/widgets/CTamselGrid.h"
 #include "client/widgets/CXPButton.h"
-#include "client/widgets/MyClass.h"
+#include "server/base/MyClass.h"
 #include "tests/client/finance/FinanceFixture.h"
 #include "tests/client/finance/OldFinanceSide.h"
 #include "tests/support/client/Legibility.h"
