@@ -66,6 +66,13 @@ std::string Printed(const char* format, auto value) {
   return buffer;
 }
 
+// A real figure the grid computed, as its column shows it: rounded once from the figure in a
+// formatted column, the full "%.8f" in any other.
+std::string RealText(double value, const FieldDef& field) {
+  if (field.format != 1) return Printed("%.8f", value);
+  return MyClass(MyClass::ZeroWhole::Blank).FormatFigure(value, field.decimals);
+}
+
 }  // namespace
 
 std::vector<int> FormulaOperands(std::string_view formula) {
@@ -164,9 +171,9 @@ void BomGrid::SumColumn(int column) {
   } else if (field->typeCode == kRealCell) {
     double sum = 0;
     for (int r = FirstDataRow(); r < totals; ++r) sum += text::ShownFigure(grid_.Text(r, column));
-    total = Printed("%.8f", sum);
+    total = RealText(sum, *field);
   }
-  if (field->format == 1 && !total.empty()) total = Formatted(total, *field);
+  if (field->typeCode == kIntegerCell && field->format == 1) total = Formatted(total, *field);
   grid_.SetText(totals, column, total);
 }
 
@@ -230,8 +237,8 @@ void BomGrid::EvaluateRowFormulas(int row, int editedColumn) {
       text = Printed("%d",
                      static_cast<int>(std::clamp(std::trunc(result), -2147483648.0, 2147483647.0)));
     else if (field->typeCode == kRealCell)
-      text = Printed("%.8f", result);
-    if (field->format == 1 && !text.empty()) text = Formatted(text, *field);
+      text = RealText(result, *field);
+    if (field->typeCode == kIntegerCell && field->format == 1) text = Formatted(text, *field);
     grid_.SetText(row, target, text);
     if (field->total == 1) SumColumn(target);
   }

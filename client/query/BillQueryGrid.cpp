@@ -1,6 +1,7 @@
 #include "client/query/BillQueryGrid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
@@ -159,6 +160,15 @@ std::string FormatSeparated(std::string_view text, const ColumnEntry& column, bo
   return shown;
 }
 
+std::string FormatSeparated(double value, const ColumnEntry& column, bool blankZero) {
+  if (column.type == 2)
+    return FormatSeparated(std::to_string(static_cast<long long>(std::trunc(value))), column,
+                           blankZero);
+  std::string shown = MyClass(MyClass::ZeroWhole::Blank).FormatFigure(value, column.decimals);
+  if (blankZero && shown == "0.00") shown.clear();
+  return shown;
+}
+
 QueryGrid BuildBillSummary(const GridRows& list, const BillQueryColumns& columns,
                            bool twoHeaderRows) {
   std::vector<int> summaryCols{0, 1};
@@ -203,9 +213,9 @@ QueryGrid BuildBillSummary(const GridRows& list, const BillQueryColumns& columns
       // A zero sum leaves the cell of the bill's first line.
       if (bill[j] == 0) continue;
       const ColumnEntry& column = *columns.OfGridColumn(summaryCols[j]);
-      std::string text = text::Printf("%.8f", bill[j]);
-      if (column.separator == 1) text = FormatSeparated(text, column, true);
-      summary.SetText(row, j, text);
+      summary.SetText(row, j,
+                      column.separator == 1 ? FormatSeparated(bill[j], column, true)
+                                            : text::Printf("%.8f", bill[j]));
     }
   }
   summary.SetRows(summary.Rows() + 1);

@@ -78,9 +78,8 @@ std::string SumCell(double value, const ColumnEntry* column) {
     const std::string whole = Printed("%.0f", value);
     return separated ? helper.FormatInteger(whole) : whole;
   }
-  std::string text = Printed("%.8f", value);
-  if (!separated || !column || column->type != 3) return text;
-  text = helper.FormatDecimal(text, column->decimals);
+  if (!separated || !column || column->type != 3) return Printed("%.8f", value);
+  const std::string text = helper.FormatFigure(value, column->decimals);
   return std::fabs(std::strtod(helper.RemoveCommas(text).c_str(), nullptr)) < 1e-8 ? "" : text;
 }
 

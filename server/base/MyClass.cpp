@@ -62,7 +62,10 @@ bool ParseDate(std::string_view text, int& year, int& month, int& day) {
 }  // namespace
 
 std::string MyClass::FormatDecimal(std::string_view number, int decimals) const {
-  double value = text::ShownFigure(number);
+  return FormatFigure(text::ShownFigure(number), decimals);
+}
+
+std::string MyClass::FormatFigure(double value, int decimals) const {
   if (std::fabs(value) < kZero) return {};
   if (decimals < 1 || decimals > 8) decimals = 2;
   std::string text = text::RoundMoneyText(value, decimals);

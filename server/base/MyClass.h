@@ -16,6 +16,9 @@ class MyClass {
 
   // 1 to 8 decimals (below 1 or above 8: 2) with "," every three digits; empty below 1e-9.
   std::string FormatDecimal(std::string_view number, int decimals) const;
+  // The same text of a figure computed as a number, rounded once by the money rule: a figure is
+  // never written as a longer text first, which would round it twice (1.0049999999 is 1.00).
+  std::string FormatFigure(double value, int decimals) const;
   std::string FormatFixed4(std::string_view number) const;
   // The whole part (cut, not rounded) with separators; empty below 1e-9, and a whole part of 0
   // as the helper was made to show it. Callers remove the commas of a grouped text first.

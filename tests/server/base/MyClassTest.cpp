@@ -45,6 +45,18 @@ TEST(MyClass, FormatDecimal) {
   EXPECT_EQ(m.FormatFixed4("1234"), "1,234.0000");
 }
 
+TEST(MyClass, AComputedFigureIsRoundedOnceByTheMoneyRule) {
+  const MyClass m;
+  EXPECT_EQ(m.FormatFigure(1.0049999999, 2), "1.00");
+  EXPECT_EQ(m.FormatFigure(-1.0049999999, 2), "-1.00");
+  // Its "%.8f" text reads as the half, and a text is rounded as written.
+  EXPECT_EQ(m.FormatDecimal("1.00500000", 2), "1.01");
+  EXPECT_EQ(m.FormatFigure(2.675, 2), "2.68");
+  EXPECT_EQ(m.FormatFigure(1234567.891, 1), "1,234,567.9");
+  EXPECT_EQ(m.FormatFigure(12.5, 0), "12.50");
+  EXPECT_EQ(m.FormatFigure(1e-10, 2), "");
+}
+
 TEST(MyClass, FormatIntegerWholeAndCommas) {
   MyClass m;
   EXPECT_EQ(m.FormatInteger("-1234567"), "-1,234,567");
