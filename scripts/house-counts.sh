@@ -103,7 +103,7 @@ report "uses of another part's members in client/bill" \
 # --- Cell rules keyed on what a designer may change ---
 # A caption: a rule that reads a column's caption or the grid's caption row for a word.
 report "cell rules keyed on a caption (client/)" "$(grep -nE \
-  'Cell\(0, [^;]*\.find\("|caption\s*(==|!=)\s*"|caption\.find\("' \
+  '(Cell|Text)\((0|headingRow), [^;]*\.find\("|caption\s*(==|!=)\s*"|caption\.find\("' \
   client/bill/*.cpp client/query/*.cpp client/master/*.cpp client/finance/*.cpp | code_only)"
 # A column number: a body column (grid column 2 on; 0 and 1 are the row marker and number) named
 # by its place in the files of the window's parts.
