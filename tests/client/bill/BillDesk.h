@@ -15,6 +15,7 @@
 #include "client/bill/CShowBillDlg.h"
 #include "client/master/CPmcTreeDlg.h"
 #include "client/shell/CMyListCtrl.h"
+#include "client/shell/CMyStatic.h"
 #include "client/shell/ContextMenus.h"
 #include "client/widgets/CTamselGrid.h"
 #include "platform/text/Trim.h"
