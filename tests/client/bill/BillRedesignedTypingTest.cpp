@@ -62,7 +62,8 @@ class BillRedesignedTypingTest : public BillModelTest {
 };
 
 TEST_F(BillRedesignedTypingTest, RenamedAndReorderedColumnsStoreTheSameFigures) {
-  // An alterable rate after the amount, set from a constant, and the amount taking it.
+  // An alterable rate after the amount, set from a constant and shown with its two decimals as
+  // the constant is written, and the amount taking it.
   std::vector<test::Field> body = Body();
   ASSERT_EQ(body.size(), 5u);
   ASSERT_EQ(body[4].name, "金额");
@@ -70,6 +71,7 @@ TEST_F(BillRedesignedTypingTest, RenamedAndReorderedColumnsStoreTheSameFigures) 
   body.push_back({.name = "折扣率",
                   .type = "浮点型",
                   .width = "60",
+                  .thousands = "1",
                   .formula = "[6]=[0.90]",
                   .alter = "允许"});
   Redesign(body);
