@@ -21,11 +21,11 @@
 #include "client/bill/SourceLinePickModel.h"
 #include "client/bill/SourcePickModel.h"
 #include "client/query/CFilterDlg.h"
-#include "client/shell/CMyStatic.h"
-#include "client/shell/CMycombobox.h"
-#include "client/shell/CMyedit.h"
 #include "client/shell/CommandIds.h"
 #include "client/widgets/CFlatEdit.h"
+#include "client/widgets/CMyStatic.h"
+#include "client/widgets/CMycombobox.h"
+#include "client/widgets/CMyedit.h"
 #include "client/widgets/CXPButton.h"
 #include "platform/com/Object.h"
 #include "server/bills/ICreateDD.h"
@@ -245,8 +245,8 @@ TEST_F(BillTransferTest, AReceiptTakesTheOpenQuantityAndItsDeletionGivesItBack) 
   EXPECT_EQ(m->Head().Slots()[0].text, "东方公司");
   EXPECT_EQ(m->Transfers().links.bill, order);
   EXPECT_EQ(m->bill.marks.source, "注：本张单据由 " + BillNumberText(order) + " 号订单转入");
-  EXPECT_EQ(LogLines("执行 " + m->bill.controls.number + " 号采购入库单引入 " + std::to_string(order) +
-                     " 号订单操作"),
+  EXPECT_EQ(LogLines("执行 " + m->bill.controls.number + " 号采购入库单引入 " +
+                     std::to_string(order) + " 号订单操作"),
             1);
 
   // Only 6 arrive: the receipt takes 6, the order keeps 4 open.

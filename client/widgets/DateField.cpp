@@ -1,11 +1,11 @@
-#include "client/shell/DateField.h"
+#include "client/widgets/DateField.h"
 
 #include <QFontMetrics>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
 
-#include "client/shell/DateSectionTyping.h"
+#include "client/widgets/DateSectionTyping.h"
 
 namespace koval::client {
 namespace {

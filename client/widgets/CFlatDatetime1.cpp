@@ -1,7 +1,7 @@
-#include "client/shell/CFlatDatetime1.h"
+#include "client/widgets/CFlatDatetime1.h"
 
-#include "client/shell/DateField.h"
-#include "client/shell/DateSectionTyping.h"
+#include "client/widgets/DateField.h"
+#include "client/widgets/DateSectionTyping.h"
 
 namespace koval::client {
 

@@ -1,4 +1,4 @@
-#include "client/shell/DateSectionTyping.h"
+#include "client/widgets/DateSectionTyping.h"
 
 #include <QDateTimeEdit>
 #include <QKeyEvent>
