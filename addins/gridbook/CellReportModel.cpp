@@ -1,7 +1,6 @@
 #include "addins/gridbook/CellReportModel.h"
 
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
 #include "client/widgets/ShownTexts.h"
 #include "platform/text/Trim.h"
 
@@ -29,9 +28,9 @@ void SaveMessage(const std::string& text, MessageIcon icon = MessageIcon::Warnin
 CellReportModel::CellReportModel(CellReportState& state)
     : state_(state), tempDocument_(TempDocumentPath()) {}
 
-com::Ref<ICustomizeBill> CellReportModel::Service() const {
-  return client::CreateServerObject<ICustomizeBill>(
-      "billcore.CustomizeBill", client::CreationFailure::Text("创建中间层组件失败"));
+client::ServerAsk<ICustomizeBill> CustomizedBills() {
+  return client::ServerAsk<ICustomizeBill>("billcore.CustomizeBill",
+                                           client::CreationFailure::Text("创建中间层组件失败"));
 }
 
 void CellReportModel::RemoveTempDocument() const {
@@ -55,16 +54,16 @@ void CellReportModel::Show(cellcontrol::CellBook book, bool locked) {
 }
 
 bool CellReportModel::LoadModel() {
-  auto service = Service();
+  auto service = CustomizedBills();
   if (!service) return false;
-  const Variant model = service->BaseBill(state_.TableID);
-  if (service.Failed()) {
+  const auto model = service([&](ICustomizeBill& s) { return s.BaseBill(state_.TableID); });
+  if (!model) {
     RemoveTempDocument();
     Prompt(kReadFailed, MessageIcon::Error);
     return false;
   }
   // A table without a model starts from an empty sheet rather than the last document shown.
-  if (!model.isString()) {
+  if (!model->isString()) {
     Show(cellcontrol::CellBook(), true);
     return true;
   }
@@ -79,28 +78,28 @@ bool CellReportModel::ShowModel() {
   if (state_.AppFlag != kAppFlagNewDocument) return true;
   editLocked_ = false;
   dateEnabled_ = true;
-  auto numbers = Service();
+  auto numbers = CustomizedBills();
   if (!numbers) return false;
-  const Variant next = numbers->CreateNumber(state_.TableID);
-  if (numbers.Failed() || !next.isInt()) {
+  const auto next = numbers([&](ICustomizeBill& s) { return s.CreateNumber(state_.TableID); });
+  if (!next || !next->isInt()) {
     // Without a number the new document cannot be saved; the number field says so by its blank.
     numberText_.clear();
     Prompt(kReadFailed, MessageIcon::Error);
     return false;
   }
-  numberText_ = client::BillNumberText(next.asInt());
+  numberText_ = client::BillNumberText(next->asInt());
   return true;
 }
 
-bool CellReportModel::ShowFetched(const Variant& answer, bool failed, bool tellMissing) {
-  if (failed) {
+bool CellReportModel::ShowFetched(const std::optional<Variant>& answer, bool tellMissing) {
+  if (!answer) {
     RemoveTempDocument();
     Prompt(kReadFailed, MessageIcon::Error);
     return false;
   }
-  const std::optional<FetchedDocument> document = ParseBillAnswer(answer);
+  const std::optional<FetchedDocument> document = ParseBillAnswer(*answer);
   if (!document) {
-    if (answer.isInt()) {
+    if (answer->isInt()) {
       if (tellMissing) Prompt("无此单据!", MessageIcon::Warning);
       return true;
     }
@@ -121,37 +120,32 @@ bool CellReportModel::ShowFetched(const Variant& answer, bool failed, bool tellM
 
 bool CellReportModel::Find(const std::string& typed) {
   const int32_t number = text::LeadingInt(typed);
-  auto service = Service();
+  auto service = CustomizedBills();
   if (!service) return false;
-  const Variant answer = service->Bill(state_.TableID, number, 4);
-  return ShowFetched(answer, service.Failed(), true);
+  return ShowFetched(service([&](ICustomizeBill& s) { return s.Bill(state_.TableID, number, 4); }),
+                     true);
 }
 
 bool CellReportModel::Move(int flag) {
-  auto service = Service();
+  auto service = CustomizedBills();
   if (!service) return false;
   const int32_t from = flag == 0 ? 0 : state_.CurrentNumber;
-  const Variant answer = service->Bill(state_.TableID, from, flag);
-  return ShowFetched(answer, service.Failed(), false);
+  return ShowFetched(service([&](ICustomizeBill& s) { return s.Bill(state_.TableID, from, flag); }),
+                     false);
 }
 
 std::optional<Variant> CellReportModel::Store(
-    const cellcontrol::CellBook& sheet,
-    const std::function<Variant(com::Ref<ICustomizeBill>&)>& store) {
-  auto service = Service();
+    const cellcontrol::CellBook& sheet, const std::function<Variant(ICustomizeBill&)>& store) {
+  auto service = CustomizedBills();
   if (!service) return std::nullopt;
   if (!tempDocument_ || !sheet.SaveTo(*tempDocument_)) {
     RemoveTempDocument();
     SaveMessage("保存失败!");
     return std::nullopt;
   }
-  Variant answer = store(service);
-  const bool failed = service.Failed();
+  std::optional<Variant> answer = service(store);
   RemoveTempDocument();
-  if (failed) {
-    SaveMessage("保存失败!");
-    return std::nullopt;
-  }
+  if (!answer) SaveMessage("保存失败!");
   return answer;
 }
 
@@ -162,12 +156,13 @@ bool CellReportModel::Save(const cellcontrol::CellBook& sheet) {
   } else {
     const int32_t number = text::LeadingInt(numberText_);
     std::optional<bool> exists;
-    if (auto check = Service()) {
-      const Variant answer = check->GetReturnCheckRecord(state_.TableID, number);
-      if (check.Failed())
+    if (auto check = CustomizedBills()) {
+      const auto answer =
+          check([&](ICustomizeBill& s) { return s.GetReturnCheckRecord(state_.TableID, number); });
+      if (!answer)
         SaveMessage("保存失败!");
       else
-        exists = answer.asInt() == 1;
+        exists = answer->asInt() == 1;
     }
     if (exists) saved = *exists ? SaveOver(sheet, number) : SaveNew(sheet);
   }
@@ -184,8 +179,8 @@ bool CellReportModel::SaveOver(const cellcontrol::CellBook& sheet, int32_t numbe
       MessageResult::Yes)
     return false;
   const std::string date = client::DateText(date_);
-  const std::optional<Variant> answer = Store(sheet, [&](com::Ref<ICustomizeBill>& service) {
-    return service->UpdateSave(state_.TableID, date, state_.EmployeeID, number);
+  const std::optional<Variant> answer = Store(sheet, [&](ICustomizeBill& service) {
+    return service.UpdateSave(state_.TableID, date, state_.EmployeeID, number);
   });
   if (!answer) return false;
   if (!answer->isInt()) {
@@ -202,8 +197,8 @@ bool CellReportModel::SaveNew(const cellcontrol::CellBook& sheet) {
       MessageResult::Yes)
     return false;
   const std::string date = client::DateText(date_);
-  const std::optional<Variant> answer = Store(sheet, [&](com::Ref<ICustomizeBill>& service) {
-    return service->Save(state_.TableID, date, state_.EmployeeID);
+  const std::optional<Variant> answer = Store(sheet, [&](ICustomizeBill& service) {
+    return service.Save(state_.TableID, date, state_.EmployeeID);
   });
   if (!answer) return false;
   const std::optional<SavedDocument> saved = ParseSaveAnswer(*answer);
@@ -230,11 +225,13 @@ bool CellReportModel::Delete() {
       MessageResult::Ok)
     return false;
   {
-    auto service = Service();
+    auto service = CustomizedBills();
     if (!service) return false;
-    const Variant answer = service->DeleteBill(state_.TableID, text::LeadingInt(numberText_));
+    const auto answer = service([&](ICustomizeBill& s) {
+      return s.DeleteBill(state_.TableID, text::LeadingInt(numberText_));
+    });
     // A delete that did not happen leaves the document on screen.
-    if (service.Failed() || !answer.isInt()) {
+    if (!answer || !answer->isInt()) {
       Prompt(kDeleteFailed, MessageIcon::Error);
       return false;
     }

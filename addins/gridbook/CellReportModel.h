@@ -12,7 +12,7 @@
 #include <string>
 
 #include "addins/gridbook/CellReportTexts.h"
-#include "platform/com/Object.h"
+#include "client/widgets/ServerAsk.h"
 #include "server/billcore/ICustomizeBill.h"
 #include "standins/cellcontrol/CellBook.h"
 
@@ -21,6 +21,10 @@ namespace koval::gridbook {
 // AppFlag values the client and the window use.
 inline constexpr int16_t kAppFlagSaved = 1;
 inline constexpr int16_t kAppFlagNewDocument = 2;
+
+// The customised-bill service, one object per exchange; each call answers nothing when it
+// failed, and a failed creation has been told to the operator.
+client::ServerAsk<ICustomizeBill> CustomizedBills();
 
 // What Gridbook keeps for the whole process, whichever window shows it.
 struct CellReportState {
@@ -67,8 +71,6 @@ class CellReportModel {
   const std::optional<std::filesystem::path>& TempDocument() const { return tempDocument_; }
 
  private:
-  // One customised-bill object per exchange; nullptr after telling the operator.
-  com::Ref<ICustomizeBill> Service() const;
   // The document the service left in the temp file, which is removed whatever it held; nullopt,
   // the operator told, when there is none or it is no whole document.
   std::optional<cellcontrol::CellBook> TakeTempDocument() const;
@@ -77,13 +79,14 @@ class CellReportModel {
   // The table's model on screen, locked (an empty sheet for a table without one).
   bool LoadModel();
   // A document Bill answered: shown with its number, date and author.
-  bool ShowFetched(const Variant& answer, bool failed, bool tellMissing);
+  // nullopt: the call failed.
+  bool ShowFetched(const std::optional<Variant>& answer, bool tellMissing);
   bool SaveOver(const cellcontrol::CellBook& sheet, int32_t number);
   bool SaveNew(const cellcontrol::CellBook& sheet);
   // Writes the sheet to the temp file, runs the store call, removes the file; nullopt when
   // nothing was stored (the operator told), else the answer.
   std::optional<Variant> Store(const cellcontrol::CellBook& sheet,
-                               const std::function<Variant(com::Ref<ICustomizeBill>&)>& store);
+                               const std::function<Variant(ICustomizeBill&)>& store);
 
   CellReportState& state_;
   std::optional<std::filesystem::path> tempDocument_;

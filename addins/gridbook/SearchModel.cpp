@@ -1,7 +1,7 @@
 #include "addins/gridbook/SearchModel.h"
 
+#include "addins/gridbook/CellReportModel.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/billcore/ICustomizeBill.h"
@@ -10,12 +10,12 @@ namespace koval::gridbook {
 
 void SearchModel::Load(int32_t tableId) {
   rows_.clear();
-  auto service = client::CreateServerObject<ICustomizeBill>(
-      "billcore.CustomizeBill", client::CreationFailure::Text("创建中间层组件失败"));
+  auto service = CustomizedBills();
   if (!service) return;
-  const Variant answer = service->AllBill(tableId);
-  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
-  if (service.Failed() || !grid) {
+  const auto answer = service([&](ICustomizeBill& s) { return s.AllBill(tableId); });
+  const std::optional<PackedGrid> grid =
+      answer ? PackedGrid::FromVariant(*answer) : std::optional<PackedGrid>();
+  if (!grid) {
     client::Prompt("读取单据失败!", ui::MessageIcon::Error);
     return;
   }

@@ -5,8 +5,8 @@
 #include "client/admin/AdminGrid.h"
 #include "client/admin/CZtAidSetDlg.h"
 #include "client/admin/WaitCursor.h"
-#include "client/shell/ClientToolTip.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/ClientToolTip.h"
 
 namespace koval::client {
 namespace {

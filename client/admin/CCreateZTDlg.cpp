@@ -12,10 +12,10 @@
 #include <QRadioButton>
 
 #include "client/admin/WaitCursor.h"
-#include "client/shell/CMyedit.h"
-#include "client/shell/ClientToolTip.h"
-#include "client/shell/DateField.h"
+#include "client/widgets/CMyedit.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/ClientToolTip.h"
+#include "client/widgets/DateField.h"
 
 namespace koval::client {
 namespace {

@@ -8,8 +8,8 @@
 #include "client/admin/CDATABEIFENDlg.h"
 #include "client/admin/CDelBillFilterDlg.h"
 #include "client/admin/WaitCursor.h"
-#include "client/shell/ClientToolTip.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/ClientToolTip.h"
 
 namespace koval::client {
 namespace {

@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QStyle>
 
-#include "client/shell/ClientToolTip.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/ClientToolTip.h"
 #include "client/widgets/Prompt.h"
 
 namespace koval::client {

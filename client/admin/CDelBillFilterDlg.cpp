@@ -13,9 +13,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "client/shell/ClientToolTip.h"
-#include "client/shell/DateField.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/ClientToolTip.h"
+#include "client/widgets/DateField.h"
 
 namespace koval::client {
 namespace {

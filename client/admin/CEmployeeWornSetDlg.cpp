@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 
 #include "client/admin/AdminGrid.h"
-#include "client/shell/ClientToolTip.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/ClientToolTip.h"
 
 namespace koval::client {
 namespace {

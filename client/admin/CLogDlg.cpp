@@ -9,8 +9,8 @@
 #include "client/admin/CSearchOptionDlg.h"
 #include "client/admin/RunProgress.h"
 #include "client/admin/WaitCursor.h"
-#include "client/shell/ClientToolTip.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/ClientToolTip.h"
 #include "client/widgets/InPlaceEditor.h"
 
 namespace koval::client {

@@ -9,9 +9,9 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
-#include "client/shell/ClientToolTip.h"
 #include "client/shell/ConsolePictures.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/ClientToolTip.h"
 
 namespace koval::client {
 namespace {

@@ -8,9 +8,9 @@
 #include "client/admin/CSetEmployeeDlg.h"
 #include "client/admin/TickTree.h"
 #include "client/admin/WaitCursor.h"
-#include "client/shell/CMycombobox.h"
-#include "client/shell/ClientToolTip.h"
+#include "client/widgets/CMycombobox.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/ClientToolTip.h"
 
 namespace koval::client {
 namespace {

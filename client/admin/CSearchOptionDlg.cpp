@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "client/shell/ClientToolTip.h"
-#include "client/shell/DateField.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/ClientToolTip.h"
+#include "client/widgets/DateField.h"
 #include "client/widgets/Prompt.h"
 
 namespace koval::client {

@@ -3,7 +3,7 @@
 // pixels left of their text.
 #include <QIcon>
 
-#include "client/shell/CMytree.h"
+#include "client/widgets/CMytree.h"
 
 namespace koval::client {
 

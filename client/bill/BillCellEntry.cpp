@@ -81,7 +81,7 @@ bool BillCellEntry::Refused(int row, int col) const {
   if (col > 1 && column && column->derive == 1 && !column->alter) return true;
   if (column && !column->formula.empty() && !column->alter) return true;
   // The month end writes a row's cost; nothing typed there would stay.
-  if (column && column->property == costingrole::kCost) return true;
+  if (column && column->property == fieldrole::kCost) return true;
   return row == 0;
 }
 
@@ -254,7 +254,7 @@ void BillCellEntry::KeyDown(GridKey key) {
     case GridKey::Enter: {
       // Enter passes over the costs the month end writes, last in the row.
       int last = cols - 1;
-      while (last > 2 && grid.ColumnOf(last) && grid.ColumnOf(last)->property == costingrole::kCost)
+      while (last > 2 && grid.ColumnOf(last) && grid.ColumnOf(last)->property == fieldrole::kCost)
         --last;
       if (C >= last && R == rows - 2) {
         if (!rules_.Modifiable()) return;

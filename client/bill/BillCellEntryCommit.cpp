@@ -12,13 +12,13 @@
 #include "client/bill/BillTemplates.h"
 #include "client/bill/BillTransfers.h"
 #include "client/bill/CellInput.h"
-#include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/WaitingProgram.h"
 #include "platform/text/Figure.h"
 #include "platform/text/Printf.h"
 #include "platform/text/RoundMoney.h"
 #include "platform/text/Trim.h"
+#include "server/base/MyClass.h"
 #include "server/trees/ITree.h"
 
 namespace koval::client {
@@ -71,7 +71,7 @@ bool BillCellEntry::Commit() {
     grid.SetCell(row, col, typed);
     if (column->total) grid.SumColumn(col);
     if (grid.IsFormulaSource(col)) {
-      if (text::Trim(grid.Cell(0, col)).find("率") != std::string_view::npos)
+      if (grid.IsConstantRate(col))
         grid.SubstituteCellValue(std::string(text::Trim(old)), typed, col);
       grid.EvaluateRowFormulas(row, col);
     }
@@ -232,10 +232,7 @@ void BillCellEntry::PickProducts() {
     return;
   }
 
-  int quantityCol = 0;
-  for (int c = 2; c < grid.sheet.Cols() && quantityCol == 0; ++c)
-    if (const BillColumn* q = grid.ColumnOf(c); q && q->property == costingrole::kQuantity)
-      quantityCol = c;
+  const int quantityCol = ColumnWithRole(grid.Columns(), fieldrole::kQuantity);
   if (quantityCol == 0) {
     Prompt("缺少信息列,请与软件供应商联系!", ui::MessageIcon::Warning);
     return;

@@ -51,4 +51,10 @@ const BillColumn* ColumnAt(const std::vector<BillColumn>& columns, int gridCol) 
   return i >= 0 && i < static_cast<int>(columns.size()) ? &columns[i] : nullptr;
 }
 
+int ColumnWithRole(const std::vector<BillColumn>& columns, int32_t role) {
+  for (size_t i = 0; i < columns.size(); ++i)
+    if (columns[i].property == role) return static_cast<int>(i) + 2;
+  return 0;
+}
+
 }  // namespace koval::client

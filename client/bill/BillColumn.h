@@ -8,17 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "common/FieldRoles.h"
 #include "common/PackedGrid.h"
 
 namespace koval::client {
 
 // 1 text, 2 integer, 3 real, 4 date; any other type word counts as text.
 int FieldTypeCode(std::string_view typeText);
-
-// The costing roles of body columns; kCost the cost month-end costing writes into an issue's row.
-namespace costingrole {
-constexpr int kProduct = 1, kQuantity = 2, kPrice = 3, kAmount = 4, kCost = 7;
-}
 
 struct BillColumn {
   int32_t fieldId = 0;
@@ -39,7 +35,7 @@ struct BillColumn {
   std::string groupCaption;
   int alter = 0;  // a computed or derived column the operator may still type into
   int decimals = 2;
-  int property = 0;  // costing role, one of costingrole::
+  int property = 0;  // the field's role, one of fieldrole:: (common/FieldRoles.h)
 
   bool IsLookup() const { return sourceTable != 0; }
   // Where the column's texts stand on screen (ColumnAlignment): names and texts left, figures
@@ -57,5 +53,8 @@ BillColumns ReadBillColumns(const PackedGrid& head);
 
 // The column of a grid column, or nullptr for columns 0 and 1 and columns beyond the fields.
 const BillColumn* ColumnAt(const std::vector<BillColumn>& columns, int gridCol);
+
+// The grid column of the first field holding the role (a fieldrole::), 0 when none does.
+int ColumnWithRole(const std::vector<BillColumn>& columns, int32_t role);
 
 }  // namespace koval::client

@@ -6,11 +6,11 @@
 #include "client/bill/BillAudit.h"
 #include "client/bill/BillGrid.h"
 #include "client/bill/BillOrderLinks.h"
-#include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
 #include "platform/text/Figure.h"
 #include "platform/text/Printf.h"
 #include "platform/text/Trim.h"
+#include "server/base/MyClass.h"
 
 namespace koval::client {
 namespace {
@@ -23,7 +23,7 @@ double NumberOf(const std::string& text) {
 
 // A price as its column shows it: integers whole, everything else with the column's decimals.
 std::string PriceText(const BillColumn& column, double value) {
-  const MyClass helper;
+  const MyClass helper(MyClass::ZeroWhole::Blank);
   if (column.typeCode == 2) return helper.FormatInteger(text::Printf("%.0f", value));
   return helper.FormatDecimal(text::Printf("%.8f", value), column.decimals);
 }
@@ -65,11 +65,7 @@ int BillDiscounts::NoteColumn() const {
 }
 
 int BillDiscounts::DiscountColumn() const {
-  for (int c = 2; c < grid_.sheet.Cols(); ++c)
-    if (const BillColumn* column = grid_.ColumnOf(c);
-        column && column->property == costingrole::kPrice)
-      return c;
-  return 0;
+  return ColumnWithRole(grid_.Columns(), fieldrole::kPrice);
 }
 
 // The row's price times the rate, the rate noted; the price the row had before its first

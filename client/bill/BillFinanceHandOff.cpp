@@ -24,8 +24,7 @@ constexpr int32_t kTakeStampOff = -1;
 // The body column whose amount a cashier line carries: the bill type's amount column, or where
 // no column has that role, the column each bill type kept it in.
 int CashierAmountColumn(int32_t table, const std::vector<BillColumn>& columns) {
-  for (size_t i = 0; i < columns.size(); ++i)
-    if (columns[i].property == costingrole::kAmount) return static_cast<int>(i) + 2;
+  if (const int amount = ColumnWithRole(columns, fieldrole::kAmount); amount != 0) return amount;
   switch (table) {
     case 30:
       return 3;

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "client/widgets/MyClass.h"
 #include "platform/text/Figure.h"
 #include "platform/text/Printf.h"
 #include "platform/text/Trim.h"
+#include "server/base/MyClass.h"
 
 namespace koval::client {
 namespace {
@@ -87,6 +87,28 @@ bool BillFormulas::HasFormula(int column) const {
   return i >= 0 && i < static_cast<int>(formulas.size()) && !formulas[i].empty();
 }
 
+bool BillFormulas::IsConstantRate(int column) const {
+  if (!HasFormula(column)) return false;
+  std::string_view formula = formulas[column - 2];
+  const size_t equals = formula.find('=');
+  if (equals == std::string_view::npos) return false;
+  const std::string_view target = AfterBracket(formula.substr(0, equals));
+  if (text::LeadingInt(target) + 1 != column) return false;
+  std::string_view rest = formula.substr(equals + 1);
+  if (Contains(rest, "=")) return false;
+  bool operand = false;
+  for (size_t open = rest.find('['); open != std::string_view::npos; open = rest.find('[')) {
+    const size_t close = rest.find(']', open);
+    if (close == std::string_view::npos) return false;
+    // A constant has a point, or names no data column ("[0]", what an emptied rate leaves).
+    const std::string_view text = rest.substr(open + 1, close - open - 1);
+    if (!Contains(text, ".") && text::LeadingInt(text) > 0) return false;
+    operand = true;
+    rest.remove_prefix(close + 1);
+  }
+  return operand;
+}
+
 void BillFormulas::SubstituteCellValue(const std::string& oldText, const std::string& newText,
                                        int column) {
   if (oldText.empty()) return;
@@ -108,8 +130,8 @@ void BillFormulas::SubstituteCellValue(const std::string& oldText, const std::st
 
 std::string BillFormulas::AmountText(const BillColumn& column, const std::string& plain) {
   if (!column.isBit) return plain;
-  if (column.typeCode == 2) return client::MyClass().FormatInteger(plain);
-  return client::MyClass().FormatDecimal(plain, column.decimals);
+  if (column.typeCode == 2) return MyClass(MyClass::ZeroWhole::Blank).FormatInteger(plain);
+  return MyClass().FormatDecimal(plain, column.decimals);
 }
 
 void BillFormulas::EvaluateRowFormulas(const FormulaGrid& g, int row, int edited) const {
@@ -129,7 +151,7 @@ void BillFormulas::Evaluate(const FormulaGrid& g, int row, int edited, bool impo
     std::string text = g.grid.Text(row, col);
     if (imported) text = std::string(text::Trim(text));
     const BillColumn* c = ColumnAt(g.columns, col);
-    if (c && c->isBit) text = client::MyClass().RemoveCommas(text);
+    if (c && c->isBit) text = MyClass().RemoveCommas(text);
     return Number(text);
   };
   auto operandValue = [&](const std::string& text) {
@@ -229,7 +251,7 @@ void BillFormulas::SumColumn(const FormulaGrid& g, int column) {
   const int type = c ? c->typeCode : 1;
   auto plain = [&](int row) {
     std::string text(text::Trim(g.grid.Text(row, column)));
-    return c && c->isBit ? client::MyClass().RemoveCommas(text) : text;
+    return c && c->isBit ? MyClass().RemoveCommas(text) : text;
   };
   std::string total;
   if (type == 2) {

@@ -34,6 +34,9 @@ class BillFormulas {
   // Whether some formula reads (or writes) the grid column.
   bool IsFormulaSource(int column) const;
   bool HasFormula(int column) const;
+  // Whether the column is a rate: its own formula sets it from constants alone ("[6]=[0.90]"),
+  // so a figure typed there is the operator's rate and goes into that formula.
+  bool IsConstantRate(int column) const;
   // Keeps a rate the operator typed: in the formula that computes this very column, every
   // occurrence of the old text becomes the new one ("0" for an empty one).
   void SubstituteCellValue(const std::string& oldText, const std::string& newText, int column);

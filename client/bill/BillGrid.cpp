@@ -10,11 +10,11 @@
 #include "client/bill/BillSaveTexts.h"
 #include "client/bill/BillTemplates.h"
 #include "client/bill/ColumnWidthFile.h"
-#include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Figure.h"
 #include "platform/text/Trim.h"
+#include "server/base/MyClass.h"
 #include "server/billcore/IShowTable.h"
 
 namespace koval::client {
@@ -87,7 +87,7 @@ void BillGrid::SetDiscountDefaults(int row) {
 
 // Texts that carry separators already stay.
 void BillGrid::RefreshTotalsAndAmounts() {
-  const MyClass helper;
+  const MyClass helper(MyClass::ZeroWhole::Blank);
   for (int c = 2; c < sheet.Cols(); ++c) {
     const BillColumn* column = ColumnOf(c);
     if (!column) continue;

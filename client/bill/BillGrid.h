@@ -70,6 +70,7 @@ class BillGrid {
   void LoadFormulas();
   const BillFormulas& Formulas() const { return formulas_; }
   bool IsFormulaSource(int column) const { return formulas_.IsFormulaSource(column); }
+  bool IsConstantRate(int column) const { return formulas_.IsConstantRate(column); }
   bool CurrentColumnHasFormula() const;
   void SubstituteCellValue(const std::string& oldText, const std::string& newText, int column);
   void EvaluateRowFormulas(int row, int edited);

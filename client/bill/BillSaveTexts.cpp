@@ -1,7 +1,7 @@
 #include "client/bill/BillSaveTexts.h"
 
-#include "client/widgets/MyClass.h"
 #include "platform/text/Trim.h"
+#include "server/base/MyClass.h"
 
 namespace koval::client {
 

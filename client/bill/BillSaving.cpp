@@ -13,7 +13,6 @@
 #include "client/bill/BillSaveTexts.h"
 #include "client/bill/BillTransfers.h"
 #include "client/bill/OrderQuantities.h"
-#include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ShownTexts.h"
 #include "client/widgets/WaitingProgram.h"
@@ -22,6 +21,7 @@
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
+#include "server/base/MyClass.h"
 #include "server/bills/IBillTable.h"
 #include "server/bills/ICreateDD.h"
 
@@ -312,7 +312,7 @@ int BillSaving::ItemColumn() const {
   for (int c = 2; c < grid_.sheet.Cols(); ++c)
     if (const BillColumn* column = grid_.ColumnOf(c);
         column && column->IsLookup() &&
-        (column->derive == 2 || column->property == costingrole::kProduct))
+        (column->derive == 2 || column->property == fieldrole::kProduct))
       return c;
   return 0;
 }

@@ -10,7 +10,6 @@
 #include "client/bill/BillDiscounts.h"
 #include "client/bill/BillGrid.h"
 #include "client/bill/BillHead.h"
-#include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/WaitingProgram.h"
 #include "common/PackedGrid.h"
@@ -18,6 +17,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
+#include "server/base/MyClass.h"
 #include "server/period/IOperatPanDianJi.h"
 #include "server/trees/ITree.h"
 

@@ -14,12 +14,12 @@
 #include "client/bill/BillSaving.h"
 #include "client/bill/BillTransfers.h"
 #include "client/bill/CellInput.h"
-#include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
 #include "common/BillTemplateText.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Figure.h"
 #include "platform/text/Trim.h"
+#include "server/base/MyClass.h"
 #include "server/billcore/ISaveBillMoBan.h"
 
 namespace koval::client {
@@ -194,12 +194,8 @@ bool BillTemplates::Count() {
     return false;
   }
   const double factor = *count == 0 ? 1.0 : *count;
-  for (int c = 2; c < grid_.sheet.Cols(); ++c)
-    if (const BillColumn* column = grid_.ColumnOf(c);
-        column && column->property == costingrole::kQuantity) {
-      accumulateCol_ = c;
-      break;
-    }
+  if (const int quantity = ColumnWithRole(grid_.Columns(), fieldrole::kQuantity); quantity != 0)
+    accumulateCol_ = quantity;
   // Only a body field can be multiplied: columns 0 and 1 hold the marker and the row number.
   const BillColumn* column = grid_.ColumnOf(accumulateCol_);
   if (!column) return true;

@@ -62,17 +62,17 @@ std::vector<Row> RowsByRole(const PackedGrid& grid, const rqcells::SourceRow& ce
       std::string cell;
       int32_t id = 0;
       switch (column.property) {
-        case costingrole::kProduct:
+        case fieldrole::kProduct:
           cell = grid.CellString(r, cells.itemText);
           id = text::LeadingInt(grid.Cell(r, cells.itemId));
           break;
-        case costingrole::kQuantity:
+        case fieldrole::kQuantity:
           cell = grid.CellString(r, cells.quantity);
           break;
-        case costingrole::kPrice:
+        case fieldrole::kPrice:
           cell = grid.CellString(r, cells.price);
           break;
-        case costingrole::kAmount:
+        case fieldrole::kAmount:
           cell = grid.CellString(r, cells.amount);
           break;
         default:

@@ -1,8 +1,8 @@
 // Three figures of an item's record written into the current body row, for the bill types that
 // carry them in grid columns 7 to 9.
 #include "client/bill/BillWindowModel.h"
-#include "client/widgets/MyClass.h"
 #include "common/PackedGrid.h"
+#include "server/base/MyClass.h"
 #include "server/bills/IBillTable.h"
 
 namespace koval::client {
@@ -41,7 +41,7 @@ void BillWindowModel::FillProductInfo(int32_t item) {
       const std::string plain = MyClass().RemoveCommas(grid->CellString(last, k));
       SetCell(row, 7 + k,
               column && column->typeCode == 2
-                  ? MyClass().FormatInteger(plain)
+                  ? MyClass(MyClass::ZeroWhole::Blank).FormatInteger(plain)
                   : MyClass().FormatDecimal(plain, column ? column->decimals : 2));
     }
   }

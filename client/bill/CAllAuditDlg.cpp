@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "client/bill/CAuditStateDlg.h"
-#include "client/shell/CFlatDatetime1.h"
-#include "client/shell/ClientToolTip.h"
+#include "client/widgets/CFlatDatetime1.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/ClientToolTip.h"
 #include "client/widgets/DialogLook.h"
 
 namespace koval::client {

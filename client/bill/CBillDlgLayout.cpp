@@ -8,9 +8,9 @@
 
 #include "client/bill/BillLayout.h"
 #include "client/bill/CBillDlg.h"
-#include "client/shell/CFlatDatetime1.h"
-#include "client/shell/CMyStatic.h"
+#include "client/widgets/CFlatDatetime1.h"
 #include "client/widgets/CFlatEdit.h"
+#include "client/widgets/CMyStatic.h"
 #include "client/widgets/CTamselGrid.h"
 #include "client/widgets/FieldLabel.h"
 #include "client/widgets/TitleBand.h"

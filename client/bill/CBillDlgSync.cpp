@@ -12,9 +12,9 @@
 #include <QToolButton>
 
 #include "client/bill/CBillDlg.h"
-#include "client/shell/CFlatDatetime1.h"
-#include "client/shell/CMyStatic.h"
+#include "client/widgets/CFlatDatetime1.h"
 #include "client/widgets/CFlatEdit.h"
+#include "client/widgets/CMyStatic.h"
 #include "client/widgets/CTamselGrid.h"
 #include "client/widgets/InPlaceEditor.h"
 

@@ -6,8 +6,8 @@
 #include <QKeyEvent>
 
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/ClientToolTip.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/ClientToolTip.h"
 #include "client/widgets/DialogLook.h"
 #include "client/widgets/InPlaceEditor.h"
 #include "platform/ui/qt/FlexGrid.h"

@@ -9,8 +9,8 @@
 
 #include "client/bill/CSelectDingDanDlg.h"
 #include "client/bill/CShowBillDlg.h"
-#include "client/shell/ClientToolTip.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/ClientToolTip.h"
 #include "client/widgets/DialogLook.h"
 
 namespace koval::client {

@@ -8,8 +8,8 @@
 
 #include "client/bill/CShowBillDlg.h"
 #include "client/query/CFilterDlg.h"
-#include "client/shell/ClientToolTip.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/ClientToolTip.h"
 #include "client/widgets/DialogLook.h"
 
 namespace koval::client {

@@ -9,10 +9,10 @@
 #include "client/admin/WaitCursor.h"
 #include "client/bill/CAllAuditDlg.h"
 #include "client/finance/CTurnVoucherSetDlg.h"
-#include "client/shell/CMyListCtrl.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/ClientToolTip.h"
+#include "client/widgets/CMyListCtrl.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/ClientToolTip.h"
 
 namespace koval::client {
 namespace {

@@ -13,10 +13,10 @@
 #include "client/finance/DialogGround.h"
 #include "client/finance/FinanceGridEditor.h"
 #include "client/finance/FinanceLoginBox.h"
-#include "client/shell/ClientToolTip.h"
-#include "client/shell/DateField.h"
 #include "client/widgets/CTamselGrid.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/ClientToolTip.h"
+#include "client/widgets/DateField.h"
 #include "client/widgets/WindowEnd.h"
 
 namespace koval::client {

@@ -4,12 +4,12 @@
 #include <system_error>
 
 #include "client/finance/FinanceCommon.h"
-#include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Split.h"
 #include "platform/text/Trim.h"
+#include "server/base/MyClass.h"
 #include "server/period/IMonthSettle.h"
 #include "server/period/ITOldFin.h"
 #include "standins/oldfin/OldFinProgram.h"

@@ -6,10 +6,10 @@
 #include <QLineEdit>
 
 #include "client/admin/WaitCursor.h"
-#include "client/shell/CMycombobox.h"
-#include "client/shell/ClientToolTip.h"
-#include "client/shell/DateField.h"
+#include "client/widgets/CMycombobox.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/ClientToolTip.h"
+#include "client/widgets/DateField.h"
 
 namespace koval::client {
 

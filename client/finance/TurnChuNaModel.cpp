@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "client/shell/DispatchDriver.h"
-#include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Split.h"
 #include "platform/text/Trim.h"
+#include "server/base/MyClass.h"
 #include "server/period/ITurnVoucher.h"
 
 namespace koval::client {

@@ -7,10 +7,10 @@
 
 #include "client/master/GridCells.h"
 #include "client/master/MasterText.h"
-#include "client/widgets/MyClass.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Figure.h"
 #include "platform/text/Trim.h"
+#include "server/base/MyClass.h"
 
 namespace koval::client::master {
 namespace {
@@ -29,7 +29,7 @@ std::string Quoted(std::string_view text) {
 }
 
 std::string WithoutCommas(std::string_view text) {
-  return client::MyClass().RemoveCommas(text);
+  return MyClass().RemoveCommas(text);
 }
 
 // The text between the next "[" and the "]" after it, from `at` on; `at` moves past the "]".
@@ -64,6 +64,13 @@ std::string Printed(const char* format, auto value) {
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, format, value);
   return buffer;
+}
+
+// A real figure the grid computed, as its column shows it: rounded once from the figure in a
+// formatted column, the full "%.8f" in any other.
+std::string RealText(double value, const FieldDef& field) {
+  if (field.format != 1) return Printed("%.8f", value);
+  return MyClass(MyClass::ZeroWhole::Blank).FormatFigure(value, field.decimals);
 }
 
 }  // namespace
@@ -143,7 +150,7 @@ void BomGrid::LabelTotals() {
 }
 
 std::string BomGrid::Formatted(std::string_view text, const FieldDef& field) const {
-  const client::MyClass numbers;
+  const MyClass numbers(MyClass::ZeroWhole::Blank);
   const std::string plain = WithoutCommas(text);
   return field.typeCode == kIntegerCell ? numbers.FormatInteger(plain)
                                         : numbers.FormatDecimal(plain, field.decimals);
@@ -164,9 +171,9 @@ void BomGrid::SumColumn(int column) {
   } else if (field->typeCode == kRealCell) {
     double sum = 0;
     for (int r = FirstDataRow(); r < totals; ++r) sum += text::ShownFigure(grid_.Text(r, column));
-    total = Printed("%.8f", sum);
+    total = RealText(sum, *field);
   }
-  if (field->format == 1 && !total.empty()) total = Formatted(total, *field);
+  if (field->typeCode == kIntegerCell && field->format == 1) total = Formatted(total, *field);
   grid_.SetText(totals, column, total);
 }
 
@@ -230,8 +237,8 @@ void BomGrid::EvaluateRowFormulas(int row, int editedColumn) {
       text = Printed("%d",
                      static_cast<int>(std::clamp(std::trunc(result), -2147483648.0, 2147483647.0)));
     else if (field->typeCode == kRealCell)
-      text = Printed("%.8f", result);
-    if (field->format == 1 && !text.empty()) text = Formatted(text, *field);
+      text = RealText(result, *field);
+    if (field->typeCode == kIntegerCell && field->format == 1) text = Formatted(text, *field);
     grid_.SetText(row, target, text);
     if (field->total == 1) SumColumn(target);
   }
@@ -270,7 +277,7 @@ std::string BomGrid::GridData(LookupIds& ids) const {
       if (field && field->IsLookup()) {
         value = ids.Text(c, r, grid_, fields_);
       } else if (field && field->format == 1 && field->typeCode == kIntegerCell) {
-        value = Quoted(Trimmed(client::MyClass().FormatWhole(cell)));
+        value = Quoted(Trimmed(MyClass().FormatWhole(cell)));
       } else if (field && field->format == 1) {
         value = Quoted(WithoutCommas(cell.empty() ? "0.00" : cell));
       } else {

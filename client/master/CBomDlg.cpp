@@ -8,8 +8,8 @@
 
 #include "client/master/CPmcTreeDlg.h"
 #include "client/master/MasterGrid.h"
-#include "client/shell/ClientToolTip.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/ClientToolTip.h"
 #include "client/widgets/DialogLook.h"
 
 namespace koval::client {

@@ -12,8 +12,8 @@
 #include "client/master/MasterGrid.h"
 #include "client/master/ProductTree.h"
 #include "client/query/CKeHuOptionDlg.h"
-#include "client/shell/ClientToolTip.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/ClientToolTip.h"
 #include "client/widgets/DialogLook.h"
 
 namespace koval::client {

@@ -13,12 +13,12 @@
 #include <QVBoxLayout>
 
 #include "client/master/MasterLook.h"
-#include "client/shell/CMyListCtrl.h"
-#include "client/shell/CMytree.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/ClientToolTip.h"
 #include "client/widgets/CFlatEdit.h"
+#include "client/widgets/CMyListCtrl.h"
+#include "client/widgets/CMytree.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/ClientToolTip.h"
 #include "client/widgets/DialogLook.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/WholeLabels.h"

@@ -3,9 +3,9 @@
 #include "client/master/GridCells.h"
 #include "client/master/MasterFields.h"
 #include "client/master/MasterText.h"
-#include "client/widgets/MyClass.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Gbk.h"
+#include "server/base/MyClass.h"
 
 namespace koval::client::master {
 namespace {
@@ -85,7 +85,7 @@ std::string PrintNodeRowText(const TreeNodeRecord& node) {
 
 std::string ShownDetailValue(std::string_view value, const FieldDef& field) {
   if (field.format != 1 || value.find(',') != std::string_view::npos) return std::string(value);
-  const client::MyClass numbers;
+  const MyClass numbers(MyClass::ZeroWhole::Blank);
   const std::string shown = field.typeCode == kIntegerCell
                                 ? numbers.FormatInteger(value)
                                 : numbers.FormatDecimal(value, field.decimals);

@@ -7,10 +7,10 @@
 #include <cstdlib>
 
 #include "client/query/LineRecord.h"
-#include "client/widgets/MyClass.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Printf.h"
 #include "platform/text/Trim.h"
+#include "server/base/MyClass.h"
 
 namespace koval::client::query {
 namespace {
@@ -312,8 +312,11 @@ void BillList::LayTotals(const std::vector<Sum>& sums, int bills) {
     if (!column || column->total != 1) continue;
     std::string text;
     if (column->type == 2) text = std::to_string(sums[c].whole);
-    if (column->type == 3) text = text::Printf("%.8f", sums[c].real);
-    if (column->separator == 1) text = FormatSeparated(text, *column, false);
+    if (column->type == 3)
+      text = column->separator == 1 ? FormatSeparated(sums[c].real, *column, false)
+                                    : text::Printf("%.8f", sums[c].real);
+    else if (column->separator == 1)
+      text = FormatSeparated(text, *column, false);
     totals_[c] = text;
   }
   for (int c = 2; c <= C - 1; ++c)

@@ -1,15 +1,16 @@
 #include "client/query/BillQueryGrid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
 
 #include "client/widgets/ColumnAlignment.h"
-#include "client/widgets/MyClass.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Printf.h"
 #include "platform/text/Trim.h"
+#include "server/base/MyClass.h"
 
 namespace koval::client::query {
 namespace {
@@ -150,12 +151,21 @@ void LayOutBillQueryGrid(QueryGrid& grid, const BillQueryColumns& columns, bool 
 }
 
 std::string FormatSeparated(std::string_view text, const ColumnEntry& column, bool blankZero) {
-  const MyClass number;
+  const MyClass number(MyClass::ZeroWhole::Blank);
   std::string copy;
   const std::string_view plain =
       text.find(',') == std::string_view::npos ? text : (copy = number.RemoveCommas(text));
   std::string shown =
       column.type == 2 ? number.FormatInteger(plain) : number.FormatDecimal(plain, column.decimals);
+  if (blankZero && shown == "0.00") shown.clear();
+  return shown;
+}
+
+std::string FormatSeparated(double value, const ColumnEntry& column, bool blankZero) {
+  if (column.type == 2)
+    return FormatSeparated(std::to_string(static_cast<long long>(std::trunc(value))), column,
+                           blankZero);
+  std::string shown = MyClass(MyClass::ZeroWhole::Blank).FormatFigure(value, column.decimals);
   if (blankZero && shown == "0.00") shown.clear();
   return shown;
 }
@@ -204,9 +214,9 @@ QueryGrid BuildBillSummary(const GridRows& list, const BillQueryColumns& columns
       // A zero sum leaves the cell of the bill's first line.
       if (bill[j] == 0) continue;
       const ColumnEntry& column = *columns.OfGridColumn(summaryCols[j]);
-      std::string text = text::Printf("%.8f", bill[j]);
-      if (column.separator == 1) text = FormatSeparated(text, column, true);
-      summary.SetText(row, j, text);
+      summary.SetText(row, j,
+                      column.separator == 1 ? FormatSeparated(bill[j], column, true)
+                                            : text::Printf("%.8f", bill[j]));
     }
   }
   summary.SetRows(summary.Rows() + 1);

@@ -51,6 +51,8 @@ void LayOutBillQueryGrid(QueryGrid& grid, const BillQueryColumns& columns, bool 
 double CellNumber(std::string_view cell, bool separated);
 // A number as a column with thousands separators shows it; "0.00" becomes empty when asked.
 std::string FormatSeparated(std::string_view text, const ColumnEntry& column, bool blankZero);
+// A sum computed as a number, shown so: an amount rounded once from the figure.
+std::string FormatSeparated(double value, const ColumnEntry& column, bool blankZero);
 
 // The summary grid: one row per bill of the list (whose lines are all in) with the sums of the
 // totalled columns, and the list's totals row.

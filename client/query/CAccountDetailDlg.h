@@ -9,7 +9,7 @@
 #include "client/query/AccountDetailModel.h"
 #include "client/query/ConditionControls.h"
 #include "client/query/QueryWindow.h"
-#include "client/shell/CFlatDatetime1.h"
+#include "client/widgets/CFlatDatetime1.h"
 #include "platform/ui/qt/FlexGrid.h"
 
 namespace koval::client {

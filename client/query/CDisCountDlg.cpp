@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "client/query/QueryCommon.h"
-#include "client/shell/ClientToolTip.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/ClientToolTip.h"
 #include "client/widgets/DialogLook.h"
 #include "client/widgets/Prompt.h"
 

@@ -10,7 +10,7 @@
 
 #include "client/query/ConditionControls.h"
 #include "client/query/FilterModel.h"
-#include "client/shell/CFlatDatetime1.h"
+#include "client/widgets/CFlatDatetime1.h"
 
 namespace koval::client {
 

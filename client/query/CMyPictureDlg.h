@@ -8,7 +8,7 @@
 #include <string>
 
 #include "client/query/ChartModel.h"
-#include "client/shell/CFlatDatetime1.h"
+#include "client/widgets/CFlatDatetime1.h"
 
 namespace QtCharts {}
 class QChartView;

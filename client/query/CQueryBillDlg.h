@@ -14,7 +14,7 @@
 #include "client/query/QueryBillModel.h"
 #include "client/query/QueryTable.h"
 #include "client/query/QueryWindow.h"
-#include "client/shell/CFlatDatetime1.h"
+#include "client/widgets/CFlatDatetime1.h"
 #include "client/widgets/CFlatEdit.h"
 
 namespace koval::client {

@@ -17,7 +17,7 @@
 #include "client/query/ConditionControls.h"
 #include "client/query/QueryTreeModel.h"
 #include "client/query/QueryWindow.h"
-#include "client/shell/CFlatDatetime1.h"
+#include "client/widgets/CFlatDatetime1.h"
 #include "platform/ui/qt/FlexGrid.h"
 
 namespace koval::client {

@@ -2,12 +2,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "client/query/TreeQueryGrids.h"
 #include "client/widgets/ColumnAlignment.h"
-#include "client/widgets/MyClass.h"
 #include "common/PackedGrid.h"
+#include "platform/text/Printf.h"
 #include "platform/text/Trim.h"
+#include "server/base/MyClass.h"
 
 namespace koval::client::query {
 
@@ -67,26 +70,30 @@ void FillLedgerGrid(QueryGrid& grid, const LedgerColumns& columns, const Variant
     grid.AddItem(line);
     grid.SetRowData(grid.Rows() - 1, billId);
   }
+  // The running balance is carried from row to row as a number and turned to text once.
   const int L = grid.Cols() - 1;
+  std::vector<std::optional<double>> balances(grid.Rows());
   for (int r = first + 1; r < grid.Rows(); ++r) {
     const std::string& brief = grid.Text(r, 5);
     if (brief == kMonthTotal || brief == kCumulative) {
       grid.SetText(r, L, grid.Text(r - 1, L));
+      balances[r] = balances[r - 1];
     } else {
-      char balance[64];
-      std::snprintf(balance, sizeof balance, "%.8f",
-                    std::atof(grid.Text(r - 1, L).c_str()) + std::atof(grid.Text(r, L).c_str()));
-      grid.SetText(r, L, balance);
+      const double before =
+          balances[r - 1] ? *balances[r - 1] : std::atof(grid.Text(r - 1, L).c_str());
+      balances[r] = before + std::atof(grid.Text(r, L).c_str());
+      grid.SetText(r, L, text::Printf("%.8f", *balances[r]));
     }
   }
-  const MyClass number;
+  const MyClass number(MyClass::ZeroWhole::Blank);
   for (int c = 4; c < grid.Cols(); ++c) {
     const ColumnEntry* column = columns.OfGridColumn(c);
     if (!column || column->separator != 1) continue;
     for (int r = first; r < grid.Rows(); ++r) {
       const std::string cell(text::Trim(grid.Text(r, c)));
-      std::string shown =
-          column->type == 2 ? number.FormatInteger(cell) : number.FormatDecimal(cell, 2);
+      std::string shown = column->type == 2       ? number.FormatInteger(cell)
+                          : c == L && balances[r] ? number.FormatFigure(*balances[r], 2)
+                                                  : number.FormatDecimal(cell, 2);
       if (shown == "0.00") shown.clear();
       grid.SetText(r, c, shown);
     }

@@ -1,23 +1,13 @@
 #include "client/query/StockDetailModel.h"
 
-#include <cstdio>
 #include <cstdlib>
 
-#include "client/widgets/MyClass.h"
 #include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
+#include "server/base/MyClass.h"
 #include "server/trees/IQueryBill.h"
 
 namespace koval::client::query {
-namespace {
-
-std::string Fixed(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.8f", value);
-  return text;
-}
-
-}  // namespace
 
 QueryGrid StockDetailGrid(const StockDetailInputs& inputs) {
   QueryGrid grid;
@@ -50,8 +40,8 @@ QueryGrid StockDetailGrid(const StockDetailInputs& inputs) {
   }
   // The service lists the documents only: the totals row is the dialog's own, so no document's
   // number is overwritten by the label.
-  grid.AddItem("合 计\t" + number.FormatDecimal(Fixed(main), inputs.mainDecimals) + "\t" +
-               number.FormatDecimal(Fixed(aux), inputs.auxDecimals));
+  grid.AddItem("合 计\t" + number.FormatFigure(main, inputs.mainDecimals) + "\t" +
+               number.FormatFigure(aux, inputs.auxDecimals));
   return grid;
 }
 

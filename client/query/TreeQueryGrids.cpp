@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "client/widgets/ColumnAlignment.h"
-#include "client/widgets/MyClass.h"
 #include "common/TabRowText.h"
 #include "platform/text/Trim.h"
 #include "server/base/MyClass.h"
@@ -56,7 +55,7 @@ bool Shown(const std::vector<AnswerRow>& rows, size_t i, const TreeRunOptions& o
 
 // A cell as a number: empty reads 0; nullopt when it holds anything but a number.
 std::optional<double> NumberIn(const std::string& cell) {
-  const std::string plain = koval::MyClass().RemoveCommas(text::Trim(cell));
+  const std::string plain = MyClass().RemoveCommas(text::Trim(cell));
   if (plain.empty()) return 0.0;
   char* end = nullptr;
   const double value = std::strtod(plain.c_str(), &end);
@@ -74,15 +73,14 @@ std::string Printed(const char* format, double value) {
 // whole for an integer column, with separators and the column's decimals when it asks for them.
 std::string SumCell(double value, const ColumnEntry* column) {
   if (std::fabs(value) <= 1e-8) return {};
-  const koval::MyClass helper;
+  const MyClass helper;
   const bool separated = column && column->separator != 0;
   if (column && column->type == 2) {
     const std::string whole = Printed("%.0f", value);
     return separated ? helper.FormatInteger(whole) : whole;
   }
-  std::string text = Printed("%.8f", value);
-  if (!separated || !column || column->type != 3) return text;
-  text = helper.FormatDecimal(text, column->decimals);
+  if (!separated || !column || column->type != 3) return Printed("%.8f", value);
+  const std::string text = helper.FormatFigure(value, column->decimals);
   return std::fabs(std::strtod(helper.RemoveCommas(text).c_str(), nullptr)) < 1e-8 ? "" : text;
 }
 

@@ -14,9 +14,9 @@
 #include "client/shell/CAlterPasswordDlg.h"
 #include "client/shell/CSettingDlg.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/ClientToolTip.h"
-#include "client/shell/DateField.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/ClientToolTip.h"
+#include "client/widgets/DateField.h"
 #include "client/widgets/DialogLook.h"
 #include "client/widgets/Prompt.h"
 

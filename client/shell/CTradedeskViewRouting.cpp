@@ -12,8 +12,8 @@
 #include "client/shell/CTradedeskView.h"
 #include "client/shell/CommandIds.h"
 #include "client/shell/CostVoucherDialog.h"
-#include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
+#include "server/base/MyClass.h"
 
 namespace koval::client {
 namespace {
@@ -224,10 +224,8 @@ void CTradedeskView::OnSalesCostVoucher() {
   auto value = [&](int column) {
     return std::atof(numbers.RemoveCommas(grid->TextMatrix(last, column).toStdString()).c_str());
   };
-  char difference[64];
-  std::snprintf(difference, sizeof difference, "%.8f",
-                value(kSalesCostColumn) - value(kReturnCostColumn));
-  RunCostVoucherDialog({1, "销售成本转凭证", numbers.FormatDecimal(difference, 2)}, this);
+  const double difference = value(kSalesCostColumn) - value(kReturnCostColumn);
+  RunCostVoucherDialog({1, "销售成本转凭证", numbers.FormatFigure(difference, 2)}, this);
 }
 
 // The desktop's calculator; which one a workstation has is the installation's matter.

@@ -5,6 +5,7 @@
 #include <deque>
 #include <string>
 
+#include "common/FieldRoles.h"
 #include "platform/db/Error.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/ChangeStamp.h"
@@ -70,16 +71,6 @@ db::Param CostingSign(stock::Costing costing) {
   if (costing == stock::Costing::CostValued) return 2;
   return db::Param::Null();
 }
-
-// The costing roles of the fields (ta_tablestruct.l_FliedProperty) and head controls
-// (ta_billstruct.l_FliedProperty).
-constexpr int32_t kProductRole = 1;
-constexpr int32_t kQuantityRole = 2;
-constexpr int32_t kPriceRole = 3;
-constexpr int32_t kAmountRole = 4;
-constexpr int32_t kReceivingRole = 5;
-constexpr int32_t kIssuingRole = 6;
-constexpr int32_t kCostRole = 7;
 
 const DefinitionSpec& SpecOf(int32_t id) {
   if (const DefinitionSpec* spec = DefinitionOf(id)) return *spec;
@@ -259,17 +250,18 @@ void AccountSetBuilder::SetStockRoles(const stock::StockBill& bill) {
 
   db_.Execute("update ta_tablename set l_cbpeoperty = $2, l_FliedProperty = $3 where l_id = $1",
               {rows, CostingGroup(bill.costing), CostingSign(bill.costing)});
-  SetFieldRole(rows, bill.product, kProductRole);
-  SetFieldRole(rows, bill.quantity, kQuantityRole);
-  SetFieldRole(rows, bill.price, kPriceRole);
-  SetFieldRole(rows, bill.amount, kAmountRole);
+  SetFieldRole(rows, bill.product, fieldrole::kProduct);
+  SetFieldRole(rows, bill.quantity, fieldrole::kQuantity);
+  SetFieldRole(rows, bill.price, fieldrole::kPrice);
+  SetFieldRole(rows, bill.amount, fieldrole::kAmount);
   if (bill.warehouseInRow)
-    SetFieldRole(rows, bill.warehouse, kReceivingRole);
+    SetFieldRole(rows, bill.warehouse, fieldrole::kReceivingWarehouse);
   else
-    SetHeadRole(bill.bill, bill.warehouse, bill.BringsIn() ? kReceivingRole : kIssuingRole);
-  if (bill.IsTransfer()) SetHeadRole(bill.bill, bill.issuing, kIssuingRole);
+    SetHeadRole(bill.bill, bill.warehouse,
+                bill.BringsIn() ? fieldrole::kReceivingWarehouse : fieldrole::kIssuingWarehouse);
+  if (bill.IsTransfer()) SetHeadRole(bill.bill, bill.issuing, fieldrole::kIssuingWarehouse);
   if (bill.cost != 0) {
-    SetFieldRole(rows, bill.cost, kCostRole);
+    SetFieldRole(rows, bill.cost, fieldrole::kCost);
     db_.Execute("update ta_tablestruct set l_istotal = 1 where l_id = $1 and L_tablenameID = $2",
                 {bill.cost, rows});
   }

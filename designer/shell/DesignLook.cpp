@@ -1,6 +1,6 @@
 #include "designer/shell/DesignLook.h"
 
-#include "client/shell/ClientToolTip.h"
+#include "client/widgets/ClientToolTip.h"
 #include "client/widgets/DialogLook.h"
 
 namespace koval::designer {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/shell/CMycombobox.h"
+#include "client/widgets/CMycombobox.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/InPlaceEditor.h"
 #include "designer/shell/DesignGridView.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/shell/CMycombobox.h"
+#include "client/widgets/CMycombobox.h"
 #include "client/widgets/CXPButton.h"
 #include "designer/shell/DesignWindow.h"
 #include "designer/shell/SourcedDesignerModel.h"

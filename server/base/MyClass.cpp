@@ -62,7 +62,10 @@ bool ParseDate(std::string_view text, int& year, int& month, int& day) {
 }  // namespace
 
 std::string MyClass::FormatDecimal(std::string_view number, int decimals) const {
-  double value = text::ShownFigure(number);
+  return FormatFigure(text::ShownFigure(number), decimals);
+}
+
+std::string MyClass::FormatFigure(double value, int decimals) const {
   if (std::fabs(value) < kZero) return {};
   if (decimals < 1 || decimals > 8) decimals = 2;
   std::string text = text::RoundMoneyText(value, decimals);
@@ -76,7 +79,9 @@ std::string MyClass::FormatFixed4(std::string_view number) const {
 std::string MyClass::FormatInteger(std::string_view number) const {
   const double value = text::ShownFigure(number);
   if (std::fabs(value) < kZero) return {};
-  std::string text = std::to_string(static_cast<long long>(std::trunc(value)));
+  const long long whole = static_cast<long long>(std::trunc(value));
+  if (whole == 0 && zeroWhole_ == ZeroWhole::Blank) return " ";
+  std::string text = std::to_string(whole);
   return InsertSeparators(text, text.size());
 }
 

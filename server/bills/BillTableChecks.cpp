@@ -218,12 +218,6 @@ std::string CheckDate(const std::string& Date) {
   return server::CheckedDate(Date, "单据日期").text();
 }
 
-std::string Decimals8(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.8f", value);
-  return buffer;
-}
-
 // The rows (numbered from 1) that would take more than the stock of their item in their
 // warehouse up to the date, the bill's own stored rows left out: a product's whole count, a
 // material's quantity, each row on its own against the stock's quantity (数量), as p_CPKC and
@@ -328,9 +322,7 @@ Variant BillTable::RQ_CheckCK(const std::string& CPID, int32_t billid, int32_t X
     std::string line;
     if (Offends(db, "p_checkxmcount", {XMID, billid}, &excess)) {
       const double amount = excess.Fields(1).AsDouble();
-      const std::string text = std::fabs(amount) < 1e-9
-                                   ? std::string()
-                                   : MyClass().FormatDecimal(Decimals8(amount), decimals);
+      const std::string text = MyClass().FormatFigure(amount, decimals);
       line = "第" + std::to_string(excess.Fields(0).AsInt()) + "行数量保存后将超过计划数，超出" +
              text + ",\n";
     }

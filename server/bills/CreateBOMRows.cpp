@@ -4,6 +4,7 @@
 
 #include "common/BillDataText.h"
 #include "common/CellText.h"
+#include "common/FieldRoles.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
@@ -110,9 +111,12 @@ std::vector<ShownField> ShownFields(db::Connection& db, int32_t tableID, bool co
   db::Recordset rs = db.Execute(
       std::string("select L_FliedDataName, coalesce(l_tableSouceID, 0), coalesce(l_FliedID, 0),"
                   " l_id, coalesce(l_isVar, 0) from ta_tablestruct where l_tablenameid = $1 ") +
-          (componentRoles ? "and l_FliedProperty in (1, 2, 3) order by l_FliedProperty, l_number"
+          (componentRoles ? "and l_FliedProperty = any($2) order by l_FliedProperty, l_number"
                           : "order by l_number"),
-      {tableID});
+      componentRoles
+          ? db::Params{tableID, db::Param::IntArray(
+                                    {fieldrole::kProduct, fieldrole::kQuantity, fieldrole::kPrice})}
+          : db::Params{tableID});
   std::vector<ShownField> fields;
   for (; !rs.IsEOF(); rs.MoveNext())
     fields.push_back({.name = std::string(text::TrimRight(rs.Fields(0).AsText())),

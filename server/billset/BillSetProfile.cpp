@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "common/FieldRoles.h"
 #include "platform/db/Error.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/DefinitionWriter.h"
@@ -49,12 +50,6 @@ constexpr Shown kProductModel{9, 22};
 constexpr Shown kProject{34, 223};
 constexpr Shown kPartner{70, 3011};
 constexpr Shown kWarehouse{billset::billstorage::kWarehouseTable, 3013};
-
-// The column roles of the bill-of-material tables. The costing roles of the stock bills are not
-// given here: the builder takes them from the bill set's stock bills.
-constexpr int32_t kProductRole = 1;
-constexpr int32_t kQuantityRole = 2;
-constexpr int32_t kPriceRole = 3;
 
 FieldSpec Text(int32_t id, std::string_view name) {
   return {.id = id, .name = name};
@@ -474,18 +469,18 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                .kind = kind::kBillOfMaterials,
                .name = "物料组成",
                .group = kProduction,
-               .fields = {Role(Lookup(690, "子件", kProduct), kProductRole),
-                          Role(Real(694, "用量"), kQuantityRole),
-                          Role(Real(695, "单价"), kPriceRole), Real(801, "数量")},
+               .fields = {Role(Lookup(690, "子件", kProduct), fieldrole::kProduct),
+                          Role(Real(694, "用量"), fieldrole::kQuantity),
+                          Role(Real(695, "单价"), fieldrole::kPrice), Real(801, "数量")},
                .source = 8});
-  d.push_back(
-      {.id = 248,
-       .kind = kind::kBillOfMaterials,
-       .name = "部件组成",
-       .group = kProduction,
-       .fields = {Role(Lookup(2707, "子件", kProduct), kProductRole),
-                  Role(Real(2711, "用量"), kQuantityRole), Role(Real(2714, "单价"), kPriceRole)},
-       .source = 8});
+  d.push_back({.id = 248,
+               .kind = kind::kBillOfMaterials,
+               .name = "部件组成",
+               .group = kProduction,
+               .fields = {Role(Lookup(2707, "子件", kProduct), fieldrole::kProduct),
+                          Role(Real(2711, "用量"), fieldrole::kQuantity),
+                          Role(Real(2714, "单价"), fieldrole::kPrice)},
+               .source = 8});
 
   // Projects.
   d.push_back({.id = 2,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/FieldRoles.h"
 #include "platform/db/Error.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/DefinitionNames.h"
@@ -22,8 +23,6 @@ namespace kind = server::kind;
 // The item categories, which earlier builds had the contracts', orders', arrivals' and sales
 // issues' rows look up.
 constexpr int32_t kItemCategories = 6;
-// The costing role of the field an outbound row's cost is written into.
-constexpr int32_t kCostRole = 7;
 
 // Earlier builds matched the sales order by the fields of its own that the bill set's order
 // statements name, which its rows, entered as deliveries are, never hold.
@@ -199,7 +198,7 @@ void CostFields(db::Connection& db) {
     db.Execute(
         "update ta_tablestruct set l_FliedProperty = $3, l_istotal = 1"
         " where l_id = $1 and L_tablenameID = $2",
-        {cost->id, rows, kCostRole});
+        {cost->id, rows, fieldrole::kCost});
     const std::string table = server::SqlName(server::DataTableName(rows));
     const std::string column = server::SqlName(server::FieldColumnName(cost->id));
     db.Execute("alter table " + table + " add column if not exists " + column +

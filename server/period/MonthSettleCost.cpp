@@ -7,23 +7,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/FieldRoles.h"
 #include "platform/db/Error.h"
 #include "platform/text/RoundMoney.h"
 #include "server/base/DefinitionNames.h"
 
 namespace koval::period {
-namespace {
-
-// Costing roles of the definitions (l_FliedProperty of ta_tablestruct and ta_billstruct).
-constexpr int32_t kProductRole = 1;
-constexpr int32_t kQuantityRole = 2;
-constexpr int32_t kPriceRole = 3;
-constexpr int32_t kAmountRole = 4;
-constexpr int32_t kReceivingWarehouseRole = 5;
-constexpr int32_t kIssuingWarehouseRole = 6;
-constexpr int32_t kCostRole = 7;
-
-}  // namespace
 
 std::string CostMonth::FirstDay() const {
   char text[32];
@@ -89,10 +78,11 @@ const std::vector<int32_t>& CostRun::TransferTables() {
     transferTables_.emplace();
     for (db::Recordset rs =
              db_.Execute("select distinct l_tablenameid + 1 from ta_billstruct"
-                         " where l_FliedProperty = 6"
+                         " where l_FliedProperty = $1"
                          "   and l_tablenameid in (select l_tablenameid from ta_billstruct"
-                         "                          where l_FliedProperty = 5)"
-                         " order by 1");
+                         "                          where l_FliedProperty = $2)"
+                         " order by 1",
+                         {fieldrole::kIssuingWarehouse, fieldrole::kReceivingWarehouse});
          !rs.IsEOF(); rs.MoveNext())
       transferTables_->push_back(rs.Fields(0).AsInt());
   }
@@ -120,25 +110,25 @@ CostRun::Roles CostRun::ReadRoles(int32_t table, Group group) {
   Roles roles;
   for (const auto& [field, role] : FieldRoles(table)) {
     switch (role) {
-      case kProductRole:
+      case fieldrole::kProduct:
         roles.product = field;
         break;
-      case kQuantityRole:
+      case fieldrole::kQuantity:
         roles.quantity = field;
         break;
-      case kPriceRole:
+      case fieldrole::kPrice:
         roles.price = field;
         break;
-      case kAmountRole:
+      case fieldrole::kAmount:
         roles.amount = field;
         break;
-      case kReceivingWarehouseRole:
+      case fieldrole::kReceivingWarehouse:
         roles.warehouse = field;
         break;
-      case kIssuingWarehouseRole:
+      case fieldrole::kIssuingWarehouse:
         if (group != Group::Inbound) roles.warehouse = field;
         break;
-      case kCostRole:
+      case fieldrole::kCost:
         roles.cost = field;
         break;
       default:
@@ -148,25 +138,22 @@ CostRun::Roles CostRun::ReadRoles(int32_t table, Group group) {
   return roles;
 }
 
-// The first head field (in field order) whose role meets the condition; 0 when there is none.
-int32_t CostRun::HeadWarehouse(int32_t head, std::string_view roleCondition) {
-  db::Recordset rs = db_.Execute("select l_id from ta_billstruct where l_tablenameid = $1 and " +
-                                     std::string(roleCondition) + " order by l_number limit 1",
-                                 {head});
+// The first head field (in field order) holding one of the roles; 0 when there is none.
+int32_t CostRun::HeadWarehouse(int32_t head, const std::vector<int32_t>& roles) {
+  db::Recordset rs = db_.Execute(
+      "select l_id from ta_billstruct where l_tablenameid = $1 and l_FliedProperty = any($2)"
+      " order by l_number limit 1",
+      {head, db::Param::IntArray(roles)});
   return rs.IsEOF() ? 0 : rs.Fields(0).AsInt();
 }
 
 // An issue without a warehouse in its rows takes the head's: a stock-increasing sign the
 // receiving warehouse, any other the issuing one. A head without warehouse fields has none.
 int32_t CostRun::HeadWarehouseForIssue(int32_t head, int32_t sign) {
-  const int32_t fields = db_.Execute(
-                                "select count(l_id) from ta_billstruct"
-                                " where l_FliedProperty in (5, 6) and l_tablenameid = $1",
-                                {head})
-                             .Fields(0)
-                             .AsInt();
-  if (fields == 0) return 0;
-  return HeadWarehouse(head, sign == 1 ? "l_FliedProperty = 5" : "l_FliedProperty = 6");
+  if (HeadWarehouse(head, {fieldrole::kReceivingWarehouse, fieldrole::kIssuingWarehouse}) == 0)
+    return 0;
+  return HeadWarehouse(head,
+                       {sign == 1 ? fieldrole::kReceivingWarehouse : fieldrole::kIssuingWarehouse});
 }
 
 SlotNames CostRun::Names(const Entry& entry, const Roles& roles) const {
@@ -310,7 +297,7 @@ void CostRun::RecordReceipts() {
       RecordMovements(entry, roles, amount, kRowWarehouse);
       continue;
     }
-    const int32_t head = HeadWarehouse(entry.table - 1, "l_FliedProperty = 5");
+    const int32_t head = HeadWarehouse(entry.table - 1, {fieldrole::kReceivingWarehouse});
     if (head != 0) RecordMovements(entry, roles, amount, head);
   }
 }
@@ -362,8 +349,8 @@ void CostRun::Averages(bool withoutTransferIssues) {
 void CostRun::MoveTransfers() {
   for (int32_t table : TransferTables()) {
     const int32_t head = table - 1;
-    const int32_t receiving = HeadWarehouse(head, "l_FliedProperty = 5");
-    const int32_t issuing = HeadWarehouse(head, "l_FliedProperty = 6");
+    const int32_t receiving = HeadWarehouse(head, {fieldrole::kReceivingWarehouse});
+    const int32_t issuing = HeadWarehouse(head, {fieldrole::kIssuingWarehouse});
     Roles roles = ReadRoles(table, Group::Outbound);
     roles.warehouse = 0;  // the head's two warehouses are what it moves between
     std::vector<std::string> targets{"l_cb"};
@@ -402,7 +389,8 @@ void CostRun::CostIssues() {
     }
     // No warehouse of the role the sign asks for: the rows are costed (by the receiving
     // warehouse, if the head has one) but move no stock.
-    WriteCost(entry, roles, targets, HeadWarehouse(entry.table - 1, "l_FliedProperty = 5"), false);
+    WriteCost(entry, roles, targets,
+              HeadWarehouse(entry.table - 1, {fieldrole::kReceivingWarehouse}), false);
   }
 }
 
@@ -420,7 +408,8 @@ void CostRun::ValueCostedTables() {
       RecordMovements(entry, roles, "a." + amount, kRowWarehouse);
       continue;
     }
-    const int32_t head = HeadWarehouse(entry.table - 1, "l_FliedProperty in (5, 6)");
+    const int32_t head = HeadWarehouse(
+        entry.table - 1, {fieldrole::kReceivingWarehouse, fieldrole::kIssuingWarehouse});
     if (head != 0) {
       WriteCost(entry, roles, {amount}, head, true);
       RecordMovements(entry, roles, "a." + amount, head);

@@ -113,7 +113,7 @@ class CostRun {
   Roles ReadRoles(int32_t table, Group group);
   // The fields of the detail table that carry a costing role, in field order: field id and role.
   const std::vector<std::pair<int32_t, int32_t>>& FieldRoles(int32_t table);
-  int32_t HeadWarehouse(int32_t head, std::string_view roleCondition);
+  int32_t HeadWarehouse(int32_t head, const std::vector<int32_t>& roles);
   int32_t HeadWarehouseForIssue(int32_t head, int32_t sign);
 
   // headWarehouse: the head field a row's warehouse comes from, or kRowWarehouse for the row's

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/DateParam.h"
+#include "common/FieldRoles.h"
 #include "common/PackedGrid.h"
 #include "common/serverframe/HostFrame.h"
 #include "server/period/MonthSettle.h"
@@ -18,21 +19,24 @@ namespace {
 using treequerysql::parts::Items;
 using treequerysql::parts::QueryColumns;
 
-// The fields month-end costing writes: a row's cost (role 7) and, beside its l_cb, the amount
-// (role 4) of a cost-valued table's rows and of a transfer's.
+// The fields month-end costing writes: a row's cost and, beside its l_cb, the amount of a
+// cost-valued table's rows and of a transfer's.
 std::set<std::pair<int32_t, int32_t>> CostFields(db::Connection& db) {
   std::set<std::pair<int32_t, int32_t>> fields;
-  for (db::Recordset rs = db.Execute(R"(
+  for (db::Recordset rs =
+           db.Execute(R"(
          select s.L_tablenameID, s.l_id from ta_tablestruct as s
-          where s.l_FliedProperty = 7
-             or (s.l_FliedProperty = 4
+          where s.l_FliedProperty = $1
+             or (s.l_FliedProperty = $2
                  and (s.L_tablenameID in (select l_id from ta_tablename
                                             where l_FliedProperty in (2, -2))
                       or s.L_tablenameID - 1 in (select l_tablenameid from ta_billstruct
-                                                   where l_FliedProperty = 6
+                                                   where l_FliedProperty = $3
                                                  intersect
                                                  select l_tablenameid from ta_billstruct
-                                                   where l_FliedProperty = 5))))");
+                                                   where l_FliedProperty = $4))))",
+                      {fieldrole::kCost, fieldrole::kAmount, fieldrole::kIssuingWarehouse,
+                       fieldrole::kReceivingWarehouse});
        !rs.IsEOF(); rs.MoveNext())
     fields.insert({rs.Fields(0).AsInt(), rs.Fields(1).AsInt()});
   return fields;

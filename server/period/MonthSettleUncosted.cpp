@@ -4,6 +4,7 @@
 // in it are neither stock nor cost. The operator is told which, rather than told all was costed.
 #include <algorithm>
 
+#include "common/FieldRoles.h"
 #include "common/PackedGrid.h"
 #include "common/serverframe/HostFrame.h"
 #include "server/base/BillSetNumbers.h"
@@ -58,9 +59,9 @@ std::vector<Uncosted> RolesIncomplete(db::Connection& db) {
                       " where t.l_type = $1 and (coalesce(t.l_cbpeoperty, 0) in (1, -1)"
                       "   or coalesce(t.l_FliedProperty, 0) in (2, -2))"
                       " and (select count(distinct s.l_FliedProperty) from ta_tablestruct as s"
-                      "      where s.L_tablenameID = t.l_id and s.l_FliedProperty in (1, 2)) < 2"
+                      "      where s.L_tablenameID = t.l_id and s.l_FliedProperty in ($2, $3)) < 2"
                       " order by t.l_id",
-                      {kind::kBillDetail});
+                      {kind::kBillDetail, fieldrole::kProduct, fieldrole::kQuantity});
        !rs.IsEOF(); rs.MoveNext())
     found.push_back({rs.Fields(0).AsInt(), rs.Fields(1).AsText(), {}});
   return found;

@@ -65,10 +65,7 @@ std::string DerivedText(const db::Field& value, int32_t decimals, bool keepZero)
     case db::FieldKind::Int:
       return value.AsInt() == 0 && !keepZero ? std::string() : std::to_string(value.AsInt());
     case db::FieldKind::Double: {
-      if (std::fabs(value.AsDouble()) < 1e-9) return {};
-      char number[64];
-      std::snprintf(number, sizeof number, "%.8f", value.AsDouble());
-      return MyClass().FormatDecimal(number, decimals);
+      return MyClass().FormatFigure(value.AsDouble(), decimals);
     }
     case db::FieldKind::Date:
       return CellText(value, CellRule::Billcore);

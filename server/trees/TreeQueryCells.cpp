@@ -45,13 +45,15 @@ std::string IntegerCell(int32_t value, const ColumnFormat& format, ZeroRule rule
 std::string RealCell(double value, const ColumnFormat& format, ZeroRule rule) {
   if (std::fabs(value) <= kZero) return {};
   const MyClass helper;
-  std::string text = Printed("%.8f", value);
   const bool separated = format.thousands && format.kind == 3;
+  std::string text;
   if (format.kind == 2) {
     text = Printed("%.0f", value);
     if (format.thousands) text = helper.FormatInteger(text);
   } else if (separated) {
-    text = helper.FormatDecimal(text, format.decimals);
+    text = helper.FormatFigure(value, format.decimals);
+  } else {
+    text = Printed("%.8f", value);
   }
   // What reads as zero once written (0, 0.00) is blank; the rule that keeps zeros keeps them
   // but for the separated amounts.

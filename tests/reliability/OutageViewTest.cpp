@@ -3,7 +3,7 @@
 // for the whole process. The save while it is down is a network fault: the window and the typing
 // stay, nothing says the login ended, the operator is told once the server is back, and the same
 // save then stores what was typed.
-#include "client/shell/CMyStatic.h"
+#include "client/widgets/CMyStatic.h"
 #include "common/serverframe/MethodFrame.h"
 #include "tests/client/bill/BillDesk.h"
 #include "tests/support/OwnServer.h"

@@ -20,10 +20,11 @@ struct Field {
   std::string total = "0", thousands = "0", tid, lid, formula, derive = "0", tree = "0";
   std::string isNull = "允许为空", change = "跟着源改变", discount = "否";
   std::string treeShow = "0";
+  std::string alter;  // 允许: a computed column the operator may still type into
 
   std::string BodyRow() const {
     return Cells({name, type, width, align, total, thousands, tid, lid, formula, derive, tree,
-                  isNull, change, discount});
+                  isNull, change, discount, alter});
   }
   std::string BasicRow() const { return Cells({name, type, width, align}); }
   std::string TreeRow() const { return Cells({name, type, width, align, tid, lid, treeShow}); }
@@ -63,7 +64,8 @@ inline std::vector<Field> DesignedFields(db::Connection& db, int32_t table) {
             " coalesce(l_FliedID, 0) || '|' || coalesce(l_Formula, '') || '|' ||"
             " coalesce(l_isDerive, 0) || '|' || coalesce(L_Tree, 0) || '|' ||"
             " coalesce(l_isnull, 0) || '|' || coalesce(l_isVar, 0) || '|' ||"
-            " coalesce(l_isdiscount, 0) || '|' || coalesce(l_isTreeShow, 0)"
+            " coalesce(l_isdiscount, 0) || '|' || coalesce(l_isTreeShow, 0) || '|' ||"
+            " coalesce(l_isalter, 0)"
             " from ta_tablestruct where L_tablenameID = $1 order by l_number",
             {table})) {
     const std::vector<std::string> c = Cells(line);
@@ -82,7 +84,8 @@ inline std::vector<Field> DesignedFields(db::Connection& db, int32_t table) {
             .isNull = c[12] == "1" ? "不允许为空" : "允许为空",
             .change = c[13] == "1" ? "不改变" : "跟着源改变",
             .discount = c[14] == "1" ? "是" : "否",
-            .treeShow = c[15]};
+            .treeShow = c[15],
+            .alter = c[16] == "1" ? "允许" : ""};
     fields.push_back(f);
   }
   return fields;

@@ -12,7 +12,7 @@
 
 #include "client/bill/CBillMoBanDlg.h"
 #include "client/shell/CEnterDlg.h"
-#include "client/shell/CFlatDatetime1.h"
+#include "client/widgets/CFlatDatetime1.h"
 #include "tests/client/bill/BillDesk.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"

@@ -233,5 +233,26 @@ TEST(BillFormulasTest, SubstitutionKeepsARateInTheFormulaOfItsOwnColumn) {
   EXPECT_EQ(formulas.formulas[5], "[6]=[0]");
 }
 
+// A rate is read from the column's own formula, whatever its caption says.
+TEST(BillFormulasTest, AColumnItsFormulaSetsFromConstantsAloneIsARate) {
+  struct Case {
+    std::string formula;  // the formula of data column 6 (grid column 7)
+    bool rate;
+  };
+  const Case cases[] = {
+      {"[6]=[0.90]", true},     {"[6]=[0.9]*[1.0]", true},
+      {"[6]=[0]", true},        {"[6]=[5]*[0.9]", false},
+      {"[6]=[5]", false},       {"[5]=[0.9]", false},
+      {"[6]=[0.9]=[7]", false}, {"[6]=[0.9", false},
+      {"[6]=", false},          {"", false},
+  };
+  for (const Case& c : cases) {
+    BillFormulas formulas;
+    formulas.formulas = {"", "", "", "", "", c.formula};
+    EXPECT_EQ(formulas.IsConstantRate(7), c.rate) << c.formula;
+    EXPECT_FALSE(formulas.IsConstantRate(6)) << c.formula;
+  }
+}
+
 }  // namespace
 }  // namespace koval::client

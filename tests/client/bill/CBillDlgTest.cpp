@@ -22,10 +22,10 @@
 #include <thread>
 
 #include "client/bill/CBillMoBanDlg.h"
-#include "client/shell/CFlatDatetime1.h"
-#include "client/shell/CMyStatic.h"
+#include "client/widgets/CFlatDatetime1.h"
 #include "client/shell/ContextMenus.h"
 #include "client/widgets/CFlatEdit.h"
+#include "client/widgets/CMyStatic.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/WaitingProgram.h"
 #include "common/serverframe/MethodFrame.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "client/finance/CTurnVoucherDlg.h"
-#include "client/shell/CMycombobox.h"
-#include "client/shell/CMyedit.h"
+#include "client/widgets/CMycombobox.h"
+#include "client/widgets/CMyedit.h"
 #include "client/widgets/CTamselGrid.h"
 #include "standins/oldfin/OldFinLedger.h"
 #include "standins/oldfin/OldFinProgram.h"

@@ -113,6 +113,27 @@ TEST(BomGrid, AnAlterableColumnKeepsWhatWasTypedOverItsOwnFormula) {
   EXPECT_EQ(FormulaOperands("[2]=[1]*[2.0]"), (std::vector<int>{2, 1, 0}));
 }
 
+TEST(BomGrid, AComputedAmountIsRoundedOnceFromItsFigure) {
+  // 用量 × 单价 as the amount's formula computes it; a figure just under a half at the ninth
+  // decimal stays under it, though its "%.8f" text reads as the half.
+  const struct {
+    const char* quantity;
+    const char* shown;
+  } cases[] = {
+      {"1.0049999999", "1.00"}, {"-1.0049999999", "-1.00"},      {"1.005", "1.01"},
+      {"2.675", "2.68"},        {"1234.5649999999", "1,234.56"},
+  };
+  for (const auto& c : cases) {
+    const FieldList fields = Composition();
+    TextGrid grid(1, 7);
+    grid.AddItem(std::string(" \t1\t螺丝\t") + c.quantity + "\t1\t\t");
+    grid.AddItem("");
+    BomGrid(grid, fields, 1).EvaluateRowFormulas(1, 3);
+    EXPECT_EQ(grid.Text(1, 5), c.shown) << c.quantity;
+    EXPECT_EQ(grid.Text(2, 5), c.shown) << c.quantity;
+  }
+}
+
 TEST(BomGrid, FormattedColumnsShowSeparatorsAndZeroAsEmpty) {
   const FieldList fields = Composition();
   TextGrid grid = CompositionGrid();

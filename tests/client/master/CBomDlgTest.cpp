@@ -8,10 +8,10 @@
 
 #include "client/master/CBomDlg.h"
 #include "client/master/CPmcTreeDlg.h"
-#include "client/shell/CMyListCtrl.h"
-#include "client/shell/CMytree.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/widgets/CFlatEdit.h"
+#include "client/widgets/CMyListCtrl.h"
+#include "client/widgets/CMytree.h"
 #include "client/widgets/CTamselGrid.h"
 #include "client/widgets/CXPButton.h"
 #include "tests/client/master/ProductFixture.h"

@@ -9,10 +9,10 @@
 
 #include "client/master/CPmcTreeDlg.h"
 #include "client/master/ProductPicker.h"
-#include "client/shell/CMyListCtrl.h"
-#include "client/shell/CMytree.h"
 #include "client/shell/ItemPicker.h"
 #include "client/widgets/CFlatEdit.h"
+#include "client/widgets/CMyListCtrl.h"
+#include "client/widgets/CMytree.h"
 #include "client/widgets/CXPButton.h"
 #include "tests/client/master/ProductFixture.h"
 #include "tests/support/client/Legibility.h"

@@ -8,8 +8,8 @@
 
 #include "client/query/AccountDetailModel.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/widgets/MyClass.h"
 #include "common/TabRowText.h"
+#include "server/base/MyClass.h"
 #include "server/billcore/IAccountDetail.h"
 #include "tests/client/query/QueryFixture.h"
 #include "tests/support/client/PrintEngine.h"

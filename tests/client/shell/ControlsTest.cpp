@@ -11,15 +11,15 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "client/shell/CFlatDatetime1.h"
 #include "client/shell/CFocusButton.h"
 #include "client/shell/CHoverEdit.h"
-#include "client/shell/CMyStatic.h"
-#include "client/shell/CMycombobox.h"
-#include "client/shell/CMyedit.h"
-#include "client/shell/DateField.h"
+#include "client/widgets/CFlatDatetime1.h"
 #include "client/widgets/CFlatEdit.h"
+#include "client/widgets/CMyStatic.h"
+#include "client/widgets/CMycombobox.h"
+#include "client/widgets/CMyedit.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/DateField.h"
 #include "tests/support/client/Legibility.h"
 namespace koval::client {
 namespace {

@@ -10,12 +10,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "client/shell/CMyListCtrl.h"
-#include "client/shell/CMytree.h"
 #include "client/shell/COrderGrid.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/CommandIds.h"
 #include "client/shell/ContextMenus.h"
+#include "client/widgets/CMyListCtrl.h"
+#include "client/widgets/CMytree.h"
 #include "client/widgets/CTamselGrid.h"
 #include "tests/client/shell/RoutingTable.h"
 #include "tests/support/client/Screens.h"

@@ -5,8 +5,8 @@
 
 #include "client/shell/CAppInfoDlg.h"
 #include "client/shell/CHelpDlg.h"
-#include "client/shell/ClientToolTip.h"
 #include "client/shell/ItemPicker.h"
+#include "client/widgets/ClientToolTip.h"
 #include "platform/registry/Registry.h"
 #include "tests/support/TempInstall.h"
 #include "tests/support/client/Screens.h"

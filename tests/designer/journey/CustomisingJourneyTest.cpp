@@ -12,7 +12,7 @@
 
 #include "client/bill/CSelectDingDanDlg.h"
 #include "client/finance/CSettleDlg.h"
-#include "client/shell/CMyListCtrl.h"
+#include "client/widgets/CMyListCtrl.h"
 #include "designer/treedesign/QueryDesignerView.h"
 #include "server/bills/IBillTable.h"
 #include "server/trees/ITree.h"

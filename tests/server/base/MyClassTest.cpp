@@ -45,6 +45,18 @@ TEST(MyClass, FormatDecimal) {
   EXPECT_EQ(m.FormatFixed4("1234"), "1,234.0000");
 }
 
+TEST(MyClass, AComputedFigureIsRoundedOnceByTheMoneyRule) {
+  const MyClass m;
+  EXPECT_EQ(m.FormatFigure(1.0049999999, 2), "1.00");
+  EXPECT_EQ(m.FormatFigure(-1.0049999999, 2), "-1.00");
+  // Its "%.8f" text reads as the half, and a text is rounded as written.
+  EXPECT_EQ(m.FormatDecimal("1.00500000", 2), "1.01");
+  EXPECT_EQ(m.FormatFigure(2.675, 2), "2.68");
+  EXPECT_EQ(m.FormatFigure(1234567.891, 1), "1,234,567.9");
+  EXPECT_EQ(m.FormatFigure(12.5, 0), "12.50");
+  EXPECT_EQ(m.FormatFigure(1e-10, 2), "");
+}
+
 TEST(MyClass, FormatIntegerWholeAndCommas) {
   MyClass m;
   EXPECT_EQ(m.FormatInteger("-1234567"), "-1,234,567");
@@ -57,6 +69,42 @@ TEST(MyClass, FormatIntegerWholeAndCommas) {
   EXPECT_EQ(m.FormatInteger("-999999999999"), "-999,999,999,999");
   EXPECT_EQ(m.FormatWhole("1,234.6"), std::string(11, ' ') + "1235");
   EXPECT_EQ(m.RemoveCommas("1,234,567.5"), "1234567.5");
+}
+
+TEST(MyClass, AClientHelperShowsABlankWhereAnIntegerCellsWholePartIsZero) {
+  struct Case {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"1234567", "1,234,567"},
+      {"-1234567", "-1,234,567"},
+      {"1234", "1,234"},
+      {"-123", "-123"},
+      {"12.7", "12"},
+      {"-12.7", "-12"},
+      {"0.5", " "},
+      {"-0.4", " "},
+      {"0.000001", " "},
+      {"0", ""},
+      {"0.0000000001", ""},
+      {"-0", ""},
+      {"", ""},
+      {"abc", ""},
+      {"  42", "42"},
+      // Read by the one rule of figures: thousands marks read past, a text that is no figure is
+      // none, and a whole part past what an int holds stays whole.
+      {"1,234", "1,234"},
+      {"1e3", ""},
+      {"12箱", ""},
+      {"3000000000.9", "3,000,000,000"},
+      {"100", "100"},
+      {"-100000", "-100,000"},
+  };
+  const MyClass client(MyClass::ZeroWhole::Blank);
+  for (const Case& c : cases) EXPECT_EQ(client.FormatInteger(c.text), c.shown) << c.text;
+  // The middle tier's helper answers "0" where the client shows a blank.
+  EXPECT_EQ(MyClass().FormatInteger("0.5"), "0");
+  EXPECT_EQ(MyClass().FormatInteger("-0.4"), "0");
 }
 
 TEST(MyClass, DaysInMonth) {

@@ -9,8 +9,8 @@
 
 #include "client/bill/CBillDlg.h"
 #include "client/master/CPmcTreeDlg.h"
-#include "client/shell/CMyListCtrl.h"
-#include "client/shell/CMycombobox.h"
+#include "client/widgets/CMyListCtrl.h"
+#include "client/widgets/CMycombobox.h"
 #include "client/widgets/CTamselGrid.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/qt/UserInput.h"

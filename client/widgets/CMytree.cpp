@@ -1,4 +1,4 @@
-#include "client/shell/CMytree.h"
+#include "client/widgets/CMytree.h"
 
 #include <QMouseEvent>
 

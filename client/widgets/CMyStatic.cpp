@@ -1,4 +1,4 @@
-#include "client/shell/CMyStatic.h"
+#include "client/widgets/CMyStatic.h"
 
 #include <QMouseEvent>
 

@@ -1,9 +1,9 @@
-#include "client/shell/CMycombobox.h"
+#include "client/widgets/CMycombobox.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
 
-#include "client/shell/CMyedit.h"
+#include "client/widgets/CMyedit.h"
 
 namespace koval::client {
 

@@ -1,4 +1,4 @@
-#include "client/shell/CMyListCtrl.h"
+#include "client/widgets/CMyListCtrl.h"
 
 #include <QHeaderView>
 #include <QStyle>

@@ -1,6 +1,6 @@
-#include "client/shell/CFlatDatetime1.h"
+#include "client/widgets/CFlatDatetime1.h"
 
-#include "client/shell/DateField.h"
+#include "client/widgets/DateField.h"
 #include "client/widgets/PartialDate.h"
 
 namespace koval::client {

@@ -1,4 +1,4 @@
-#include "client/shell/CMyedit.h"
+#include "client/widgets/CMyedit.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "client/shell/DateField.h"
+#include "client/widgets/DateField.h"
 
 #include <QFontMetrics>
 #include <QStyle>

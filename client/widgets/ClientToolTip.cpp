@@ -1,4 +1,4 @@
-#include "client/shell/ClientToolTip.h"
+#include "client/widgets/ClientToolTip.h"
 
 #include <QWidget>
 

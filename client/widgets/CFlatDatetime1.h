@@ -3,7 +3,7 @@
 // with a wider band, and a calendar to pick from; a whole date always shows.
 #include <QDateEdit>
 
-#include "client/shell/DateField.h"
+#include "client/widgets/DateField.h"
 #include "client/widgets/FlatBorder.h"
 
 namespace koval::client {
