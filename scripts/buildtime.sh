@@ -74,7 +74,7 @@ test_command() {
 }
 koval_sanitizer_options
 mkdir -p "$tests"
-pg_private_start "$tests"
+pg_tests_start "$tests"
 xvfb_start "$(nproc)" "$tests/displays.json"
 export QT_QPA_PLATFORM=offscreen
 

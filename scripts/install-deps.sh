@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache lld pkg-config git
   libpqxx-dev libpq-dev postgresql postgresql-client libsodium-dev libshp-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  util-linux procps iproute2
+  util-linux procps iproute2 openssl
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev fonts-noto-cjk
   poppler-utils xvfb qt6-translations-l10n libxcb1-dev
   clang libclang-rt-dev

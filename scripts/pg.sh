@@ -104,6 +104,48 @@ pg_mark_for_tests() {
   echo "$mark"
 }
 
+# pg_hex_bytes <hex>: the bytes the hex digits spell, on standard output.
+pg_hex_bytes() {
+  printf "$(sed 's/../\\x&/g' <<<"$1")"
+}
+
+# pg_hmac <hex key>: HMAC-SHA-256 of standard input under the key, in hex.
+pg_hmac() {
+  openssl dgst -sha256 -mac HMAC -macopt "hexkey:$1" -r | cut -d' ' -f1
+}
+
+# pg_scram_secret <password>: the SCRAM-SHA-256 secret PostgreSQL stores for the password, made
+# with one round of the key derivation (PBKDF2) instead of the server's 4,096. The password is
+# taken as it is written: pg_random_password's hex digits are already what SASLprep gives.
+pg_scram_secret() {
+  local key salt salted client stored server
+  key=$(printf '%s' "$1" | od -An -tx1 | tr -d ' \n')
+  salt=$(head -c 16 /dev/urandom | od -An -tx1 | tr -d ' \n')
+  # One round: the first block of PBKDF2 is the HMAC of the salt and the block number 1.
+  salted=$(pg_hex_bytes "${salt}00000001" | pg_hmac "$key")
+  client=$(printf 'Client Key' | pg_hmac "$salted")
+  stored=$(pg_hex_bytes "$client" | openssl dgst -sha256 -binary | base64 -w0)
+  server=$(pg_hex_bytes "$(printf 'Server Key' | pg_hmac "$salted")" | base64 -w0)
+  printf 'SCRAM-SHA-256$1:%s$%s:%s\n' "$(pg_hex_bytes "$salt" | base64 -w0)" "$stored" "$server"
+}
+
+# pg_one_round_password <datadir> <user> <password>: a running test server stores the user's
+# password as a secret of one round. Every login still proves the password, but the client's side
+# of the proof (4,096 rounds of HMAC, about 14 % of a window test's time under the sanitizers at
+# some eight logins a case) costs one. Checked by a login with the password over TCP.
+pg_one_round_password() {
+  local datadir=$1 user=$2 password=$3 port
+  port=$(pg_port_of "$datadir")
+  pg_as_owner "$(pg_bindir)/psql" -h "$datadir" -p "$port" -U "$user" -d postgres -qAt \
+    -v ON_ERROR_STOP=1 -c "ALTER ROLE \"$user\" PASSWORD '$(pg_scram_secret "$password")'" \
+    >/dev/null || return 1
+  if ! PGPASSWORD=$password "$(pg_bindir)/psql" -h 127.0.0.1 -p "$port" -U "$user" -d postgres \
+    -qAt -c 'select 1' >/dev/null; then
+    echo "the test server refused its password after its secret was stored" >&2
+    return 1
+  fi
+}
+
 # The options of a server for tests: its databases are thrown away, so durability only costs time.
 PG_TEST_OPTIONS="-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
 
@@ -135,4 +177,12 @@ pg_private_start() {
   export KOVAL_TEST_PGUSER=koval
   export KOVAL_TEST_PGPASSWORD=$password
   export KOVAL_BUILD_BIN=$build/bin
+}
+
+# pg_tests_start <build folder>: the private server as the tests use it, its password stored at
+# one round (pg_one_round_password). The run command's and the benchmarks' servers keep the
+# server's own 4,096 rounds, as a shop's server has them.
+pg_tests_start() {
+  pg_private_start "$1" || return 1
+  pg_one_round_password "$KOVAL_PRIVATE_PGDIR" "$KOVAL_TEST_PGUSER" "$KOVAL_TEST_PGPASSWORD"
 }

@@ -24,7 +24,7 @@ else
 fi
 
 source "$root/scripts/pg.sh"
-pg_private_start "$tests"
+pg_tests_start "$tests"
 source "$root/scripts/xvfb.sh"
 xvfb_start "$(nproc)" "$tests/displays.json"
 # Programs the tests start outside a widget test's own display render offscreen.

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QHash>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPropertyAnimation>
@@ -72,6 +73,17 @@ const ToolButton kNavigationButtons[] = {
 // A bar paints all of its area, so a change inside it (the clock) repaints only the bar.
 void MakeOpaque(QWidget* widget) {
   widget->setAutoFillBackground(true);
+}
+
+// A toolbar picture, looked up in the icon themes on disk once for the program's life instead of
+// at every main window made. Never destroyed: an icon outliving the application object would be
+// destroyed after it.
+QIcon ToolIcon(const QStyle& style, QStyle::StandardPixmap icon) {
+  static auto* icons = new QHash<std::pair<QString, int>, QIcon>;
+  const std::pair<QString, int> key(style.name(), icon);
+  auto found = icons->constFind(key);
+  if (found == icons->constEnd()) found = icons->insert(key, style.standardIcon(icon));
+  return *found;
 }
 
 }  // namespace
@@ -187,7 +199,7 @@ void CMainFrame::CreateToolBars() {
       const QString label =
           button.label ? QString::fromUtf8(button.label) : tip.section(u'(', 0, 0).trimmed();
       if (!action) action = AddCommand(button.command, label, tip);
-      action->setIcon(style()->standardIcon(button.icon));
+      action->setIcon(ToolIcon(*style(), button.icon));
       action->setToolTip(tip);
       // What the tip promises, the key does.
       keys_->Promise(AltKeys::PromisedKey(tip), action);

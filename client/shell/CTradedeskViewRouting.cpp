@@ -98,7 +98,7 @@ void CTradedeskView::OnCommand(int commandId) {
     OnFunctionButton(commandId);
     return;
   }
-  if (const std::optional<CommandRoute> route = RouteOf(commandId))
+  if (const CommandRoute* route = RouteOf(commandId))
     RouteToWindow(commandId, *route);
 }
 

@@ -101,11 +101,11 @@ std::vector<CommandRoute> MakeRoutes() {
 
 }  // namespace
 
-std::optional<CommandRoute> RouteOf(int commandId) {
+const CommandRoute* RouteOf(int commandId) {
   static const std::vector<CommandRoute> routes = MakeRoutes();
   for (const CommandRoute& route : routes)
-    if (std::find(route.ids.begin(), route.ids.end(), commandId) != route.ids.end()) return route;
-  return std::nullopt;
+    if (std::find(route.ids.begin(), route.ids.end(), commandId) != route.ids.end()) return &route;
+  return nullptr;
 }
 
 const std::vector<int>& RuledCommands() {
@@ -154,7 +154,7 @@ bool CommandEnabled(int commandId, ViewSlot displayed) {
 
 bool CommandEnabled(int commandId, ViewSlot displayed, const CommandAnswer& answer) {
   if (!CommandEnabled(commandId, displayed)) return false;
-  const std::optional<CommandRoute> route = RouteOf(commandId);
+  const CommandRoute* route = RouteOf(commandId);
   if (!route || !answer) return true;
   // A command for the window of a slot whenever it exists is that window's to answer while it
   // is the one on display (the bill window's hand-offs without their finance windows).

@@ -63,8 +63,9 @@ struct CommandRoute {
   bool waitCursor = false;
 };
 
-// The route of a command the view hands to its windows; nullopt for another id.
-std::optional<CommandRoute> RouteOf(int commandId);
+// The route of a command the view hands to its windows, kept for the program's life (the
+// enabling pass asks for every toolbar and menu command); null for another id.
+const CommandRoute* RouteOf(int commandId);
 
 // Whether the toolbar button of `commandId` is enabled while `displayed` is on display. Ids
 // without an enabling rule are always enabled.

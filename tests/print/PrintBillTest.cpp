@@ -3,11 +3,7 @@
 // row, and only a run that printed marks it.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QPushButton>
-#include <QTimer>
 #include <filesystem>
-#include <functional>
 
 #include "platform/com/CreateObject.h"
 #include "platform/db/Connection.h"
@@ -17,26 +13,10 @@
 #include "tests/print/ScopedEnvironment.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/Workstation.h"
-#include "tests/support/qt/UserInput.h"
+#include "tests/support/client/PrintEngine.h"
 
 namespace koval::pressroom::test {
 namespace {
-
-// Clicks the print button of the page-range dialog once it runs.
-void WhenRangeDialogRunsPrint(int rounds = 100000) {
-  QTimer::singleShot(0, [rounds] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (dialog && QString(dialog->metaObject()->className()).endsWith("CBeginPrint")) {
-      koval::test::ShowOnDesktop(*dialog);
-      koval::test::Click(koval::test::Button(*dialog, "打印(&P)"));
-      return;
-    }
-    if (rounds > 0)
-      WhenRangeDialogRunsPrint(rounds - 1);
-    else
-      ADD_FAILURE() << "the page-range dialog never opened";
-  });
-}
 
 class PrintBill : public ::testing::Test {
  protected:
@@ -55,7 +35,7 @@ class PrintBill : public ::testing::Test {
     return marks;
   }
   void PrintDirectly(IShow& show) {
-    WhenRangeDialogRunsPrint();
+    koval::test::WhenRangeDialog();
     show.Print(layout + " -1", "销售单", "品名\t数量\t", "a\t1\t\t;", "1,2,", "", "", "", 0,
                accountSet.ztId(), "", "", "", "");
   }

@@ -5,29 +5,38 @@
 #include "tests/support/Catalogue.h"
 
 namespace koval::test {
-namespace {
-
-std::string Joined(const std::vector<std::string>& parts) {
-  std::string text;
-  for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
-  return text;
-}
-
-}  // namespace
 
 std::vector<std::string> DatabaseSnapshot(db::Connection& db,
                                           const std::set<std::string>& ignored) {
+  // Every table's columns in one statement, and every table's rows in one more: two statements
+  // per table made a snapshot some 400 round trips.
+  std::vector<std::pair<std::string, std::string>> tables;  // name, columns
+  for (db::Recordset rs = db.Execute(
+           "select c.relname, coalesce(string_agg(a.attname || ' ' ||"
+           " format_type(a.atttypid, a.atttypmod), ', ' order by a.attnum), '')"
+           " from pg_class c left join pg_attribute a on a.attrelid = c.oid and a.attnum > 0"
+           " and not a.attisdropped"
+           " where c.relkind = 'r' and c.relnamespace = 'public'::regnamespace"
+           " group by c.relname order by c.relname",
+           {});
+       !rs.IsEOF(); rs.MoveNext())
+    if (!ignored.count(rs.Fields(0).AsText()))
+      tables.emplace_back(rs.Fields(0).AsText(), rs.Fields(1).AsText());
+  std::string digests;
+  for (size_t i = 0; i < tables.size(); ++i)
+    digests += (i ? " union all " : "") + std::string("select ") + std::to_string(i) +
+               ", count(*) || ' ' || md5(coalesce(string_agg(t::text, chr(10) order by t::text),"
+               " '')) from " +
+               db::Connection::QuoteIdentifier(tables[i].first) + " t";
+  std::vector<std::string> rows(tables.size());
+  if (!tables.empty())
+    for (db::Recordset rs = db.Execute(digests, {}); !rs.IsEOF(); rs.MoveNext())
+      rows.at(rs.Fields(0).AsInt()) = rs.Fields(1).AsText();
+
   std::vector<std::string> lines;
-  for (const std::string& table : Relations(db, "r", "")) {
-    if (ignored.count(table)) continue;
-    const std::string name = db::Connection::QuoteIdentifier(table);
-    lines.push_back("table " + table + ": " + Joined(Columns(db, table)));
-    lines.push_back("rows " + table + ": " +
-                    Rows(db,
-                         "select count(*) || ' ' || md5(coalesce(string_agg(t::text, chr(10)"
-                         " order by t::text), '')) from " +
-                             name + " t")
-                        .at(0));
+  for (size_t i = 0; i < tables.size(); ++i) {
+    lines.push_back("table " + tables[i].first + ": " + tables[i].second);
+    lines.push_back("rows " + tables[i].first + ": " + rows[i]);
   }
   for (const std::string& view : Relations(db, "v", "")) lines.push_back("view " + view);
   for (const std::string& routine :

@@ -46,6 +46,8 @@ OwnServer::OwnServer() {
     } catch (const std::runtime_error& e) {
       throw std::runtime_error(e.what() + std::string(" (its log ends: ") + LogEnd() + ")");
     }
+    RunScript("pg_one_round_password " + ShellWord(data_.string()) + " " + kUser + " " +
+              ShellWord(password_));
     mark_ = RunScript("pg_mark_for_tests " + ShellWord(data_.string()));
   } catch (...) {
     Remove();

@@ -1,7 +1,8 @@
 #pragma once
 // A workstation of a test's own: a temp install folder with Pelmarix/ConnectData.ini and
 // Pelmarix/SysParameter/SysSet.DAT pointing at the test server, a registry file of its own
-// (TOVRANE_REGISTRY) with FilePath, and the server libraries registered in it.
+// (TOVRANE_REGISTRY) with FilePath, and the server libraries registered in it (what registering
+// them writes is made once per process and set of libraries, and copied).
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ class TempInstall {
   static std::string LibraryPath(const std::string& name);
 
  private:
+  void RestoreRegistry() const;
+
   std::filesystem::path folder_;
   std::string previousRegistry_;
   bool hadRegistry_ = false;

@@ -892,14 +892,22 @@ class BillViewPrintTest : public BillViewTest {
 };
 
 TEST_F(BillViewPrintTest, ThePreviewButtonShowsTheBillAndAPrintFromItMarksTheBill) {
-  {
-    auto m = Open();
-    Enter(*m, {{"螺丝", "3", "2.5"}, {"垫片", "12", "0.2"}});
-    Pick(*m, 0, "东方公司");
-    ASSERT_TRUE(m->OnSave());
-  }
+  // A receipt of two rows from 东方公司 typed and saved.
   ASSERT_TRUE(OpenWindow());
-  Tool("第一张");
+  Tool("新建");
+  TypeFirstRow("螺丝", "3", "2.5");
+  Tool("增加记录");
+  test::ChooseInCombo(*dlg_->m_cellCombo, "垫片");
+  ClickCell(2, kQuantity);
+  test::Type("12");
+  ClickCell(2, kPrice);
+  test::Type("0.2");
+  test::Press(Qt::Key_Return);
+  test::ChooseInCombo(Head("供应商:"), "东方公司");
+  boxes_->Answer(QMessageBox::Yes);
+  Tool("保存");
+  ASSERT_EQ(boxes_->Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
+  ASSERT_EQ(Count("SELECT count(*) FROM ta_15"), 2);
   ASSERT_TRUE(desk_->ToolEnabled("预览"));
   ASSERT_TRUE(desk_->ToolEnabled("打印"));
   EXPECT_FALSE(dlg_->m_staticPrinted->isVisible());

@@ -1,12 +1,12 @@
 // Cost to voucher as the operator reaches it on an installation the run command made: the month's
-// bills costed and settled, the stock-cost query shown, a right click on its grid, 销售成本转凭证
-// chosen; the dialog lists the older finance program's account set, shows the month's net sales
-// cost as the grid shows it, takes the operator's entries and writes the voucher into the set's
-// ledger of the login's month.
+// bills costed and settled in the month-end window, the stock-cost query shown, a right click on
+// its grid, 销售成本转凭证 chosen; the dialog lists the older finance program's account set, shows
+// the month's net sales cost as the grid shows it, takes the operator's entries and writes the
+// voucher into the set's ledger of the login's month.
 #include <QTest>
 
 #include "client/finance/CTurnVoucherDlg.h"
-#include "client/finance/SettleModel.h"
+#include "client/finance/CSettleDlg.h"
 #include "client/query/CQueryTreeDlg.h"
 #include "client/widgets/CMycombobox.h"
 #include "client/widgets/CMyedit.h"
@@ -14,6 +14,7 @@
 #include "client/widgets/CXPButton.h"
 #include "server/base/MyClass.h"
 #include "tests/client/finance/FinanceFixture.h"
+#include "tests/client/finance/MonthList.h"
 #include "tests/client/finance/OldFinanceSide.h"
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/MainWindowHost.h"
@@ -36,26 +37,31 @@ class CostVoucherViewTest : public FinanceTest {
 };
 
 TEST_F(CostVoucherViewTest, TheMonthsNetSalesCostGoesFromTheQuerysGridIntoTheLedger) {
-  // June: 10 lamps received at 14, 4 sold; the month costed and settled through the month-end
-  // window's model, which stores the 4 sold at their cost of 56.
+  // June: 10 lamps received at 14, 4 sold; the super user settles every period up to June in the
+  // month-end window, which costs the month and stores the 4 sold at their cost of 56.
   Audit(bills::kPurchaseReceipt,
         SaveBill(bills::kPurchaseReceipt, "2025-06-02", {{2, std::to_string(kStore)}},
                  {{{88, std::to_string(kLamp)}, {72, "10"}, {3017, "14"}, {2017, "140"}}}));
   Audit(bills::kSalesIssue,
         SaveBill(bills::kSalesIssue, "2025-06-20", {{904, std::to_string(kStore)}},
                  {{{163, std::to_string(kLamp)}, {174, "4"}}}));
-  SettleModel settle(app_);
-  settle.OnInitDialog();
-  for (int row : {0, 1, 2, 3, 4}) settle.OnClickMonthList(row);
-  ASSERT_TRUE(settle.OnSettle()) << ::testing::PrintToString(Texts());
+  test::MessageBoxes boxes;
+  {
+    test::MainWindowHost desk;
+    // (The view told as it started that the workstation has no cell-report library.)
+    boxes.Clear();
+    auto* settle = desk.OpenModule<CSettleDlg>("月末结账...");
+    ASSERT_TRUE(settle);
+    for (int row : {0, 1, 2, 3, 4}) test::ClickPeriod(*settle->MonthList, row);
+    test::Click(test::Button(*settle, "结    账"));
+    ASSERT_EQ(boxes.Texts(), Lines{"结账成功!"});
+  }
   ASSERT_EQ(Query("select l_cb from ta_27"), Lines{"56"});
 
   const int clerk = client_.AddOperator("赵六", "secret", ",82,");
   LogIn(kLoginDate, clerk, "secret");
-  test::MessageBoxes boxes;
   test::MainWindowHost desk;
-  // (The view told as it started that the workstation has no cell-report library.)
-  boxes.Clear();
+  boxes.Clear();  // (told again as this main window started)
   auto* query = desk.OpenModule<CQueryTreeDlg>("库存成本表");
   ASSERT_TRUE(query);
   test::ReplaceText(*test::FieldBeside(*query, "显示期间段:"), "2025-06-01");

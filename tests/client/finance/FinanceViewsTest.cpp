@@ -32,6 +32,7 @@
 #include "server/period/IMonthSettle.h"
 #include "server/period/ITurnVoucher.h"
 #include "tests/client/finance/FinanceFixture.h"
+#include "tests/client/finance/MonthList.h"
 #include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/MainWindowHost.h"
@@ -43,12 +44,6 @@
 
 namespace koval::client {
 namespace {
-
-void ClickRow(CMyListCtrl& list, int row) {
-  QTreeWidgetItem* item = list.topLevelItem(row);
-  ASSERT_TRUE(item);
-  test::ClickItem(list, list.indexFromItem(item));
-}
 
 // The accountant logs in through the group's own controls.
 void ConnectThroughBox(FinanceLoginBox& box) {
@@ -89,8 +84,8 @@ TEST_F(FinanceViewsTest, TheMonthEndCommandOpensTheWindowThatSettlesTheMarkedPer
   EXPECT_TRUE(dlg->SettleButton->isVisible());
   EXPECT_FALSE(dlg->UnSettleButton->isVisible());
 
-  ClickRow(*dlg->MonthList, 0);
-  ClickRow(*dlg->MonthList, 1);
+  test::ClickPeriod(*dlg->MonthList, 0);
+  test::ClickPeriod(*dlg->MonthList, 1);
   EXPECT_EQ(dlg->MonthList->GetItemImage(0), 1);
   EXPECT_EQ(dlg->MonthList->GetItemImage(2), 0);
   desk.GrabAtBothSizes("CSettleDlg");
@@ -105,7 +100,7 @@ TEST_F(FinanceViewsTest, TheMonthEndCommandOpensTheWindowThatSettlesTheMarkedPer
   test::Click(test::Button(*dlg, "显示反结账"));
   EXPECT_TRUE(dlg->UnSettleButton->isVisible());
   EXPECT_FALSE(dlg->SettleButton->isVisible());
-  ClickRow(*dlg->MonthList, 1);
+  test::ClickPeriod(*dlg->MonthList, 1);
   boxes_.Clear();
   test::Click(test::Button(*dlg, "反结账"));
   EXPECT_EQ(boxes_.TextsWithIcons(), Lines{"信息: 反结账成功!"});
@@ -128,13 +123,13 @@ TEST_F(FinanceViewsTest, ComputingOneMonthsCostsAloneNamesThePeriodToTickFirst) 
   boxes_.Clear();
   auto* dlg = desk.OpenModule<CSettleDlg>("月末结账...");
   ASSERT_TRUE(dlg);
-  ClickRow(*dlg->MonthList, 2);
+  test::ClickPeriod(*dlg->MonthList, 2);
   test::Click(test::Button(*dlg, "计算成本"));
   EXPECT_EQ(boxes_.Texts(), Lines{"必须按月进行计算成本!请从前期起逐月勾选到04月。"});
   desk.GrabAtBothSizes("CSettleDlg_costOrder");
   boxes_.Clear();
-  ClickRow(*dlg->MonthList, 0);
-  ClickRow(*dlg->MonthList, 1);
+  test::ClickPeriod(*dlg->MonthList, 0);
+  test::ClickPeriod(*dlg->MonthList, 1);
   test::Click(test::Button(*dlg, "计算成本"));
   EXPECT_EQ(boxes_.TextsWithIcons(), Lines{"信息: 计算成本成功!"});
   EXPECT_EQ(Query("select count(*) from ta_MonthSettle"), Lines{"0"});
@@ -150,8 +145,8 @@ TEST_F(FinanceViewsTest, ReversingAMonthNamesItsVouchersBeforeItIsDone) {
   boxes_.Clear();
   auto* dlg = desk.OpenModule<CSettleDlg>("月末结账...");
   ASSERT_TRUE(dlg);
-  ClickRow(*dlg->MonthList, 0);
-  ClickRow(*dlg->MonthList, 1);
+  test::ClickPeriod(*dlg->MonthList, 0);
+  test::ClickPeriod(*dlg->MonthList, 1);
   test::Click(test::Button(*dlg, "结    账"));
   ASSERT_EQ(boxes_.TextsWithIcons(), Lines{"信息: 结账成功!"});
   const std::string head = Query("select l_id from ta_14 where l_billid = $1", {bill}).at(0);
@@ -161,7 +156,7 @@ TEST_F(FinanceViewsTest, ReversingAMonthNamesItsVouchersBeforeItIsDone) {
             Variant::Int(1));
 
   test::Click(test::Button(*dlg, "显示反结账"));
-  ClickRow(*dlg->MonthList, 1);
+  test::ClickPeriod(*dlg->MonthList, 1);
   const std::string question =
       "所选月份已生成以下凭证。反结账后这些月份的单据可以修改、成本将重新计算,但这些凭证不会随之"
       "改变,需要时请到财务系统中处理:\n单据凭证:\n    记账凭证 第0001号 2025-03-31(采购入库单1张)"

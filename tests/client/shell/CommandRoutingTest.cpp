@@ -147,7 +147,7 @@ TEST(CommandRouting, TheContextMenuFollowsTheWindowAndTheModuleKind) {
 TEST(CommandRouting, EveryCommandReachesTheWindowsOfItsRowAndNoOther) {
   for (const routing::Row& row : routing::Table())
     for (int command : row.commands) {
-      const std::optional<CommandRoute> route = RouteOf(command);
+      const CommandRoute* route = RouteOf(command);
       if (row.displayed.empty() && row.present == None) {
         EXPECT_FALSE(route && (!route->windows.empty() || route->cellFun)) << command;
         continue;
@@ -184,7 +184,7 @@ TEST(CommandRouting, EachCommandKnowsItsWindowsCellActionAndGuards) {
   ASSERT_TRUE(print);
   EXPECT_EQ(print->cellFun, CellFun::Print);
   EXPECT_EQ(print->windows.size(), 8u);
-  EXPECT_EQ(RouteOf(cmd::kPrint)->ids, print->ids);
+  EXPECT_EQ(RouteOf(cmd::kPrint), print) << "the toolbar's and the menu's print share one route";
 
   const auto toolbarFirst = RouteOf(cmd::kFirstBill);
   ASSERT_TRUE(toolbarFirst);

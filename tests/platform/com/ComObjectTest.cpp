@@ -111,6 +111,29 @@ TEST(ComObject, RegisteringTwiceLeavesOneSetOfKeysAndUnregisteringRemovesThem) {
   EXPECT_EQ(CreateObject("Billcore.CheckDataCounts"), nullptr);
 }
 
+// A test program registers a set of libraries once and gives every later install the text it
+// wrote: each install's registry reads as if its libraries had been registered into it.
+TEST(ComObject, AnInstallsRegistryIsWhatRegisteringItsLibrariesIntoItWrites) {
+  const auto withoutFolder = [](std::string text, const std::filesystem::path& folder) {
+    for (size_t at; (at = text.find(folder.string())) != std::string::npos;)
+      text.replace(at, folder.string().size(), "<install>");
+    return text;
+  };
+  std::string registeredHere;
+  {
+    test::TempInstall bare(test::TempInstall::Options{.libraries = {}});
+    ASSERT_EQ(RegisterServerLibrary(test::TempInstall::LibraryPath("Billcore")), 0);
+    registeredHere = withoutFolder(RegistryText(bare.registryFile()), bare.folder());
+  }
+  ASSERT_NE(registeredHere.find("InprocServer32"), std::string::npos) << registeredHere;
+  for (int install = 0; install < 2; ++install) {
+    test::TempInstall registered;
+    EXPECT_EQ(withoutFolder(RegistryText(registered.registryFile()), registered.folder()),
+              registeredHere)
+        << "install " << install;
+  }
+}
+
 TEST(ComObject, ClassIdsAreFixed) {
   EXPECT_EQ(ClassIdOf("Billcore.CheckDataCounts"), ClassIdOf("BILLCORE.CHECKDATACOUNTS"));
   EXPECT_NE(ClassIdOf("Billcore.CheckDataCounts"), ClassIdOf("Billcore.BillTable"));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAbstractNativeEventFilter>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -136,6 +137,48 @@ TEST(UserInput, AListTheDesktopClosedIsOpenedAgainForTheChoice) {
   EXPECT_EQ(takeFocus.opened, 2);
   EXPECT_EQ(form.partner->currentText(), "乙公司");
   EXPECT_TRUE(form.isActiveWindow());
+}
+
+// The display gives the focus elsewhere the first two times the window gets it (as it may give it
+// to a window shown a moment after the one asked for): the window never hears of those, and it
+// has the focus only if it is asked for again.
+class FocusGoesElsewhereTwice : public QAbstractNativeEventFilter {
+ public:
+  explicit FocusGoesElsewhereTwice(QWidget& window) : window_(window.winId()) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+  ~FocusGoesElsewhereTwice() override {
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+  }
+  int taken = 0;
+
+  bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override {
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_FOCUS_IN || taken == 2) return false;
+    if (reinterpret_cast<const xcb_focus_in_event_t*>(event)->event != window_) return false;
+    ++taken;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_NONE, XCB_NONE, XCB_CURRENT_TIME);
+    xcb_flush(x11->connection());
+    return true;
+  }
+
+ private:
+  const WId window_;
+};
+
+TEST(UserInput, AWindowWhoseFocusWentElsewhereIsAskedForItAgain) {
+  ASSERT_TRUE(qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+      << "the tests' display is not an X server";
+  Form form;
+  form.resize(400, 360);
+  FocusGoesElsewhereTwice elsewhere(form);
+  ShowOnDesktop(form);
+  EXPECT_EQ(elsewhere.taken, 2);
+  EXPECT_TRUE(form.isActiveWindow());
+  Click(form.remark);
+  Type("到了");
+  EXPECT_EQ(form.remark->text(), "到了");
 }
 
 TEST(UserInput, TextTypedOverAFieldReplacesWhatItHeld) {

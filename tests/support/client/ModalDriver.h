@@ -2,9 +2,9 @@
 // Drives a modal dialog the code under test runs: once the dialog's own loop is running (it may
 // open after other loops have come and gone), `act` fills it in and closes it, as an operator
 // would. The check runs each time the event loop comes round, for as long as a slow machine may
-// take to open the dialog (a count of rounds ran out while a test waited on something else). Once
-// `act` has closed it, the window it came over gets the focus back (GiveFocusBackTo), as on a
-// desktop.
+// take to open the dialog (a count of rounds ran out while a test waited on something else), and
+// no longer than the case that set it (CasesEnded). Once `act` has closed it, the window it came
+// over gets the focus back (GiveFocusBackTo), as on a desktop.
 //
 //   test::WhenModal<CSettingDlg>([](CSettingDlg& d) { d.CancelButton->click(); });
 //   EXPECT_FALSE(theApp.InitInstance());
@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "tests/support/qt/UserInput.h"
+#include "tests/support/qt/WindowsLeftOpen.h"
 
 namespace koval::test {
 
@@ -36,8 +37,10 @@ inline void CloseLeftOpen(QPointer<QWidget> dialog) {
 }
 
 template <class Dialog>
-void WhenModal(std::function<void(Dialog&)> act, QDeadlineTimer until = QDeadlineTimer(30000)) {
-  QTimer::singleShot(0, [act = std::move(act), until]() mutable {
+void WhenModal(std::function<void(Dialog&)> act, QDeadlineTimer until = QDeadlineTimer(30000),
+               int ofCase = CasesEnded()) {
+  QTimer::singleShot(0, [act = std::move(act), until, ofCase]() mutable {
+    if (CasesEnded() != ofCase) return;  // its case is over
     // A dialog is modal from the start of its showing, which may let other events run.
     auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
     if (dialog && dialog->isVisible()) {
@@ -49,7 +52,7 @@ void WhenModal(std::function<void(Dialog&)> act, QDeadlineTimer until = QDeadlin
       return;
     }
     if (!until.hasExpired())
-      WhenModal<Dialog>(std::move(act), until);
+      WhenModal<Dialog>(std::move(act), until, ofCase);
     else
       ADD_FAILURE() << "the dialog never opened";
   });

@@ -27,6 +27,7 @@
 #include "tests/print/ScopedEnvironment.h"
 #include "tests/support/TempInstall.h"
 #include "tests/support/qt/UserInput.h"
+#include "tests/support/qt/WindowsLeftOpen.h"
 
 namespace koval::test {
 
@@ -43,10 +44,12 @@ inline void UnregisterPrintEngine() {
 }
 
 // Once the engine's modal dialog of that class runs (it may open after other loops have come
-// and gone, later on a loaded machine), `act` handles it.
+// and gone, later on a loaded machine), `act` handles it; not after the case that set it.
 inline void WhenEngineDialog(const std::string& className, std::function<void(QDialog&)> act,
-                             QDeadlineTimer until = QDeadlineTimer(30000)) {
-  QTimer::singleShot(0, [className, act = std::move(act), until]() mutable {
+                             QDeadlineTimer until = QDeadlineTimer(30000),
+                             int ofCase = CasesEnded()) {
+  QTimer::singleShot(0, [className, act = std::move(act), until, ofCase]() mutable {
+    if (CasesEnded() != ofCase) return;  // its case is over
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (dialog && dialog->isVisible() &&
         QString(dialog->metaObject()->className()).endsWith(className.c_str())) {
@@ -54,7 +57,7 @@ inline void WhenEngineDialog(const std::string& className, std::function<void(QD
       return;
     }
     if (!until.hasExpired())
-      WhenEngineDialog(className, std::move(act), until);
+      WhenEngineDialog(className, std::move(act), until, ofCase);
     else
       ADD_FAILURE() << className << " never opened";
   });

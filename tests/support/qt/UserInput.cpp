@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -98,13 +99,18 @@ QPoint Aim(const QWidget& widget, QPoint at) {
 }
 
 // The keys go to the window: it is made the X server's focus window, and Qt has heard so (Qt's
-// own idea of the active window may run ahead of the server's, or lag behind it).
+// own idea of the active window may run ahead of the server's, or lag behind it). The server may
+// give the focus to a window shown a moment later instead, so it is asked again every half second.
 bool GiveKeysTo(QWidget& top) {
   QWindow* window = top.windowHandle();
   if (!window) return false;
-  if (QGuiApplication::focusWindow() == window) return true;
-  top.activateWindow();
-  return QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window; });
+  const auto focused = [window] { return QGuiApplication::focusWindow() == window; };
+  if (focused()) return true;
+  for (const QDeadlineTimer deadline(20000); !deadline.hasExpired();) {
+    top.activateWindow();
+    if (QTest::qWaitFor(focused, 500)) return true;
+  }
+  return false;
 }
 
 // A press in a window that has not the focus gives it the focus first, as a desktop's

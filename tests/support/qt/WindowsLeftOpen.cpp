@@ -14,9 +14,12 @@
 namespace koval::test {
 namespace {
 
+int casesEnded = 0;
+
 class WindowsLeftOpen : public ::testing::EmptyTestEventListener {
  public:
   void OnTestEnd(const ::testing::TestInfo& info) override {
+    ++casesEnded;
     // A popup or modal dialog first: closing it may end what opened it.
     std::vector<QPointer<QWidget>> shown;
     if (QWidget* popup = QApplication::activePopupWidget()) shown.emplace_back(popup);
@@ -38,6 +41,10 @@ class WindowsLeftOpen : public ::testing::EmptyTestEventListener {
 };
 
 }  // namespace
+
+int CasesEnded() {
+  return casesEnded;
+}
 
 void CloseWindowsLeftOpenAfterEachCase() {
   ::testing::UnitTest::GetInstance()->listeners().Append(new WindowsLeftOpen);

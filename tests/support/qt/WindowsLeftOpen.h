@@ -7,4 +7,9 @@ namespace koval::test {
 // Installs the check after every case. Call after InitGoogleTest.
 void CloseWindowsLeftOpenAfterEachCase();
 
+// How many cases of this process have ended. What a case leaves waiting on the event loop (a
+// watcher for a dialog the code may run) takes the count when it is set and stops, without a
+// word, once it has moved on: it belongs to its case, and never acts in a later case nor fails it.
+int CasesEnded();
+
 }  // namespace koval::test
