@@ -252,8 +252,9 @@ bool DeleteBill(db::Connection& db, const billtable::HeldBill& bill, int32_t tab
 bool AuditBill(db::Connection& db, const billtable::HeldBill& bill, int32_t tableID, int32_t billid,
                int32_t read, const std::string& auditor) {
   RequireAuditorFits(auditor);
-  RequireExists(bill, billid, "审核");
+  // A bill deleted since the caller read it is told as such, one never there by its number.
   billtable::RequireMayChange(bill, read, NumberedBill(billid), "再次审核");
+  RequireExists(bill, billid, "审核");
   db.Execute("update " + Table(tableID) + " set l_Aid = 1, l_aidmen = $1 where l_billid = $2",
              {auditor, billid});
   return true;
@@ -262,8 +263,8 @@ bool AuditBill(db::Connection& db, const billtable::HeldBill& bill, int32_t tabl
 // A bill that is not audited stays as it is: nothing is changed and no version moves.
 bool WithdrawAudit(db::Connection& db, const billtable::HeldBill& bill, int32_t tableID,
                    int32_t billid, int32_t read) {
-  RequireExists(bill, billid, "取消审核");
   billtable::RequireMayChange(bill, read, NumberedBill(billid), "");
+  RequireExists(bill, billid, "取消审核");
   if (!bill.audited) return false;
   db.Execute("update " + Table(tableID) + " set l_Aid = 0, l_aidmen = '' where l_billid = $1",
              {billid});
