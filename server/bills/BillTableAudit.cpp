@@ -24,6 +24,7 @@
 namespace koval {
 namespace {
 
+using billtable::ChangeBill;
 using billtable::NumberedBill;
 using billtable::Table;
 using server::frame::WithTransaction;
@@ -209,27 +210,6 @@ void ReadHeadValue(db::Connection& db, int32_t tableID, int32_t billid, std::str
                                     Table(tableID) + " where l_billid = $1 limit 1",
                                 {billid});
   if (!rs.IsEOF()) answer = Variant::Int(rs.Fields(0).AsInt());
-}
-
-// One change of a stored bill: the bill held as every change of a bill holds it (BillChange.h),
-// then `change`, which checks what it needs and answers whether it changed anything; the bill's
-// version afterwards is the answer when `stamped` (else the answer stays empty).
-using BillChangeWork = std::function<bool(db::Connection&, const billtable::HeldBill&)>;
-Variant ChangeBill(int32_t tableID, int32_t billid, bool stamped, const BillChangeWork& change) {
-  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& out) {
-    // Found before any lock is taken: it reads the settings files.
-    const server::ChangeAuthor author = server::ThisSessionAuthor();
-    const billtable::HeldBill bill = billtable::HoldBill(db, tableID, billid);
-    const bool changed = change(db, bill);
-    if (changed)
-      out = Variant::Int(server::MoveChangeMark(db, tableID, billid, author));
-    else
-      server::KeepNothing(db);
-    if (!stamped)
-      out = Variant();
-    else if (!changed)
-      out = Variant::Int(bill.mark.version);
-  });
 }
 
 // The orders the bill was made from are counted again in the same transaction: what it took of
