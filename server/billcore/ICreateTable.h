@@ -33,8 +33,9 @@ class ICreateTable {
   // and the rows stored in it wherever they can carry over. The texts are the creators'; each
   // text row stands for the stored field whose id is in the same place of the matching id list
   // ("<id>," per row; 0 for a new field): FieldIds for TableValue, DetailFieldIds (ModifyTable)
-  // or HeadFieldIds (ModifyBill) for the other text. A stored field that no row names is removed.
-  // Apply 0 changes nothing and answers what the modification would refuse or lose; Agreed is
+  // or HeadFieldIds (ModifyBill) for the other text. A stored field that no row names is removed;
+  // a head row of no stored field, not enabled and without a name, is a position left unused and
+  // makes no field. Apply 0 changes nothing and answers what the modification would refuse or lose; Agreed is
   // then not read. Apply 1 makes it, all or nothing, and answers what it lost (a refusal then
   // fails the call), losing no more than Agreed, the question's answer passed back, named: when
   // it would lose more of anything (or something not named), it changes nothing and answers a
