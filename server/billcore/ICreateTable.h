@@ -35,8 +35,8 @@ class ICreateTable {
   // ("<id>," per row; 0 for a new field): FieldIds for TableValue, DetailFieldIds (ModifyTable)
   // or HeadFieldIds (ModifyBill) for the other text. A stored field that no row names is removed;
   // a head row of no stored field, not enabled and without a name, is a position left unused and
-  // makes no field. Apply 0 changes nothing and answers what the modification would refuse or lose; Agreed is
-  // then not read. Apply 1 makes it, all or nothing, and answers what it lost (a refusal then
+  // makes no field. Apply 0 changes nothing and answers what the modification would refuse or
+  // lose; Agreed is then not read. Apply 1 makes it, all or nothing, and answers what it lost (a refusal then
   // fails the call), losing no more than Agreed, the question's answer passed back, named: when
   // it would lose more of anything (or something not named), it changes nothing and answers a
   // first row "3" and why, then the losses it would take now, to be asked about anew. The answer
