@@ -15,12 +15,7 @@
 namespace koval::client::master {
 namespace {
 
-// Made before the fixture's install and login read the test server.
-struct OwnServerFirst {
-  test::OwnServer server;
-};
-
-class OutageCodeTableTest : public OwnServerFirst, public MasterTest {
+class OutageCodeTableTest : public test::OwnServerFirst, public MasterTest {
  protected:
   void SetUp() override { LogInOverUnits(); }
   // The grid's rows as shown, "row|name" each.
