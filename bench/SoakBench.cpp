@@ -1,8 +1,11 @@
 // Eight workstations doing a shop's mixed work on one account set for minutes, each a process of
-// its own with its own login (tests/reliability/Soak.h): per kind of work the calls, the longest
-// answer against the kind's bound of waiting, and the refusals by what they said; then the
-// checks that no number was given twice, no answered change was lost and no refused one stored.
-// Exits 1 when a check fails.
+// its own with its own login, contending for shared bills, code-table rows and a product category
+// (tests/reliability/Soak.h): per kind of work the calls, those done, those contended (made on an
+// old version, in use elsewhere), the longest answer against the kind's bound of waiting, and the
+// refusals by what they said; then the checks that no number was given twice, every refusal was
+// told, the answered changes of each shared bill and row are stored in the order of their
+// versions, no refused one stored anything and no audited bill changed. Exits 1 when a check
+// fails.
 //
 //   bench_soak [--seconds N]        (180 when not given)
 #include <chrono>

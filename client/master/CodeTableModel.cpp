@@ -55,12 +55,16 @@ void CodeTableModel::BuildGridHead() {
 }
 
 void CodeTableModel::FillRows() {
+  // Read before the rows shown go: a list that cannot be read leaves them, and their versions.
+  std::optional<PackedGrid> rows;
+  if (!stamps_.ReadWithRows(tableId_, [&] {
+        rows = LoadRows(tableId_, 1, 1, kCreateFailed);
+        return rows.has_value();
+      }))
+    return;
   editor_ = {};
   grid_.CutRows(1);
   row_ = 0;
-  stamps_.Read(tableId_);
-  const std::optional<PackedGrid> rows = LoadRows(tableId_, 1, 1, kCreateFailed);
-  if (!rows) return;
   for (int r = 0; r < rows->Rows(); ++r) {
     const int n = grid_.Rows();
     std::string item = " \t" + std::to_string(n);
@@ -136,10 +140,12 @@ int CodeTableModel::Commit(std::string typed) {
   const bool pending = rowId == 0;
   if (!pending && !Contains(newRowIds_, rowId)) {
     // A row changed or deleted since it was read is told before the question, and shown as
-    // stored: the question names what the row holds.
+    // stored: the question names what the row holds. A look that could not be made (the server
+    // away) is no change elsewhere: the typing stays.
     const ServerAsk<IAlterData> check("Billcore.AlterData", CreationFailure::Text(kCreateFailed));
     if (!check) return refused();
-    if (!stamps_.MayChange(check, tableId_, rowId)) return ShowStoredRow(rowId, cell.col);
+    if (!stamps_.MayChange(check, tableId_, rowId))
+      return stamps_.Unreachable() ? refused() : ShowStoredRow(rowId, cell.col);
     const std::string question = "[第" + std::to_string(row) + "行]的[" + field->caption +
                                  "]列已经由[" + old + "]改为[" + text + "] 您真的确认修改吗?";
     if (Prompt(question, ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
@@ -160,7 +166,7 @@ int CodeTableModel::Commit(std::string typed) {
   // A failed call (a row changed elsewhere among them) has been told; the cell keeps its text.
   if (!stamps_.StoreTyped(alter, tableId_, *field, rowId, text)) {
     // Another workstation changed or deleted the row meanwhile: it is shown as stored.
-    if (!stamps_.StandsAsRead(tableId_, rowId)) return ShowStoredRow(rowId, cell.col);
+    if (stamps_.ChangedElsewhere(tableId_, rowId)) return ShowStoredRow(rowId, cell.col);
     return refused();
   }
   grid_.SetText(row, cell.col, text);
@@ -281,14 +287,14 @@ void CodeTableModel::Delete() {
     if (!alter) return;
     // A row changed or deleted since it was read is told before the question.
     if (!stamps_.MayChange(alter, tableId_, rowId)) {
-      ShowStoredRow(rowId, col_);
+      if (!stamps_.Unreachable()) ShowStoredRow(rowId, col_);
       return;
     }
     if (Prompt("您真的要删除该项吗?", ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
         ui::MessageResult::Yes)
       return;
     if (!stamps_.DeleteRow(alter, tableId_, rowId)) {
-      if (!stamps_.StandsAsRead(tableId_, rowId)) ShowStoredRow(rowId, col_);
+      if (stamps_.ChangedElsewhere(tableId_, rowId)) ShowStoredRow(rowId, col_);
       return;
     }
   }

@@ -108,6 +108,7 @@ void ProductModel::ShowDetailModeControls() {
 void ProductModel::BuildGridHead() {
   editor_ = {};
   grid_.Resize(1, 1);
+  detailRowsOf_ = 0;
   row_ = 0;
   ++headGeneration_;
   const std::optional<FieldList> fields =
@@ -144,12 +145,16 @@ int ProductModel::NodeOfRow(int row) const {
   return RecordOf(node) ? node : -1;
 }
 
-void ProductModel::LoadTree() {
+bool ProductModel::LoadTree() {
+  // Read before the tree shown goes: a tree that cannot be read stays, with its versions and an
+  // open editor.
+  std::optional<PackedGrid> nodes;
+  if (!stamps_.ReadWithRows(tableId_, [&] {
+        nodes = LoadRows(tableId_, 2, 0, std::string(kCreateServerFailed));
+        return nodes.has_value();
+      }))
+    return false;
   editor_ = {};
-  stamps_.Read(tableId_);
-  const std::optional<PackedGrid> nodes =
-      LoadRows(tableId_, 2, 0, std::string(kCreateServerFailed));
-  if (!nodes) return;
   tree_.Reset(title_);
   records_.assign(1, std::nullopt);
   // The last node inserted on each level; the root stands for level 0.
@@ -171,6 +176,7 @@ void ProductModel::LoadTree() {
   }
   current_ = -1;
   ShowNode(ModelTree::kRoot);
+  return true;
 }
 
 bool ProductModel::SelectNode(int node) {
@@ -189,6 +195,7 @@ void ProductModel::ShowNode(int node) {
     lastLevel_ = 0;
     lastParent_ = -1;
     grid_.CutRows(1);
+    detailRowsOf_ = 0;
     row_ = 0;
     siblingIds_.clear();
     Enable(Control::AddSibling, false);
@@ -236,6 +243,7 @@ void ProductModel::FillChildRows(int parent) {
   siblingIds_.clear();
   int selectedRow = 0;
   grid_.CutRows(1);
+  detailRowsOf_ = 0;
   for (int sibling : tree_.At(parent).children) {
     const TreeNodeRecord* record = RecordOf(sibling);
     if (!record) continue;
@@ -249,14 +257,24 @@ void ProductModel::FillChildRows(int parent) {
 }
 
 void ProductModel::FillDetailRows() {
+  const TreeNodeRecord* record = Selected();
+  const int32_t node = record ? record->id : 0;
+  // Read before the rows shown go: the node's rows that cannot be read again stay, with their
+  // versions; another node's never stand under this one.
+  std::optional<PackedGrid> rows;
+  if (record &&
+      !stamps_.ReadWithRows(tableId_ + 1,
+                            [&] {
+                              rows =
+                                  LoadRows(tableId_ + 1, 3, node, std::string(kCreateServerFailed));
+                              return rows.has_value();
+                            }) &&
+      detailRowsOf_ == node)
+    return;
   editor_ = {};
   grid_.CutRows(1);
   row_ = 0;
-  const TreeNodeRecord* record = Selected();
-  if (!record) return;
-  stamps_.Read(tableId_ + 1);
-  const std::optional<PackedGrid> rows =
-      LoadRows(tableId_ + 1, 3, record->id, std::string(kCreateServerFailed));
+  detailRowsOf_ = rows ? node : 0;
   if (!rows) return;
   for (int r = 0; r < rows->Rows(); ++r)
     grid_.SetRowData(grid_.AddItem(DetailRowText(*rows, r, fields_.fields, true)),
@@ -329,10 +347,12 @@ void ProductModel::TreeClicked() {
 
 void ProductModel::ReloadTree() {
   DiscardOfferedRow();
+  // A tree that cannot be read again leaves the rows shown too.
+  if (!LoadTree()) return;
   lastLevel_ = 0;
   lastParent_ = -1;
-  LoadTree();
   grid_.CutRows(1);
+  detailRowsOf_ = 0;
   row_ = 0;
 }
 

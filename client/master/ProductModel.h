@@ -190,7 +190,8 @@ class ProductModel {
   // ProductModel.cpp
   void ReadRights();
   void BuildGridHead();
-  void LoadTree();
+  // False when the tree could not be read: the one shown stays.
+  bool LoadTree();
   // The grid shows the node (tree mode: it among its siblings; detail mode: its items).
   void ShowNode(int node);
   // The tree read again with the root selected, the grid cut to its heading row.
@@ -280,6 +281,8 @@ class ProductModel {
   const TreeNodeRecord* FirstLevelNode() const;
 
   RowStamps stamps_;
+  // The node whose detail rows the grid shows (0: none).
+  int32_t detailRowsOf_ = 0;
   int32_t tableId_ = 0;
   int32_t kind_ = 2;
   std::string title_;

@@ -171,7 +171,9 @@ Committed ProductModel::ConfirmStoredChange(const CellEditor& cell, int32_t rowI
   if (!Contains(newRowIds_, rowId)) {
     const ServerAsk<IAlterData> check("Billcore.AlterData");
     if (!check) return Committed::Refused;
-    if (!stamps_.MayChange(check, StampedTable(), rowId)) return ShowStored();
+    // A look that could not be made (the server away) is no change elsewhere: the typing stays.
+    if (!stamps_.MayChange(check, StampedTable(), rowId))
+      return stamps_.Unreachable() ? Committed::Refused : ShowStored();
   }
   return ConfirmChange(cell.row, cell.col, rowId, oldText, newText);
 }
@@ -221,7 +223,7 @@ Committed ProductModel::CommitTypedCell(const CellEditor& cell, const std::strin
   if (!alter) return Committed::Refused;
   if (!stamps_.StoreTyped(alter, StampedTable(), field, rowId, text)) {
     // Another workstation changed or deleted the row meanwhile: it is shown as stored.
-    if (!stamps_.StandsAsRead(StampedTable(), rowId)) return ShowStored();
+    if (stamps_.ChangedElsewhere(StampedTable(), rowId)) return ShowStored();
     return Committed::Refused;
   }
   grid_.SetText(cell.row, cell.col, text);
@@ -293,7 +295,7 @@ Committed ProductModel::CommitLookupCell(const CellEditor& cell, const std::stri
     // A change the server did not take is not shown as made.
     if (!stamps_.StoreChosen(alter, StampedTable(), field, rowId, chosen)) {
       // Another workstation changed or deleted the row meanwhile: it is shown as stored.
-      if (!stamps_.StandsAsRead(StampedTable(), rowId)) return ShowStored();
+      if (stamps_.ChangedElsewhere(StampedTable(), rowId)) return ShowStored();
       return Committed::Refused;
     }
     grid_.SetText(cell.row, cell.col, text);

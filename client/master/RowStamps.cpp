@@ -1,22 +1,33 @@
 #include "client/master/RowStamps.h"
 
-#include "client/widgets/Prompt.h"
 #include <algorithm>
 
+#include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
+#include "common/serverframe/NetworkFault.h"
 
 namespace koval::client::master {
 
-void RowStamps::Read(int32_t tableId) {
+bool RowStamps::ReadWithRows(int32_t tableId, const std::function<bool()>& readRows) {
+  std::optional<Variant> read;
+  if (ServerAsk<IAlterData> alter("Billcore.AlterData", CreationFailure::Silent()); alter)
+    read = alter([&](IAlterData& a) { return a.RowStamps(tableId); });
+  if (!readRows()) return false;
   std::erase_if(versions_, [&](const auto& entry) { return entry.first.first == tableId; });
   tablesRead_.erase(tableId);
-  ServerAsk<IAlterData> alter("Billcore.AlterData", CreationFailure::Silent());
-  if (!alter) return;
-  const std::optional<Variant> read = alter([&](IAlterData& a) { return a.RowStamps(tableId); });
-  if (!read || !read->isIntList()) return;
+  if (!read || !read->isIntList()) return true;
   const std::vector<int32_t>& pairs = read->intList();
   for (size_t i = 0; i + 1 < pairs.size(); i += 2) versions_[{tableId, pairs[i]}] = pairs[i + 1];
   tablesRead_.insert(tableId);
+  return true;
+}
+
+template <class Call>
+auto RowStamps::Ask(const ServerAsk<IAlterData>& alter, Call&& call) const {
+  const server::NetworkFaultSeen fault;
+  auto answer = alter(std::forward<Call>(call));
+  unreachable_ = fault.Seen();
+  return answer;
 }
 
 int32_t RowStamps::Of(int32_t tableId, int32_t rowId) const {
@@ -28,7 +39,7 @@ int32_t RowStamps::Of(int32_t tableId, int32_t rowId) const {
 std::optional<int32_t> RowStamps::StoreCell(const ServerAsk<IAlterData>& alter, int32_t tableId,
                                             const std::string& tableName, int32_t colId,
                                             int32_t rowId, const std::string& text, int32_t type) {
-  const std::optional<Variant> answer = alter([&](IAlterData& a) {
+  const std::optional<Variant> answer = Ask(alter, [&](IAlterData& a) {
     return a.AlterStamped(tableId, tableName, colId, rowId, text, type, Of(tableId, rowId));
   });
   if (!answer) return std::nullopt;
@@ -57,25 +68,27 @@ bool RowStamps::StoreChosen(const ServerAsk<IAlterData>& alter, int32_t tableId,
 
 bool RowStamps::MayChange(const ServerAsk<IAlterData>& alter, int32_t tableId,
                           int32_t rowId) const {
-  return alter([&](IAlterData& a) { return a.CheckRowStamp(tableId, rowId, Of(tableId, rowId)); })
+  return Ask(alter,
+             [&](IAlterData& a) { return a.CheckRowStamp(tableId, rowId, Of(tableId, rowId)); })
       .has_value();
 }
 
-bool RowStamps::StandsAsRead(int32_t tableId, int32_t rowId) const {
+bool RowStamps::ChangedElsewhere(int32_t tableId, int32_t rowId) const {
+  if (unreachable_) return false;
   ServerAsk<IAlterData> alter("Billcore.AlterData", CreationFailure::Silent());
-  if (!alter) return true;
+  if (!alter) return false;
   const std::optional<Variant> read = alter([&](IAlterData& a) { return a.RowStamps(tableId); });
-  if (!read || !read->isIntList()) return true;
+  if (!read || !read->isIntList()) return false;
   int32_t now = 0;
   const std::vector<int32_t>& pairs = read->intList();
   for (size_t i = 0; i + 1 < pairs.size(); i += 2)
     if (pairs[i] == rowId) now = pairs[i + 1];
-  return now == std::max(Of(tableId, rowId), 0);
+  return now != std::max(Of(tableId, rowId), 0);
 }
 
 bool RowStamps::DeleteRow(const ServerAsk<IAlterData>& alter, int32_t tableId, int32_t rowId) {
-  const std::optional<Variant> answer =
-      alter([&](IAlterData& a) { return a.DeleteRowStamped(tableId, rowId, Of(tableId, rowId)); });
+  const std::optional<Variant> answer = Ask(
+      alter, [&](IAlterData& a) { return a.DeleteRowStamped(tableId, rowId, Of(tableId, rowId)); });
   if (!answer) return false;
   versions_.erase({tableId, rowId});
   return true;

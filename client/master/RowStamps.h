@@ -4,6 +4,7 @@
 // which names who changed it; the cell keeps what was typed, and the list read anew shows the
 // other change.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,9 +19,11 @@ namespace koval::client::master {
 
 class RowStamps {
  public:
-  // Read just before the rows of ta_<tableId> themselves; a failed read leaves that table's
-  // rows stored as before, unchecked.
-  void Read(int32_t tableId);
+  // The versions of ta_<tableId>'s rows, read just before the rows themselves, which `readRows`
+  // reads, answering whether it could. The versions are taken only with the rows: a list that
+  // could not be read keeps the versions of the rows it shows. Rows read without their versions
+  // are stored as made on none. Answers whether the rows were read.
+  bool ReadWithRows(int32_t tableId, const std::function<bool()>& readRows);
   // IAlterData::Alter's answer for the cell (0: not stored), sent with the version read of its
   // row; nullopt when the call failed (the server has told why).
   std::optional<int32_t> StoreCell(const ServerAsk<IAlterData>& alter, int32_t tableId,
@@ -36,17 +39,27 @@ class RowStamps {
   // Whether a change of the row made on the version read may go on (the row neither changed nor
   // deleted since): asked before the operator is asked to confirm it; the server tells why not.
   bool MayChange(const ServerAsk<IAlterData>& alter, int32_t tableId, int32_t rowId) const;
-  // Whether the server has the row at the version read (a failed read: nothing is known, true).
-  bool StandsAsRead(int32_t tableId, int32_t rowId) const;
+  // After a change or deletion of the row was refused: whether another workstation changed or
+  // deleted it since it was read. Not when the server could not be reached: nothing is known then.
+  bool ChangedElsewhere(int32_t tableId, int32_t rowId) const;
   // IAlterData::DeleteRowStamped with the version read of the row: true when it went.
   bool DeleteRow(const ServerAsk<IAlterData>& alter, int32_t tableId, int32_t rowId);
+  // Whether the last change, deletion or look made through these versions failed for want of the
+  // database server (told as a network fault): the row is not known to have changed or gone, and
+  // what was typed stays.
+  bool Unreachable() const { return unreachable_; }
 
  private:
   // -1 for a row of a table never read: a change made on none.
   int32_t Of(int32_t tableId, int32_t rowId) const;
 
+  // One call of the service, noting whether it reached the database server.
+  template <class Call>
+  auto Ask(const ServerAsk<IAlterData>& alter, Call&& call) const;
+
   std::set<int32_t> tablesRead_;
   std::map<std::pair<int32_t, int32_t>, int32_t> versions_;
+  mutable bool unreachable_ = false;
 };
 
 }  // namespace koval::client::master

@@ -20,6 +20,7 @@
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
+#include "common/serverframe/NetworkFault.h"
 #include "platform/registry/Registry.h"
 #include "platform/system/ComputerName.h"
 #include "server/session/ICNewInfo.h"
@@ -250,11 +251,15 @@ void CMainFrame::OnPaint() {
   if (!theApp.HasSession()) return;
   ServerAsk<ICNewInfo> info("gatehouse.cnewinfo");
   if (!info) return;
+  const server::NetworkFaultSeen fault;
   const std::optional<Variant> answer =
       info([&](ICNewInfo& c) { return c.GetTextInfo(sys::ComputerName()); });
   auto grid = !answer ? std::nullopt : PackedGrid::FromVariant(*answer);
   if (!grid) {
-    // Told once until the session row can be read again, not at every paint.
+    // A paint is no operator's doing: a server out of reach is told when it answers again (the
+    // view's ServerReturn). Any other failure is told once until the session row can be read
+    // again, not at every paint.
+    if (fault.Seen()) return;
     if (!titleFailureTold_) Prompt("数据库没有打开", ui::MessageIcon::Warning);
     titleFailureTold_ = true;
     return;

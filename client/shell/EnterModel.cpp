@@ -10,6 +10,7 @@
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
 #include "client/widgets/ShownTexts.h"
+#include "common/serverframe/NetworkFault.h"
 #include "platform/ipc/SharedMapping.h"
 #include "platform/registry/Registry.h"
 #include "platform/system/ComputerName.h"
@@ -186,8 +187,11 @@ EnterModel::LoginResult EnterModel::OnLogin(const LoginInput& input) {
   // Lists read while the server was out of reach are read again first: the operator chooses
   // from what they hold.
   if (listsUnread_) {
+    const server::NetworkFaultSeen fault;
     FillAccountSets(listFlag_);
     if (!listsUnread_) return LoginResult::ListsReadAgain;
+    // Still out of reach: the server has said so, and there is nothing to choose from.
+    if (fault.Seen()) return LoginResult::Refused;
   }
   // The choices come first: every later step works on the chosen account set and user.
   if (!CurrentSet()) {
@@ -272,13 +276,15 @@ EnterModel::LoginResult EnterModel::CheckPassword(const std::string& typed) {
   const AccountSetItem& set = *CurrentSet();
   ServerAsk<ISetEmployee> employee("staffrights.SetEmployee");
   if (!employee) return LoginResult::Refused;
+  const server::NetworkFaultSeen fault;
   const std::optional<Variant> accepted = employee([&](ISetEmployee& s) {
     return s.CheckPassword(set.Service, set.ServiceUser, set.Database(), set.ServicePassword,
                            CurrentUser()->id, typed);
   });
   if (!accepted || !accepted->isInt()) {
-    // The password could not be checked: no login without it.
-    Prompt("数据库没有打开", MessageIcon::Warning);
+    // The password could not be checked: no login without it. A server out of reach has said so
+    // itself.
+    if (!fault.Seen()) Prompt("数据库没有打开", MessageIcon::Warning);
     return LoginResult::Refused;
   }
   if (accepted->asInt() == 1) return LoginResult::Accepted;

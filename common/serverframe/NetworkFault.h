@@ -3,6 +3,7 @@
 // a network fault, which ends no login and loses nothing typed. While a NetworkFaultWatch stands,
 // `heard` runs for each such call, on the thread that made it: a program can tell its operator
 // once the server answers again.
+#include <atomic>
 #include <functional>
 
 namespace koval::server {
@@ -18,6 +19,19 @@ class NetworkFaultWatch {
 
  private:
   std::function<void()> heard_;
+};
+
+// Whether a call made while it stands could not reach the database server: the operator has been
+// told, and nothing is known of what the call asked about (a row neither changed nor went).
+class NetworkFaultSeen {
+ public:
+  NetworkFaultSeen() : watch_([this] { seen_ = true; }) {}
+
+  bool Seen() const { return seen_; }
+
+ private:
+  std::atomic<bool> seen_{false};
+  NetworkFaultWatch watch_;
 };
 
 // Every watch standing hears of a call that could not reach the database server.

@@ -483,10 +483,21 @@ ModifyReport DefinitionWriter::ModifyBill(int32_t id, const BillRequest& request
   const std::optional<StoredDefinition> detail = ReadDefinitionRow(db_, body);
   const std::string detailView = (detail ? detail->name : bill->name) + "明细";
 
-  const FieldChange head(db_, id, true, headFields, AskedOf(request.head));
+  // The designer sends every position of the head: one the bill never had, sent unused and
+  // unnamed, is no field to make (a modification that changes nothing stores nothing).
+  std::vector<BillHeadRow> headRows = request.head;
+  FieldIdList headIds = headFields;
+  if (headIds.size() == headRows.size())
+    for (size_t r = headRows.size(); r-- > 0;)
+      if (headIds[r] == 0 && headRows[r].state == 0 && text::Trim(headRows[r].caption).empty()) {
+        headRows.erase(headRows.begin() + static_cast<std::ptrdiff_t>(r));
+        headIds.erase(headIds.begin() + static_cast<std::ptrdiff_t>(r));
+      }
+
+  const FieldChange head(db_, id, true, headIds, AskedOf(headRows));
   const FieldChange rows(db_, body, false, bodyFields, AskedOf(*request.body));
   std::vector<bool> integerHeads;
-  for (const BillHeadRow& row : request.head) integerHeads.push_back(!row.noSourceField);
+  for (const BillHeadRow& row : headRows) integerHeads.push_back(!row.noSourceField);
 
   ModifyReport report;
   RefuseBrokenUses(db_, head, {id, body}, report);
@@ -510,13 +521,13 @@ ModifyReport DefinitionWriter::ModifyBill(int32_t id, const BillRequest& request
 
   const std::vector<TemplateColumn> templateColumns = TemplateColumnsOf(db_, body);
   Rename(db_, {id, body}, request.name, request.module);
-  const std::vector<int32_t> headIds = FieldIdsOf(head, [&] { return ids_.BillField(); });
-  for (size_t r = 0; r < request.head.size(); ++r) {
-    if (!request.head[r].noSourceField) integerHeadFields_.insert(headIds[r]);
-    WriteBillField({.id = headIds[r], .ownerId = id, .head = request.head[r]},
+  const std::vector<int32_t> headMade = FieldIdsOf(head, [&] { return ids_.BillField(); });
+  for (size_t r = 0; r < headRows.size(); ++r) {
+    if (!headRows[r].noSourceField) integerHeadFields_.insert(headMade[r]);
+    WriteBillField({.id = headMade[r], .ownerId = id, .head = headRows[r]},
                    head.ByRow()[r] != nullptr);
   }
-  FinishFields(db_, head, headIds);
+  FinishFields(db_, head, headMade);
   const std::vector<int32_t> bodyIds = FieldIdsOf(rows, [&] { return ids_.TableField(); });
   for (size_t r = 0; r < request.body->size(); ++r) {
     TableFieldRow row = TableFieldRow::Body({bodyIds[r], body, request.kind, request.tableCols},

@@ -13,7 +13,9 @@
 
 #include "common/CellText.h"
 #include "common/DateParam.h"
+#include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
+#include "server/base/ChangeStamp.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionUses.h"
 #include "server/base/DefinitionWriter.h"
@@ -229,19 +231,38 @@ void HandOver(db::Connection& db, int32_t from, int32_t to) {
   }
 }
 
-// The data tables of the bill and order types chosen: each head table with its detail table.
-std::vector<int32_t> BillTables(db::Connection& db, int32_t tableID) {
-  std::vector<int32_t> tables;
+// The bill and order types chosen: each head table with its detail table (0 when it has none).
+std::vector<std::pair<int32_t, int32_t>> BillTables(db::Connection& db, int32_t tableID) {
+  std::vector<std::pair<int32_t, int32_t>> tables;
   for (db::Recordset rs =
            db.Execute("select l_id, l_tableDetail from ta_tablename"
                       " where l_type in (4, 11) and ($1 = 0 or l_id = $1) order by l_id",
                       {tableID});
        !rs.IsEOF(); rs.MoveNext()) {
     const int32_t head = rs.Fields(0).AsInt();
-    tables.push_back(head);
-    if (!rs.Fields(1).IsNull() && rs.Fields(1).AsInt() == head + 1) tables.push_back(head + 1);
+    const bool detail = !rs.Fields(1).IsNull() && rs.Fields(1).AsInt() == head + 1;
+    tables.emplace_back(head, detail ? head + 1 : 0);
   }
   return tables;
+}
+
+// The bills of head table `head` that a wipe deletes (their head rows meet `condition`, its
+// values bound in `params`). Each is a change of its bill: new bills of the type wait for the
+// wipe (they take the lock of its numbers), and the bills' marks are held before their heads, as
+// every change of a bill holds them, to be moved on once the bills are gone; so a window that
+// read one of them is told it was deleted instead of storing it again.
+std::vector<int32_t> HoldBillsToDelete(db::Connection& db, int32_t head,
+                                       const std::string& condition, const db::Params& params) {
+  server::LockTableIds(db, DataTableName(head));
+  std::vector<int32_t> bills;
+  for (db::Recordset rs =
+           db.Execute("select distinct l_billid from " + SqlName(DataTableName(head)) + " where " +
+                          condition + " and l_billid is not null order by 1",
+                      params);
+       !rs.IsEOF(); rs.MoveNext())
+    bills.push_back(rs.Fields(0).AsInt());
+  server::HoldChangeMarks(db, head, bills);
+  return bills;
 }
 
 }  // namespace
@@ -306,16 +327,23 @@ Variant DeleteTable::FillGirdData() {
 }
 
 Variant DeleteTable::DelBillData() {
-  return server::frame::WithTransaction(Variant(), [](db::Connection& db, Variant& answer) {
-    std::vector<std::string> tables;
-    for (db::Recordset rs = db.Execute(
-             "select l_id from ta_tablename where l_type in (4, 5, 11, 12) order by l_id");
+  return server::frame::Writing(Variant(), [](db::Connection& db, Variant& answer) {
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
+    std::vector<std::pair<int32_t, bool>> tables;  // id, whether its rows are bills' heads
+    for (db::Recordset rs = db.Execute("select l_id, (l_type in (4, 11))::int from ta_tablename "
+                                       "where l_type in (4, 5, 11, 12)"
+                                       " order by l_id");
          !rs.IsEOF(); rs.MoveNext())
-      tables.push_back(DataTableName(rs.Fields(0).AsInt()));
-    tables.push_back("ta_cb");
-    tables.push_back("ta_monthsettle");
-    for (const std::string& table : tables)
-      if (TableExists(db, table)) db.Execute("delete from " + SqlName(table));
+      tables.emplace_back(rs.Fields(0).AsInt(), rs.Fields(1).AsInt() == 1);
+    for (const auto& [table, heads] : tables) {
+      if (!TableExists(db, DataTableName(table))) continue;
+      const std::vector<int32_t> bills =
+          heads ? HoldBillsToDelete(db, table, "true", {}) : std::vector<int32_t>();
+      db.Execute("delete from " + SqlName(DataTableName(table)));
+      server::MoveChangeMarks(db, table, bills, author);
+    }
+    for (const char* table : {"ta_cb", "ta_monthsettle"})
+      if (TableExists(db, table)) db.Execute(std::string("delete from ") + table);
     answer = Variant::Int(0);
   });
 }
@@ -323,7 +351,8 @@ Variant DeleteTable::DelBillData() {
 Variant DeleteTable::DelFilterBillData(int32_t tableID, int32_t BillRangFlag, int32_t BNumber,
                                        int32_t ENumber, int32_t DateFlag, const std::string& BTime,
                                        const std::string& ETime) {
-  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
     std::string condition = "true";
     db::Params params;
     const auto bind = [&](db::Param value) {
@@ -335,9 +364,15 @@ Variant DeleteTable::DelFilterBillData(int32_t tableID, int32_t BillRangFlag, in
     if (DateFlag != 0)
       condition += " and l_date between " + bind(DateParam(BTime)) + "::timestamp and " +
                    bind(DateParam(ETime)) + "::timestamp";
-    for (int32_t table : BillTables(db, tableID))
-      if (TableExists(db, DataTableName(table)))
-        db.Execute("delete from " + SqlName(DataTableName(table)) + " where " + condition, params);
+    for (const auto& [head, detail] : BillTables(db, tableID)) {
+      if (!TableExists(db, DataTableName(head))) continue;
+      const std::vector<int32_t> bills = HoldBillsToDelete(db, head, condition, params);
+      for (int32_t table : {head, detail})
+        if (table && TableExists(db, DataTableName(table)))
+          db.Execute("delete from " + SqlName(DataTableName(table)) + " where " + condition,
+                     params);
+      server::MoveChangeMarks(db, head, bills, author);
+    }
     answer = Variant::Int(0);
   });
 }

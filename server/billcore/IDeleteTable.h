@@ -33,7 +33,8 @@ class IDeleteTable {
   // tables first, then simple trees, trees, and the other kinds by kind.
   virtual Variant FillGirdData() = 0;
   // Empties every bill and order table, the cost table and the settlement table: integer 0 when
-  // done, empty when nothing was cleared.
+  // done, empty when nothing was cleared. Both wipes delete each bill as a change of it: its
+  // change version moves on, so a window that read it is told it was deleted.
   virtual Variant DelBillData() = 0;
   // Deletes the bills of one bill or order type (0: of every one) within a range of bill
   // numbers and dates, head and detail rows alike: integer 0 when done, empty when nothing was.

@@ -1,5 +1,6 @@
 #include "server/bills/BillChange.h"
 
+#include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/bills/BillTableSql.h"
@@ -54,6 +55,23 @@ int32_t TakeBillForSave(db::Connection& db, int32_t tableID, int32_t billid, int
                         const server::ChangeAuthor& author) {
   RequireMayChange(HoldBill(db, tableID, billid), read, server::kBillWords.subject, "再次保存");
   return server::MoveChangeMark(db, tableID, billid, author);
+}
+
+Variant ChangeBill(int32_t tableID, int32_t billid, bool stamped, const BillChangeWork& change) {
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& out) {
+    // Found before any lock is taken: it reads the settings files.
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
+    const HeldBill bill = HoldBill(db, tableID, billid);
+    const bool changed = change(db, bill);
+    if (changed)
+      out = Variant::Int(server::MoveChangeMark(db, tableID, billid, author));
+    else
+      server::KeepNothing(db);
+    if (!stamped)
+      out = Variant();
+    else if (!changed)
+      out = Variant::Int(bill.mark.version);
+  });
 }
 
 std::string NumberedBill(int32_t billid) {

@@ -5,9 +5,11 @@
 // it. The mark before the head in every change of a bill: two changes of one bill never wait for
 // each other the other way round, and the second finds what the first left.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "platform/com/Variant.h"
 #include "platform/db/Connection.h"
 #include "server/base/ChangeStamp.h"
 
@@ -37,6 +39,13 @@ void RequireMayChange(const HeldBill& bill, int32_t read, std::string_view subje
 // on as `author`'s change. Answers the new version.
 int32_t TakeBillForSave(db::Connection& db, int32_t tableID, int32_t billid, int32_t read,
                         const server::ChangeAuthor& author);
+
+// One change of a stored bill as a call of its own: the bill held (HoldBill), then `change`, which
+// checks what it needs and answers whether it changed anything. The bill's mark moves on when it
+// did; else nothing is kept. The answer: the bill's version afterwards when `stamped`, else
+// empty.
+using BillChangeWork = std::function<bool(db::Connection&, const HeldBill&)>;
+Variant ChangeBill(int32_t tableID, int32_t billid, bool stamped, const BillChangeWork& change);
 
 // "第<n>号单据", as refusals name a bill.
 std::string NumberedBill(int32_t billid);

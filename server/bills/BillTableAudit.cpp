@@ -24,6 +24,7 @@
 namespace koval {
 namespace {
 
+using billtable::ChangeBill;
 using billtable::NumberedBill;
 using billtable::Table;
 using server::frame::WithTransaction;
@@ -211,27 +212,6 @@ void ReadHeadValue(db::Connection& db, int32_t tableID, int32_t billid, std::str
   if (!rs.IsEOF()) answer = Variant::Int(rs.Fields(0).AsInt());
 }
 
-// One change of a stored bill: the bill held as every change of a bill holds it (BillChange.h),
-// then `change`, which checks what it needs and answers whether it changed anything; the bill's
-// version afterwards is the answer when `stamped` (else the answer stays empty).
-using BillChangeWork = std::function<bool(db::Connection&, const billtable::HeldBill&)>;
-Variant ChangeBill(int32_t tableID, int32_t billid, bool stamped, const BillChangeWork& change) {
-  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& out) {
-    // Found before any lock is taken: it reads the settings files.
-    const server::ChangeAuthor author = server::ThisSessionAuthor();
-    const billtable::HeldBill bill = billtable::HoldBill(db, tableID, billid);
-    const bool changed = change(db, bill);
-    if (changed)
-      out = Variant::Int(server::MoveChangeMark(db, tableID, billid, author));
-    else
-      server::KeepNothing(db);
-    if (!stamped)
-      out = Variant();
-    else if (!changed)
-      out = Variant::Int(bill.mark.version);
-  });
-}
-
 // The orders the bill was made from are counted again in the same transaction: what it took of
 // them is open again. An audited bill is never deleted, whatever the window showed; a bill that
 // is not there (deleted meanwhile, a number mistyped) is told, not answered as deleted.
@@ -252,8 +232,9 @@ bool DeleteBill(db::Connection& db, const billtable::HeldBill& bill, int32_t tab
 bool AuditBill(db::Connection& db, const billtable::HeldBill& bill, int32_t tableID, int32_t billid,
                int32_t read, const std::string& auditor) {
   RequireAuditorFits(auditor);
-  RequireExists(bill, billid, "审核");
+  // A bill deleted since the caller read it is told as such, one never there by its number.
   billtable::RequireMayChange(bill, read, NumberedBill(billid), "再次审核");
+  RequireExists(bill, billid, "审核");
   db.Execute("update " + Table(tableID) + " set l_Aid = 1, l_aidmen = $1 where l_billid = $2",
              {auditor, billid});
   return true;
@@ -262,8 +243,8 @@ bool AuditBill(db::Connection& db, const billtable::HeldBill& bill, int32_t tabl
 // A bill that is not audited stays as it is: nothing is changed and no version moves.
 bool WithdrawAudit(db::Connection& db, const billtable::HeldBill& bill, int32_t tableID,
                    int32_t billid, int32_t read) {
-  RequireExists(bill, billid, "取消审核");
   billtable::RequireMayChange(bill, read, NumberedBill(billid), "");
+  RequireExists(bill, billid, "取消审核");
   if (!bill.audited) return false;
   db.Execute("update " + Table(tableID) + " set l_Aid = 0, l_aidmen = '' where l_billid = $1",
              {billid});

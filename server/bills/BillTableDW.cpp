@@ -12,6 +12,7 @@
 #include "server/base/ColumnRoom.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
+#include "server/bills/BillChange.h"
 #include "server/bills/BillTable.h"
 #include "server/bills/BillTableSql.h"
 
@@ -95,14 +96,21 @@ Variant BillTable::DW_TJD(int32_t /*tableID*/, const std::string& CPID) {
 }
 
 // Deliveries keep the number in their own head control, every other bill type in the common one.
+// The number is a change of the bill, as every other: a window that read the bill before it is
+// told who changed it. The number it holds already changes nothing.
 Variant BillTable::DWSaveSJ(int32_t tableID, int32_t billid, int32_t SJID) {
   const int32_t control =
       tableID == chains::kDwDeliveryBill ? dw::kDeliverySettlementControl : dw::kSettlementControl;
-  return WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
-    db.Execute("update " + Table(tableID) + " set " + billtable::HeadColumn(control) +
-                   " = $1 where l_billid = $2",
-               {SJID, billid});
-  });
+  return billtable::ChangeBill(
+      tableID, billid, false, [&](db::Connection& db, const billtable::HeldBill& bill) {
+        if (!bill.exists) return false;
+        const std::string column = billtable::HeadColumn(control);
+        int64_t stored = 0;
+        db.Execute("update " + Table(tableID) + " set " + column +
+                       " = $1 where l_billid = $2 and " + column + " is distinct from $1",
+                   {SJID, billid}, &stored);
+        return stored > 0;
+      });
 }
 
 // 1 when a plan bill made from sales order billid has itself been received, or a delivery was

@@ -120,6 +120,8 @@ class IBillTable {
   virtual Variant BillTagDW(int32_t tableID, int32_t billid) = 0;
   virtual Variant DelDataDW(int32_t tableID, int32_t billid) = 0;
   virtual Variant DW_TJD(int32_t tableID, const std::string& CPID) = 0;
+  // The settlement number into the bill's head: a change of the bill (its version moves on) when
+  // the number is not the one it holds.
   virtual Variant DWSaveSJ(int32_t tableID, int32_t billid, int32_t SJID) = 0;
   virtual Variant UnAidDW(int32_t tableID, int32_t billid) = 0;
   virtual Variant DelteDDDW(int32_t tableID, int32_t billid) = 0;

@@ -19,10 +19,11 @@ Variant Grid(db::Connection& db, std::string_view sql, const db::Params& params,
 }
 
 // The account-set list: columns 3 and 4 are the user this call logged in with and, in the
-// password's place, an empty text.
+// password's place, an empty text. A list that cannot be read for want of the server says so: the
+// operator would otherwise meet an empty login dialog without a word.
 Variant AccountList(std::string_view where) {
   std::string user = ReadSystemLogin().value_or(ServerLogin{}).user;
-  return OnSystemDatabase(Variant(), kSilent, [&](db::Connection& db, Variant& answer) {
+  return OnSystemDatabase(Variant(), kConnectionOnly, [&](db::Connection& db, Variant& answer) {
     answer = Grid(db,
                   "SELECT l_ZtNumber, l_ZtName, l_Service, $1::varchar, ''::varchar, l_ZtID, "
                   "l_StartDate, l_PaybillDate, l_DatabaseName, l_Bwb, l_Property, l_Extern "

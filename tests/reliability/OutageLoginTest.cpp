@@ -15,12 +15,7 @@
 namespace koval::client {
 namespace {
 
-// Made before the fixture's install and operator read the test server.
-struct OwnServerFirst {
-  test::OwnServer server;
-};
-
-class OutageLoginTest : public OwnServerFirst, public LoginTest {};
+class OutageLoginTest : public test::OwnServerFirst, public LoginTest {};
 
 TEST_F(OutageLoginTest, ALoginDialogOpenedWhileTheServerWasDownReadsItsListsOnceItIsBack) {
   test::MessageBoxes boxes;

@@ -14,12 +14,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Made before the fixture's install and login read the test server.
-struct OwnServerFirst {
-  test::OwnServer server;
-};
-
-class OutageViewTest : public OwnServerFirst, public BillViewTest {};
+class OutageViewTest : public test::OwnServerFirst, public BillViewTest {};
 
 TEST_F(OutageViewTest, AnOutageUnderAWindowLosesNothingAndTheSaveGoesThroughOnceTheServerIsBack) {
   ASSERT_TRUE(OpenWindow());

@@ -1,24 +1,43 @@
 #pragma once
 // Workstations doing a shop's mixed work on one account set at once, each a process of its own
 // with a login of its own, calling the middle tier as Tradedesk and Formsmith call it: new bills
-// saved and audited, a code-table cell and tree rows changed, a whole period queried, and once
-// each a Formsmith modification of the bill the others save, a month settlement and a backup.
-// Every answer is timed and sorted by what it said; at the end the account set is read back to
-// check that no number was given twice, every answered change is stored and every refused one
-// stored nothing. The benchmark runs it for minutes, the tests for seconds.
+// saved, tree rows added and renumbered, a whole period queried, and once each a Formsmith
+// modification of the bill the others save, a month settlement and a backup. Besides, they
+// contend for what every workstation shows at once: a few stored bills (saved over, audited and
+// withdrawn, deleted), a few rows of a code table and one product category, each change made on
+// the version the workstation read, as an open window holds it; one of the rows is held by
+// another workstation meanwhile. Every answer is timed and sorted by what it said; at the end the
+// account set is read back to check that no number was given twice, every refusal was told,
+// every answered change is stored in the order of its version and every refused one stored
+// nothing, and no audited bill changed. The benchmark runs it for minutes, the tests for seconds.
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace koval::soak {
 
-enum class Kind { Save, Audit, CodeTable, Tree, Query, Modification, Settlement, Backup };
-inline constexpr Kind kKinds[] = {Kind::Save,  Kind::Audit,        Kind::CodeTable,  Kind::Tree,
-                                  Kind::Query, Kind::Modification, Kind::Settlement, Kind::Backup};
+// Save: a new bill. BillChange, Audit (and its withdrawal) and Delete: of a shared bill.
+// CodeTable and ProductNode: a cell of a shared row.
+enum class Kind {
+  Save,
+  BillChange,
+  Audit,
+  Delete,
+  CodeTable,
+  ProductNode,
+  Tree,
+  Query,
+  Modification,
+  Settlement,
+  Backup
+};
+inline constexpr Kind kKinds[] = {Kind::Save,         Kind::BillChange,  Kind::Audit, Kind::Delete,
+                                  Kind::CodeTable,    Kind::ProductNode, Kind::Tree,  Kind::Query,
+                                  Kind::Modification, Kind::Settlement,  Kind::Backup};
+// The kinds whose calls contend for what all workstations share.
+bool Shared(Kind kind);
 
 const char* NameOf(Kind kind);
 // How long a call of the kind may wait for what others hold.
@@ -31,9 +50,6 @@ struct Options {
   int callsPerWorkstation = 0;  // 0: no count
   // The program a workstation runs as: its arguments go to WorkstationMain.
   std::vector<std::string> workstationProgram;
-  // Made once the shop is set up, on its account set's database, and kept while the workstations
-  // work: what else goes on in the shop meanwhile (another workstation holding rows, say).
-  std::function<std::shared_ptr<void>(const std::string& database)> meanwhile;
   // What a loaded machine may add to a kind's bound before an answer counts as late.
   std::chrono::milliseconds slack{5000};
 };
@@ -41,6 +57,7 @@ struct Options {
 struct KindFigures {
   long calls = 0;
   long done = 0;
+  long stale = 0;  // refused as changed, deleted or audited by another workstation since it read
   long inUse = 0;  // the bounded refusal: another workstation held what the call needed
   double longestMs = 0;
   std::map<std::string, long> errors;  // what the refusals said, by their text

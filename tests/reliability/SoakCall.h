@@ -1,9 +1,12 @@
 #pragma once
 // What a soak workstation reports of each call, one line to the process that runs the soak:
-//   <kind> <milliseconds> <done|inuse|outdated|fault> <first> <second> <what the operator read>
+//   <kind> <milliseconds> <answer> <first> <second> <read> <after> <digest> <what the operator
+//   read>
 // first and second are what the check at the end needs of the call: a save's number and its
-// tag, an audit's bill and the state it set, a code-table cell's row and tag, a tree row's id
-// and number.
+// tag, a shared bill's number and the content or state the change left, a row's id and tag, a
+// tree row's id and number. read is the version of the shared bill or row the change was made
+// on, after the version it was answered (-1 where there is none); digest is, for an audit, the
+// bill's rows as the workstation read them with that version ("-" where there is none).
 #include <optional>
 #include <sstream>
 #include <string>
@@ -12,9 +15,11 @@
 
 namespace koval::soak {
 
-// Outdated: a save refused because the bill's layout changed between the workstation reading it
-// and the save (a modification applied meanwhile), as a window opened before it is refused.
-enum class Answer { Done, InUse, Outdated, Fault };
+// Stale: refused because another workstation changed, deleted or audited the bill or row since
+// the workstation read it. Outdated: a save refused because the bill's layout changed between
+// the workstation reading it and the save (a modification applied meanwhile), as a window opened
+// before it is refused.
+enum class Answer { Done, Stale, InUse, Outdated, Fault };
 
 struct Call {
   Kind kind = Kind::Save;
@@ -22,6 +27,9 @@ struct Call {
   Answer answer = Answer::Done;
   int first = 0;
   int second = 0;
+  int read = -1;
+  int after = -1;
+  std::string digest = "-";
   std::string told;            // what the operator read, on one line
   bool layoutChanged = false;  // the save's layout was no longer the bill's when it was refused
 };
@@ -30,6 +38,8 @@ inline const char* NameOf(Answer answer) {
   switch (answer) {
     case Answer::Done:
       return "done";
+    case Answer::Stale:
+      return "stale";
     case Answer::InUse:
       return "inuse";
     case Answer::Outdated:
@@ -43,7 +53,8 @@ inline const char* NameOf(Answer answer) {
 inline std::string Line(const Call& call) {
   std::ostringstream line;
   line << static_cast<int>(call.kind) << ' ' << call.ms << ' ' << NameOf(call.answer) << ' '
-       << call.first << ' ' << call.second << ' ' << call.told;
+       << call.first << ' ' << call.second << ' ' << call.read << ' ' << call.after << ' '
+       << (call.digest.empty() ? "-" : call.digest) << ' ' << call.told;
   return line.str();
 }
 
@@ -52,19 +63,18 @@ inline std::optional<Call> ParseCall(const std::string& text) {
   Call call;
   int kind = -1;
   std::string answer;
-  if (!(line >> kind >> call.ms >> answer >> call.first >> call.second)) return std::nullopt;
+  if (!(line >> kind >> call.ms >> answer >> call.first >> call.second >> call.read >> call.after >>
+        call.digest))
+    return std::nullopt;
   if (kind < 0 || kind > static_cast<int>(Kind::Backup)) return std::nullopt;
   call.kind = static_cast<Kind>(kind);
-  if (answer == "done")
-    call.answer = Answer::Done;
-  else if (answer == "inuse")
-    call.answer = Answer::InUse;
-  else if (answer == "outdated")
-    call.answer = Answer::Outdated;
-  else if (answer == "fault")
-    call.answer = Answer::Fault;
-  else
-    return std::nullopt;
+  bool known = false;
+  for (Answer a : {Answer::Done, Answer::Stale, Answer::InUse, Answer::Outdated, Answer::Fault})
+    if (answer == NameOf(a)) {
+      call.answer = a;
+      known = true;
+    }
+  if (!known) return std::nullopt;
   line.get();  // the space before the text
   std::getline(line, call.told);
   return call;

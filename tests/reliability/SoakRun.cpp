@@ -19,6 +19,7 @@
 #include "tests/reliability/SoakShop.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TableHold.h"
 #include "tests/support/TempInstall.h"
 #include "tests/support/Workstation.h"
 
@@ -27,11 +28,17 @@ namespace koval::soak {
 const char* NameOf(Kind kind) {
   switch (kind) {
     case Kind::Save:
-      return "save";
+      return "new bill";
+    case Kind::BillChange:
+      return "bill change";
     case Kind::Audit:
       return "audit";
+    case Kind::Delete:
+      return "delete";
     case Kind::CodeTable:
-      return "code-table";
+      return "code table";
+    case Kind::ProductNode:
+      return "product node";
     case Kind::Tree:
       return "tree";
     case Kind::Query:
@@ -55,6 +62,19 @@ std::chrono::milliseconds BoundOf(Kind kind) {
       return server::kLongWorkLockWait;
     default:
       return server::kLockWait;
+  }
+}
+
+bool Shared(Kind kind) {
+  switch (kind) {
+    case Kind::BillChange:
+    case Kind::Audit:
+    case Kind::Delete:
+    case Kind::CodeTable:
+    case Kind::ProductNode:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -104,6 +124,8 @@ void Tally(const Call& call, KindFigures& figures) {
   figures.longestMs = std::max(figures.longestMs, call.ms);
   if (call.answer == Answer::Done)
     ++figures.done;
+  else if (call.answer == Answer::Stale)
+    ++figures.stale;
   else if (call.answer == Answer::InUse)
     ++figures.inUse;
   if (call.answer != Answer::Done)
@@ -122,7 +144,7 @@ Outcome Run(const Options& options) {
   test::AccountSet accountSet;
   test::Workstation workstation(test::Workstation::Login{.ztId = accountSet.ztId()},
                                 {"Billcore", "Gatehouse", "Vaultkeep"});
-  Shop shop = SetUpShop(accountSet, options.workstations);
+  Shop shop = SetUpShop(accountSet);
   shop.backupFile = (workstation.install().folder() / "soak.bak").string();
 
   std::random_device seeds;
@@ -132,8 +154,8 @@ Outcome Run(const Options& options) {
     for (const std::string& argument :
          {std::to_string(k), std::to_string(options.duration.count()),
           std::to_string(options.callsPerWorkstation), std::to_string(accountSet.ztId()),
-          accountSet.name(), std::to_string(shop.productNode), std::to_string(CodeRow(k)),
-          shop.backupFile, std::to_string(seeds())})
+          accountSet.name(), std::to_string(shop.productNode), shop.backupFile,
+          std::to_string(seeds())})
       argv.push_back(argument);
     heard.push_back(std::make_unique<Heard>(argv));
   }
@@ -141,8 +163,11 @@ Outcome Run(const Options& options) {
   std::vector<std::string> unready;
   for (int k = 0; k < options.workstations; ++k)
     if (!heard[k]->Ready()) unready.push_back(std::to_string(k));
-  std::shared_ptr<void> meanwhile =
-      options.meanwhile ? options.meanwhile(accountSet.name()) : nullptr;
+  // Another workstation in the middle of changing one of the shared rows, as a save in another
+  // shop holds it: a change of it meets "in use".
+  auto held = std::make_unique<test::TableHold>(
+      accountSet.name(), "ta_72", "l_id = " + std::to_string(kHeldCodeRow),
+      test::Holding{.asInAShop = true, .work = server::Work::Change});
   const Clock::time_point start = Clock::now();
   for (auto& station : heard) station->Go();
 
@@ -165,7 +190,7 @@ Outcome Run(const Options& options) {
     }
   }
   outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  meanwhile.reset();
+  held.reset();
   outcome.checks.push_back({"every workstation logged in, worked and ended",
                             unready.empty() && unfinished.empty()
                                 ? ""
@@ -178,17 +203,19 @@ Outcome Run(const Options& options) {
 
 void Print(const Outcome& outcome, std::FILE* to) {
   std::fprintf(to,
-               "%.0f s of work; per kind: calls, done, in use elsewhere, other errors,"
-               " longest answer (its bound of waiting)\n",
+               "%.0f s of work; per kind: calls, done, contended (made on an old version, in use"
+               " elsewhere), other refusals, longest answer (its bound of waiting)\n",
                outcome.seconds);
   for (Kind kind : kKinds) {
     const auto found = outcome.kinds.find(kind);
     const KindFigures figures = found == outcome.kinds.end() ? KindFigures{} : found->second;
-    std::fprintf(
-        to, "  %-13s %6ld calls %6ld done %5ld in use %4ld other  longest %7.0f ms (%lld ms)\n",
-        NameOf(kind), figures.calls, figures.done, figures.inUse,
-        figures.calls - figures.done - figures.inUse, figures.longestMs,
-        static_cast<long long>(BoundOf(kind).count()));
+    std::fprintf(to,
+                 "  %-13s %6ld calls %6ld done %5ld contended (%ld stale, %ld in use) %4ld other"
+                 "  longest %7.0f ms (%lld ms)\n",
+                 NameOf(kind), figures.calls, figures.done, figures.stale + figures.inUse,
+                 figures.stale, figures.inUse,
+                 figures.calls - figures.done - figures.stale - figures.inUse, figures.longestMs,
+                 static_cast<long long>(BoundOf(kind).count()));
     for (const auto& [told, count] : figures.errors)
       std::fprintf(to, "      %5ld  %s\n", count, told.c_str());
   }

@@ -1,6 +1,6 @@
 #pragma once
 // The shop the soak workstations work in, and the marks their calls leave, by which the check at
-// the end finds what each answered call stored: a save's maker, a code-table cell's text and a
+// the end finds what each answered call stored: a save's maker, a shared row's cell text and a
 // tree row's number name the workstation and its call.
 #include <cstdint>
 #include <ctime>
@@ -8,6 +8,7 @@
 
 #include "platform/com/Variant.h"
 #include "tests/reliability/SavedBills.h"
+#include "tests/reliability/Soak.h"
 
 namespace koval::soak {
 
@@ -17,12 +18,14 @@ using reliability::kReceipt;
 inline const std::string kReceiptHead = reliability::kHead;
 constexpr int kReceiptRows = 5;
 // A bill window opened on the bill's definitions as they stand sends a cell for each of its
-// fields: those beyond the delivered ones (a modification's) are left empty.
-inline std::string ReceiptGrid(int addedFields) {
+// fields: those beyond the delivered ones (a modification's) are left empty. Rows of the product
+// kProduct; row r moves RowQuantity(r), or quantity + r of a given quantity.
+inline std::string ReceiptGrid(int addedFields, int quantity = 0) {
   std::string grid;
   for (int r = 0; r < kReceiptRows; ++r) {
-    const std::string row = reliability::Grid(r + 1).substr(reliability::Grid(r).size());
-    grid += row.substr(0, row.size() - 2);
+    const int moved = quantity ? quantity + r : reliability::RowQuantity(r);
+    grid += std::to_string(reliability::kProduct) + "," + std::to_string(moved) + ",0,3.5," +
+            std::to_string(moved * 3.5) + ",";
     for (int added = 0; added < addedFields; ++added) grid += "'',";
     grid += "\t;";
   }
@@ -35,17 +38,45 @@ inline const std::string kAddedField = "备注";
 inline const std::string kQueryHead = "1,2";
 inline const std::string kQueryGrid = "88,72,3017,2017";
 
-// The warehouses' code table and their name column; each workstation changes a row of its own.
+// The bills every workstation shows and changes: stored at the start under these numbers, with a
+// bill above them that no one deletes, so that no new bill is given one of their numbers.
+constexpr int kSharedBills[] = {1, 2, 3, 4};
+constexpr int kAboveSharedBills = 5;
+// The row fields of a receipt by which the soak knows its rows: product, quantity, price, amount.
+inline const std::string kRowDigestColumns = "l_id, l_88, l_72, l_3017, l_2017";
+
+// A shared row: a cell of a code table or of the product tree, changed as its window sends it.
+struct SharedRow {
+  Kind kind;
+  int32_t table;
+  int32_t column;
+  int32_t id;  // 0: the product category, found at the start
+};
+// Rows of the warehouses' code table and the name of the category of product kProduct (ta_8, the
+// product tree's nodes); the code table's second row is held by another workstation throughout.
 constexpr int32_t kCodeTable = 72;
 constexpr int32_t kCodeColumn = 3013;
-inline int32_t CodeRow(int workstation) {
-  return 9001 + workstation;
-}
-// The product tree's rows: every workstation adds rows under the node of kProduct.
+constexpr int32_t kProductNodeTable = 8;
+constexpr int32_t kProductNodeName = 3002;
+inline constexpr SharedRow kSharedRows[] = {
+    {Kind::CodeTable, kCodeTable, kCodeColumn, 9001},
+    {Kind::CodeTable, kCodeTable, kCodeColumn, 9002},
+    {Kind::CodeTable, kCodeTable, kCodeColumn, 9003},
+    {Kind::ProductNode, kProductNodeTable, kProductNodeName, 0},
+};
+constexpr int32_t kHeldCodeRow = 9002;
+// The product tree's rows: every workstation adds rows under the category of kProduct.
 constexpr int32_t kProductTable = 9;
 
 inline std::string SaveTag(int workstation, int call) {
   return "S" + std::to_string(workstation) + "-" + std::to_string(call);
+}
+// What a save over a shared bill moves: its first row this quantity, each next row one more.
+inline int SharedContent(int workstation, int call) {
+  return 1000 * (workstation + 1) + call + 1;
+}
+inline std::string AuditorOf(int workstation) {
+  return "审核" + std::to_string(workstation);
 }
 inline std::string CellTag(int workstation, int call) {
   return "C" + std::to_string(workstation) + "-" + std::to_string(call);

@@ -2,22 +2,27 @@
 // installation and system database (the environment), writes "ready", waits for "go", then calls
 // the middle tier until its time or its count is up, reporting each call (SoakCall.h), and
 // writes "end". Its one-off work (a modification, a settlement, a backup) comes a third, a half
-// and two thirds of the way through.
+// and two thirds of the way through. The shared bills and rows it shows as a window shows them:
+// read once with their version, changed on that version, read again only once a change of its
+// own is refused as made on an old one.
 //
 //   <program> <index> <seconds> <calls> <account set id> <account set database> <product node>
-//             <code-table row> <backup file> <seed>
+//             <backup file> <seed>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/BillSaveRecord.h"
 #include "common/serverframe/MethodFrame.h"
@@ -25,6 +30,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageHook.h"
 #include "server/admin/vaultkeep/IDatabase.h"
+#include "server/base/ChangeStamp.h"
 #include "server/billcore/IAlterData.h"
 #include "server/bills/IBillTable.h"
 #include "server/period/IMonthSettle.h"
@@ -32,6 +38,7 @@
 #include "server/trees/IQueryBill.h"
 #include "server/trees/ITree.h"
 #include "tests/reliability/SoakCall.h"
+#include "tests/reliability/SoakChecks.h"
 #include "tests/reliability/SoakShop.h"
 #include "tests/support/DesignerRows.h"
 #include "tests/support/TestServer.h"
@@ -59,6 +66,10 @@ std::string ToldText(const ui::MessageRecorder& messages) {
   return told;
 }
 
+bool Contains(const std::string& text, std::string_view part) {
+  return text.find(part) != std::string::npos;
+}
+
 struct Args {
   int index = 0;
   double seconds = 0;
@@ -66,10 +77,26 @@ struct Args {
   int ztId = 0;
   std::string database;
   int productNode = 0;
-  int codeRow = 0;
   std::string backupFile;
   unsigned seed = 0;
 };
+
+// A shared bill as this workstation's window shows it.
+struct BillView {
+  bool known = false;
+  int version = 0;
+  bool exists = false;
+  bool audited = false;
+  std::string digest;  // its rows as read with the version; empty once this workstation saved
+};
+
+// What the workstation does next: one kind of work, each kind in every round of its work.
+// A change of a shared bill is what the step names where the bill as read allows it: a bill read
+// as audited has its audit withdrawn, one read as deleted is stored again.
+enum class Step { Save, BillChange, Audit, Delete, CodeTable, ProductNode, Tree, Query };
+constexpr Step kRound[] = {Step::Save,        Step::Save,   Step::Save,      Step::BillChange,
+                           Step::Audit,       Step::Delete, Step::CodeTable, Step::CodeTable,
+                           Step::ProductNode, Step::Tree,   Step::Query};
 
 class ShopWorkstation {
  public:
@@ -109,9 +136,9 @@ class ShopWorkstation {
 
  private:
   // Runs one call and reports it; `call` answers whether the service said it was done.
-  // The call may fill in what the check needs of it once it is answered (a new number or id).
-  void Report(Kind kind, int first, int second, const std::function<bool(Call&)>& call) {
-    Call report{.kind = kind, .first = first, .second = second};
+  // The call may fill in what the check needs of it once it is answered (a new number or id, the
+  // version after). Answers the report.
+  Call Report(Call report, const std::function<bool(Call&)>& call) {
     messages_.Clear();
     const Clock::time_point start = Clock::now();
     const bool done = call(report);
@@ -121,22 +148,38 @@ class ShopWorkstation {
       report.answer = Answer::Done;
     else if (!done && IsInUse(report.told))
       report.answer = Answer::InUse;
+    else if (!done && Shared(report.kind) && IsStale(report.told))
+      report.answer = Answer::Stale;
     else if (!done && report.layoutChanged && IsRowWidthRefused(report.told))
       report.answer = Answer::Outdated;
     else
       report.answer = Answer::Fault;
     Say(Line(report));
+    return report;
+  }
+  void Report(Kind kind, int first, int second, const std::function<bool(Call&)>& call) {
+    Report(Call{.kind = kind, .first = first, .second = second}, call);
   }
 
   static bool IsRowWidthRefused(const std::string& told) {
-    return told.find("数据个数与明细字段数不符") != std::string::npos;
+    return Contains(told, "数据个数与明细字段数不符");
   }
 
   static bool IsInUse(const std::string& told) {
     const std::string inUse = server::InUseElsewhereText("");
     // The text names the holder's work between its two parts when it is known.
     const std::string head = inUse.substr(0, inUse.find(','));
-    return told.rfind(head, 0) == 0 && told.find(" / ") == std::string::npos;
+    return told.rfind(head, 0) == 0 && !Contains(told, " / ");
+  }
+
+  // Changed or deleted since it was read, or audited since, as the refusals name them.
+  static bool IsStale(const std::string& told) {
+    if (Contains(told, " / ")) return false;
+    for (const server::ChangeWords& words : {server::kBillWords, server::kRowWords})
+      if (told == words.gone || (told.rfind(std::string(words.subject) + "已被", 0) == 0 &&
+                                 Contains(told, "修改,请重新打开后再改!")))
+        return true;
+    return Contains(told, "审核,不能");
   }
 
   bool OneOffDue(double progress) const {
@@ -165,35 +208,63 @@ class ShopWorkstation {
     }
   }
 
+  // Every kind of work comes once or more in each round, in an order of the workstation's own.
   void Mixed(int i) {
-    const int pick = std::uniform_int_distribution<int>(0, 99)(random_);
-    if (pick < 40 || saved_.empty()) return Save(i);
-    if (pick < 55) return Audit();
-    if (pick < 70) return ChangeCell(i);
-    if (pick < 80) return EditTree(i);
-    return Query();
+    if (round_.empty()) {
+      round_.assign(std::begin(kRound), std::end(kRound));
+      std::shuffle(round_.begin(), round_.end(), random_);
+    }
+    const Step step = round_.back();
+    round_.pop_back();
+    switch (step) {
+      case Step::Save:
+        return Save(i);
+      case Step::BillChange:
+      case Step::Audit:
+      case Step::Delete:
+        return ChangeSharedBill(step, i);
+      case Step::CodeTable:
+        // The code table's rows in turn, from one of the workstation's own.
+        return ChangeSharedRow(kSharedRows[(args_.index + codeTableTurn_++) % 3], i);
+      case Step::ProductNode:
+        return ChangeSharedRow(kSharedRows[3], i);
+      case Step::Tree:
+        return EditTree(i);
+      case Step::Query:
+        return Query();
+    }
   }
 
   // A new purchase receipt as the bill window saves one, its maker the call's tag.
   void Save(int i) {
     Report(Kind::Save, 0, i, [&](Call& call) {
-      BillSaveRecord record;
-      record.IsNew = 1;
-      record.Date = BillDate();
-      record.RecordMen = SaveTag(args_.index, i);
-      auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
-      const int fields = BodyFields();
-      const Variant answer = bills->SaveBillDataStamped(kReceipt, record.ToVariant(),
-                                                        ReceiptGrid(fields - deliveredFields_),
-                                                        kReceiptHead, "", "", -1);
-      if (bills.Failed() || !answer.isIntList() || answer.intList().at(0) <= 0) {
-        call.layoutChanged = BodyFields() != fields;
-        return false;
-      }
-      call.first = answer.intList().at(0);
-      saved_.push_back(call.first);
+      const std::optional<Variant> answer = SaveReceipt(0, -1, SaveTag(args_.index, i), 0, call);
+      if (!answer) return false;
+      call.first = answer->intList().at(0);
       return true;
     });
+  }
+
+  // The receipt as a bill window sends it, with the layout the window read: {number, version},
+  // or nullopt when it was not saved.
+  std::optional<Variant> SaveReceipt(int number, int readStamp, const std::string& maker,
+                                     int quantity, Call& call) {
+    BillSaveRecord record;
+    record.IsNew = number == 0 ? 1 : 0;
+    record.BillID = number;
+    record.Date = BillDate();
+    record.RecordMen = maker;
+    auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
+    const int fields = BodyFields();
+    const Variant answer = bills->SaveBillDataStamped(
+        kReceipt, record.ToVariant(), ReceiptGrid(fields - deliveredFields_, quantity),
+        kReceiptHead, "", "", readStamp);
+    if (bills.Failed() || !answer.isIntList() || answer.intList().size() != 2 ||
+        answer.intList().at(0) <= 0) {
+      call.layoutChanged = BodyFields() != fields;
+      return std::nullopt;
+    }
+    return answer;
   }
 
   int BodyFields() {
@@ -203,36 +274,117 @@ class ShopWorkstation {
         .AsInt();
   }
 
-  // One of this workstation's bills audited, or its audit taken back.
-  void Audit() {
-    const int bill = saved_[std::uniform_int_distribution<size_t>(0, saved_.size() - 1)(random_)];
-    const int state = audited_.count(bill) ? 0 : 1;
-    Report(Kind::Audit, bill, state, [&](Call&) {
-      auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
-      if (state)
-        bills->SetAid(kReceipt, bill, "审核人");
-      else
-        bills->CanelAid(kReceipt, bill);
-      if (bills.Failed()) return false;
-      if (state)
-        audited_.insert(bill);
-      else
-        audited_.erase(bill);
-      return true;
-    });
+  // A shared bill read as a window opens it: its version first, then the bill.
+  BillView OpenBill(int bill) {
+    BillView view;
+    auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
+    const Variant stamp = bills->BillStamp(kReceipt, bill);
+    if (bills.Failed() || !stamp.isInt()) return view;
+    view.version = stamp.asInt();
+    db::Recordset head = definitions_.Execute(
+        "select count(*), coalesce(max(l_aid), 0) from ta_14 where l_billid = $1", {bill});
+    view.exists = head.Fields(0).AsInt() > 0;
+    view.audited = head.Fields(1).AsInt() > 0;
+    view.digest = RowsDigest(definitions_, bill);
+    view.known = true;
+    return view;
   }
 
-  // This workstation's row of the warehouses' code table, its name changed as the code-table
-  // window sends it, with the row's version the window read.
-  void ChangeCell(int i) {
-    Report(Kind::CodeTable, args_.codeRow, i, [&](Call&) {
+  // One of the shared bills, changed as it was read: saved over (or stored again once read as
+  // deleted), audited, its audit withdrawn, or deleted.
+  void ChangeSharedBill(Step step, int i) {
+    const int bill = kSharedBills[std::uniform_int_distribution<size_t>(
+        0, std::size(kSharedBills) - 1)(random_)];
+    BillView& view = bills_[bill];
+    if (!view.known) view = OpenBill(bill);
+    if (!view.known) return;
+    Call call{.first = bill, .read = view.version};
+    if (!view.exists || (!view.audited && step == Step::BillChange)) {
+      // Its rows are the call's own (SharedContent), and its maker the call's tag.
+      call.kind = Kind::BillChange;
+      call.second = i;
+      call = Report(call, [&](Call& c) {
+        const std::optional<Variant> answer = SaveReceipt(
+            bill, view.version, SaveTag(args_.index, i), SharedContent(args_.index, i), c);
+        if (!answer) return false;
+        c.after = answer->intList().at(1);
+        return true;
+      });
+      if (call.answer == Answer::Done)
+        view = {.known = true, .version = call.after, .exists = true};
+    } else if (view.audited || step == Step::Audit) {
+      // An audit is made on rows the window read.
+      if (!view.audited && view.digest.empty()) view = OpenBill(bill);
+      if (!view.known || !view.exists) return;
+      // The state it leaves: 1 audited by this workstation, 0 withdrawn.
+      call = {.kind = Kind::Audit,
+              .first = bill,
+              .second = view.audited ? 0 : 1,
+              .read = view.version,
+              .digest = view.digest};
+      call = Report(call, [&](Call& c) {
+        auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
+        const Variant answer =
+            c.second ? bills->SetAidStamped(kReceipt, bill, AuditorOf(args_.index), view.version)
+                     : bills->CanelAidStamped(kReceipt, bill, view.version);
+        if (bills.Failed() || !answer.isInt()) return false;
+        c.after = answer.asInt();
+        return true;
+      });
+      if (call.answer == Answer::Done) {
+        view.version = call.after;
+        view.audited = call.second == 1;
+      }
+    } else {
+      call.kind = Kind::Delete;
+      call = Report(call, [&](Call& c) {
+        auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
+        const Variant answer = bills->BillDelStamped(kReceipt, bill, view.version);
+        if (bills.Failed() || !answer.isInt()) return false;
+        c.after = answer.asInt();
+        return true;
+      });
+      if (call.answer == Answer::Done)
+        view = {.known = true, .version = call.after, .exists = false, .digest = "-"};
+    }
+    // Refused (as made on an old bill, say): the window reads it again.
+    if (call.answer != Answer::Done) view.known = false;
+  }
+
+  // A shared row's cell as its window sends it, with the row's version the window read.
+  void ChangeSharedRow(const SharedRow& row, int i) {
+    const int32_t id = row.id ? row.id : args_.productNode;
+    std::optional<int>& version = rowVersions_[{row.table, id}];
+    if (!version) version = ReadRowVersion(row.table, id);
+    if (!version) return;
+    Call call{.kind = row.kind, .first = id, .second = i, .read = *version};
+    call = Report(call, [&](Call& c) {
       auto table = com::CreateInstance<IAlterData>("Billcore.AlterData");
-      const Variant answer = table->AlterStamped(kCodeTable, "", kCodeColumn, args_.codeRow,
-                                                 CellTag(args_.index, i), 1, cellStamp_);
-      if (table.Failed() || !answer.isIntList() || answer.intList().at(0) != 1) return false;
-      cellStamp_ = answer.intList().at(1);
+      const Variant answer =
+          table->AlterStamped(row.table, "", row.column, id, CellTag(args_.index, i), 1, *version);
+      if (table.Failed() || !answer.isIntList() || answer.intList().size() != 2 ||
+          answer.intList().at(0) != 1)
+        return false;
+      c.after = answer.intList().at(1);
       return true;
     });
+    // Refused as made on an old version: the window reads the list again; held elsewhere, the
+    // row stays as read.
+    if (call.answer == Answer::Done)
+      version = call.after;
+    else if (call.answer != Answer::InUse)
+      version.reset();
+  }
+
+  // The version of a row as its window reads it with the list: nullopt when it could not be read.
+  std::optional<int> ReadRowVersion(int32_t table, int32_t id) {
+    auto alter = com::CreateInstance<IAlterData>("Billcore.AlterData");
+    const Variant stamps = alter->RowStamps(table);
+    if (alter.Failed() || !stamps.isIntList()) return std::nullopt;
+    const std::vector<int32_t>& pairs = stamps.intList();
+    for (size_t k = 0; k + 1 < pairs.size(); k += 2)
+      if (pairs[k] == id) return pairs[k + 1];
+    return 0;
   }
 
   // A product row added under the node, then renumbered, as the tree window does.
@@ -307,19 +459,20 @@ class ShopWorkstation {
   Args args_;
   std::mt19937 random_;
   ui::MessageRecorder messages_;
-  std::vector<int> saved_;
-  std::set<int> audited_;
   db::Connection definitions_;  // read as a bill window opened for each save reads them
   int deliveredFields_ = 0;
-  int cellStamp_ = 0;
+  std::vector<Step> round_;
+  std::map<int, BillView> bills_;
+  std::map<std::pair<int32_t, int32_t>, std::optional<int>> rowVersions_;
+  int codeTableTurn_ = 0;
   int treeRow_ = 0;
 };
 
 }  // namespace
 
 int WorkstationMain(int argc, char** argv) {
-  if (argc != 10) {
-    std::fprintf(stderr, "a soak workstation takes 9 arguments, not %d\n", argc - 1);
+  if (argc != 9) {
+    std::fprintf(stderr, "a soak workstation takes 8 arguments, not %d\n", argc - 1);
     return 2;
   }
   Args args{.index = std::atoi(argv[1]),
@@ -328,9 +481,8 @@ int WorkstationMain(int argc, char** argv) {
             .ztId = std::atoi(argv[4]),
             .database = argv[5],
             .productNode = std::atoi(argv[6]),
-            .codeRow = std::atoi(argv[7]),
-            .backupFile = argv[8],
-            .seed = static_cast<unsigned>(std::strtoul(argv[9], nullptr, 10))};
+            .backupFile = argv[7],
+            .seed = static_cast<unsigned>(std::strtoul(argv[8], nullptr, 10))};
   return ShopWorkstation(args).Run();
 }
 

@@ -50,4 +50,12 @@ class OwnServer {
   std::string port_;
 };
 
+// A view test's first base, so that the server is made before the fixture's install and login
+// read the test server:
+//
+//   class OutageViewTest : public test::OwnServerFirst, public BillViewTest {};
+struct OwnServerFirst {
+  OwnServer server;
+};
+
 }  // namespace koval::test

@@ -25,12 +25,7 @@ constexpr int32_t kUnits = 1;
 
 class CBankDlgTest : public MasterTest {
  protected:
-  void SetUp() override {
-    theApp.CurrentModuleKind = 1;
-    Exec("insert into ta_1 (l_id, l_1) values (10000, '个'), (20000, '米')");
-    Exec("insert into ta_ID (l_id, l_tablenameid, l_type) values (10000, 1, 1), (20000, 1, 1)");
-    LogInWithAllRights({kUnits});
-  }
+  void SetUp() override { LogInOverUnits(); }
 };
 
 TEST_F(CBankDlgTest, TheGridShowsTheTableAndAClickedCellIsEditedInPlace) {

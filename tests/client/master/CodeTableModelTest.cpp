@@ -3,14 +3,19 @@
 // the grid printed and exported.
 #include <filesystem>
 #include <functional>
+#include <regex>
 
 #include "client/master/CodeTableModel.h"
 #include "client/shell/CTradedeskApp.h"
+#include "common/serverframe/MethodFrame.h"
 #include "platform/com/CreateObject.h"
 #include "platform/text/Gbk.h"
 #include "server/billcore/ICreateTable.h"
 #include "tests/client/master/MasterFixture.h"
+#include "tests/support/Command.h"
+#include "tests/support/TableHold.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Workstation.h"
 #include "tests/support/client/PrintEngine.h"
 
 namespace koval::client::master {
@@ -406,6 +411,36 @@ TEST_F(CodeTableModelTest, EachWindowWorksInItsOwnSession) {
   keeperWindow.Preview();
   EXPECT_EQ(Shown(), (Lines{"创建中间层组件失败"}));
   EXPECT_EQ(theApp.EditState, 0);
+}
+
+// A list that cannot be read again (the table held elsewhere as it is refreshed) leaves the rows
+// it shows and the versions they were read at: a row another workstation (a program of its own)
+// changed meanwhile is told as changed when the operator changes it, and not stored over.
+TEST_F(CodeTableModelTest, AListThatCannotBeReadAgainKeepsTheVersionsOfTheRowsItShows) {
+  LogInWithAllRights({kUnits});
+  CodeTableModel model{app_};
+  model.Open(kUnits);
+  const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  int status = -1;
+  const std::string output = test::CallAsWorkstation(
+      KOVAL_MTCALL, other.computerName(), "Billcore.AlterData Alter 1 aa 1 20000 米乙 1", status);
+  ASSERT_EQ(status, 0) << output;
+  {
+    const test::TableHold hold(client_.accountSet().name(), {"ta_1"});
+    model.Refresh();
+  }
+  EXPECT_EQ(Shown(), Lines{server::kInUseElsewhere});
+  EXPECT_EQ(Rows(model), (Lines{"1|个", "2|米", "3|箱"}));
+
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  Type(model, 2, 2, "米丙");
+  const Lines told = Shown();
+  ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+  EXPECT_TRUE(std::regex_match(told[0], std::regex("此行数据已被" + other.computerName() +
+                                                   "/王五于.+修改,请重新打开后再改!")))
+      << told[0];
+  EXPECT_EQ(Unit(20000), "米乙");
+  EXPECT_EQ(Rows(model), (Lines{"1|个", "2|米乙", "3|箱"}));
 }
 
 }  // namespace

@@ -42,6 +42,13 @@ void MasterTest::LogInWithAllRights(const std::vector<int32_t>& modules) {
   LogIn(modules, all);
 }
 
+void MasterTest::LogInOverUnits() {
+  theApp.CurrentModuleKind = 1;
+  Exec("insert into ta_1 (l_id, l_1) values (10000, '个'), (20000, '米')");
+  Exec("insert into ta_ID (l_id, l_tablenameid, l_type) values (10000, 1, 1), (20000, 1, 1)");
+  LogInWithAllRights({1});
+}
+
 void MasterTest::Click(ui::FlexGrid& grid, int row, int col) {
   grid.scrollTo(grid.model()->index(row - grid.FixedRows(), col - grid.FixedCols()));
   test::ClickCell(grid, row, col);

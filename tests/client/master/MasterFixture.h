@@ -34,6 +34,10 @@ class MasterTest : public ::testing::Test {
   void LogIn(const std::vector<int32_t>& modules, const std::vector<FineRightName>& fineRights);
   // Every fine right of the modules.
   void LogInWithAllRights(const std::vector<int32_t>& modules);
+  // The code table 计量单位 (ta_1) holding 个 (row 10000) and 米 (row 20000), its window's kind
+  // chosen and an operator logged in with every right of it, as the code-table window's tests
+  // begin.
+  void LogInOverUnits();
   int32_t FineRightId(int32_t table, const std::string& name) const;
 
   // The window of a module, made, given its record and shown as the main view does.

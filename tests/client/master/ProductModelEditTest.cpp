@@ -3,13 +3,18 @@
 // found by its help code and by the filter, and the locate filter; every value checked in the
 // account set.
 #include <functional>
+#include <regex>
 
 #include "client/master/PickerModel.h"
 #include "client/master/ProductFilterModel.h"
+#include "common/serverframe/MethodFrame.h"
 #include "platform/com/CreateObject.h"
 #include "server/billcore/ICreateTable.h"
 #include "server/trees/ITree.h"
 #include "tests/client/master/ProductFixture.h"
+#include "tests/support/Command.h"
+#include "tests/support/TableHold.h"
+#include "tests/support/Workstation.h"
 
 namespace koval::client::master {
 namespace {
@@ -554,6 +559,58 @@ TEST_F(ProductModelEditTest, AProductIsFoundByItsHelpCodeAndByTheFilter) {
   ASSERT_TRUE(filter.Confirm({"", ""}, "BS"));
   model.Locate(filter.Names(), filter.Values());
   EXPECT_EQ(GridRows(model, 3), (Lines{"001|扳手"}));
+}
+
+// The tree and a node's products that cannot be read again (their table held elsewhere as the
+// window refreshes) stay as shown, with the versions they were read at: a node and a product
+// another workstation (a program of its own) renamed meanwhile are told as changed when the
+// operator changes them, and not stored over.
+TEST_F(ProductModelEditTest, ATreeOrProductsThatCannotBeReadAgainKeepTheVersionsTheyShow) {
+  LogInWithAllRights({kProducts});
+  ProductModel model{app_};
+  model.Open(kProducts, 2);
+  Select(model, "005 称重产品");
+  const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  const std::string changed =
+      "此行数据已被" + other.computerName() + "/王五于.+修改,请重新打开后再改!";
+  struct Case {
+    const char* what;
+    const char* table;
+    const char* renamed;  // the other workstation's call
+    int row;
+    const char* heading;
+    std::string query;
+    const char* stored;
+  } cases[] = {
+      {"a node", "ta_8", "Billcore.AlterData Alter 8 aa 3002 50000 称重乙 1", 5, "类别名称",
+       "select l_3002 from ta_8 where l_id = 50000", "称重乙"},
+      {"a product", "ta_9", "Billcore.AlterData Alter 9 aa 20 50005 螺丝乙 1", 2, "品名",
+       "select l_20 from ta_9 where l_id = 50005", "螺丝乙"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.table == std::string("ta_9")) model.Detail();
+    const Lines shown = GridRows(model, 3);
+    const Lines labels = Labels(model);
+    int status = -1;
+    const std::string output =
+        test::CallAsWorkstation(KOVAL_MTCALL, other.computerName(), c.renamed, status);
+    ASSERT_EQ(status, 0) << output;
+    {
+      const test::TableHold hold(client_.accountSet().name(), {c.table});
+      model.Refresh();
+    }
+    EXPECT_EQ(Shown(), Lines{server::kInUseElsewhere});
+    EXPECT_EQ(GridRows(model, 3), shown);
+    EXPECT_EQ(Labels(model), labels);
+
+    messages_.SetAnswer(ui::MessageResult::Yes);
+    Type(model, c.row, Column(model, c.heading), "丙");
+    const Lines told = Shown();
+    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+    EXPECT_TRUE(std::regex_match(told[0], std::regex(changed))) << told[0];
+    EXPECT_EQ(Query(c.query), Lines{c.stored});
+  }
 }
 
 }  // namespace

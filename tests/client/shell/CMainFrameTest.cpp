@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
+#include <memory>
 
 #include "client/shell/CAboutOurSoftDlg.h"
 #include "client/shell/CSplash.h"
@@ -21,6 +23,7 @@
 #include "platform/ipc/NamedMutex.h"
 #include "platform/registry/Registry.h"
 #include "tests/client/shell/LoginFixture.h"
+#include "tests/support/TableHold.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
@@ -175,20 +178,49 @@ TEST_F(CMainFrameTest, TheTitleNamesTheSessionAfterAPaint) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
+// A session row that cannot be read is told once, not at every paint, and the title stays; a
+// server out of reach is not told at a paint (no operator's doing: the workstation says when it
+// answers again, and every command that needs it tells the network fault).
 TEST_F(CMainFrameTest, AnUnreadableSessionIsToldOnceAndTheTitleStays) {
-  frame_->setWindowTitle("old title");
   const test::TestServer& s = test::TestServer::Get();
-  ASSERT_TRUE(server::WriteSystemSettings(client_.folder().string(),
-                                          {"SQLSERVER", "127.0.0.1,1", s.user, s.password}));
-  // Two paints of the shown frame (the title is read after each).
+  // The last case leaves the settings naming the server out of reach.
+  struct Case {
+    const char* why;
+    std::function<std::shared_ptr<void>()> meanwhile;
+    Lines told;
+  } cases[] = {
+      {"the session rows held elsewhere",
+       [&]() -> std::shared_ptr<void> {
+         return std::make_shared<test::TableHold>(client_.workstation().systemDatabase().name(),
+                                                  std::vector<std::string>{"l_CurrUser"});
+       },
+       Lines{"数据库没有打开"}},
+      {"the server out of reach",
+       [&]() -> std::shared_ptr<void> {
+         EXPECT_TRUE(server::WriteSystemSettings(client_.folder().string(),
+                                                 {"SQLSERVER", "127.0.0.1,1", s.user, s.password}));
+         return nullptr;
+       },
+       Lines{}},
+  };
+  // Shown on the screen first: a repaint of a window the X server has not shown yet paints nothing.
   test::ShowOnDesktop(*frame_);
-  for (int paint = 0; paint < 2; ++paint) {
-    frame_->repaint();
-    // The read the paint asked for has come round.
-    ASSERT_TRUE(test::AwaitPostedCalls());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    frame_->setWindowTitle("old title");
+    messages_.Clear();
+    {
+      const std::shared_ptr<void> meanwhile = c.meanwhile();
+      // Two paints of the shown frame (the title is read after each).
+      for (int paint = 0; paint < 2; ++paint) {
+        frame_->repaint();
+        // The read the paint asked for has come round.
+        ASSERT_TRUE(test::AwaitPostedCalls());
+      }
+    }
+    EXPECT_EQ(Texts(), c.told);
+    EXPECT_EQ(frame_->windowTitle(), "old title");
   }
-  EXPECT_EQ(Texts(), Lines{"数据库没有打开"});
-  EXPECT_EQ(frame_->windowTitle(), "old title");
 }
 
 TEST_F(CMainFrameTest, ClosingIsRefusedWhileABillIsEditedOrTheDesignerRuns) {

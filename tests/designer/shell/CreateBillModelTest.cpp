@@ -409,5 +409,39 @@ TEST_F(CreateBillModelTest, AModificationTheServerCannotMakeKeepsTheOldBillAndIt
   EXPECT_EQ(EditInProgress, 1);
 }
 
+// 修改 then 确认修改 of the delivered receipt with nothing changed stores nothing: no definition
+// row, column or view, and the version every open bill window of it checks stays, so no clerk is
+// told the bill was changed in the designer. The receipt leaves a head position unused: sent
+// unused and unnamed, it is not made a field.
+TEST_F(CreateBillModelTest, AModificationThatChangesNothingStoresNothing) {
+  constexpr int32_t kReceipt = 14;
+  const auto stored = [&] {
+    Lines lines;
+    for (const char* sql :
+         {"select 'head ' || t::text from ta_billstruct t where L_tablenameID = $1 order by l_id",
+          "select 'body ' || t::text from ta_tablestruct t where L_tablenameID = $1 + 1"
+          " order by l_id",
+          "select 'definition ' || t::text from ta_tablename t where l_id in ($1, $1 + 1)"
+          " order by l_id",
+          "select 'version ' || l_tableid || ':' || l_version from ta_DefinitionVersion"
+          " where l_tableid in ($1, $1 + 1) order by l_tableid"})
+      for (const std::string& line : Query(sql, {kReceipt})) lines.push_back(line);
+    for (int32_t table : {kReceipt, kReceipt + 1}) {
+      for (const std::string& column : ColumnsOf("ta_" + std::to_string(table)))
+        lines.push_back("ta_" + std::to_string(table) + " " + column);
+      for (const std::string& view : ViewsOf(table))
+        for (const std::string& column : ColumnsOf(view)) lines.push_back(view + " " + column);
+    }
+    return lines;
+  };
+  const Lines before = stored();
+  ASSERT_FALSE(before.empty());
+  auto d = ForModify<CreateBillModel>(kReceipt);
+  d->OnNew();
+  d->OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"修改单据成功!"});
+  EXPECT_EQ(stored(), before);
+}
+
 }  // namespace
 }  // namespace koval::designer

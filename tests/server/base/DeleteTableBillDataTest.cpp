@@ -1,6 +1,9 @@
 #include <map>
 
+#include "common/BillSaveRecord.h"
+#include "server/bills/IBillTable.h"
 #include "tests/server/base/DeleteTableFixture.h"
+#include "tests/support/Command.h"
 #include "tests/support/FailureTold.h"
 #include "tests/support/TableHold.h"
 
@@ -79,6 +82,8 @@ TEST_F(DeleteTableBillDataTest, DelBillDataEmptiesBillsOrdersCostsAndSettlements
     expected["ta_" + S(table)] = "0";
   }
   expected["ta_cb"] = expected["ta_monthsettle"] = "0";
+  // Each bill deleted is a change of it: its mark is made (moved on).
+  expected["ta_changestamp"] = "8";
 
   EXPECT_EQ(Deleter()->DelBillData(), Variant::Int(0));
   EXPECT_EQ(RowCounts(), expected);
@@ -204,6 +209,44 @@ TEST_F(DeleteTableBillDataTest, DelFilterBillDataLeavesTheDefinitionAfterABillWi
   EXPECT_EQ(Deleter()->DelFilterBillData(0, 0, 0, 0, 0, "", ""), Variant::Int(0));
   EXPECT_EQ(BillIds(bill), "");
   EXPECT_EQ(Query("select l_id from ta_" + S(bill + 1)), Lines{"10000"});
+}
+
+// A wipe deletes bills as a deletion of each does: a window that read one of them before another
+// workstation (a program of its own) wiped it is told it was deleted, and its save stores nothing,
+// instead of storing the bill again.
+TEST_F(DeleteTableBillDataTest, AWindowThatReadABillBeforeAWipeIsToldItWasDeleted) {
+  const LoginElsewhere other(Workstation::Login{.ztId = accountSet_.ztId(), .userName = "李四"});
+  const auto save = [](int32_t billid, int32_t read) {
+    BillSaveRecord record;
+    record.IsNew = billid == 0 ? 1 : 0;
+    record.BillID = billid;
+    record.Date = "2024-03-01";
+    auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
+    const Variant answer = bills->SaveBillDataStamped(
+        kReceipt, record.ToVariant(), "50004,2,0,3.5,7,\t;", "1,1,0,", "", "", read);
+    return bills.Failed() ? Variant() : answer;
+  };
+  const char* wipes[] = {"DelBillData", "DelFilterBillData 14 0 0 0 0 '' ''",
+                         "DelFilterBillData 0 1 1 9 0 '' ''"};
+  for (const char* wipe : wipes) {
+    for (int32_t table : {kReceipt, kReceipt + 1}) accountSet_.Exec("delete from ta_" + S(table));
+    const Variant saved = save(0, -1);
+    ASSERT_TRUE(saved.isIntList()) << wipe;
+    const int32_t billid = saved.intList().at(0);
+    const int32_t read = saved.intList().at(1);
+    int status = -1;
+    const std::string output = CallAsWorkstation(
+        KOVAL_MTCALL, other.computerName(), std::string("Billcore.DeleteTable ") + wipe, status);
+    ASSERT_EQ(status, 0) << wipe << ": " << output;
+    ASSERT_EQ(BillIds(kReceipt), "") << wipe;
+
+    messages_.Clear();
+    EXPECT_EQ(save(billid, read), Variant()) << wipe;
+    ASSERT_EQ(messages_.Count(), 1u) << wipe;
+    EXPECT_EQ(messages_.Messages()[0].text, "此单据已被删除") << wipe;
+    EXPECT_EQ(BillIds(kReceipt), "") << wipe;
+    EXPECT_EQ(BillIds(kReceipt + 1), "") << wipe;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The DW bill set's other services on the delivered products (ta_9), plan bills (50), receipts
 // (40), sales orders (52) and deliveries (54).
+#include <regex>
+
 #include "tests/server/bills/BillSetsFixture.h"
+#include "tests/support/Command.h"
 #include "tests/support/LoginEnded.h"
 
 namespace koval::test {
@@ -63,6 +66,37 @@ TEST_F(BillTableDW, TheNumberGoesIntoTheHeadControlOfTheBillType) {
   EXPECT_EQ(Query("select l_billid, coalesce(ll_159::text, 'null') from ta_56 order by l_billid"),
             (Lines{"1|null", "2|32"}));
   EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// The number stored into a bill's head is a change of the bill: a window that read the bill before
+// another workstation (a program of its own) stored it is told who changed it, and its deletion
+// deletes nothing. The number the bill holds already, stored again, changes nothing.
+TEST_F(BillTableDW, ANumberStoredElsewhereIsToldToAWindowThatReadTheBillBefore) {
+  PutHead(54, 1, "2024-03-01");
+  const int32_t read = Bills()->BillStamp(54, 1).asInt();
+  const LoginElsewhere other(Workstation::Login{.ztId = accountSet_.ztId(), .userName = "李四"});
+  const auto storeThere = [&](int32_t number) {
+    int status = -1;
+    const std::string output =
+        CallAsWorkstation(KOVAL_MTCALL, other.computerName(),
+                          "Billcore.BillTable DWSaveSJ 54 1 " + S(number), status);
+    EXPECT_EQ(status, 0) << output;
+  };
+  storeThere(31);
+  EXPECT_EQ(Bills()->BillStamp(54, 1), Variant::Int(read + 1));
+  storeThere(31);
+  EXPECT_EQ(Bills()->BillStamp(54, 1), Variant::Int(read + 1));
+
+  messages_.Clear();
+  auto bills = Bills();
+  bills->BillDelStamped(54, 1, read);
+  EXPECT_TRUE(bills.Failed());
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_TRUE(std::regex_match(messages_.Messages()[0].text,
+                               std::regex("此单据已被" + other.computerName() +
+                                          "/李四于[-0-9]+ [:0-9]+修改,请重新打开后再改!")))
+      << messages_.Messages()[0].text;
+  EXPECT_EQ(Query("select l_billid, ll_151 from ta_54"), Lines{"1|31"});
 }
 
 TEST_F(BillTableDW, AnOrderCarriedFurtherDownItsChain) {

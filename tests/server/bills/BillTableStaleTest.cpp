@@ -289,8 +289,8 @@ TEST_F(BillTableStale, EveryStampedChangeIsRefusedOnABillChangedAuditedOrDeleted
       {"audited", "look", changed},
       {"deleted", "save", "此单据已被删除"},
       {"deleted", "deletion", "此单据已被删除"},
-      {"deleted", "audit", "第1号单据不存在,不能审核!"},
-      {"deleted", "withdrawal", "第1号单据不存在,不能取消审核!"},
+      {"deleted", "audit", "此单据已被删除"},
+      {"deleted", "withdrawal", "此单据已被删除"},
       {"deleted", "look", "此单据已被删除"},
   };
   for (const Case& c : cases) {
