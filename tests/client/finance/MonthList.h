@@ -3,7 +3,7 @@
 // it, a second click unticks it.
 #include <gtest/gtest.h>
 
-#include "client/shell/CMyListCtrl.h"
+#include "client/widgets/CMyListCtrl.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::test {
