@@ -201,6 +201,20 @@ TEST(UserInput, CellsAreClickedWhereTheyAreDrawn) {
   EXPECT_EQ(form.doubleClicked, "3,1");
 }
 
+// The window server tells that the pointer left the window (a window shown over it took the
+// pointer) after the pointer was set over the button: the pointer is set over it again.
+TEST(UserInput, APointerTheWindowServerTookIsSetOverTheWidgetAgain) {
+  Form form;
+  ShowOnDesktop(form, {400, 360});
+  Hover(form.save);
+  ASSERT_TRUE(form.save->underMouse());
+  QEvent left(QEvent::Leave);
+  QCoreApplication::sendEvent(form.windowHandle(), &left);
+  ASSERT_FALSE(form.save->underMouse());
+  Hover(form.save);
+  EXPECT_TRUE(form.save->underMouse());
+}
+
 TEST(UserInput, AQuestionIsAnsweredByItsButton) {
   Form form;
   ShowOnDesktop(form, {400, 360});

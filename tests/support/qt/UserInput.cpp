@@ -29,6 +29,7 @@
 #include <QWindow>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -313,14 +314,28 @@ void ClickBox(QAbstractButton& box) {
   Click(&box, at.isValid() ? at.center() : QPoint(-1, -1));
 }
 
+// A point of the widget's window off the widget, where the pointer can step aside; none when the
+// widget covers its window.
+static std::optional<QPoint> BesideWidget(QWidget& widget) {
+  QWidget& window = *widget.window();
+  const QRect covered(widget.mapTo(&window, QPoint()), widget.size());
+  const QRect face = window.rect().adjusted(1, 1, -2, -2);
+  for (const QPoint corner : {face.topLeft(), face.topRight(), face.bottomLeft(), face.bottomRight()})
+    if (!covered.contains(corner)) return corner;
+  return std::nullopt;
+}
+
 void Hover(QWidget* widget, QPoint at) {
   MouseAt(QTest::MouseMove, widget, Qt::NoButton, at);
   // The window server may tell of its own pointer after the move (a window shown under it took
-  // the pointer from the widget): the move is made again until the widget has it, as a hand
+  // the pointer from the widget), and Qt then tells no widget of a pointer that moves onto the
+  // one it left: the pointer steps off the widget and back until the widget has it, as a hand
   // settles the pointer where it wants it.
   ASSERT_TRUE(QTest::qWaitFor([&, guard = QPointer<QWidget>(widget)] {
     if (!guard || guard->underMouse()) return true;
-    MouseAt(QTest::MouseMove, widget, Qt::NoButton, at);
+    if (const auto beside = BesideWidget(*guard))
+      MouseAt(QTest::MouseMove, guard->window(), Qt::NoButton, *beside);
+    MouseAt(QTest::MouseMove, guard, Qt::NoButton, at);
     return guard->underMouse();
   })) << "the widget never had the pointer over it";
   AwaitInputHandled();
