@@ -39,6 +39,7 @@ CLogDlg::CLogDlg(QWidget* parent)
       PrintButton(new CXPButton(QStringLiteral("打印"), this)),
       Frame(new QGroupBox(QStringLiteral("日志列表"), this)) {
   Frame->lower();
+  Grid->setAccessibleName(Frame->title());
   for (CXPButton* hidden : {ExitButton, RefreshButton, ExportButton, PreviewButton, PrintButton})
     hidden->hide();
   Grid->installEventFilter(this);
