@@ -100,6 +100,9 @@ void CLogDlg::ShowRows() {
   Grid->SetRows(1);
   AddRows();
   Grid->SetRedraw(true);
+  // A new list starts at its first line: one left at its end would never be scrolled on to its
+  // next page.
+  Grid->scrollToTop();
 }
 
 void CLogDlg::AddRows() {

@@ -272,5 +272,35 @@ TEST_F(LogWindowViewTest, AReaderHearsTheListAndEachConditionByItsCaption) {
   EXPECT_EQ(boxes_.Texts(), Lines{});
 }
 
+// A list read again after a deletion made at the end of a long list starts at its first line, and
+// scrolling it to its end brings its next page as it did before.
+TEST_F(LogWindowViewTest, AListReadAgainAfterADeletionStartsAtItsTopAndPagesOn) {
+  Exec(
+      "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
+      "SELECT 0, '第 ' || g || ' 行', '2005-01-01'::timestamp + g * interval '1 minute', 'WS1', 1 "
+      "FROM generate_series(1, 1000) AS g");
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CLogDlg>("操作日志...");
+  ASSERT_TRUE(dlg);
+  test::Click(test::Button(*dlg, "查询"));
+  const auto scrollToTheEnd = [dlg] {
+    const int rows = dlg->Grid->Rows();
+    for (int notch = 0; notch < 1000 && dlg->Grid->Rows() == rows; ++notch)
+      test::Wheel(dlg->Grid->viewport(), -120);
+  };
+  scrollToTheEnd();
+  ASSERT_EQ(dlg->Grid->Rows(), 1 + 400);
+  test::ClickCell(*dlg->Grid, dlg->Grid->TopRow() + 1, 5);
+  boxes_.Answer(QMessageBox::Ok);
+  test::Click(test::Button(*dlg, "删除"));
+  EXPECT_EQ(boxes_.Texts(), Lines{"已选择 1 条记录。\n您真的要删除这些记录吗?"});
+  ASSERT_EQ(dlg->Grid->Rows(), 1 + 200);
+  test::AwaitInputHandled();
+  EXPECT_EQ(dlg->Grid->TopRow(), 1);
+  scrollToTheEnd();
+  EXPECT_EQ(dlg->Grid->Rows(), 1 + 400);
+}
+
 }  // namespace
 }  // namespace koval::client
