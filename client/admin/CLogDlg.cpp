@@ -39,6 +39,7 @@ CLogDlg::CLogDlg(QWidget* parent)
       PrintButton(new CXPButton(QStringLiteral("打印"), this)),
       Frame(new QGroupBox(QStringLiteral("日志列表"), this)) {
   Frame->lower();
+  Grid->setAccessibleName(Frame->title());
   for (CXPButton* hidden : {ExitButton, RefreshButton, ExportButton, PreviewButton, PrintButton})
     hidden->hide();
   Grid->installEventFilter(this);
@@ -99,6 +100,9 @@ void CLogDlg::ShowRows() {
   Grid->SetRows(1);
   AddRows();
   Grid->SetRedraw(true);
+  // A new list starts at its first line: one left at its end would never be scrolled on to its
+  // next page.
+  Grid->scrollToTop();
 }
 
 void CLogDlg::AddRows() {

@@ -80,6 +80,14 @@ CSearchOptionDlg::CSearchOptionDlg(QWidget* parent)
   enables(ContentCheck, {ContentEdit});
   enables(ExecTimeCheck, {ExecFromEdit, ExecToEdit});
   enables(ExitTimeCheck, {ExitFromEdit, ExitToEdit});
+  // A reader hears each field by the box that ticks it, a range's two days as its first and last.
+  OperatorBox->setAccessibleName(OperatorCheck->text());
+  ComputerBox->setAccessibleName(ComputerCheck->text());
+  ContentEdit->setAccessibleName(ContentCheck->text());
+  ExecFromEdit->setAccessibleName(ExecTimeCheck->text() + QStringLiteral(" 起"));
+  ExecToEdit->setAccessibleName(ExecTimeCheck->text() + QStringLiteral(" 止"));
+  ExitFromEdit->setAccessibleName(ExitTimeCheck->text() + QStringLiteral(" 起"));
+  ExitToEdit->setAccessibleName(ExitTimeCheck->text() + QStringLiteral(" 止"));
   OkButton->setDefault(true);
   connect(OkButton, &QPushButton::clicked, this, &CSearchOptionDlg::OnOK);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);

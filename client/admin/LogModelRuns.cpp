@@ -50,12 +50,14 @@ bool LogModel::MayExport() const {
 
 bool LogModel::Export(const std::string& path, const LogProgress& progress) {
   const std::optional<int32_t> count = SelectedCount();
-  if (!count || !AgreesToRun(*count, "导出")) return false;
+  if (!count) return false;
+  // A file that cannot be made is said before the question, which would be asked for nothing.
   ExportStream file(path);
   if (!file.Opened()) {
     Prompt(kCannotWrite, MessageIcon::Error);
     return false;
   }
+  if (!AgreesToRun(*count, "导出")) return false;
   const std::vector<std::string>& h = Headings();
   file.Line({"操作日志"});
   file.Line({h[1], h[2], h[3], h[4]});
@@ -74,7 +76,7 @@ bool LogModel::Export(const std::string& path, const LogProgress& progress) {
     Prompt(kCannotWrite, MessageIcon::Error);
     return false;
   }
-  Prompt("导出成功!", MessageIcon::Warning);
+  Prompt("导出成功!", MessageIcon::Information);
   return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "client/shell/CTradedeskApp.h"
 #include "tests/client/admin/AdminFixture.h"
+#include "tests/support/MessageIcons.h"
 #include "tests/support/TempFolder.h"
 
 namespace koval::client {
@@ -274,6 +275,10 @@ TEST_F(LogWindowTest, ALongRunSaysHowManyLinesAndMayBeDeclined) {
   const std::string file = (folder / "log.xls").string();
   ASSERT_TRUE(WriteGbkFile(file, "earlier"));
   const std::string asked = "将导出符合条件的 3005 条日志,是否继续?";
+  // A file that cannot be made is said so before any question.
+  answers_.Clear();
+  EXPECT_FALSE(model_.Export((folder / "no" / "such.xls").string()));
+  EXPECT_EQ(test::WithIcons(answers_.Shown()), Lines{"错误: 创建文件失败或文件正被使用!"});
   answers_.Clear();
   answers_.Next({MessageResult::Cancel});
   EXPECT_FALSE(model_.Export(file));
@@ -283,7 +288,7 @@ TEST_F(LogWindowTest, ALongRunSaysHowManyLinesAndMayBeDeclined) {
   answers_.Clear();
   answers_.Next({MessageResult::Ok});
   EXPECT_TRUE(model_.Export(file));
-  EXPECT_EQ(answers_.Texts(), (Lines{asked, "导出成功!"}));
+  EXPECT_EQ(test::WithIcons(answers_.Shown()), (Lines{"询问: " + asked, "信息: 导出成功!"}));
   const std::string text = test::FileBytes(file);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3005 + 2);
   EXPECT_EQ(model_.Rows().size(), 200u);
@@ -415,7 +420,8 @@ TEST_F(LogWindowTest, TheExportHoldsTheTitleTheHeadingsAndTheLinesWithoutNumberA
   test::TempFolder folder;
   model_.OnQuery();
   ASSERT_TRUE(model_.Export((folder / "log.xls").string()));
-  EXPECT_EQ(answers_.Texts(), Lines{"导出成功!"});
+  // A success is told with the information icon.
+  EXPECT_EQ(test::WithIcons(answers_.Shown()), Lines{"信息: 导出成功!"});
   const std::string text = test::FileBytes((folder / "log.xls").string());
   EXPECT_EQ(text.substr(0, text.find("\r\n", text.find("\r\n") + 2) + 2),
             "\xb2\xd9\xd7\xf7\xc8\xd5\xd6\xbe\r\n"  // 操作日志

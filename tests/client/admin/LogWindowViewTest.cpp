@@ -19,6 +19,7 @@
 #include "tests/support/client/MainWindowHost.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/Accessibility.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/UserInput.h"
 
@@ -245,6 +246,60 @@ TEST_F(LogWindowViewTest, TheConditionsDialogOffersTheLogsNamesAndNarrowsTheList
   ASSERT_EQ(dlg->Grid->Rows(), 2);
   EXPECT_EQ(dlg->Grid->TextMatrix(1, 1), "赵六");
   EXPECT_EQ(dlg->Grid->TextMatrix(1, 2), "执行审核 7 号调拨单操作");
+}
+
+// A reader hears the log's list by its frame's caption and each condition's field by the box
+// that ticks it, the two days of 执行时间 as its first and last.
+TEST_F(LogWindowViewTest, AReaderHearsTheListAndEachConditionByItsCaption) {
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CLogDlg>("操作日志...");
+  ASSERT_TRUE(dlg);
+  EXPECT_EQ(test::AccessibleName(dlg->Grid).toStdString(), "日志列表");
+  Lines names;
+  test::WhenModal<CSearchOptionDlg>([&](CSearchOptionDlg& options) {
+    test::AwaitActive(options);
+    for (QWidget* field : {static_cast<QWidget*>(options.OperatorBox),
+                           static_cast<QWidget*>(options.ComputerBox),
+                           static_cast<QWidget*>(options.ContentEdit),
+                           static_cast<QWidget*>(options.ExecFromEdit),
+                           static_cast<QWidget*>(options.ExecToEdit)})
+      names.push_back(test::AccessibleName(field).toStdString());
+    test::Click(test::Button(options, "取消"));
+  });
+  test::Click(test::Button(*dlg, "条件"));
+  EXPECT_EQ(names, (Lines{"操作员", "工作站", "执行内容", "执行时间 起", "执行时间 止"}));
+  EXPECT_EQ(boxes_.Texts(), Lines{});
+}
+
+// A list read again after a deletion made at the end of a long list starts at its first line, and
+// scrolling it to its end brings its next page as it did before.
+TEST_F(LogWindowViewTest, AListReadAgainAfterADeletionStartsAtItsTopAndPagesOn) {
+  Exec(
+      "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
+      "SELECT 0, '第 ' || g || ' 行', '2005-01-01'::timestamp + g * interval '1 minute', 'WS1', 1 "
+      "FROM generate_series(1, 1000) AS g");
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CLogDlg>("操作日志...");
+  ASSERT_TRUE(dlg);
+  test::Click(test::Button(*dlg, "查询"));
+  const auto scrollToTheEnd = [dlg] {
+    const int rows = dlg->Grid->Rows();
+    for (int notch = 0; notch < 1000 && dlg->Grid->Rows() == rows; ++notch)
+      test::Wheel(dlg->Grid->viewport(), -120);
+  };
+  scrollToTheEnd();
+  ASSERT_EQ(dlg->Grid->Rows(), 1 + 400);
+  test::ClickCell(*dlg->Grid, dlg->Grid->TopRow() + 1, 5);
+  boxes_.Answer(QMessageBox::Ok);
+  test::Click(test::Button(*dlg, "删除"));
+  EXPECT_EQ(boxes_.Texts(), Lines{"已选择 1 条记录。\n您真的要删除这些记录吗?"});
+  ASSERT_EQ(dlg->Grid->Rows(), 1 + 200);
+  test::AwaitInputHandled();
+  EXPECT_EQ(dlg->Grid->TopRow(), 1);
+  scrollToTheEnd();
+  EXPECT_EQ(dlg->Grid->Rows(), 1 + 400);
 }
 
 }  // namespace
