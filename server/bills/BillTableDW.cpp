@@ -103,13 +103,8 @@ Variant BillTable::DWSaveSJ(int32_t tableID, int32_t billid, int32_t SJID) {
       tableID == chains::kDwDeliveryBill ? dw::kDeliverySettlementControl : dw::kSettlementControl;
   return billtable::ChangeBill(
       tableID, billid, false, [&](db::Connection& db, const billtable::HeldBill& bill) {
-        if (!bill.exists) return false;
-        const std::string column = billtable::HeadColumn(control);
-        int64_t stored = 0;
-        db.Execute("update " + Table(tableID) + " set " + column +
-                       " = $1 where l_billid = $2 and " + column + " is distinct from $1",
-                   {SJID, billid}, &stored);
-        return stored > 0;
+        return billtable::StoreHeadValue(db, bill, tableID, billid, billtable::HeadColumn(control),
+                                         SJID);
       });
 }
 
