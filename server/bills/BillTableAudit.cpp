@@ -358,13 +358,15 @@ bool StoreConfirmation(db::Connection& db, const billtable::HeldBill& bill, int3
 }  // namespace
 
 // tag 2 reads the confirmation flag of an order; any other tag stores it as it arrives, on the
-// bill as it stands.
+// bill as it stands, answering 0 when stored.
 Variant BillTable::DDStop(int32_t tableID, int32_t billid, int32_t tag) {
-  if (tag != 2)
-    return ChangeBill(tableID, billid, false,
-                      [&](db::Connection& db, const billtable::HeldBill& b) {
-                        return StoreConfirmation(db, b, tableID, billid, tag, server::kAsItStands);
-                      });
+  if (tag != 2) {
+    const Variant stored =
+        ChangeBill(tableID, billid, true, [&](db::Connection& db, const billtable::HeldBill& b) {
+          return StoreConfirmation(db, b, tableID, billid, tag, server::kAsItStands);
+        });
+    return stored.isInt() ? Variant::Int(0) : stored;
+  }
   return WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
     answer = Variant::Int(0);
     ReadHeadValue(db, tableID, billid, "l_stopDD", answer);
