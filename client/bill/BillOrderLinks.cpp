@@ -104,14 +104,13 @@ void BillOrderLinks::Confirm() {
   auto bills = server_.Open<IBillTable>(kBillTable);
   if (!bills) return;
   const int32_t next = confirmed ? 0 : 1;
-  auto answer = server_.Ask(bills, [&](IBillTable& b) {
-    return b.DDStop(bill_.type.tableId, bill_.NumberShown(), next);
+  // A change of the bill, made on what the window read: refused, and told, when another
+  // workstation changed it since; the window's next change goes on from the version it leaves.
+  const std::optional<int32_t> version = server_.AskInt(bills, [&](IBillTable& b) {
+    return b.DDStopStamped(bill_.type.tableId, bill_.NumberShown(), next, bill_.changeStamp);
   });
-  if (!answer) return;
-  if (answer->isInt() && answer->asInt() == 1) {
-    Refuse(next ? "确认失败!" : "撤销确认失败!");
-    return;
-  }
+  if (!version) return;
+  bill_.changeStamp = *version;
   confirmed = next;
   bill_.marks.allocated = next == 1;
   if (next) {
@@ -160,14 +159,12 @@ void BillOrderLinks::StopOrder() {
     return;
   }
   const int32_t next = orderState == 1 ? 3 : 1;
-  auto answer = server_.Ask(orders, [&](ICreateDD& o) {
-    return o.AlterDD(bill_.type.tableId, bill_.NumberShown(), next, "");
+  // A change of the order, as a confirmation is.
+  const std::optional<int32_t> version = server_.AskInt(orders, [&](ICreateDD& o) {
+    return o.AlterDDStamped(bill_.type.tableId, bill_.NumberShown(), next, bill_.changeStamp);
   });
-  if (!answer) return;
-  if (answer->isInt() && answer->asInt() == 1) {
-    Refuse("停用失败!");
-    return;
-  }
+  if (!version) return;
+  bill_.changeStamp = *version;
   orderState = next;
   bill_.marks.stopped = next == 3;
   if (next == 3) {

@@ -309,7 +309,7 @@ Committed ProductModel::CommitDetailNumber(const CellEditor& cell, const std::st
   const std::string old = grid_.Text(cell.row, 1);
   if (text == old) return Committed::Taken;
   const int32_t detailId = static_cast<int32_t>(grid_.RowData(cell.row));
-  if (const Committed asked = ConfirmChange(cell.row, 1, detailId, old, text);
+  if (const Committed asked = ConfirmStoredChange(cell, detailId, old, text);
       asked != Committed::Taken)
     return asked;
   // The number shown is the number stored: only digits are taken, as in tree mode.
@@ -318,11 +318,25 @@ Committed ProductModel::CommitDetailNumber(const CellEditor& cell, const std::st
     return Committed::Refused;
   }
   const TreeNodeRecord* record = Selected();
-  const std::optional<Variant> set = AskServer<ITree>("Billcore.Tree", [&](ITree& t) {
-    return t.AlterTreeNumber(tableId_ + 1, detailId, LeadingNumber(text), record ? record->id : 0);
-  });
-  if (!set) return Committed::Refused;
-  if (set->asInt() != 1) {
+  const ServerAsk<ITree> tree("Billcore.Tree");
+  if (!tree) return Committed::Refused;
+  bool took = false;
+  const bool asked =
+      stamps_.Stamped(tableId_ + 1, detailId, false, [&](int32_t read) -> std::optional<int32_t> {
+        const std::optional<Variant> set = tree([&](ITree& t) {
+          return t.AlterTreeNumberStamped(tableId_ + 1, detailId, LeadingNumber(text),
+                                          record ? record->id : 0, read);
+        });
+        if (!set || !set->isIntList() || set->intList().size() != 2) return std::nullopt;
+        took = set->intList()[0] == 1;
+        return set->intList()[1];
+      });
+  if (!asked) {
+    // Another workstation changed or deleted the row meanwhile: it is shown as stored.
+    if (stamps_.ChangedElsewhere(tableId_ + 1, detailId)) return ShowStored();
+    return Committed::Refused;
+  }
+  if (!took) {
     Prompt("编号重复 !", ui::MessageIcon::Warning);
     return Committed::Refused;
   }
@@ -646,10 +660,20 @@ void ProductModel::DeleteDetail() {
   // The offered row was never stored: it only goes.
   if (row_ == PendingRow()) return DropPendingRow();
   if (!LeaveOfferedRow()) return;
+  const int32_t detailId = static_cast<int32_t>(grid_.RowData(row_));
+  // A row changed or deleted since it was read is told before the question, and the node's rows
+  // shown as stored; a look that could not be made leaves them as they are.
+  {
+    const ServerAsk<IAlterData> check("Billcore.AlterData");
+    if (!check) return;
+    if (!stamps_.MayChange(check, tableId_ + 1, detailId)) {
+      if (!stamps_.Unreachable()) FillDetailRows();
+      return;
+    }
+  }
   if (Prompt("您确定要删除吗?", ui::MessageIcon::Warning, ui::MessageButtons::OkCancel) !=
       ui::MessageResult::Ok)
     return;
-  const int32_t detailId = static_cast<int32_t>(grid_.RowData(row_));
   ServerAsk<ITree> tree("Billcore.Tree");
   if (!tree) return;
   const std::optional<Variant> used =
@@ -659,9 +683,21 @@ void ProductModel::DeleteDetail() {
     Prompt("已经使用不能删除!", ui::MessageIcon::Warning);
     return;
   }
-  const std::optional<Variant> deleted =
-      tree([&](ITree& t) { return t.DeleteMX(tableId_ + 1, detailId, row_, record->id); });
-  if (!deleted || deleted->asInt() == 0) return;
+  const int32_t detailTable = tableId_ + 1;
+  const bool deleted =
+      stamps_.Stamped(detailTable, detailId, true, [&](int32_t read) -> std::optional<int32_t> {
+        const std::optional<Variant> version = tree([&](ITree& t) {
+          return t.DeleteMXStamped(detailTable, detailId, row_, record->id, read);
+        });
+        if (!version || !version->isInt()) return std::nullopt;
+        return version->asInt();
+      });
+  if (!deleted) {
+    tree.Release();
+    // Changed or deleted elsewhere since it was read: the node's rows are shown as stored.
+    if (stamps_.ChangedElsewhere(detailTable, detailId)) FillDetailRows();
+    return;
+  }
   tree.Release();
   RemoveFirst(ownRowIds_, detailId);
   const int row = row_;

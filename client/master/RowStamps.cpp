@@ -87,10 +87,23 @@ bool RowStamps::ChangedElsewhere(int32_t tableId, int32_t rowId) const {
 }
 
 bool RowStamps::DeleteRow(const ServerAsk<IAlterData>& alter, int32_t tableId, int32_t rowId) {
-  const std::optional<Variant> answer = Ask(
-      alter, [&](IAlterData& a) { return a.DeleteRowStamped(tableId, rowId, Of(tableId, rowId)); });
-  if (!answer) return false;
-  versions_.erase({tableId, rowId});
+  return Stamped(tableId, rowId, true, [&](int32_t read) -> std::optional<int32_t> {
+    if (!Ask(alter, [&](IAlterData& a) { return a.DeleteRowStamped(tableId, rowId, read); }))
+      return std::nullopt;
+    return read;
+  });
+}
+
+bool RowStamps::Stamped(int32_t tableId, int32_t rowId, bool gone,
+                        const std::function<std::optional<int32_t>(int32_t read)>& call) {
+  const server::NetworkFaultSeen fault;
+  const std::optional<int32_t> version = call(Of(tableId, rowId));
+  unreachable_ = fault.Seen();
+  if (!version) return false;
+  if (gone)
+    versions_.erase({tableId, rowId});
+  else if (tablesRead_.count(tableId))
+    versions_[{tableId, rowId}] = *version;
   return true;
 }
 

@@ -44,6 +44,12 @@ class RowStamps {
   bool ChangedElsewhere(int32_t tableId, int32_t rowId) const;
   // IAlterData::DeleteRowStamped with the version read of the row: true when it went.
   bool DeleteRow(const ServerAsk<IAlterData>& alter, int32_t tableId, int32_t rowId);
+  // A change of the row made through another service's call that carries the version read of the
+  // row (`call`, given it) and answers the version after (nullopt: refused or failed, told): the
+  // row's next change is made on that version, or on none once `gone`. Answers whether it went
+  // through.
+  bool Stamped(int32_t tableId, int32_t rowId, bool gone,
+               const std::function<std::optional<int32_t>(int32_t read)>& call);
   // Whether the last change, deletion or look made through these versions failed for want of the
   // database server (told as a network fault): the row is not known to have changed or gone, and
   // what was typed stays.

@@ -7,6 +7,7 @@
 #include "platform/db/Error.h"
 #include "platform/system/ComputerName.h"
 #include "platform/text/Trim.h"
+#include "server/base/DefinitionNames.h"
 
 namespace koval::server {
 namespace {
@@ -104,6 +105,33 @@ void RequireUnchanged(const ChangeMark& mark, int32_t read, bool exists, const C
   if (!exists) throw db::Error(std::string(words.gone));
   throw db::Error(std::string(words.subject) + "已被" + mark.computer + "/" + mark.operatorName +
                   "于" + mark.time + "修改,请重新打开后再改!");
+}
+
+ChangeMark RowForChange(db::Connection& db, int32_t tableId, int32_t rowId, int32_t read,
+                        bool hold) {
+  const ChangeMark mark =
+      hold ? HoldChangeMark(db, tableId, rowId) : PeekChangeMark(db, tableId, rowId);
+  const bool exists = !db.Execute("select 1 from " + SqlName(DataTableName(tableId)) +
+                                      " where l_id = $1" + (hold ? " for update" : ""),
+                                  {rowId})
+                           .IsEOF();
+  RequireUnchanged(mark, read, exists, kRowWords);
+  if (!exists) throw db::Error(std::string(kRowWords.gone));
+  return mark;
+}
+
+std::pair<int32_t, bool> RemoveMarkedRow(db::Connection& db, int32_t tableId, int32_t rowId,
+                                         int32_t read, const ChangeAuthor& author) {
+  const ChangeMark mark = HoldChangeMark(db, tableId, rowId);
+  int64_t deleted = 0;
+  db.Execute("delete from " + SqlName(DataTableName(tableId)) + " where l_id = $1", {rowId},
+             &deleted);
+  RequireUnchanged(mark, read, deleted > 0, kRowWords);
+  db.Execute("delete from ta_ID where l_id = $1 and l_tablenameid = $2", {rowId, tableId});
+  if (deleted > 0) return {MoveChangeMark(db, tableId, rowId, author), true};
+  db.Execute("delete from ta_ChangeStamp where l_tableid = $1 and l_rowid = $2 and l_version = 0",
+             {tableId, rowId});
+  return {mark.version, false};
 }
 
 void KeepNothing(db::Connection& db) {

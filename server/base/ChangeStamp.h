@@ -73,6 +73,20 @@ ChangeMark PeekChangeMark(db::Connection& db, int32_t tableId, int32_t rowId);
 // no longer `exists`. kAsItStands is never refused here.
 void RequireUnchanged(const ChangeMark& mark, int32_t read, bool exists, const ChangeWords& words);
 
+// The mark of row rowId of ta_<tableId> and then the row, for a change made on version `read`:
+// refused when the row changed or went since, or is not there (a row that is not there is never
+// changed). Held until the transaction ends when `hold`, else only looked at. Answers the mark.
+ChangeMark RowForChange(db::Connection& db, int32_t tableId, int32_t rowId, int32_t read,
+                        bool hold);
+
+// Row rowId of ta_<tableId> and its ta_ID entry deleted, for a change made on version `read`
+// (refused when the row changed or went since): the row's mark moves on as `author`'s change, so
+// a window still showing the row is told it went, and its id is not given to a new row. A row that
+// is not there is no change: its entry goes all the same, and a mark made for it is not kept.
+// Answers the version after, and whether a row went.
+std::pair<int32_t, bool> RemoveMarkedRow(db::Connection& db, int32_t tableId, int32_t rowId,
+                                         int32_t read, const ChangeAuthor& author);
+
 // For a call that changed nothing after all (or only looked): the marks it held are let go and
 // made ones are not kept, its transaction begun anew for the frame to end.
 void KeepNothing(db::Connection& db);

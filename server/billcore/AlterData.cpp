@@ -129,22 +129,6 @@ int32_t TreeNodeId(int32_t largestId) {
 
 namespace {
 
-// The row's mark and the row itself, for a change made on version `read`: refused when the row
-// changed or went since (a row that is not there is never changed: its cells stored nothing).
-// Held until the transaction ends when `hold`, else only looked at. Answers the mark.
-server::ChangeMark RowForChange(db::Connection& db, int32_t tableID, int32_t RowID, int32_t read,
-                                bool hold) {
-  const server::ChangeMark mark = hold ? server::HoldChangeMark(db, tableID, RowID)
-                                       : server::PeekChangeMark(db, tableID, RowID);
-  const bool exists = !db.Execute("select 1 from " + SqlName(DataTableName(tableID)) +
-                                      " where l_id = $1" + (hold ? " for update" : ""),
-                                  {RowID})
-                           .IsEOF();
-  server::RequireUnchanged(mark, read, exists, server::kRowWords);
-  if (!exists) throw db::Error(std::string(server::kRowWords.gone));
-  return mark;
-}
-
 // One cell stored, as a window that read the row's change version `readStamp` asks; the row's
 // version afterwards into `stamp`. True when the call completed.
 bool AlterCell(int32_t tableID, const std::string& TableName, int32_t ColID, int32_t RowID,
@@ -156,7 +140,7 @@ bool AlterCell(int32_t tableID, const std::string& TableName, int32_t ColID, int
     const std::string table = DataTableName(tableID);
     const std::string column = server::FieldColumnName(ColID);
     const db::Param value = CellValue(type, NewStr, ReadCellColumn(db, table, column, ColID));
-    stamp = RowForChange(db, tableID, RowID, readStamp, true).version;
+    stamp = server::RowForChange(db, tableID, RowID, readStamp, true).version;
     if (IsHelpCode(TableName, type)) {
       if (!NewStr.empty() && HelpCodeTaken(db, tableID, NewStr)) {
         server::KeepNothing(db);
@@ -178,21 +162,8 @@ bool AlterCell(int32_t tableID, const std::string& TableName, int32_t ColID, int
 Variant RemoveRow(int32_t tableID, int32_t RowID, int32_t read, bool stamped) {
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
-    const server::ChangeMark mark = server::HoldChangeMark(db, tableID, RowID);
-    int64_t deleted = 0;
-    db.Execute("delete from " + SqlName(DataTableName(tableID)) + " where l_id = $1", {RowID},
-               &deleted);
-    server::RequireUnchanged(mark, read, deleted > 0, server::kRowWords);
-    db.Execute("delete from ta_ID where l_id = $1 and l_tablenameid = $2", {RowID, tableID});
-    if (deleted > 0) {
-      const int32_t version = server::MoveChangeMark(db, tableID, RowID, author);
-      if (stamped) answer = Variant::Int(version);
-      return;
-    }
-    // No row: its ta_ID entry goes all the same, as before; the mark is not kept.
-    db.Execute("delete from ta_ChangeStamp where l_tableid = $1 and l_rowid = $2 and l_version = 0",
-               {tableID, RowID});
-    if (stamped) answer = Variant::Int(mark.version);
+    const int32_t version = server::RemoveMarkedRow(db, tableID, RowID, read, author).first;
+    if (stamped) answer = Variant::Int(version);
   });
 }
 
@@ -219,7 +190,7 @@ Variant AlterData::AlterStamped(int32_t tableID, const std::string& TableName, i
 
 Variant AlterData::CheckRowStamp(int32_t tableID, int32_t RowID, int32_t ReadStamp) {
   return server::frame::WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
-    RowForChange(db, tableID, RowID, server::SentVersion(ReadStamp), false);
+    server::RowForChange(db, tableID, RowID, server::SentVersion(ReadStamp), false);
     answer = Variant::Int(1);
   });
 }

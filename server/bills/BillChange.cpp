@@ -74,6 +74,17 @@ Variant ChangeBill(int32_t tableID, int32_t billid, bool stamped, const BillChan
   });
 }
 
+bool StoreHeadValue(db::Connection& db, const HeldBill& bill, int32_t tableID, int32_t billid,
+                    std::string_view column, int32_t value) {
+  if (!bill.exists) return false;
+  const std::string name(column);
+  int64_t stored = 0;
+  db.Execute("update " + Table(tableID) + " set " + name + " = $1 where l_billid = $2 and " + name +
+                 " is distinct from $1",
+             {value, billid}, &stored);
+  return stored > 0;
+}
+
 std::string NumberedBill(int32_t billid) {
   return "第" + std::to_string(billid) + "号单据";
 }

@@ -47,6 +47,11 @@ int32_t TakeBillForSave(db::Connection& db, int32_t tableID, int32_t billid, int
 using BillChangeWork = std::function<bool(db::Connection&, const HeldBill&)>;
 Variant ChangeBill(int32_t tableID, int32_t billid, bool stamped, const BillChangeWork& change);
 
+// A head column of a held bill set to `value`, for a ChangeBill change: whether anything changed
+// (a bill not there, or the value it holds already, is no change).
+bool StoreHeadValue(db::Connection& db, const HeldBill& bill, int32_t tableID, int32_t billid,
+                    std::string_view column, int32_t value);
+
 // "第<n>号单据", as refusals name a bill.
 std::string NumberedBill(int32_t billid);
 

@@ -58,6 +58,7 @@ class BillTable final : public com::Component<IBillTable> {
   Variant SetCheckUNAID(int32_t tableID, int32_t billid, int32_t tag) override;
   Variant CurrentPzInformation(int32_t tableID, int32_t billid) override;
   Variant DDStop(int32_t tableID, int32_t billid, int32_t tag) override;
+  Variant DDStopStamped(int32_t tableID, int32_t billid, int32_t tag, int32_t ReadStamp) override;
   // Quantity checks before saving (BillTableChecks.cpp).
   Variant CheckCK(const std::string& Date, const std::string& CPID, int32_t billid,
                   int32_t tableID) override;

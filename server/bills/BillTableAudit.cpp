@@ -345,15 +345,37 @@ Variant BillTable::CurrentPzInformation(int32_t tableID, int32_t billid) {
   });
 }
 
-// tag 2 reads the confirmation flag of an order; any other tag stores it as it arrives.
+namespace {
+
+// The confirmation flag stored as it arrives, a change of the bill: a bill that is not there takes
+// none, and the flag it holds already changes nothing.
+bool StoreConfirmation(db::Connection& db, const billtable::HeldBill& bill, int32_t tableID,
+                       int32_t billid, int32_t tag, int32_t read) {
+  billtable::RequireMayChange(bill, read, NumberedBill(billid), "");
+  return billtable::StoreHeadValue(db, bill, tableID, billid, "l_stopDD", tag);
+}
+
+}  // namespace
+
+// tag 2 reads the confirmation flag of an order; any other tag stores it as it arrives, on the
+// bill as it stands, answering 0 when stored.
 Variant BillTable::DDStop(int32_t tableID, int32_t billid, int32_t tag) {
+  if (tag != 2) {
+    const Variant stored =
+        ChangeBill(tableID, billid, true, [&](db::Connection& db, const billtable::HeldBill& b) {
+          return StoreConfirmation(db, b, tableID, billid, tag, server::kAsItStands);
+        });
+    return stored.isInt() ? Variant::Int(0) : stored;
+  }
   return WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
     answer = Variant::Int(0);
-    if (tag == 2)
-      ReadHeadValue(db, tableID, billid, "l_stopDD", answer);
-    else
-      db.Execute("update " + Table(tableID) + " set l_stopDD = $1 where l_billid = $2",
-                 {tag, billid});
+    ReadHeadValue(db, tableID, billid, "l_stopDD", answer);
+  });
+}
+
+Variant BillTable::DDStopStamped(int32_t tableID, int32_t billid, int32_t tag, int32_t ReadStamp) {
+  return ChangeBill(tableID, billid, true, [&](db::Connection& db, const billtable::HeldBill& b) {
+    return StoreConfirmation(db, b, tableID, billid, tag, server::SentVersion(ReadStamp));
   });
 }
 

@@ -75,23 +75,35 @@ std::string SpecialProducts() {
 
 }  // namespace
 
+// The prices are a change of each product whose prices they change: its version moves on, so a
+// product window that read it before is told who changed it instead of storing over them.
 Variant BillTable::DW_TJD(int32_t /*tableID*/, const std::string& CPID) {
-  return WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
     const auto& levels = dw::kPriceLevelFields;
-    const std::string sql = "update " + Table(dw::kProductTable) + " set " + Column(levels[0]) +
-                            " = $1, " + Column(levels[1]) + " = $2, " + Column(levels[2]) +
-                            " = $3, " + Column(levels[3]) + " = $4 where l_id = $5";
+    const std::string table = Table(dw::kProductTable);
+    const std::string prices = "(" + Column(levels[0]) + ", " + Column(levels[1]) + ", " +
+                               Column(levels[2]) + ", " + Column(levels[3]) + ")";
+    const std::string sql = "update " + table + " set " + prices +
+                            " = ($1, $2, $3, $4) where l_id = $5 and " + prices +
+                            " is distinct from ($1, $2, $3, $4)";
     const std::vector<PriceLevels> groups = ReadPriceLevels(CPID);
+    std::vector<int32_t> products;
+    for (const PriceLevels& group : groups) products.push_back(group.product);
+    server::HoldChangeMarks(db, dw::kProductTable, products);
+    std::vector<int32_t> changed;
     for (size_t i = 0; i < groups.size(); ++i) {
       const PriceLevels& group = groups[i];
+      // A product that is not there takes no price: the caller is told, and nothing is stored.
+      if (db.Execute("select 1 from " + table + " where l_id = $1", {group.product}).IsEOF())
+        throw db::Error(RowField(i + 1, "产品") + "不存在: " + std::to_string(group.product));
       int64_t stored = 0;
       db.Execute(
           sql, {group.prices[0], group.prices[1], group.prices[2], group.prices[3], group.product},
           &stored);
-      // A product that is not there takes no price: the caller is told, and nothing is stored.
-      if (stored == 0)
-        throw db::Error(RowField(i + 1, "产品") + "不存在: " + std::to_string(group.product));
+      if (stored > 0) changed.push_back(group.product);
     }
+    server::MoveChangeMarks(db, dw::kProductTable, changed, author);
   });
 }
 
@@ -103,13 +115,8 @@ Variant BillTable::DWSaveSJ(int32_t tableID, int32_t billid, int32_t SJID) {
       tableID == chains::kDwDeliveryBill ? dw::kDeliverySettlementControl : dw::kSettlementControl;
   return billtable::ChangeBill(
       tableID, billid, false, [&](db::Connection& db, const billtable::HeldBill& bill) {
-        if (!bill.exists) return false;
-        const std::string column = billtable::HeadColumn(control);
-        int64_t stored = 0;
-        db.Execute("update " + Table(tableID) + " set " + column +
-                       " = $1 where l_billid = $2 and " + column + " is distinct from $1",
-                   {SJID, billid}, &stored);
-        return stored > 0;
+        return billtable::StoreHeadValue(db, bill, tableID, billid, billtable::HeadColumn(control),
+                                         SJID);
       });
 }
 
@@ -128,16 +135,36 @@ Variant BillTable::UnAidDW(int32_t /*tableID*/, int32_t billid) {
 
 // The plan bills made from sales order billid go, rows and heads; the order and its rows are
 // left with no link and state 0.
+// Each plan bill deleted and the order's link and state are changes of those bills: their marks
+// are held before their rows, as every change of a bill holds them, and move on, so a window that
+// read one of them before is told instead of storing it back.
 Variant BillTable::DelteDDDW(int32_t /*tableID*/, int32_t billid) {
-  return WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
     const std::string plans = Table(chains::kDwPlanOrder);
-    db.Execute("delete from " + Table(chains::kDwPlanOrder + 1) +
-                   " where l_billid in (select l_billid from " + plans + " where l_DDBillID = $1)",
-               {billid});
-    db.Execute("delete from " + plans + " where l_DDBillID = $1", {billid});
-    for (int32_t table : {chains::kDwSalesOrder, chains::kDwSalesOrder + 1})
-      db.Execute("update " + Table(table) + " set l_ddBillid = 0, l_ddtag = 0 where l_billid = $1",
-                 {billid});
+    std::vector<int32_t> planned;
+    for (db::Recordset rs = db.Execute(
+             "select distinct l_billid from " + plans + " where l_DDBillID = $1 order by 1",
+             {billid});
+         !rs.IsEOF(); rs.MoveNext())
+      planned.push_back(rs.Fields(0).AsInt());
+    server::HoldChangeMarks(db, chains::kDwPlanOrder, planned);
+    server::HoldChangeMark(db, chains::kDwSalesOrder, billid);
+    const db::Params held{db::Param::IntArray(planned)};
+    db.Execute("delete from " + Table(chains::kDwPlanOrder + 1) + " where l_billid = any($1)",
+               held);
+    db.Execute("delete from " + plans + " where l_billid = any($1)", held);
+    int64_t unlinked = 0;
+    for (int32_t table : {chains::kDwSalesOrder, chains::kDwSalesOrder + 1}) {
+      int64_t rows = 0;
+      db.Execute("update " + Table(table) +
+                     " set l_ddBillid = 0, l_ddtag = 0 where l_billid = $1 and"
+                     " (l_ddBillid, l_ddtag) is distinct from (0, 0)",
+                 {billid}, &rows);
+      unlinked += rows;
+    }
+    server::MoveChangeMarks(db, chains::kDwPlanOrder, planned, author);
+    if (unlinked > 0) server::MoveChangeMark(db, chains::kDwSalesOrder, billid, author);
   });
 }
 

@@ -5,8 +5,10 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "server/base/BillSetNumbers.h"
+#include "server/base/ChangeStamp.h"
 #include "server/base/FrameAnswers.h"
 #include "server/bills/BillTable.h"
 #include "server/bills/BillTableSql.h"
@@ -20,13 +22,33 @@ using billtable::HeadColumn;
 using billtable::Table;
 using server::frame::WithTransaction;
 
-// One statement in the call's transaction; the answer stays empty.
-Variant Write(const std::string& sql, const db::Params& params) {
-  return WithTransaction(Variant(), [&](db::Connection& db, Variant&) { db.Execute(sql, params); });
-}
-
 std::string Items() {
   return Table(cards::kItemTable);
+}
+
+// Columns of the item's own row set to `values`, a change of the item: its mark is held first and
+// moves on when the row changed (values it holds already move nothing), so a window that read the
+// item before is told who changed it instead of storing over them. The answer stays empty.
+Variant WriteItem(int32_t item, const std::vector<std::string>& columns, db::Params values) {
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
+    server::HoldChangeMark(db, cards::kItemTable, item);
+    std::string names, bound;
+    for (size_t i = 0; i < columns.size(); ++i) {
+      names += (i ? ", " : "") + columns[i];
+      bound += (i ? ", $" : "$") + std::to_string(i + 1);
+    }
+    values.push_back(item);
+    int64_t changed = 0;
+    db.Execute("update " + Items() + " set (" + names + ") = row(" + bound + ") where l_id = $" +
+                   std::to_string(values.size()) + " and (" + names + ") is distinct from (" +
+                   bound + ")",
+               values, &changed);
+    if (changed > 0)
+      server::MoveChangeMark(db, cards::kItemTable, item, author);
+    else
+      server::KeepNothing(db);
+  });
 }
 
 bool HasRow(db::Connection& db, const std::string& sql, const db::Params& params) {
@@ -88,11 +110,12 @@ std::optional<std::string> NameOfCard(db::Connection& db, int32_t table, int32_t
 Variant BillTable::G_SaveKPID(int32_t CPID, const std::string& KPBiLLID, int32_t BMID,
                               int32_t ZTID) {
   if (BMID == 0) return WithTransaction(Variant(), [](db::Connection&, Variant&) {});
-  const std::string set = "update " + Items() + " set " + Column(cards::kCardNumberField) +
-                          " = $1, " + Column(billset::kDepartmentField) + " = $2";
-  if (ZTID == 0) return Write(set + " where l_id = $3", {KPBiLLID, BMID, CPID});
-  return Write(set + ", " + Column(cards::kStateField) + " = $3 where l_id = $4",
-               {KPBiLLID, BMID, ZTID, CPID});
+  const std::vector<std::string> placed{Column(cards::kCardNumberField),
+                                        Column(billset::kDepartmentField)};
+  if (ZTID == 0) return WriteItem(CPID, placed, {KPBiLLID, BMID});
+  std::vector<std::string> stated = placed;
+  stated.push_back(Column(cards::kStateField));
+  return WriteItem(CPID, stated, {KPBiLLID, BMID, ZTID});
 }
 
 // ZTID is not read.
@@ -104,9 +127,8 @@ Variant BillTable::G_CheckCPBiLL(int32_t tableID, int32_t CPID, int32_t billid, 
 }
 
 Variant BillTable::G_ZYBMID(int32_t CPID, int32_t BMID, int32_t ZTID) {
-  return Write("update " + Items() + " set " + Column(billset::kDepartmentField) + " = $1, " +
-                   Column(cards::kStateField) + " = $2 where l_id = $3",
-               {BMID, ZTID, CPID});
+  return WriteItem(CPID, {Column(billset::kDepartmentField), Column(cards::kStateField)},
+                   {BMID, ZTID});
 }
 
 // CPID is a card number here. "当前所在部门:<department>" followed by "    当前状态:<state>", each
@@ -155,8 +177,7 @@ Variant BillTable::G_AlterKPNumber(int32_t CPID) {
 }
 
 Variant BillTable::G_AlterZT(int32_t CPID, int32_t ZTID) {
-  return Write("update " + Items() + " set " + Column(cards::kStateField) + " = $1 where l_id = $2",
-               {ZTID, CPID});
+  return WriteItem(CPID, {Column(cards::kStateField)}, {ZTID});
 }
 
 }  // namespace koval

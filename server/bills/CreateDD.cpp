@@ -10,6 +10,7 @@
 #include "server/base/DefinitionUses.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
+#include "server/bills/BillChange.h"
 #include "server/bills/CreateDDFulfilment.h"
 
 namespace koval {
@@ -138,6 +139,17 @@ Variant CreateDD::AlterDD(int32_t tableID, int32_t billid, int32_t tag,
   return Act([&](db::Connection& db, Variant&) {
     OrderStates(db, tableID, kStateColumn).SetAll(billid, StrBillID, tag);
   });
+}
+
+Variant CreateDD::AlterDDStamped(int32_t tableID, int32_t billid, int32_t tag, int32_t ReadStamp) {
+  return billtable::ChangeBill(
+      tableID, billid, true, [&](db::Connection& db, const billtable::HeldBill& bill) {
+        billtable::RequireMayChange(bill, server::SentVersion(ReadStamp),
+                                    billtable::NumberedBill(billid), "");
+        if (!billtable::StoreHeadValue(db, bill, tableID, billid, kStateColumn, tag)) return false;
+        OrderStates(db, tableID, kStateColumn).Set(billid, tag);
+        return true;
+      });
 }
 
 Variant CreateDD::AlterDDTag(int32_t tableID, int32_t billid, const std::string& StrBillID,

@@ -26,6 +26,7 @@ class CreateDD final : public CreateDDDefinition {
   Variant DDCount(int32_t tableID, int32_t billid, int32_t CurBillID, int32_t tag) override;
   Variant AlterDD(int32_t tableID, int32_t billid, int32_t tag,
                   const std::string& StrBillID) override;
+  Variant AlterDDStamped(int32_t tableID, int32_t billid, int32_t tag, int32_t ReadStamp) override;
   Variant AlterDDTag(int32_t tableID, int32_t billid, const std::string& StrBillID,
                      const std::string& StrBillID1, const std::string& StrNumberID) override;
   Variant DeleteBillAlterDD(int32_t tableID, int32_t billid, int32_t tag,

@@ -98,7 +98,13 @@ class IBillTable {
   virtual Variant CheckAid(int32_t tableID, int32_t billid) = 0;
   virtual Variant SetCheckUNAID(int32_t tableID, int32_t billid, int32_t tag) = 0;
   virtual Variant CurrentPzInformation(int32_t tableID, int32_t billid) = 0;
+  // Tag 2 reads the bill's confirmation flag; any other tag stores it, a change of the bill (its
+  // version moves on) when the bill holds another. DDStopStamped stores it for a window that read
+  // the bill's version (ReadStamp), refused as its other changes are when the bill was changed or
+  // deleted since: integer, the version after.
   virtual Variant DDStop(int32_t tableID, int32_t billid, int32_t tag) = 0;
+  virtual Variant DDStopStamped(int32_t tableID, int32_t billid, int32_t tag,
+                                int32_t ReadStamp) = 0;
 
   // Quantity checks before saving: a text with one line per offending row, empty when none.
   virtual Variant CheckCK(const std::string& Date, const std::string& CPID, int32_t billid,
@@ -213,6 +219,7 @@ class IBillTable {
             .Method("BillDelStamped", 60, &IBillTable::BillDelStamped)
             .Method("SetAidStamped", 61, &IBillTable::SetAidStamped)
             .Method("CanelAidStamped", 62, &IBillTable::CanelAidStamped)
+            .Method("DDStopStamped", 63, &IBillTable::DDStopStamped)
             .Build();
     return table;
   }

@@ -50,6 +50,12 @@ class ICreateDD {
   // Sets the state of order billid, or of every order in StrBillID, to tag.
   virtual Variant AlterDD(int32_t tableID, int32_t billid, int32_t tag,
                           const std::string& StrBillID) = 0;
+  // The same for the one order billid as its window stops it or takes it back into use: a change
+  // of the order (its version moves on when the state is another), made on the version the window
+  // read (ReadStamp) and refused as its other changes are when the order was changed or deleted
+  // since: integer, the version after.
+  virtual Variant AlterDDStamped(int32_t tableID, int32_t billid, int32_t tag,
+                                 int32_t ReadStamp) = 0;
   // After a bill made from orders was saved: recounts order billid (StrBillID empty), sets every
   // listed order fully carried (StrNumberID empty) or recounts every listed order.
   virtual Variant AlterDDTag(int32_t tableID, int32_t billid, const std::string& StrBillID,
@@ -119,6 +125,7 @@ class ICreateDD {
             .Method("RQ_AlterDDTag", 23, &ICreateDD::RQ_AlterDDTag)
             .Method("DDColumns", 24, &ICreateDD::DDColumns)
             .Method("ModifyDD", 25, &ICreateDD::ModifyDD)
+            .Method("AlterDDStamped", 26, &ICreateDD::AlterDDStamped)
             .Build();
     return table;
   }

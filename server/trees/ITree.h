@@ -57,14 +57,26 @@ class ITree {
   // PackedGrid of one column: the captions of the table's tree-show fields.
   virtual Variant TreeShowCol(int32_t tableID) = 0;
 
-  // Detail rows (tableID is the detail table).
-  // Integer: the id of the row added under node firstID; empty when none was added.
+  // Detail rows (tableID is the detail table). A row's deletion and its number are changes of the
+  // row, as IAlterData's are: each moves the row's change version on and is made on the version
+  // its caller read, refused naming who changed the row, or "此行已被删除", when it changed or
+  // went since; DeleteMX and AlterTreeNumber carry none and change a row only while it carries
+  // none.
+  // Integer: the id of the row added under node firstID; empty when none was added. A deleted
+  // row's id is not given again while a window may still show that row.
   virtual Variant FillTreeDetail(int32_t tableID, int32_t firstID, int32_t tabletype) = 0;
   // Integer 1 when the row is deleted and the later numbers of its node moved up, else 0.
   virtual Variant DeleteMX(int32_t tableID, int32_t l_id, int32_t number, int32_t firstID) = 0;
+  // The same for a caller that read the row's version (ReadStamp): integer, the version after.
+  virtual Variant DeleteMXStamped(int32_t tableID, int32_t l_id, int32_t number, int32_t firstID,
+                                  int32_t ReadStamp) = 0;
   // Integer 1 when the row took the number, 0 when another row of the node holds it (or failure).
   virtual Variant AlterTreeNumber(int32_t tableID, int32_t l_id, int32_t number,
                                   int32_t firstID) = 0;
+  // The same for a caller that read the row's version (ReadStamp): the integer list
+  // {AlterTreeNumber's answer, the row's version now}.
+  virtual Variant AlterTreeNumberStamped(int32_t tableID, int32_t l_id, int32_t number,
+                                         int32_t firstID, int32_t ReadStamp) = 0;
   virtual Variant AlterNumber(int32_t tableID, int32_t number, int32_t firstID, int32_t count) = 0;
   virtual Variant AlterTreeDetailNumber(int32_t tableID, const std::string& StrNumber) = 0;
   // Exchanges the ids of two rows of a table; answers nothing.
@@ -141,6 +153,8 @@ class ITree {
             .Method("RQ_TreeXM", 38, &ITree::RQ_TreeXM)
             .Method("VM_QGD", 39, &ITree::VM_QGD)
             .Method("ShowTreeDlgTop", 40, &ITree::ShowTreeDlgTop)
+            .Method("DeleteMXStamped", 41, &ITree::DeleteMXStamped)
+            .Method("AlterTreeNumberStamped", 42, &ITree::AlterTreeNumberStamped)
             .Build();
     return table;
   }

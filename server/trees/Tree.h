@@ -38,6 +38,10 @@ class Tree final : public com::Component<ITree> {
   Variant FillTreeDetail(int32_t tableID, int32_t firstID, int32_t tabletype) override;
   Variant DeleteMX(int32_t tableID, int32_t l_id, int32_t number, int32_t firstID) override;
   Variant AlterTreeNumber(int32_t tableID, int32_t l_id, int32_t number, int32_t firstID) override;
+  Variant DeleteMXStamped(int32_t tableID, int32_t l_id, int32_t number, int32_t firstID,
+                          int32_t ReadStamp) override;
+  Variant AlterTreeNumberStamped(int32_t tableID, int32_t l_id, int32_t number, int32_t firstID,
+                                 int32_t ReadStamp) override;
   Variant AlterNumber(int32_t tableID, int32_t number, int32_t firstID, int32_t count) override;
   Variant AlterTreeDetailNumber(int32_t tableID, const std::string& StrNumber) override;
   Variant AddNextISDetail(int32_t tableID, int32_t ID, int32_t ID1) override;

@@ -8,6 +8,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
+#include "server/base/ChangeStamp.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/NextTableId.h"
 #include "server/trees/Tree.h"
@@ -22,15 +23,19 @@ using showtable::TableName;
 constexpr int64_t kRowsPerNode = 9999;
 
 // One more than the highest id among the node's rows (the node's id + 1 for its first row), taken
-// under the detail table's id lock. A node whose range is used up takes no more rows, and a node
+// under the detail table's id lock. A row deleted from the node's range leaves its change mark,
+// so that a window still showing it is told it went: its id counts as taken, or that window's
+// change would reach the new row. A node whose range is used up takes no more rows, and a node
 // the tree (the table before the detail table) does not hold takes none: its rows would belong
 // to no category.
 int32_t NextDetailId(db::Connection& db, int32_t table, int32_t node) {
   server::LockTableIds(db, server::DataTableName(table));
-  db::Recordset rs = db.Execute("select (select max(l_id) from " + TableName(table) +
-                                    " where l_firstid = $1), exists (select 1 from " +
-                                    TableName(table - 1) + " where l_id = $1)::int",
-                                {node});
+  db::Recordset rs = db.Execute(
+      "select greatest((select max(l_id) from " + TableName(table) +
+          " where l_firstid = $1), (select max(l_rowid) from ta_ChangeStamp where l_tableid = $2"
+          " and l_rowid > $1 and l_rowid <= $1 + $3)), exists (select 1 from " +
+          TableName(table - 1) + " where l_id = $1)::int",
+      {node, table, static_cast<int32_t>(kRowsPerNode)});
   if (rs.Fields(1).AsInt() == 0)
     throw db::Error("类别不存在,不能增加明细: " + std::to_string(node));
   const int64_t next =
@@ -84,33 +89,69 @@ Variant Tree::FillTreeDetail(int32_t tableID, int32_t firstID, int32_t tabletype
       });
 }
 
-// number is the deleted row's number as the caller knows it.
-Variant Tree::DeleteMX(int32_t tableID, int32_t l_id, int32_t number, int32_t firstID) {
-  return server::frame::WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
-    db.Execute("delete from " + TableName(tableID) + " where l_id = $1", {l_id});
-    db.Execute("delete from ta_ID where l_id = $1 and l_tablenameid = $2", {l_id, tableID});
+namespace {
+
+// A detail row deleted as a window that read its version `read` asks (a change of the row: refused
+// when it changed or went since); `number`, the row's number as the caller knows it, closes the
+// gap. Answers the row's version after.
+Variant RemoveDetailRow(int32_t tableID, int32_t l_id, int32_t number, int32_t firstID,
+                        int32_t read) {
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
+    const int32_t version = server::RemoveMarkedRow(db, tableID, l_id, read, author).first;
     CloseDetailNumberGap(db, tableID, firstID, number);
-    answer = Variant::Int(1);
+    answer = Variant::Int(version);
   });
 }
 
-// Refused (0) when another row of the node holds the number; no range is imposed.
-Variant Tree::AlterTreeNumber(int32_t tableID, int32_t l_id, int32_t number, int32_t firstID) {
-  return server::frame::WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+// A detail row's number, as a window that read the row's version `read` asks: {1, the version
+// after} when the row holds it now (the number it held already changes nothing), {0, the version}
+// when another row of the node holds it; no range is imposed.
+Variant NumberDetailRow(int32_t tableID, int32_t l_id, int32_t number, int32_t firstID,
+                        int32_t read) {
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
+    int32_t version = server::RowForChange(db, tableID, l_id, read, true).version;
     server::LockTableIds(db, server::DataTableName(tableID));
     const bool taken =
         !db.Execute("select 1 from " + TableName(tableID) +
                         " where l_id <> $1 and l_number = $2 and l_firstid = $3 limit 1",
                     {l_id, number, firstID})
              .IsEOF();
-    if (taken) {
-      answer = Variant::Int(0);
-      return;
-    }
-    db.Execute("update " + TableName(tableID) + " set l_number = $1 where l_id = $2",
-               {number, l_id});
-    answer = Variant::Int(1);
+    int64_t changed = 0;
+    if (!taken)
+      db.Execute("update " + TableName(tableID) +
+                     " set l_number = $1 where l_id = $2 and l_number is distinct from $1",
+                 {number, l_id}, &changed);
+    if (changed > 0)
+      version = server::MoveChangeMark(db, tableID, l_id, author);
+    else
+      server::KeepNothing(db);
+    answer = Variant::IntList({taken ? 0 : 1, version});
   });
+}
+
+}  // namespace
+
+Variant Tree::DeleteMX(int32_t tableID, int32_t l_id, int32_t number, int32_t firstID) {
+  return RemoveDetailRow(tableID, l_id, number, firstID, server::kNoChangeStamp).isInt()
+             ? Variant::Int(1)
+             : Variant::Int(0);
+}
+
+Variant Tree::DeleteMXStamped(int32_t tableID, int32_t l_id, int32_t number, int32_t firstID,
+                              int32_t ReadStamp) {
+  return RemoveDetailRow(tableID, l_id, number, firstID, server::SentVersion(ReadStamp));
+}
+
+Variant Tree::AlterTreeNumber(int32_t tableID, int32_t l_id, int32_t number, int32_t firstID) {
+  const Variant answer = NumberDetailRow(tableID, l_id, number, firstID, server::kNoChangeStamp);
+  return Variant::Int(answer.isIntList() ? answer.intList()[0] : 0);
+}
+
+Variant Tree::AlterTreeNumberStamped(int32_t tableID, int32_t l_id, int32_t number, int32_t firstID,
+                                     int32_t ReadStamp) {
+  return NumberDetailRow(tableID, l_id, number, firstID, server::SentVersion(ReadStamp));
 }
 
 Variant Tree::AlterNumber(int32_t tableID, int32_t number, int32_t firstID, int32_t count) {

@@ -1,12 +1,25 @@
 // The bill window's whole-bill collaborator with two windows on one stored bill, each in its own
 // session: a confirmation made in one window stops a delete in the other, which reads the stored
-// state first; withdrawn, the other window may delete the bill. An order stopped in one window is
-// likewise refused deletion in the other, and a new bill forgets the stop.
+// state first; withdrawn, the other window is told the bill changed, and read again may delete
+// it. An order stopped in one window is likewise refused deletion in the other, and a new bill
+// forgets the stop.
+#include <regex>
+
 #include "client/bill/BillOrderLinks.h"
 #include "tests/client/bill/BillSourceFixture.h"
 
 namespace koval::client {
 namespace {
+
+// The texts shown: first the refusal of a change made on a bill changed elsewhere since, then
+// `after`.
+void ExpectToldChanged(const std::vector<std::string>& told,
+                       const std::vector<std::string>& after) {
+  ASSERT_EQ(told.size(), after.size() + 1) << ::testing::PrintToString(told);
+  EXPECT_TRUE(std::regex_match(told[0], std::regex("此单据已被.+修改,请重新打开后再改!")))
+      << told[0];
+  EXPECT_EQ(std::vector<std::string>(told.begin() + 1, told.end()), after);
+}
 
 TEST_F(BillModelTest, AConfirmationInOneWindowStopsADeleteInAnother) {
   LocalBillSession first = As("王五"), second = As("王五");
@@ -29,8 +42,18 @@ TEST_F(BillModelTest, AConfirmationInOneWindowStopsADeleteInAnother) {
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14"), 1);
 
   messages_.Clear();
+  const int32_t read = deleting->bill.changeStamp;
   confirming->OrderLinks().Confirm();
   EXPECT_EQ(Read(), std::vector<std::string>{"信息: 撤销确认成功!"});
+  // Both were changes of the bill, each made on the version the one before left: the other window,
+  // which read it before them, is told so before its question and deletes nothing; offered the
+  // stored bill, it takes it.
+  messages_.Clear();
+  deleting->OrderLinks().DeleteBill();
+  ExpectToldChanged(Texts(), {"是否打开另一工作站保存的单据?(此处所做的修改将不保存)"});
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_14"), 1);
+  EXPECT_EQ(confirming->bill.changeStamp, read + 2);
+  EXPECT_EQ(deleting->bill.changeStamp, read + 2);
   messages_.SetAnswer(ui::MessageResult::Ok);
   messages_.Clear();
   deleting->OrderLinks().DeleteBill();
@@ -74,6 +97,24 @@ TEST_F(BillOrderLinksTest, AnOrderStoppedInOneWindowIsRefusedDeletionInAnother) 
   EXPECT_EQ(Texts(), std::vector<std::string>{"此单据已经停用，不能删除!"});
   EXPECT_EQ(deleting->OrderLinks().orderState, 3);
   EXPECT_EQ(Count("SELECT count(*) FROM ta_" + std::to_string(orderTable)), 1);
+
+  // The stop was a change of the order: the other window, which read it before, is told so when
+  // its 停用 would take the order back into use, and changes nothing; the stopping window's own
+  // next change goes on from the version its stop left.
+  const std::string state = "SELECT l_DDTag FROM ta_" + std::to_string(orderTable) +
+                            " WHERE l_billid = " + std::to_string(order);
+  messages_.Clear();
+  deleting->OrderLinks().StopOrder();
+  ExpectToldChanged(Texts(), {});
+  EXPECT_EQ(Count(state), 3);
+  EXPECT_EQ(stopping->bill.changeStamp, deleting->bill.changeStamp + 1);
+  messages_.Clear();
+  stopping->OrderLinks().StopOrder();
+  EXPECT_EQ(Texts(), std::vector<std::string>{});
+  EXPECT_EQ(Count(state), 1);
+  stopping->OrderLinks().StopOrder();
+  EXPECT_EQ(Texts(), std::vector<std::string>{"停用成功!"});
+  EXPECT_EQ(Count(state), 3);
 
   // A new bill in the stopping window is not stopped; the other window still shows the stop.
   messages_.Clear();

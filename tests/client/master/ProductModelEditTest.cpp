@@ -613,5 +613,81 @@ TEST_F(ProductModelEditTest, ATreeOrProductsThatCannotBeReadAgainKeepTheVersions
   }
 }
 
+// A product's number (序号) and its deletion are changes of the product, as its cells are: the
+// window's own changes follow one another on the versions they leave; a product another
+// workstation (a program of its own) renamed, renumbered or deleted since the window read it is
+// told before any question and shown as stored, and nothing is stored or deleted over it; a
+// product added after a deletion never takes the deleted one's id.
+TEST_F(ProductModelEditTest, ANumberOrADeletionIsAChangeOfTheProductToldToAStaleWindow) {
+  LogInWithAllRights({kProducts});
+  ProductModel model{app_};
+  model.Open(kProducts, 2);
+  Select(model, "005 称重产品");
+  model.Detail();
+  const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  Type(model, 1, 1, "7");
+  Type(model, 1, 1, "8");
+  Type(model, 1, Column(model, "品名"), "称重甲");
+  EXPECT_EQ(Shown().size(), 3u);
+  EXPECT_EQ(Query("select l_number, l_20 from ta_9 where l_id = 50004"), Lines{"8|称重甲"});
+
+  const std::string changed =
+      "此行数据已被" + other.computerName() + "/王五于.+修改,请重新打开后再改!";
+  const std::string product = "select l_number, l_20 from ta_9 where l_id = 50005";
+  // The grid's row of a product: the rows follow their numbers.
+  const auto rowOf = [&](int32_t id) {
+    for (int r = 1; r < model.Grid().Rows(); ++r)
+      if (model.Grid().RowData(r) == id) return r;
+    ADD_FAILURE() << "no row of " << id;
+    return 0;
+  };
+  struct Case {
+    const char* what;
+    const char* there;  // the other workstation's call
+    std::function<void()> here;
+    std::string told;
+    Lines stored;
+  } cases[] = {
+      {"renamed there, renumbered here", "Billcore.AlterData Alter 9 aa 20 50005 螺丝乙 1",
+       [&] { Type(model, rowOf(50005), 1, "6"); }, changed, Lines{"2|螺丝乙"}},
+      {"renumbered there, deleted here", "Billcore.Tree AlterTreeNumberStamped 9 50005 5 50000 1",
+       [&] {
+         model.SetCurrentCell(rowOf(50005), 2, true);
+         model.DeleteDetail();
+       },
+       changed, Lines{"5|螺丝乙"}},
+      {"deleted there and another added, renamed here",
+       "Billcore.Tree DeleteMXStamped 9 50005 5 50000 2",
+       [&] {
+         int status = -1;
+         const std::string output = test::CallAsWorkstation(
+             KOVAL_MTCALL, other.computerName(), "Billcore.Tree FillTreeDetail 9 50000 2", status);
+         ASSERT_EQ(status, 0) << output;
+         Type(model, rowOf(50005), Column(model, "品名"), "螺丝丙");
+       },
+       "此行已被删除", Lines{}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int status = -1;
+    const std::string output =
+        test::CallAsWorkstation(KOVAL_MTCALL, other.computerName(), c.there, status);
+    ASSERT_EQ(status, 0) << output;
+    c.here();
+    const Lines told = Shown();
+    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+    EXPECT_TRUE(std::regex_match(told[0], std::regex(c.told))) << told[0];
+    EXPECT_EQ(Query(product), c.stored);
+    EXPECT_EQ(GridRows(model, 3).size(), 2u);
+  }
+  // The product added took an id of its own (the deletion moved the later numbers up), and
+  // nothing the window typed reached it; the window shows it as stored.
+  EXPECT_EQ(Query("select l_id, l_number, coalesce(l_20, '') from ta_9 where l_firstid = 50000 "
+                  "order by l_id"),
+            (Lines{"50004|7|称重甲", "50006|8|"}));
+  EXPECT_EQ(Cell(model, rowOf(50006), "品名"), "");
+}
+
 }  // namespace
 }  // namespace koval::client::master

@@ -54,6 +54,67 @@ TEST_F(BillTableDW, PriceLevelsAreWrittenPerProduct) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
+// Price levels are a change of each product whose prices they change: its version moves on as the
+// change of the workstation that stored them (another, a program of its own), so a product window
+// that read it before is told; prices a product holds already move nothing.
+TEST_F(BillTableDW, PriceLevelsAreAChangeOfTheProductsTheyChange) {
+  const LoginElsewhere other(Workstation::Login{.ztId = accountSet_.ztId(), .userName = "李四"});
+  const auto storeThere = [&](const std::string& text) {
+    int status = -1;
+    const std::string output = CallAsWorkstation(
+        KOVAL_MTCALL, other.computerName(), "Billcore.BillTable DW_TJD 0 \"" + text + "\"", status);
+    EXPECT_EQ(status, 0) << output;
+  };
+  const std::string marks =
+      "select l_rowid, l_version, l_computer from ta_ChangeStamp where l_tableid = 9 and "
+      "l_version > 0 order by l_rowid";
+  storeThere("10001,5,6,7,8,;10002,9,9,9,9,;");
+  EXPECT_EQ(Prices(), (Lines{"10001|5|6|7|8", "10002|9|9|9|9"}));
+  EXPECT_EQ(Query(marks), Lines{"10001|1|" + other.computerName()});
+  storeThere("10001,5,6,7,8,;");
+  EXPECT_EQ(Query(marks), Lines{"10001|1|" + other.computerName()});
+  storeThere("10002,9,9,9,1,;10001,5,6,7,9,;");
+  EXPECT_EQ(Query(marks),
+            (Lines{"10001|2|" + other.computerName(), "10002|1|" + other.computerName()}));
+}
+
+// Undoing the bills made from an order changes them and the order: each plan bill deleted and the
+// order move their versions on, so a window that read one of them before is told instead of
+// storing it back; an order with nothing left to undo moves nothing.
+TEST_F(BillTableDW, UndoingIsAChangeOfTheBillsItDeletesAndOfTheOrder) {
+  PutHead(52, 1, "2024-03-01", 0, "l_ddBillid, l_ddtag", {8, 2});
+  PutRow(53, 1, 1, "l_ddBillid, l_ddtag", {8, 2});
+  MadeFrom(50, 1, 1);
+  MadeFrom(50, 2, 1);
+  const int32_t plan = Bills()->BillStamp(50, 1).asInt();
+  const int32_t order = Bills()->BillStamp(52, 1).asInt();
+  const LoginElsewhere other(Workstation::Login{.ztId = accountSet_.ztId(), .userName = "李四"});
+  const auto undoThere = [&] {
+    int status = -1;
+    const std::string output = CallAsWorkstation(KOVAL_MTCALL, other.computerName(),
+                                                 "Billcore.BillTable DelteDDDW 52 1", status);
+    EXPECT_EQ(status, 0) << output;
+  };
+  undoThere();
+  const auto stamps = [&] {
+    return std::vector<Variant>{Bills()->BillStamp(50, 1), Bills()->BillStamp(50, 2),
+                                Bills()->BillStamp(52, 1)};
+  };
+  const std::vector<Variant> after{Variant::Int(plan + 1), Variant::Int(1),
+                                   Variant::Int(order + 1)};
+  EXPECT_EQ(stamps(), after);
+  undoThere();
+  EXPECT_EQ(stamps(), after);
+
+  messages_.Clear();
+  auto bills = Bills();
+  bills->BillDelStamped(50, 1, plan);
+  EXPECT_TRUE(bills.Failed());
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].text, "此单据已被删除");
+  EXPECT_EQ(Query("select count(*) from ta_50"), Lines{"0"});
+}
+
 TEST_F(BillTableDW, TheNumberGoesIntoTheHeadControlOfTheBillType) {
   for (int32_t table : {54, 56}) {
     PutHead(table, 1, "2024-03-01");

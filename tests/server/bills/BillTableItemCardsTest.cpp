@@ -1,8 +1,10 @@
 // Item cards on the delivered item table (ta_6), departments (ta_4), states (ta_2), item
 // information (ta_11) and the bills that name items.
 #include "tests/server/bills/BillSetsFixture.h"
+#include "tests/support/Command.h"
 #include "tests/support/FailureTold.h"
 #include "tests/support/TableHold.h"
+#include "tests/support/Workstation.h"
 
 namespace koval::test {
 namespace {
@@ -64,6 +66,34 @@ TEST_F(BillTableItemCards, TheCardIsWrittenWithADepartmentOnly) {
   EXPECT_EQ(CardOf(kA), Lines{"K-1|8|2"});
   EXPECT_EQ(CardOf(kB), Lines{"K-2|0|1"});
   EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A card, its department and its state are changes of the item: each moves the item's version on
+// as the change of the workstation that made it (another, a program of its own), so a window that
+// read the item before is told; what the item holds already moves nothing.
+TEST_F(BillTableItemCards, ACardsDepartmentOrStateIsAChangeOfTheItem) {
+  const LoginElsewhere other(Workstation::Login{.ztId = accountSet_.ztId(), .userName = "李四"});
+  const std::string marks =
+      "select l_rowid, l_version, l_computer from ta_ChangeStamp where l_tableid = 6 and "
+      "l_version > 0 order by l_rowid";
+  struct Case {
+    std::string call;
+    int32_t version;  // of kA's mark afterwards
+  } cases[] = {
+      {"G_SaveKPID " + S(kA) + " K-1 7 2", 0}, {"G_SaveKPID " + S(kA) + " K-3 7 0", 1},
+      {"G_ZYBMID " + S(kA) + " 7 2", 1},       {"G_ZYBMID " + S(kA) + " 8 2", 2},
+      {"G_AlterZT " + S(kA) + " 2", 2},        {"G_AlterZT " + S(kA) + " 1", 3},
+  };
+  for (const Case& c : cases) {
+    int status = -1;
+    const std::string output = CallAsWorkstation(KOVAL_MTCALL, other.computerName(),
+                                                 "Billcore.BillTable " + c.call, status);
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_EQ(Query(marks),
+              c.version ? Lines{S(kA) + "|" + S(c.version) + "|" + other.computerName()} : Lines{})
+        << c.call;
+  }
+  EXPECT_EQ(CardOf(kA), Lines{"K-3|8|1"});
 }
 
 TEST_F(BillTableItemCards, WhereTheCardsItemIsAndWhatStateItIsIn) {

@@ -249,6 +249,38 @@ TEST_F(BillTableStale, ASaveWithoutAVersionDoesNotGoOverABillThatCarriesOne) {
   EXPECT_NE(Told().find("请重新打开后再改!"), std::string::npos) << Told();
 }
 
+// A confirmation stored by another workstation (a program of its own) is a change of the bill: a
+// window that read the bill before it is told who changed it instead of saving over it (which
+// would have undone the confirmation), and its own confirmation made on that version is refused
+// too; storing the flag the bill holds already moves nothing. Read again, the window's change goes
+// through and answers the version it leaves.
+TEST_F(BillTableStale, AConfirmationMadeElsewhereIsAChangeOfTheBill) {
+  const int32_t read = ReadStamp();
+  for (int confirmed = 0; confirmed < 2; ++confirmed) {
+    const auto [output, status] = ThereByProgram("DDStop " + S(bill_.id) + " 1 1");
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_EQ(ReadStamp(), read + 1);
+  }
+  const std::regex changed("此单据已被" + other_->computerName() +
+                           "/李四于[-0-9]+ [:0-9]+修改,请重新打开后再改!");
+  messages_.Clear();
+  EXPECT_EQ(SaveRead(read, kStaleRowHere), std::make_pair(Variant(), true));
+  EXPECT_TRUE(std::regex_match(Told(), changed)) << Told();
+  messages_.Clear();
+  {
+    auto bills = Bills();
+    bills->DDStopStamped(bill_.id, 1, 0, read);
+    EXPECT_TRUE(bills.Failed());
+  }
+  EXPECT_TRUE(std::regex_match(Told(), changed)) << Told();
+  const std::string flag = "select l_stopDD from ta_" + S(bill_.id);
+  EXPECT_EQ(Query(flag), Lines{"1"});
+  EXPECT_EQ(Quantities(), Lines{Row(1, "2.5")});
+
+  EXPECT_EQ(Bills()->DDStopStamped(bill_.id, 1, 0, read + 1), Variant::Int(read + 2));
+  EXPECT_EQ(Query(flag), Lines{"0"});
+}
+
 // Every change of a stored bill made on what the window read (a save, a deletion, an audit, its
 // withdrawal, and the look before a question) is refused once the bill was changed, audited or
 // deleted elsewhere since, in words saying which; nothing is stored.

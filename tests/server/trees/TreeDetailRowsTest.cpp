@@ -2,6 +2,7 @@
 // registry rows beside them.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -39,12 +40,47 @@ TEST_F(TreeDetailRowsTest, FillTreeDetailHandsOutTheNextIdAndNumberOfTheNode) {
   EXPECT_EQ(Trees()->FillTreeDetail(tree.detail(), 30000, 3), Variant::Int(30006));
   EXPECT_EQ(Query("select l_number from ta_" + S(tree.detail()) + " where l_id = 30006"),
             Lines{"8"});
-  // The id of a deleted highest row is given again.
+  // The id of a deleted highest row is not given again: a window may still show that row, and
+  // is told it was deleted instead of changing the new one.
   EXPECT_EQ(Trees()->DeleteMX(tree.detail(), 30006, 8, 30000), Variant::Int(1));
-  EXPECT_EQ(Trees()->FillTreeDetail(tree.detail(), 30000, 2), Variant::Int(30006));
+  EXPECT_EQ(Trees()->FillTreeDetail(tree.detail(), 30000, 2), Variant::Int(30007));
+  // A mark in another node's range is no concern of this one.
+  accountSet_.Exec(
+      "insert into ta_ChangeStamp (l_tableid, l_rowid, l_version) values ($1, 35000, 1)",
+      {tree.detail()});
   // Another node starts its own range.
   EXPECT_EQ(Trees()->FillTreeDetail(tree.detail(), 40000, 2), Variant::Int(40001));
   EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A row's number and its deletion are changes of the row: each moves its version on and is
+// refused, saying why, when made on a version the row no longer has (the calls without one, once
+// the row carries one); the number it holds already, or one another row holds, moves nothing.
+TEST_F(TreeDetailRowsTest, ANumberOrADeletionIsAChangeOfTheRow) {
+  const TestTree tree = CreateNodes();
+  const int32_t detail = tree.detail();
+  PutItem(tree, 30001, 30000, 1);
+  PutItem(tree, 30002, 30000, 2);
+  EXPECT_EQ(Trees()->AlterTreeNumberStamped(detail, 30001, 5, 30000, 0), Variant::IntList({1, 1}));
+  EXPECT_EQ(Trees()->AlterTreeNumberStamped(detail, 30001, 5, 30000, 1), Variant::IntList({1, 1}));
+  EXPECT_EQ(Trees()->AlterTreeNumberStamped(detail, 30001, 2, 30000, 1), Variant::IntList({0, 1}));
+  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(Trees()->AlterTreeNumberStamped(detail, 30001, 6, 30000, 0), Variant());
+  EXPECT_EQ(Trees()->DeleteMXStamped(detail, 30001, 5, 30000, 0), Variant());
+  EXPECT_EQ(Trees()->AlterTreeNumber(detail, 30001, 6, 30000), Variant::Int(0));
+  EXPECT_EQ(Trees()->DeleteMX(detail, 30001, 5, 30000), Variant::Int(0));
+  ASSERT_EQ(messages_.Count(), 4u);
+  for (const auto& message : messages_.Messages())
+    EXPECT_TRUE(std::regex_match(message.text, std::regex("此行数据已被.+修改,请重新打开后再改!")))
+        << message.text;
+  EXPECT_EQ(Numbers(detail, 30000), (Lines{"30001|5", "30002|2"}));
+
+  EXPECT_EQ(Trees()->DeleteMXStamped(detail, 30001, 5, 30000, 1), Variant::Int(2));
+  EXPECT_EQ(Numbers(detail, 30000), (Lines{"30002|2"}));
+  messages_.Clear();
+  EXPECT_EQ(Trees()->AlterTreeNumberStamped(detail, 30001, 6, 30000, 1), Variant());
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].text, "此行已被删除");
 }
 
 TEST_F(TreeDetailRowsTest, ANodeWhoseRangeIsUsedUpTakesNoMoreRows) {
@@ -103,10 +139,14 @@ TEST_F(TreeDetailRowsTest, AlterTreeNumberRefusesANumberASiblingHolds) {
       {0, 1, {"30001|1", "30002|0"}},  // no range is imposed
       {-3, 1, {"30001|1", "30002|-3"}},
   };
+  // Each made on the version the one before left.
+  int32_t version = 0;
   for (const Case& c : cases) {
-    EXPECT_EQ(Trees()->AlterTreeNumber(tree.detail(), 30002, c.number, 30000),
-              Variant::Int(c.answer))
-        << c.number;
+    const Variant answer =
+        Trees()->AlterTreeNumberStamped(tree.detail(), 30002, c.number, 30000, version);
+    ASSERT_TRUE(answer.isIntList()) << c.number;
+    EXPECT_EQ(answer.intList()[0], c.answer) << c.number;
+    version = answer.intList()[1];
     EXPECT_EQ(Numbers(tree.detail(), 30000), c.numbers) << c.number;
   }
   EXPECT_EQ(messages_.Count(), 0u);
