@@ -74,7 +74,7 @@ bool LogModel::Export(const std::string& path, const LogProgress& progress) {
     Prompt(kCannotWrite, MessageIcon::Error);
     return false;
   }
-  Prompt("导出成功!", MessageIcon::Warning);
+  Prompt("导出成功!", MessageIcon::Information);
   return true;
 }
 

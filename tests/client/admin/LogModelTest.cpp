@@ -9,6 +9,7 @@
 
 #include "client/shell/CTradedeskApp.h"
 #include "tests/client/admin/AdminFixture.h"
+#include "tests/support/MessageIcons.h"
 #include "tests/support/TempFolder.h"
 
 namespace koval::client {
@@ -283,7 +284,7 @@ TEST_F(LogWindowTest, ALongRunSaysHowManyLinesAndMayBeDeclined) {
   answers_.Clear();
   answers_.Next({MessageResult::Ok});
   EXPECT_TRUE(model_.Export(file));
-  EXPECT_EQ(answers_.Texts(), (Lines{asked, "导出成功!"}));
+  EXPECT_EQ(test::WithIcons(answers_.Shown()), (Lines{"询问: " + asked, "信息: 导出成功!"}));
   const std::string text = test::FileBytes(file);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3005 + 2);
   EXPECT_EQ(model_.Rows().size(), 200u);
@@ -415,7 +416,7 @@ TEST_F(LogWindowTest, TheExportHoldsTheTitleTheHeadingsAndTheLinesWithoutNumberA
   test::TempFolder folder;
   model_.OnQuery();
   ASSERT_TRUE(model_.Export((folder / "log.xls").string()));
-  EXPECT_EQ(answers_.Texts(), Lines{"导出成功!"});
+  EXPECT_EQ(test::WithIcons(answers_.Shown()), Lines{"信息: 导出成功!"});
   const std::string text = test::FileBytes((folder / "log.xls").string());
   EXPECT_EQ(text.substr(0, text.find("\r\n", text.find("\r\n") + 2) + 2),
             "\xb2\xd9\xd7\xf7\xc8\xd5\xd6\xbe\r\n"  // 操作日志
