@@ -107,7 +107,7 @@ void SourceLinePickModel::StripeLineRows() {
     for (size_t c = 0; c < lines[k].cells.size(); ++c) {
       std::string text(text::Trim(lines[k].cells[c]));
       lines[k].cells[c] =
-          odd && c < columns.size() ? AlignmentBlanks(text, columns[c].align) : text;
+          odd && c < columns.size() ? AlignmentBlanks(text, columns[c].ShownAlign()) : text;
     }
   }
 }

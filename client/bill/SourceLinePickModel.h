@@ -62,7 +62,8 @@ class SourceLinePickModel {
   void LoadSourceLines(int32_t bill, bool fully);
   void FillOpenQuantities(int32_t bill, size_t first);
   void FormatNumbers(Line& line) const;
-  // Under two heading rows: every line's cells trimmed, an odd grid row's padded by alignment.
+  // Under two heading rows: every line's cells trimmed, an odd grid row's padded by the
+  // alignment its column shows.
   void StripeLineRows();
   void EvaluateFormulas(Line& line) const;
 

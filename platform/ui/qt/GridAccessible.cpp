@@ -5,9 +5,12 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <map>
+#include <utility>
 
 #include "platform/ui/qt/FlexGrid.h"
 #include "platform/ui/qt/WrappedAccessible.h"
@@ -18,27 +21,95 @@ namespace {
 // Set while a factory asks Qt for a widget's own object, which it then wraps.
 bool askingQt = false;
 
+class GridAccessible;
+
+// A cell of the grid as Qt's table object says it, but for one thing: it says it has the keyboard
+// only while the grid itself has it. Qt's cell says so whenever it is current, and under an open
+// editor a reader would hear two objects with the keyboard. Qt makes its cell objects anew when
+// the grid's rows or columns change, so each question asks the table for the cell again.
+class CellAccessible : public QAccessibleInterface {
+ public:
+  CellAccessible(const GridAccessible& grid, int row, int column)
+      : grid_(grid), row_(row), column_(column) {}
+
+  bool isValid() const override {
+    QAccessibleInterface* cell = Cell();
+    return cell && cell->isValid();
+  }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override {
+    return Ask(&QAccessibleInterface::window, static_cast<QWindow*>(nullptr));
+  }
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match) const override {
+    QAccessibleInterface* cell = Cell();
+    return cell ? cell->relations(match)
+                : QList<QPair<QAccessibleInterface*, QAccessible::Relation>>();
+  }
+  QAccessibleInterface* parent() const override;
+  QString text(QAccessible::Text t) const override {
+    QAccessibleInterface* cell = Cell();
+    return cell ? cell->text(t) : QString();
+  }
+  void setText(QAccessible::Text t, const QString& text) override {
+    if (QAccessibleInterface* cell = Cell()) cell->setText(t, text);
+  }
+  QRect rect() const override { return Ask(&QAccessibleInterface::rect, QRect()); }
+  QAccessible::Role role() const override {
+    return Ask(&QAccessibleInterface::role, QAccessible::Cell);
+  }
+  QAccessible::State state() const override;
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    QAccessibleInterface* cell = Cell();
+    return cell ? cell->interface_cast(type) : nullptr;
+  }
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+  // Qt's own object of the cell now; null when the grid no longer has it.
+  QAccessibleInterface* Cell() const;
+
+ private:
+  template <typename T>
+  T Ask(T (QAccessibleInterface::*question)() const, T none) const {
+    QAccessibleInterface* cell = Cell();
+    return cell ? (cell->*question)() : none;
+  }
+
+  const GridAccessible& grid_;
+  int row_, column_;
+};
+
 // Qt's table object of the grid, with the grid's viewport listed after its cells and headers
-// while controls lie over the cells.
+// while controls lie over the cells, and its cells as CellAccessible says them.
 class GridAccessible : public WrappedAccessible {
  public:
   GridAccessible(FlexGrid& grid, QAccessibleInterface& table)
       : WrappedAccessible(table), grid_(&grid) {}
+  ~GridAccessible() override {
+    if (!QCoreApplication::instance()) return;
+    for (const auto& [at, id] : cells_) QAccessible::deleteAccessibleInterface(id);
+  }
 
   bool isValid() const override { return grid_ && Inner().isValid(); }
   int childCount() const override { return Inner().childCount() + (Covered() ? 1 : 0); }
   QAccessibleInterface* child(int index) const override {
-    if (index < Inner().childCount()) return Inner().child(index);
+    if (index < Inner().childCount()) return Said(Inner().child(index));
     return index == Inner().childCount() && Covered() ? Viewport() : nullptr;
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
     if (child && Covered() && child->object() == grid_->viewport()) return Inner().childCount();
+    for (const auto& [at, id] : cells_)
+      if (QAccessible::accessibleInterface(id) == child)
+        return Inner().indexOfChild(static_cast<const CellAccessible*>(child)->Cell());
     return Inner().indexOfChild(child);
   }
   QAccessibleInterface* childAt(int x, int y) const override {
     if (QWidget* control = ControlAt(QPoint(x, y)))
       return QAccessible::queryAccessibleInterface(control);
-    return Inner().childAt(x, y);
+    return Said(Inner().childAt(x, y));
   }
   QAccessibleInterface* focusChild() const override {
     // The control over a cell that has the keyboard, or the one that holds it (a list's text).
@@ -46,10 +117,29 @@ class GridAccessible : public WrappedAccessible {
     for (QWidget* control : Controls())
       if (focus && (focus == control || control->isAncestorOf(focus)))
         return QAccessible::queryAccessibleInterface(control);
-    return Inner().focusChild();
+    return Said(Inner().focusChild());
   }
 
+  // Qt's table object.
+  QAccessibleInterface& Table() const { return Inner(); }
+  const FlexGrid* Grid() const { return grid_; }
+
  private:
+  // A cell of Qt's as CellAccessible says it, one object per cell for as long as the grid lives
+  // (a reader knows an object by its id); headers and other children as Qt says them.
+  QAccessibleInterface* Said(QAccessibleInterface* own) const {
+    QAccessibleTableCellInterface* cell = own ? own->tableCellInterface() : nullptr;
+    // A cell of rows or columns gone meanwhile has no place left to be asked by.
+    if (!cell || cell->rowIndex() < 0 || cell->columnIndex() < 0) return own;
+    const std::pair<int, int> at(cell->rowIndex(), cell->columnIndex());
+    auto found = cells_.find(at);
+    if (found == cells_.end())
+      found = cells_.emplace(at, QAccessible::registerAccessibleInterface(
+                                     new CellAccessible(*this, at.first, at.second)))
+                  .first;
+    return QAccessible::accessibleInterface(found->second);
+  }
+
   // The controls laid over the cells now on show.
   QList<QWidget*> Controls() const {
     QList<QWidget*> shown;
@@ -69,7 +159,27 @@ class GridAccessible : public WrappedAccessible {
   }
 
   QPointer<FlexGrid> grid_;
+  mutable std::map<std::pair<int, int>, QAccessible::Id> cells_;
 };
+
+QAccessibleInterface* CellAccessible::Cell() const {
+  QAccessibleTableInterface* table = grid_.Table().tableInterface();
+  if (!table || row_ >= table->rowCount() || column_ >= table->columnCount()) return nullptr;
+  return table->cellAt(row_, column_);
+}
+
+QAccessibleInterface* CellAccessible::parent() const {
+  return QAccessible::queryAccessibleInterface(const_cast<FlexGrid*>(grid_.Grid()));
+}
+
+QAccessible::State CellAccessible::state() const {
+  QAccessibleInterface* cell = Cell();
+  if (!cell) return {};
+  QAccessible::State state = cell->state();
+  const QWidget* focus = QApplication::focusWidget();
+  state.focused = state.focused && focus && focus == grid_.Grid();
+  return state;
+}
 
 QAccessibleInterface* GridFactory(const QString&, QObject* object) {
   auto* grid = qobject_cast<FlexGrid*>(object);

@@ -2,10 +2,11 @@
 // What a screen reader or an automation tool finds of a FlexGrid: Qt's own table (its cells and
 // headers, their texts, the current cell) and, beside them, the controls a window lays over the
 // cells (an in-place editor, its list and its picker), which live in the grid's viewport where Qt's
-// table lists nothing. While one of them has the keyboard it is the grid's focused object, not the
-// cell under it. A combo box the program names (an in-place editor's list, by its cell) is named
-// so, where Qt would name it by its value; a button (a picker over a cell, which hands the
-// keyboard to the edit beside it) says it has the keyboard only when it has it itself.
+// table lists nothing. While one of them has the keyboard it is the grid's focused object, and the
+// cell under it does not say it has the keyboard: a cell says so only while the grid itself has
+// it. A combo box the program names (an in-place editor's list, by its cell) is named so, where
+// Qt would name it by its value; a button (a picker over a cell, which hands the keyboard to the
+// edit beside it) says it has the keyboard only when it has it itself.
 //
 // Installed once, by the first grid made; each object goes with its widget.
 namespace koval::ui {

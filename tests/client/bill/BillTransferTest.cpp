@@ -364,10 +364,11 @@ TEST_F(BillTransferTest, UnderTwoHeadingRowsTheLinePickerJoinsCaptionsAndKeepsEq
   mark(a);
   grid = picker.LineGrid();
   ASSERT_EQ(grid.Rows(), 5);
-  // Row 3 is odd: its texts carry blanks by alignment (the product right-aligned, 序号 centred),
-  // so the two lines of 螺丝 stay apart while equal bill numbers join.
+  // Row 3 is odd: its texts carry blanks on the side away from where they stand (the product's
+  // name left, so after it; 序号 centred), so the two lines of 螺丝 stay apart while equal bill
+  // numbers join.
   EXPECT_EQ(grid.Text(2, kProduct), "垫片");
-  EXPECT_EQ(grid.Text(3, kProduct), " 螺丝");
+  EXPECT_EQ(grid.Text(3, kProduct), "螺丝 ");
   EXPECT_EQ(grid.Text(4, kProduct), "螺丝");
   EXPECT_EQ(grid.Text(3, 1), " 1 ");
   EXPECT_EQ(grid.Text(3, 0), std::to_string(a));
@@ -398,7 +399,7 @@ TEST_F(BillTransferTest, UnderTwoHeadingRowsTheLinePickerJoinsCaptionsAndKeepsEq
   ASSERT_TRUE(picker.OnImportLines(result));
   ASSERT_EQ(result.lines.size(), 2u);
   EXPECT_EQ(result.lines[0].cells[kProduct - 2], "垫片");
-  EXPECT_EQ(result.lines[1].cells[kProduct - 2], " 螺丝");
+  EXPECT_EQ(result.lines[1].cells[kProduct - 2], "螺丝 ");
   EXPECT_EQ(result.lines[1].sourceBill, a);
   EXPECT_EQ(result.lines[1].sourceRow, 1);
   ASSERT_FALSE(result.lookupIds.empty());
@@ -410,7 +411,7 @@ TEST_F(BillTransferTest, UnderTwoHeadingRowsTheLinePickerJoinsCaptionsAndKeepsEq
   grid = picker.LineGrid();
   ASSERT_EQ(grid.Rows(), 4);
   EXPECT_EQ(grid.Text(2, kProduct), "螺丝");
-  EXPECT_EQ(grid.Text(3, kProduct), " 螺丝");
+  EXPECT_EQ(grid.Text(3, kProduct), "螺丝 ");
   EXPECT_EQ(grid.Text(3, 1), " 2 ");
 
   // The dialog draws the two heading rows as its first rows, joined as the model says; a click
@@ -426,10 +427,22 @@ TEST_F(BillTransferTest, UnderTwoHeadingRowsTheLinePickerJoinsCaptionsAndKeepsEq
   EXPECT_EQ(dlg.m_lineGrid->rowSpan(0, 0), 2);
   EXPECT_EQ(dlg.m_lineGrid->item(3, kProduct)->text().toStdString(),
             dlg.m_model.LineGrid().Text(3, kProduct));
-  // The product's name stands against its column's left edge.
-  EXPECT_EQ(test::InkSide(*dlg.m_lineGrid->viewport(),
-                          dlg.m_lineGrid->visualItemRect(dlg.m_lineGrid->item(3, kProduct))),
-            test::Side::Left);
+  // The product's name stands against its column's left edge, on the odd row as on the even one
+  // above it (a's two lines of 螺丝): the same name starts at the same place; figures stand right.
+  const auto ink = [&](int row, int col) {
+    return test::InkColumns(*dlg.m_lineGrid->viewport(),
+                            dlg.m_lineGrid->visualItemRect(dlg.m_lineGrid->item(row, col)));
+  };
+  const auto side = [&](int row, int col) {
+    return test::InkSide(*dlg.m_lineGrid->viewport(),
+                         dlg.m_lineGrid->visualItemRect(dlg.m_lineGrid->item(row, col)));
+  };
+  ASSERT_EQ(dlg.m_lineGrid->item(2, kProduct)->text().toStdString(), "螺丝");
+  EXPECT_EQ(side(2, kProduct), test::Side::Left);
+  EXPECT_EQ(side(3, kProduct), test::Side::Left);
+  EXPECT_EQ(ink(3, kProduct).first, ink(2, kProduct).first);
+  EXPECT_EQ(side(3, kPrice), test::Side::Right);
+  EXPECT_EQ(ink(3, kPrice).last, ink(2, kPrice).last);
   ClickRow(*dlg.m_lineGrid, 1, 2);
   for (const auto& line : dlg.m_model.lines) EXPECT_FALSE(line.marked);
   ClickRow(*dlg.m_lineGrid, 3, 2);

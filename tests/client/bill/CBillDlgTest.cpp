@@ -4,6 +4,7 @@
 // clicks, message boxes answered by their buttons. Each window is grabbed into screens/ of the
 // build folder, at the 1024 × 768 the windows are laid out for and at a larger screen.
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -166,6 +167,10 @@ TEST_F(BillViewTest, AReaderHearsEachCellAndOneEnterTakesTheProductTheListHighli
   EXPECT_EQ(test::AccessibleName(dlg_->m_cellCombo), "产品 第1行");
   EXPECT_EQ(test::AccessibleName(dlg_->m_btnProducts), "产品 第1行 选择");
   EXPECT_EQ(test::FocusFollowed(desk_->Frame()), dlg_->m_cellCombo->lineEdit());
+  // The editor (the box and the text typed into it) alone has the keyboard: not the grid's cell
+  // under it.
+  EXPECT_EQ(test::FocusedObjects(desk_->Frame()),
+            (Lines{"QComboBox: 产品 第1行", "QLineEdit: 产品 第1行"}));
 
   test::Type("A0");
   ASSERT_TRUE(dlg_->m_cellCombo->view()->isVisible());
@@ -255,9 +260,14 @@ TEST_F(BillViewTest, TheGridKeepsTheTypingAndRefusesABadNumberOnce) {
   ClickCell(1, kPrice);
   test::Type("2");
   test::Press(Qt::Key_Return);
-  // The amount is computed: no editor opens there, and the grid keeps the focus.
+  // The amount is computed: no editor opens there, and the grid keeps the focus; a reader
+  // follows it to the current cell, which says it has the keyboard.
   EXPECT_EQ(Shown(1, kAmount), "8.00");
   EXPECT_EQ(test::FocusWidget(), dlg_->m_Grid);
+  QAccessibleInterface* current = QAccessible::queryAccessibleInterface(dlg_->m_Grid)->focusChild();
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->text(QAccessible::Name).trimmed().toStdString(), "8.00");
+  EXPECT_TRUE(current->state().focused);
   test::Type("9");
   EXPECT_EQ(qobject_cast<QComboBox*>(&Head("供应商:"))->currentText().toStdString(), "");
   test::ChooseInCombo(Head("仓库:"), "一号库");

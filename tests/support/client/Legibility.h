@@ -142,23 +142,36 @@ inline std::vector<std::string> CutItems(const QAbstractItemView& view) {
   return cut;
 }
 
+// Where the text painted in a place runs: its first and last pixel columns, counted from the
+// place's left edge inside the grid's lines, in a picture `width` wide; first is -1 when nothing
+// is painted. Two cells of a column showing the same text start at the same column when they line
+// up alike.
+struct Ink {
+  int first = -1, last = -1, width = 0;
+};
+
+inline Ink InkColumns(QWidget& widget, const QRect& place) {
+  // The grid's own lines at the place's edges are no text.
+  const QImage picture = widget.grab(place.adjusted(2, 2, -2, -2)).toImage();
+  Ink ink{.width = picture.width()};
+  for (int x = 0; x < picture.width(); ++x)
+    for (int y = 0; y < picture.height(); ++y)
+      if (qGray(picture.pixel(x, y)) < 96) {
+        if (ink.first < 0) ink.first = x;
+        ink.last = x;
+        break;
+      }
+  return ink;
+}
+
 // Where the text painted in a place of a widget stands: against its left edge, against its right
 // edge, or about its middle; nothing when no text is painted there.
 enum class Side { Nothing, Left, Middle, Right };
 
 inline Side InkSide(QWidget& widget, const QRect& place) {
-  // The grid's own lines at the place's edges are no text.
-  const QImage picture = widget.grab(place.adjusted(2, 2, -2, -2)).toImage();
-  int first = -1, last = -1;
-  for (int x = 0; x < picture.width(); ++x)
-    for (int y = 0; y < picture.height(); ++y)
-      if (qGray(picture.pixel(x, y)) < 96) {
-        if (first < 0) first = x;
-        last = x;
-        break;
-      }
-  if (first < 0) return Side::Nothing;
-  const int before = first, after = picture.width() - 1 - last;
+  const Ink ink = InkColumns(widget, place);
+  if (ink.first < 0) return Side::Nothing;
+  const int before = ink.first, after = ink.width - 1 - ink.last;
   // Blanks padded to a text (one a side) and the grid's lines leave a few pixels either way.
   if (std::abs(before - after) <= 6) return Side::Middle;
   return before < after ? Side::Left : Side::Right;

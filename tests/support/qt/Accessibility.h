@@ -7,6 +7,7 @@
 //   EXPECT_EQ(test::FocusedObjects(window), (Lines{"QLineEdit: 数量 第1行"}));
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QApplication>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -23,12 +24,14 @@ inline QString AccessibleName(QObject* object) {
 
 inline void AddFocusedObjects(QAccessibleInterface* root, std::vector<std::string>& found) {
   if (!root) return;
-  // An entry of a list or grid on show says so while it is current there, its view's own
-  // keyboard; one out of sight says so for nothing.
+  // An entry of a list or grid rightly says so while it is current in a view on show that has
+  // the keyboard itself; one out of sight, or under an editor that has the keyboard, is counted.
   const bool item = !root->object();
   const QAccessibleInterface* view = item ? root->parent() : nullptr;
   const auto* shown = view ? qobject_cast<const QWidget*>(view->object()) : nullptr;
-  if (root->state().focused && !(item && shown && shown->isVisible()))
+  const bool viewsKeyboard =
+      item && shown && shown->isVisible() && QApplication::focusWidget() == shown;
+  if (root->state().focused && !viewsKeyboard)
     found.push_back(
         (QString::fromLatin1(item ? "item" : root->object()->metaObject()->className()) +
          QStringLiteral(": ") + root->text(QAccessible::Name))
@@ -37,7 +40,7 @@ inline void AddFocusedObjects(QAccessibleInterface* root, std::vector<std::strin
 }
 
 // Every object of the window's tree that says it has the keyboard: "<class>: <name>" for a
-// control, "item: <name>" for an entry of a list or grid out of sight.
+// control, "item: <name>" for an entry of a list or grid that has not the keyboard itself.
 inline std::vector<std::string> FocusedObjects(QWidget& window) {
   std::vector<std::string> found;
   AddFocusedObjects(QAccessible::queryAccessibleInterface(&window), found);
