@@ -71,8 +71,7 @@ bool BillCellEntry::Commit() {
     grid.SetCell(row, col, typed);
     if (column->total) grid.SumColumn(col);
     if (grid.IsFormulaSource(col)) {
-      if (grid.IsConstantRate(col))
-        grid.SubstituteCellValue(std::string(text::Trim(old)), typed, col);
+      grid.TakeRate(col, typed);
       grid.EvaluateRowFormulas(row, col);
     }
     // A figure the typed value makes past the bound is told at once, at the cell typed, and the

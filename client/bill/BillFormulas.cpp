@@ -109,23 +109,13 @@ bool BillFormulas::IsConstantRate(int column) const {
   return operand;
 }
 
-void BillFormulas::SubstituteCellValue(const std::string& oldText, const std::string& newText,
-                                       int column) {
-  if (oldText.empty()) return;
-  const std::string replacement = newText.empty() ? "0" : newText;
-  const std::string target = "[" + std::to_string(column - 1) + "]=";
-  for (std::string& formula : formulas) {
-    if (formula.empty() || !Contains(formula, oldText) || !Contains(formula, target)) continue;
-    std::string changed;
-    size_t from = 0, at;
-    while ((at = formula.find(oldText, from)) != std::string::npos) {
-      changed.append(formula, from, at - from);
-      changed += replacement;
-      from = at + oldText.size();
-    }
-    changed.append(formula, from);
-    formula = changed;
-  }
+void BillFormulas::TakeRate(int column, std::string_view typed) {
+  if (!IsConstantRate(column)) return;
+  const double rate = Number(MyClass().RemoveCommas(text::Trim(typed)));
+  // A constant has a point; nought keeps the form an emptied rate always had.
+  std::string constant = rate == 0 ? "0" : text::FigureText(rate);
+  if (rate != 0 && !Contains(constant, ".")) constant += ".0";
+  formulas[column - 2] = "[" + std::to_string(column - 1) + "]=[" + constant + "]";
 }
 
 std::string BillFormulas::AmountText(const BillColumn& column, const std::string& plain) {
