@@ -256,8 +256,7 @@ void BillCellEntry::PickProducts() {
   double sum = 0;
   for (int r = grid.FirstDataRow(); r <= grid.sheet.Rows() - 2; ++r)
     sum += text::ShownFigure(grid.Cell(r, quantityCol));
-  grid.SetCell(grid.sheet.Rows() - 1, quantityCol,
-               helper.FormatDecimal(text::Printf("%.8f", sum), decimals));
+  grid.SetCell(grid.sheet.Rows() - 1, quantityCol, helper.FormatFigure(sum, decimals));
   MoveTo(grid.sheet.Rows() - 2, 0);
   bill_.controls.templateCountEnabled = true;
 }

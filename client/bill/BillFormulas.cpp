@@ -124,6 +124,15 @@ std::string BillFormulas::AmountText(const BillColumn& column, const std::string
   return MyClass().FormatDecimal(plain, column.decimals);
 }
 
+std::string BillFormulas::FigureText(const BillColumn* column, double value) {
+  const int type = column ? column->typeCode : 1;
+  if (type == 2)
+    return AmountText(*column, std::to_string(static_cast<long long>(std::trunc(value))));
+  if (type != 3) return {};
+  if (column->isBit) return MyClass().FormatFigure(value, column->decimals);
+  return text::Printf("%.8f", value);
+}
+
 void BillFormulas::EvaluateRowFormulas(const FormulaGrid& g, int row, int edited) const {
   Evaluate(g, row, edited, false);
 }
@@ -221,14 +230,7 @@ void BillFormulas::Evaluate(const FormulaGrid& g, int row, int edited, bool impo
         }
       }
 
-      const int type = targetColumn ? targetColumn->typeCode : 1;
-      std::string result;
-      if (type == 2)
-        result = std::to_string(static_cast<long long>(std::trunc(r)));
-      else if (type == 3)
-        result = text::Printf("%.8f", r);
-      if (targetColumn) result = AmountText(*targetColumn, result);
-      g.grid.SetText(row, target, result);
+      g.grid.SetText(row, target, FigureText(targetColumn, r));
       if (!imported && targetColumn && targetColumn->total) SumColumn(g, target);
     }
   }
@@ -250,12 +252,12 @@ void BillFormulas::SumColumn(const FormulaGrid& g, int column) {
     for (int r = g.FirstDataRow(); r <= rows - 2; ++r)
       sum += static_cast<long long>(std::trunc(Number(plain(r))));
     total = std::to_string(sum);
+    if (c) total = AmountText(*c, total);
   } else if (type == 3) {
     double sum = 0;
     for (int r = g.FirstDataRow(); r <= rows - 2; ++r) sum += Number(plain(r));
-    total = text::Printf("%.8f", sum);
+    total = FigureText(c, sum);
   }
-  if (c) total = AmountText(*c, total);
   g.grid.SetText(rows - 1, column, total);
 }
 

@@ -56,6 +56,10 @@ class BillFormulas {
   // A cell text as a display text of the column: amounts get their separators and decimals
   // (integers through the client's integer form), other columns keep the text.
   static std::string AmountText(const BillColumn& column, const std::string& plain);
+  // A figure computed as a number as its column shows it, rounded once: integers cut whole,
+  // reals with eight decimals, amounts straight to their own decimals (never through a longer
+  // text first, which would round them twice); other types have no text.
+  static std::string FigureText(const BillColumn* column, double value);
 
  private:
   void Evaluate(const FormulaGrid& g, int row, int edited, bool imported) const;

@@ -268,12 +268,12 @@ void BillScaleImport::PlaceItems(const ScaleItemList& items, bool withWeight) {
   };
   auto write = [&](int col, double value, int places) {
     if (col < grid_.sheet.Cols())
-      grid_.SetCell(total, col, helper.FormatDecimal(std::to_string(value), places));
+      grid_.SetCell(total, col, helper.FormatFigure(value, places));
   };
   if (receipts) {
     write(6, quantity, 3);
     write(7, received, 2);
-    std::string rest = helper.FormatDecimal(std::to_string(difference), 2);
+    std::string rest = helper.FormatFigure(difference, 2);
     if (rest == "0.00" || rest == "-0.00") rest.clear();
     if (8 < grid_.sheet.Cols()) grid_.SetCell(total, 8, rest);
     write(9, amount, 2);

@@ -70,6 +70,23 @@ INSTANTIATE_TEST_SUITE_P(
                     {kInt, kAmount, kAmount},
                     {"5", "0.025", ""},
                     "0.13"},
+        // A figure just below a half at the ninth decimal rounds down: it is rounded once, to the
+        // column's decimals, not to eight decimals first (which makes it a half).
+        FormulaCase{"amount rounded once",
+                    "[2]=[1]*[1.0]",
+                    {kReal, kAmount},
+                    {"2.3449999999", ""},
+                    "2.34"},
+        FormulaCase{"negative amount rounded once",
+                    "[2]=[1]*[1.0]",
+                    {kReal, kAmount},
+                    {"-1.0049999999", ""},
+                    "-1.00"},
+        FormulaCase{"amount on a half",
+                    "[2]=[1]*[1.0]",
+                    {kReal, kAmount},
+                    {"2.345", ""},
+                    "2.35"},
         FormulaCase{
             "left to right", "[4]=[1]+[2]*[3]", {kInt, kInt, kInt, kInt}, {"1", "2", "3", ""}, "9"},
         FormulaCase{"division by nothing",
@@ -178,6 +195,9 @@ TEST(BillFormulasTest, SumColumnWritesTheTotalRowByType) {
       {Column(2, 1), {"1,000", "2,500"}, "3,500"},
       {kText, {"a", "b"}, ""},
       {Column(3, 1), {"", ""}, ""},
+      // Rounded once, to the column's decimals.
+      {Column(3, 1), {"1.0049999999", "1"}, "2.00"},
+      {Column(3, 1), {"1.005", "1"}, "2.01"},
   };
   for (const Case& c : cases) {
     Sheet sheet({c.column});
