@@ -11,10 +11,12 @@
 #include "client/bill/BillGrid.h"
 #include "client/bill/BillHead.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/SentNumber.h"
 #include "client/widgets/WaitingProgram.h"
 #include "common/PackedGrid.h"
 #include "common/ScaleFiles.h"
 #include "platform/registry/Registry.h"
+#include "platform/text/Figure.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
 #include "server/base/MyClass.h"
@@ -86,8 +88,9 @@ std::optional<std::string> FileBytes(const std::filesystem::path& path) {
   return bytes.str();
 }
 
+// The collected figures are texts the scale reader wrote.
 double Number(const std::string& text) {
-  return std::strtod(MyClass().RemoveCommas(text).c_str(), nullptr);
+  return text::ShownFigure(text);
 }
 
 }  // namespace
@@ -216,9 +219,8 @@ void BillScaleImport::ImportScales() {
       rule.convertWeight = [&](double weight) -> std::optional<double> {
         auto answer = server_.Ask(tree, [&](ITree& t) { return t.AclasDFC(weight); });
         if (!answer) return std::nullopt;
-        return answer->isString() ? std::strtod(answer->str().c_str(), nullptr)
-               : answer->isInt()  ? answer->asInt()
-                                  : answer->asDouble();
+        if (answer->isString()) return SentNumber(answer->str());
+        return answer->isInt() ? answer->asInt() : answer->asDouble();
       };
     for (size_t f = 0; f < read.size(); ++f)
       if (!scalefiles::CollectPlu(items, read[f].lines, f == 0, rule)) return;
