@@ -71,8 +71,7 @@ bool BillCellEntry::Commit() {
     grid.SetCell(row, col, typed);
     if (column->total) grid.SumColumn(col);
     if (grid.IsFormulaSource(col)) {
-      if (grid.IsConstantRate(col))
-        grid.SubstituteCellValue(std::string(text::Trim(old)), typed, col);
+      grid.TakeRate(col, typed);
       grid.EvaluateRowFormulas(row, col);
     }
     // A figure the typed value makes past the bound is told at once, at the cell typed, and the
@@ -257,8 +256,7 @@ void BillCellEntry::PickProducts() {
   double sum = 0;
   for (int r = grid.FirstDataRow(); r <= grid.sheet.Rows() - 2; ++r)
     sum += text::ShownFigure(grid.Cell(r, quantityCol));
-  grid.SetCell(grid.sheet.Rows() - 1, quantityCol,
-               helper.FormatDecimal(text::Printf("%.8f", sum), decimals));
+  grid.SetCell(grid.sheet.Rows() - 1, quantityCol, helper.FormatFigure(sum, decimals));
   MoveTo(grid.sheet.Rows() - 2, 0);
   bill_.controls.templateCountEnabled = true;
 }

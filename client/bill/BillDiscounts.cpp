@@ -25,7 +25,7 @@ double NumberOf(const std::string& text) {
 std::string PriceText(const BillColumn& column, double value) {
   const MyClass helper(MyClass::ZeroWhole::Blank);
   if (column.typeCode == 2) return helper.FormatInteger(text::Printf("%.0f", value));
-  return helper.FormatDecimal(text::Printf("%.8f", value), column.decimals);
+  return helper.FormatFigure(value, column.decimals);
 }
 
 // The note of a discounted row: what stood before its discount, then "打8.5折".
@@ -81,9 +81,7 @@ bool BillDiscounts::DiscountRow(int row, double rowRate) {
   std::optional<std::string>& undiscounted = undiscounted_[index];
   if (!undiscounted) undiscounted = std::string(text::Trim(grid_.Cell(row, d)));
   const double price = NumberOf(grid_.Cell(row, d));
-  grid_.SetCell(
-      row, d,
-      MyClass().FormatDecimal(text::Printf("%.8f", price * rowRate / 100), column->decimals));
+  grid_.SetCell(row, d, MyClass().FormatFigure(price * rowRate / 100, column->decimals));
   // The note keeps whatever text it held before.
   if (note != 0)
     grid_.SetCell(row, note,

@@ -109,29 +109,28 @@ bool BillFormulas::IsConstantRate(int column) const {
   return operand;
 }
 
-void BillFormulas::SubstituteCellValue(const std::string& oldText, const std::string& newText,
-                                       int column) {
-  if (oldText.empty()) return;
-  const std::string replacement = newText.empty() ? "0" : newText;
-  const std::string target = "[" + std::to_string(column - 1) + "]=";
-  for (std::string& formula : formulas) {
-    if (formula.empty() || !Contains(formula, oldText) || !Contains(formula, target)) continue;
-    std::string changed;
-    size_t from = 0, at;
-    while ((at = formula.find(oldText, from)) != std::string::npos) {
-      changed.append(formula, from, at - from);
-      changed += replacement;
-      from = at + oldText.size();
-    }
-    changed.append(formula, from);
-    formula = changed;
-  }
+void BillFormulas::TakeRate(int column, std::string_view typed) {
+  if (!IsConstantRate(column)) return;
+  const double rate = Number(MyClass().RemoveCommas(text::Trim(typed)));
+  // A constant has a point; nought keeps the form an emptied rate always had.
+  std::string constant = rate == 0 ? "0" : text::FigureText(rate);
+  if (rate != 0 && !Contains(constant, ".")) constant += ".0";
+  formulas[column - 2] = "[" + std::to_string(column - 1) + "]=[" + constant + "]";
 }
 
 std::string BillFormulas::AmountText(const BillColumn& column, const std::string& plain) {
   if (!column.isBit) return plain;
   if (column.typeCode == 2) return MyClass(MyClass::ZeroWhole::Blank).FormatInteger(plain);
   return MyClass().FormatDecimal(plain, column.decimals);
+}
+
+std::string BillFormulas::FigureText(const BillColumn* column, double value) {
+  const int type = column ? column->typeCode : 1;
+  if (type == 2)
+    return AmountText(*column, std::to_string(static_cast<long long>(std::trunc(value))));
+  if (type != 3) return {};
+  if (column->isBit) return MyClass().FormatFigure(value, column->decimals);
+  return text::Printf("%.8f", value);
 }
 
 void BillFormulas::EvaluateRowFormulas(const FormulaGrid& g, int row, int edited) const {
@@ -231,14 +230,7 @@ void BillFormulas::Evaluate(const FormulaGrid& g, int row, int edited, bool impo
         }
       }
 
-      const int type = targetColumn ? targetColumn->typeCode : 1;
-      std::string result;
-      if (type == 2)
-        result = std::to_string(static_cast<long long>(std::trunc(r)));
-      else if (type == 3)
-        result = text::Printf("%.8f", r);
-      if (targetColumn) result = AmountText(*targetColumn, result);
-      g.grid.SetText(row, target, result);
+      g.grid.SetText(row, target, FigureText(targetColumn, r));
       if (!imported && targetColumn && targetColumn->total) SumColumn(g, target);
     }
   }
@@ -260,12 +252,12 @@ void BillFormulas::SumColumn(const FormulaGrid& g, int column) {
     for (int r = g.FirstDataRow(); r <= rows - 2; ++r)
       sum += static_cast<long long>(std::trunc(Number(plain(r))));
     total = std::to_string(sum);
+    if (c) total = AmountText(*c, total);
   } else if (type == 3) {
     double sum = 0;
     for (int r = g.FirstDataRow(); r <= rows - 2; ++r) sum += Number(plain(r));
-    total = text::Printf("%.8f", sum);
+    total = FigureText(c, sum);
   }
-  if (c) total = AmountText(*c, total);
   g.grid.SetText(rows - 1, column, total);
 }
 

@@ -37,9 +37,11 @@ class BillFormulas {
   // Whether the column is a rate: its own formula sets it from constants alone ("[6]=[0.90]"),
   // so a figure typed there is the operator's rate and goes into that formula.
   bool IsConstantRate(int column) const;
-  // Keeps a rate the operator typed: in the formula that computes this very column, every
-  // occurrence of the old text becomes the new one ("0" for an empty one).
-  void SubstituteCellValue(const std::string& oldText, const std::string& newText, int column);
+  // Keeps a rate the operator typed into a rate column: the formula that computes that column
+  // becomes the typed figure ("[6]=[0.8]"), whatever the cell showed before and however the
+  // column shows figures; an empty rate is nought ("[6]=[0]"), as an empty figure reads
+  // everywhere in the bill.
+  void TakeRate(int column, std::string_view typed);
 
   // The computed cells of a row after the operator changed the edited column.
   void EvaluateRowFormulas(const FormulaGrid& g, int row, int edited) const;
@@ -54,6 +56,10 @@ class BillFormulas {
   // A cell text as a display text of the column: amounts get their separators and decimals
   // (integers through the client's integer form), other columns keep the text.
   static std::string AmountText(const BillColumn& column, const std::string& plain);
+  // A figure computed as a number as its column shows it, rounded once: integers cut whole,
+  // reals with eight decimals, amounts straight to their own decimals (never through a longer
+  // text first, which would round them twice); other types have no text.
+  static std::string FigureText(const BillColumn* column, double value);
 
  private:
   void Evaluate(const FormulaGrid& g, int row, int edited, bool imported) const;

@@ -236,11 +236,6 @@ bool BillGrid::CurrentColumnHasFormula() const {
   return col_ >= 2 && formulas_.HasFormula(col_);
 }
 
-void BillGrid::SubstituteCellValue(const std::string& oldText, const std::string& newText,
-                                   int column) {
-  formulas_.SubstituteCellValue(oldText, newText, column);
-}
-
 void BillGrid::EvaluateRowFormulas(int row, int edited) {
   formulas_.EvaluateRowFormulas(Formula(), row, edited);
 }

@@ -72,7 +72,7 @@ class BillGrid {
   bool IsFormulaSource(int column) const { return formulas_.IsFormulaSource(column); }
   bool IsConstantRate(int column) const { return formulas_.IsConstantRate(column); }
   bool CurrentColumnHasFormula() const;
-  void SubstituteCellValue(const std::string& oldText, const std::string& newText, int column);
+  void TakeRate(int column, std::string_view typed) { formulas_.TakeRate(column, typed); }
   void EvaluateRowFormulas(int row, int edited);
   void EvaluateImportedRowFormulas(int row);
   void SumColumn(int column);

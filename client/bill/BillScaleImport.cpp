@@ -11,10 +11,12 @@
 #include "client/bill/BillGrid.h"
 #include "client/bill/BillHead.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/SentNumber.h"
 #include "client/widgets/WaitingProgram.h"
 #include "common/PackedGrid.h"
 #include "common/ScaleFiles.h"
 #include "platform/registry/Registry.h"
+#include "platform/text/Figure.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
 #include "server/base/MyClass.h"
@@ -86,8 +88,9 @@ std::optional<std::string> FileBytes(const std::filesystem::path& path) {
   return bytes.str();
 }
 
+// The collected figures are texts the scale reader wrote.
 double Number(const std::string& text) {
-  return std::strtod(MyClass().RemoveCommas(text).c_str(), nullptr);
+  return text::ShownFigure(text);
 }
 
 }  // namespace
@@ -216,9 +219,8 @@ void BillScaleImport::ImportScales() {
       rule.convertWeight = [&](double weight) -> std::optional<double> {
         auto answer = server_.Ask(tree, [&](ITree& t) { return t.AclasDFC(weight); });
         if (!answer) return std::nullopt;
-        return answer->isString() ? std::strtod(answer->str().c_str(), nullptr)
-               : answer->isInt()  ? answer->asInt()
-                                  : answer->asDouble();
+        if (answer->isString()) return SentNumber(answer->str());
+        return answer->isInt() ? answer->asInt() : answer->asDouble();
       };
     for (size_t f = 0; f < read.size(); ++f)
       if (!scalefiles::CollectPlu(items, read[f].lines, f == 0, rule)) return;
@@ -268,12 +270,12 @@ void BillScaleImport::PlaceItems(const ScaleItemList& items, bool withWeight) {
   };
   auto write = [&](int col, double value, int places) {
     if (col < grid_.sheet.Cols())
-      grid_.SetCell(total, col, helper.FormatDecimal(std::to_string(value), places));
+      grid_.SetCell(total, col, helper.FormatFigure(value, places));
   };
   if (receipts) {
     write(6, quantity, 3);
     write(7, received, 2);
-    std::string rest = helper.FormatDecimal(std::to_string(difference), 2);
+    std::string rest = helper.FormatFigure(difference, 2);
     if (rest == "0.00" || rest == "-0.00") rest.clear();
     if (8 < grid_.sheet.Cols()) grid_.SetCell(total, 8, rest);
     write(9, amount, 2);

@@ -18,6 +18,7 @@
 #include "common/BillTemplateText.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Figure.h"
+#include "platform/text/Printf.h"
 #include "platform/text/Trim.h"
 #include "server/base/MyClass.h"
 #include "server/billcore/ISaveBillMoBan.h"
@@ -204,9 +205,12 @@ bool BillTemplates::Count() {
   for (int i = 0; i < grid_.DataRowCount(); ++i) {
     const int r = grid_.FirstDataRow() + i;
     kept.push_back(grid_.Keep(r));
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.8f", base_[i].value_or(0) * factor);
-    grid_.SetCell(r, accumulateCol_, BillFormulas::AmountText(*column, buffer));
+    // A real column's figure is rounded once; integers and texts keep the count's long text.
+    const double value = base_[i].value_or(0) * factor;
+    grid_.SetCell(r, accumulateCol_,
+                  column->typeCode == 3
+                      ? BillFormulas::FigureText(column, value)
+                      : BillFormulas::AmountText(*column, text::Printf("%.8f", value)));
     grid_.EvaluateRowFormulas(r, accumulateCol_);
   }
   // A count that would carry a figure past the bound is told, naming the count, and not taken.

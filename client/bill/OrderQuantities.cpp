@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "client/widgets/SentNumber.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 
@@ -18,8 +19,9 @@ std::optional<OpenQuantities> ReadOpenQuantities(const Variant& answer,
   for (int r = 0; r < grid->Rows(); ++r) {
     itemField = text::LeadingInt(grid->Cell(r, 0));
     quantityField = text::LeadingInt(grid->Cell(r, 1));
-    open.entries.emplace_back(text::LeadingInt(grid->Cell(r, 2)),
-                              std::strtod(grid->CellString(r, 3).c_str(), nullptr));
+    const std::optional<double> left = SentNumber(grid->CellString(r, 3));
+    if (!left) return std::nullopt;
+    open.entries.emplace_back(text::LeadingInt(grid->Cell(r, 2)), *left);
   }
   for (size_t i = 0; i < columns.size(); ++i) {
     if (columns[i].fieldId == itemField) open.itemCol = static_cast<int>(i) + 2;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "client/widgets/Prompt.h"
+#include "client/widgets/SentNumber.h"
 #include "client/widgets/ServerAsk.h"
 #include "client/widgets/WaitingProgram.h"
 #include "common/PackedGrid.h"
@@ -162,7 +163,9 @@ void SettleModel::OnClickMonthList(int row) {
   if (!money) return;
   const std::optional<PackedGrid> grid = PackedGrid::FromVariant(*money);
   if (!grid) return;
-  const std::string amount = text::RoundMoneyText(std::atof(LastRowCell(*grid, 0).c_str()));
+  const std::optional<double> sent = SentNumber(LastRowCell(*grid, 0));
+  if (!sent) return;
+  const std::string amount = text::RoundMoneyText(*sent);
   CostAmount = amount == "0.00" ? std::string() : amount;
 }
 

@@ -8,6 +8,7 @@
 #include "client/shell/CGetSubject.h"
 #include "client/shell/DispatchDriver.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/SentNumber.h"
 #include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "common/TabRowText.h"
@@ -376,10 +377,18 @@ bool TurnVoucherSetModel::SumBills(int32_t tableId, const std::vector<int32_t>& 
   if (!answer) return false;
   const std::optional<PackedGrid> sums = PackedGrid::FromVariant(*answer);
   if (!sums || sums->Rows() != static_cast<int>(lines_.size())) return false;
+  // Every line is read before any is stored: a sum that is no number stores none.
+  std::vector<std::pair<double, double>> read;
+  for (int r = 0; r < sums->Rows(); ++r) {
+    const std::optional<double> lineDebit = SentNumber(sums->CellString(r, 0));
+    const std::optional<double> lineCredit =
+        lineDebit ? SentNumber(sums->CellString(r, 1)) : std::nullopt;
+    if (!lineCredit) return false;
+    read.emplace_back(*lineDebit, *lineCredit);
+  }
   const std::string date = session_.LoginTime();
   for (int r = 0; r < sums->Rows(); ++r) {
-    const double lineDebit = std::atof(sums->CellString(r, 0).c_str());
-    const double lineCredit = std::atof(sums->CellString(r, 1).c_str());
+    const auto [lineDebit, lineCredit] = read[r];
     debit += lineDebit;
     credit += lineCredit;
     const TemplateLine& line = lines_[r];

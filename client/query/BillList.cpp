@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "client/query/LineRecord.h"
+#include "client/widgets/SentNumber.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Printf.h"
 #include "platform/text/Trim.h"
@@ -144,9 +145,16 @@ bool BillList::FetchTotals() {
   std::vector<Sum> sums(C);
   for (size_t k = 0; k < totalled.size(); ++k) {
     Sum& sum = sums[totalled[k]];
-    sum.real = std::strtod(grid->CellString(0, 1 + 2 * static_cast<int>(k)).c_str(), nullptr);
-    sum.whole = std::llround(
-        std::strtod(grid->CellString(0, 2 + 2 * static_cast<int>(k)).c_str(), nullptr));
+    const std::optional<double> real = SentNumber(grid->CellString(0, 1 + 2 * static_cast<int>(k)));
+    const std::optional<double> whole =
+        real ? SentNumber(grid->CellString(0, 2 + 2 * static_cast<int>(k))) : std::nullopt;
+    if (!whole) {
+      failed_ = true;
+      complete_ = true;
+      return false;
+    }
+    sum.real = *real;
+    sum.whole = std::llround(*whole);
   }
   runTotals_.emplace(std::move(sums), grid->IntCell(0, 0));
   LayTotals(runTotals_->first, runTotals_->second);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "client/widgets/SentNumber.h"
 #include "client/widgets/ShownTexts.h"
 #include "common/PackedGrid.h"
 #include "platform/text/RoundMoney.h"
@@ -115,11 +116,15 @@ std::optional<ChartSeries> ReadChartSeries(const Variant& answer, int periodType
   std::vector<std::string> dates;
   for (int r = 0; r < grid->Rows(); ++r) {
     dates.push_back(grid->CellString(r, 0));
-    series.values.push_back(std::atof(grid->CellString(r, 1).c_str()));
+    const std::optional<double> value = SentNumber(grid->CellString(r, 1));
+    if (!value) return std::nullopt;
+    series.values.push_back(*value);
   }
   if (grid->Rows() == 0) return series;
   series.labels = RowLabels(periodType, dates);
-  const double maximum = std::atof(grid->CellString(grid->Rows() - 1, 2).c_str());
+  const std::optional<double> sentMaximum = SentNumber(grid->CellString(grid->Rows() - 1, 2));
+  if (!sentMaximum) return std::nullopt;
+  const double maximum = *sentMaximum;
   series.axisMaximum = maximum;
   if (maximum > 1000000) {
     series.axisMaximum = text::RoundMoney(maximum / 10000);

@@ -7,6 +7,7 @@
 
 #include "client/query/TreeQueryGrids.h"
 #include "client/widgets/ColumnAlignment.h"
+#include "client/widgets/SentNumber.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Printf.h"
 #include "platform/text/Trim.h"
@@ -79,9 +80,14 @@ void FillLedgerGrid(QueryGrid& grid, const LedgerColumns& columns, const Variant
       grid.SetText(r, L, grid.Text(r - 1, L));
       balances[r] = balances[r - 1];
     } else {
-      const double before =
-          balances[r - 1] ? *balances[r - 1] : std::atof(grid.Text(r - 1, L).c_str());
-      balances[r] = before + std::atof(grid.Text(r, L).c_str());
+      const std::optional<double> before =
+          balances[r - 1] ? balances[r - 1] : SentNumber(grid.Text(r - 1, L));
+      const std::optional<double> change = before ? SentNumber(grid.Text(r, L)) : std::nullopt;
+      if (!change) {
+        grid.SetRows(first);
+        return;
+      }
+      balances[r] = *before + *change;
       grid.SetText(r, L, text::Printf("%.8f", *balances[r]));
     }
   }
@@ -91,9 +97,17 @@ void FillLedgerGrid(QueryGrid& grid, const LedgerColumns& columns, const Variant
     if (!column || column->separator != 1) continue;
     for (int r = first; r < grid.Rows(); ++r) {
       const std::string cell(text::Trim(grid.Text(r, c)));
-      std::string shown = column->type == 2       ? number.FormatInteger(cell)
-                          : c == L && balances[r] ? number.FormatFigure(*balances[r], 2)
-                                                  : number.FormatDecimal(cell, 2);
+      std::string shown;
+      if (column->type == 2) {
+        shown = number.FormatInteger(cell);
+      } else {
+        const std::optional<double> value = c == L && balances[r] ? balances[r] : SentNumber(cell);
+        if (!value) {
+          grid.SetRows(first);
+          return;
+        }
+        shown = number.FormatFigure(*value, 2);
+      }
       if (shown == "0.00") shown.clear();
       grid.SetText(r, c, shown);
     }

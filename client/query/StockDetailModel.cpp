@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "client/widgets/SentNumber.h"
 #include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "server/base/MyClass.h"
@@ -32,8 +33,14 @@ QueryGrid StockDetailGrid(const StockDetailInputs& inputs) {
   const MyClass number;
   double main = 0, aux = 0;
   for (int r = 0; r < rows->Rows(); ++r) {
-    main += std::atof(rows->CellString(r, 1).c_str());
-    aux += std::atof(rows->CellString(r, 2).c_str());
+    const std::optional<double> rowMain = SentNumber(rows->CellString(r, 1));
+    const std::optional<double> rowAux = rowMain ? SentNumber(rows->CellString(r, 2)) : std::nullopt;
+    if (!rowAux) {
+      grid.SetRows(1);
+      return grid;
+    }
+    main += *rowMain;
+    aux += *rowAux;
     grid.AddItem(rows->CellString(r, 0) + "\t" +
                  number.FormatDecimal(rows->Cell(r, 1), inputs.mainDecimals) + "\t" +
                  number.FormatDecimal(rows->Cell(r, 2), inputs.auxDecimals));

@@ -8,6 +8,8 @@
 
 #include "client/widgets/ColumnAlignment.h"
 #include "common/TabRowText.h"
+#include "platform/text/Figure.h"
+#include "platform/text/SentFigure.h"
 #include "platform/text/Trim.h"
 #include "server/base/MyClass.h"
 
@@ -55,12 +57,7 @@ bool Shown(const std::vector<AnswerRow>& rows, size_t i, const TreeRunOptions& o
 
 // A cell as a number: empty reads 0; nullopt when it holds anything but a number.
 std::optional<double> NumberIn(const std::string& cell) {
-  const std::string plain = MyClass().RemoveCommas(text::Trim(cell));
-  if (plain.empty()) return 0.0;
-  char* end = nullptr;
-  const double value = std::strtod(plain.c_str(), &end);
-  if (end != plain.c_str() + plain.size()) return std::nullopt;
-  return value;
+  return text::ReadSentFigure(MyClass().RemoveCommas(cell));
 }
 
 std::string Printed(const char* format, double value) {
@@ -81,7 +78,7 @@ std::string SumCell(double value, const ColumnEntry* column) {
   }
   if (!separated || !column || column->type != 3) return Printed("%.8f", value);
   const std::string text = helper.FormatFigure(value, column->decimals);
-  return std::fabs(std::strtod(helper.RemoveCommas(text).c_str(), nullptr)) < 1e-8 ? "" : text;
+  return std::fabs(text::ShownFigure(text)) < 1e-8 ? "" : text;
 }
 
 // The server sums its totals row over every category, marked or not. When rows were left out
@@ -257,7 +254,6 @@ int SortTreeQueryGrid(QueryGrid& grid, const TreeQueryColumns& columns, int col,
   };
   std::vector<Line> lines;
   std::vector<std::string> totals;
-  const MyClass number;
   for (int r = f; r < grid.Rows(); ++r) {
     std::vector<std::string> cells = grid.Row(r);
     cells[0].clear();
@@ -266,7 +262,8 @@ int SortTreeQueryGrid(QueryGrid& grid, const TreeQueryColumns& columns, int col,
       totals = std::move(cells);
       break;
     }
-    const double key = std::atof(number.RemoveCommas(grid.Text(r, col)).c_str());
+    // A shown text: a column of words sorts as nought.
+    const double key = text::ShownFigure(grid.Text(r, col));
     lines.push_back({std::move(cells), key, grid.RowData(r)});
   }
   // Bubble passes: equal keys keep their order (and come out reversed when descending).

@@ -13,6 +13,7 @@
 #include "client/shell/CommandIds.h"
 #include "client/shell/CostVoucherDialog.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/SentNumber.h"
 #include "server/base/MyClass.h"
 
 namespace koval::client {
@@ -222,10 +223,12 @@ void CTradedeskView::OnSalesCostVoucher() {
   const int last = grid->Rows() - 1;
   MyClass numbers;
   auto value = [&](int column) {
-    return std::atof(numbers.RemoveCommas(grid->TextMatrix(last, column).toStdString()).c_str());
+    return SentNumber(numbers.RemoveCommas(grid->TextMatrix(last, column).toStdString()));
   };
-  const double difference = value(kSalesCostColumn) - value(kReturnCostColumn);
-  RunCostVoucherDialog({1, "销售成本转凭证", numbers.FormatFigure(difference, 2)}, this);
+  const std::optional<double> sales = value(kSalesCostColumn);
+  const std::optional<double> returns = sales ? value(kReturnCostColumn) : std::nullopt;
+  if (!returns) return;
+  RunCostVoucherDialog({1, "销售成本转凭证", numbers.FormatFigure(*sales - *returns, 2)}, this);
 }
 
 // The desktop's calculator; which one a workstation has is the installation's matter.

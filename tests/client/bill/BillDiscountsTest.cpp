@@ -7,6 +7,21 @@
 namespace koval::client {
 namespace {
 
+// A discounted price is rounded once, to the price's decimals: 3 at 78.4999999833 % is
+// 2.354999999499, which is 2.35, not 2.36 as it would be through eight decimals first.
+TEST_F(BillModelTest, ADiscountedPriceIsRoundedOnce) {
+  auto m = Open();
+  Enter(*m, {{"螺丝", "3", "3"}});
+  m->hooks.askDiscount = [&](double& rate, int& mode) {
+    rate = 78.4999999833;
+    mode = 1;
+    return true;
+  };
+  m->OnDiscount(1);
+  EXPECT_EQ(Cell(*m, 1, kPrice), "2.35");
+  EXPECT_EQ(Cell(*m, 1, kAmount), "7.05");
+}
+
 TEST_F(BillModelTest, DiscountsChangeThePricesAndAreTakenBackExactly) {
   auto m = Open();
   Enter(*m, {{"螺丝", "3", "2"}, {"螺母", "1", "3.4"}});

@@ -70,6 +70,23 @@ INSTANTIATE_TEST_SUITE_P(
                     {kInt, kAmount, kAmount},
                     {"5", "0.025", ""},
                     "0.13"},
+        // A figure just below a half at the ninth decimal rounds down: it is rounded once, to the
+        // column's decimals, not to eight decimals first (which makes it a half).
+        FormulaCase{"amount rounded once",
+                    "[2]=[1]*[1.0]",
+                    {kReal, kAmount},
+                    {"2.3449999999", ""},
+                    "2.34"},
+        FormulaCase{"negative amount rounded once",
+                    "[2]=[1]*[1.0]",
+                    {kReal, kAmount},
+                    {"-1.0049999999", ""},
+                    "-1.00"},
+        FormulaCase{"amount on a half",
+                    "[2]=[1]*[1.0]",
+                    {kReal, kAmount},
+                    {"2.345", ""},
+                    "2.35"},
         FormulaCase{
             "left to right", "[4]=[1]+[2]*[3]", {kInt, kInt, kInt, kInt}, {"1", "2", "3", ""}, "9"},
         FormulaCase{"division by nothing",
@@ -178,6 +195,9 @@ TEST(BillFormulasTest, SumColumnWritesTheTotalRowByType) {
       {Column(2, 1), {"1,000", "2,500"}, "3,500"},
       {kText, {"a", "b"}, ""},
       {Column(3, 1), {"", ""}, ""},
+      // Rounded once, to the column's decimals.
+      {Column(3, 1), {"1.0049999999", "1"}, "2.00"},
+      {Column(3, 1), {"1.005", "1"}, "2.01"},
   };
   for (const Case& c : cases) {
     Sheet sheet({c.column});
@@ -222,15 +242,25 @@ TEST(BillFormulasTest, ReferencesAndSources) {
   EXPECT_FALSE(formulas.IsFormulaSource(3));  // data column 2 is named nowhere
 }
 
-TEST(BillFormulasTest, SubstitutionKeepsARateInTheFormulaOfItsOwnColumn) {
-  BillFormulas formulas;
-  formulas.formulas = {"", "", "", "", "[5]=[0.9]", "[6]=[0.9]", "[7]=[6]*[0.9]"};
-  formulas.SubstituteCellValue("0.9", "0.8", 7);  // data column 6
-  EXPECT_EQ(formulas.formulas[5], "[6]=[0.8]");
-  EXPECT_EQ(formulas.formulas[4], "[5]=[0.9]");
-  EXPECT_EQ(formulas.formulas[6], "[7]=[6]*[0.9]");
-  formulas.SubstituteCellValue("0.8", "", 7);
-  EXPECT_EQ(formulas.formulas[5], "[6]=[0]");
+// A typed rate becomes the formula of its own column, whatever the cell showed before; an empty
+// one is nought.
+TEST(BillFormulasTest, ATypedRateBecomesTheFormulaOfItsOwnColumn) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"0.8", "[6]=[0.8]"}, {" 0.85 ", "[6]=[0.85]"}, {"", "[6]=[0]"},
+      {"0", "[6]=[0]"},     {"2", "[6]=[2.0]"},       {"1,250.5", "[6]=[1250.5]"},
+      {"-0.5", "[6]=[-0.5]"},
+  };
+  for (const auto& [typed, formula] : cases) {
+    BillFormulas formulas;
+    formulas.formulas = {"", "", "", "", "[5]=[0.9]", "[6]=[0.90]", "[7]=[6]*[0.9]"};
+    formulas.TakeRate(7, typed);  // data column 6
+    EXPECT_EQ(formulas.formulas[5], formula) << typed;
+    EXPECT_EQ(formulas.formulas[4], "[5]=[0.9]") << typed;
+    EXPECT_EQ(formulas.formulas[6], "[7]=[6]*[0.9]") << typed;
+    // A column that is no rate keeps its formula.
+    formulas.TakeRate(8, typed);
+    EXPECT_EQ(formulas.formulas[6], "[7]=[6]*[0.9]") << typed;
+  }
 }
 
 // A rate is read from the column's own formula, whatever its caption says.

@@ -52,7 +52,8 @@ class BillRedesignedTypingTest : public BillModelTest {
   Lines Stored(int32_t bill, const std::vector<int32_t>& fields) const {
     std::string columns;
     for (int32_t field : fields)
-      columns += (columns.empty() ? "" : ", ") + ("l_" + std::to_string(field)) + "::text";
+      columns += (columns.empty() ? "" : ", ") +
+                 ("coalesce(l_" + std::to_string(field) + "::text, '')");
     db::Connection c;
     client_.accountSet().Open(c);
     return test::Rows(
@@ -105,6 +106,54 @@ TEST_F(BillRedesignedTypingTest, RenamedAndReorderedColumnsStoreTheSameFigures) 
   const int32_t after = TypeAndSave(line);
   ASSERT_NE(after, before);
   EXPECT_EQ(Stored(after, fields), Stored(before, fields));
+}
+
+// A figure typed into a rate column is the row's rate whatever the column's flags say and
+// whatever the cell showed before: a rate typed before the row computed anything is kept, one
+// typed into a column without the amount flag is kept, and an emptied rate is nought, as an
+// empty figure reads everywhere in the bill, and stays nought when the row is computed again.
+TEST_F(BillRedesignedTypingTest, ATypedRateIsTheRowsRateWhateverTheColumnsFlagsAndAnEmptyOneIsNought) {
+  struct Case {
+    std::string thousands;  // the rate column's amount flag
+    std::string first, rate, second;  // the figures typed: before the rate, the rate, after it
+    std::string stored;               // quantity|amount|rate
+  };
+  const Case cases[] = {
+      {"1", "", "0.8", "2.5", "3|6|0.8"},   // typed while the row had computed nothing
+      {"0", "", "0.8", "2.5", "3|6|0.8"},   // the same without the amount flag
+      {"0", "3", "0.8", "2.5", "3|6|0.8"},  // typed over a computed rate, without the flag
+      {"1", "3", "", "2.5", "3|0|0"},       // emptied
+      {"0", "3", "", "2.5", "3|0|0"},       // emptied, without the flag
+  };
+  std::vector<test::Field> delivered = Body();
+  ASSERT_EQ(delivered.size(), 5u);
+  ASSERT_EQ(delivered[4].name, "金额");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.thousands + " " + c.first + "|" + c.rate + "|" + c.second);
+    std::vector<test::Field> body = delivered;
+    body[4].formula = "[5]=[2]*[4]*[6]";
+    body.push_back({.name = "折扣率",
+                    .type = "浮点型",
+                    .width = "60",
+                    .thousands = c.thousands,
+                    .formula = "[6]=[0.90]",
+                    .alter = "允许"});
+    if (!body.back().id) {
+      const std::vector<test::Field> now = Body();
+      if (now.size() == 6) body.back().id = now[5].id;
+    }
+    Redesign(body);
+    body = Body();
+    ASSERT_EQ(body.size(), 6u);
+    const int32_t product = body[0].id, quantity = body[1].id, price = body[3].id,
+                  amount = body[4].id, rate = body[5].id;
+    std::vector<std::pair<int32_t, std::string>> line{{product, "螺丝"}};
+    if (!c.first.empty()) line.push_back({quantity, c.first});
+    line.push_back({rate, c.rate});
+    line.push_back({price, c.second});
+    if (c.first.empty()) line.push_back({quantity, "3"});
+    EXPECT_EQ(Stored(TypeAndSave(line), {quantity, amount, rate}), Lines{c.stored});
+  }
 }
 
 }  // namespace

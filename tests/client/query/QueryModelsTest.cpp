@@ -19,6 +19,7 @@
 #include "common/PackedGrid.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
+#include "platform/ui/MessageHook.h"
 #include "tests/support/TempFolder.h"
 
 namespace koval::client::query {
@@ -704,6 +705,36 @@ TEST_F(LedgerGridTest, TheBalanceRunsAndTotalLinesRepeatIt) {
   EXPECT_EQ(grid.Text(2, 4), "");
 }
 
+// The ledger reads its figures as the database wrote them, exponents included; a figure that is
+// none is told and shows no lines, never a balance run on from 0 or from the number it begins
+// with.
+TEST_F(LedgerGridTest, FiguresReadAsTheDatabaseWroteThemAndOneThatIsNoneIsTold) {
+  ui::MessageRecorder messages;
+  const LedgerColumns columns = ReadLedgerColumns(Definitions());
+  QueryGrid grid;
+  LayOutLedgerGrid(grid, columns, false);
+  auto lines = [](const std::string& debit, const std::string& balance) {
+    return Grid(8, {{"", "", "", "上年结转", "0", "0", "1e+02", "0"},
+                    {"2024", "2", "10", "销售出库单", debit, "0", balance, "1"}});
+  };
+  FillLedgerGrid(grid, columns, lines("2.5e-07", "-8e+01"), true, false);
+  ASSERT_EQ(grid.Rows(), 3);
+  EXPECT_EQ(grid.Lines(1, 1),
+            (std::vector<std::string>{"  \t  \t  \t  \t上年结转 \t \t \t 100.00",
+                                      "2024\t2\t10\t1\t销售出库单\t\t\t20.00"}));
+  FillLedgerGrid(grid, columns, lines("1e+03", "1e+02"), true, false);
+  EXPECT_EQ(text::Trim(grid.Text(2, 6)), "1,000.00");
+  EXPECT_TRUE(messages.Messages().empty());
+  for (const char* bad : {"-80abc", "1,2", "NaN"}) {
+    FillLedgerGrid(grid, columns, lines("0", bad), true, false);
+    EXPECT_EQ(grid.Rows(), 1) << bad;
+    FillLedgerGrid(grid, columns, lines(bad, "0"), true, false);
+    EXPECT_EQ(grid.Rows(), 1) << bad;
+  }
+  ASSERT_EQ(messages.Messages().size(), 6u);
+  EXPECT_EQ(messages.Messages()[0].text, "服务器返回的数值无效: -80abc");
+}
+
 TEST_F(LedgerGridTest, PrintJobCarriesTheConditionOrAll) {
   const LedgerColumns columns = ReadLedgerColumns(Definitions());
   QueryGrid grid;
@@ -761,6 +792,23 @@ TEST(ChartModel, LabelsAndUnits) {
   EXPECT_DOUBLE_EQ(plain->axisMaximum, 1000000);
   EXPECT_TRUE(ReadChartSeries(Grid(3, {}), 0)->values.empty());
   EXPECT_FALSE(ReadChartSeries(Variant(), 0));
+}
+
+// The chart reads its figures as the database wrote them, exponents included; a figure that is
+// none is told and draws no chart, never a bar of 0 or of the number it begins with.
+TEST(ChartModel, SentFiguresReadAsTheDatabaseWroteThemAndAnythingElseIsTold) {
+  ui::MessageRecorder messages;
+  auto small = ReadChartSeries(Grid(3, {{"2024-01-01", "1e-07", "2.5e+06"}}), 0);
+  ASSERT_TRUE(small);
+  EXPECT_EQ(small->values, (std::vector<double>{1e-07 / 10000}));
+  EXPECT_DOUBLE_EQ(small->axisMaximum, 250);
+  EXPECT_TRUE(messages.Messages().empty());
+  for (const char* bad : {"12abc", "1,200", "NaN"}) {
+    EXPECT_FALSE(ReadChartSeries(Grid(3, {{"2024-01-01", bad, "20"}}), 0)) << bad;
+    EXPECT_FALSE(ReadChartSeries(Grid(3, {{"2024-01-01", "10", bad}}), 0)) << bad;
+  }
+  ASSERT_EQ(messages.Messages().size(), 6u);
+  EXPECT_EQ(messages.Messages()[0].text, "服务器返回的数值无效: 12abc");
 }
 
 TEST(LayoutFiles, NamesAndItems) {
