@@ -52,6 +52,16 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event) {
   return QTableWidget::eventFilter(watched, event);
 }
 
+void FlexGrid::updateGeometries() {
+  // Rows or columns added are laid out from inside the grid's own paint. A header moved there (a
+  // grid scrolled to its end that grows: its last row no longer lines up with the bottom) shifts
+  // its picture in a way that never reaches the screen, so it is painted whole again.
+  const int rowsAt = verticalHeader()->offset(), colsAt = horizontalHeader()->offset();
+  QTableWidget::updateGeometries();
+  if (verticalHeader()->offset() != rowsAt) verticalHeader()->viewport()->update();
+  if (horizontalHeader()->offset() != colsAt) horizontalHeader()->viewport()->update();
+}
+
 QString FlexGrid::CornerText() const {
   QStringList lines;
   for (int r = 0; r < fixedRows_; ++r) lines << fixedTexts_[r][0];

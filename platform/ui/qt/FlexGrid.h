@@ -85,6 +85,7 @@ class FlexGrid : public QTableWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void updateGeometries() override;
 
  private:
   bool IsFixedRow(int row) const { return row < fixedRows_; }

@@ -302,5 +302,36 @@ TEST_F(LogWindowViewTest, AListReadAgainAfterADeletionStartsAtItsTopAndPagesOn) 
   EXPECT_EQ(dlg->Grid->Rows(), 1 + 400);
 }
 
+// The next page brought by dragging the scroll bar's slider to its end, at either screen size:
+// the X server shows the row numbers (序号) as the header paints them, beside their lines.
+class LogWindowPagingTest : public LogWindowViewTest, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(LogWindowPagingTest, TheRowNumbersOnScreenAreTheOnesOfTheLinesAPageBrings) {
+  Exec(
+      "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
+      "SELECT 0, '第 ' || g || ' 行', '2005-01-01'::timestamp + g * interval '1 minute', 'WS1', 1 "
+      "FROM generate_series(1, 1000) AS g");
+  const QSize screen = GetParam();
+  const std::string size = std::to_string(screen.width()) + "x" + std::to_string(screen.height());
+  test::MainWindowHost desk(screen);
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CLogDlg>("操作日志...");
+  ASSERT_TRUE(dlg);
+  test::Click(test::Button(*dlg, "查询"));
+  ASSERT_EQ(dlg->Grid->Rows(), 1 + 200);
+  test::DragSliderToEnd(*dlg->Grid, Qt::Vertical);
+  ASSERT_EQ(dlg->Grid->Rows(), 1 + 400);
+  EXPECT_TRUE(test::AwaitShownAsDrawn(*dlg->Grid->verticalHeader()->viewport(),
+                                      "CLogDlg_paged_numbers_" + size))
+      << "the screen shows other row numbers than the header paints";
+  test::GrabScreen(desk.Frame(), "CLogDlg_paged_" + size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LogWindowPagingTest,
+                         ::testing::Values(test::kSmallestScreen, QSize(1280, 1024)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                           return "Wide" + std::to_string(info.param.width());
+                         });
+
 }  // namespace
 }  // namespace koval::client

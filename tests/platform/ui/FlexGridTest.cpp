@@ -6,9 +6,13 @@
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QImage>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 #include "platform/ui/qt/ColumnFit.h"
 #include "tests/support/client/Legibility.h"
+#include "tests/support/client/Screens.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::ui {
 namespace {
@@ -198,6 +202,54 @@ TEST(FlexGrid, TheCurrentCellIsInGridCoordinates) {
   EXPECT_EQ(grid.Col(), 2);
   grid.SetCurrent(0, 1);  // a fixed cell cannot be current
   EXPECT_EQ(grid.Row(), 2);
+}
+
+// A grid scrolled to its end that a window grows, redraw off, as a person drags the scroll bar's
+// slider there (a list paging on): the X server shows the row numbers, and the column titles of
+// a grid grown by columns, as the header paints them once the last row (column) no longer lines
+// up with the grid's edge.
+TEST(FlexGrid, TheHeadersOnScreenFollowAGridGrownAtItsScrolledEnd) {
+  const struct {
+    const char* grown;
+    Qt::Orientation along;
+  } cases[] = {{"rows", Qt::Vertical}, {"columns", Qt::Horizontal}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.grown);
+    const bool byRows = c.along == Qt::Vertical;
+    // The grid lies in a window, as in every one of the client's.
+    QWidget window;
+    auto& grid = *new FlexGrid(&window);
+    (new QVBoxLayout(&window))->addWidget(&grid);
+    grid.SetCols(byRows ? 3 : 40);
+    grid.SetRows(byRows ? 101 : 3);
+    for (int row = 1; row < grid.Rows(); ++row) grid.SetTextMatrix(row, 0, QString::number(row));
+    for (int col = 1; col < grid.Cols(); ++col) grid.SetTextMatrix(0, col, QString::number(col));
+    grid.SetColWidth(0, 40);
+    test::ShowOnDesktop(window, {527, 573});
+    QScrollBar* bar = byRows ? grid.verticalScrollBar() : grid.horizontalScrollBar();
+    QHeaderView* header = byRows ? grid.verticalHeader() : grid.horizontalHeader();
+    int more = 50;
+    QObject::connect(bar, &QScrollBar::valueChanged, &grid, [&](int value) {
+      if (value < bar->maximum() || more == 0) return;
+      grid.SetRedraw(false);
+      for (; more > 0; --more) {
+        if (byRows) {
+          grid.AddItem(QString::number(grid.Rows()) + "\t甲\t乙");
+          grid.SetRowHeight(grid.Rows() - 1, 20);
+        } else {
+          grid.SetCols(grid.Cols() + 1);
+          grid.SetTextMatrix(0, grid.Cols() - 1, QString::number(grid.Cols() - 1));
+        }
+      }
+      grid.FitColumnsToTexts();
+      grid.SetRedraw(true);
+    });
+    test::DragSliderToEnd(grid, c.along);
+    ASSERT_EQ(more, 0) << "the slider never reached the end";
+    EXPECT_TRUE(test::AwaitShownAsDrawn(*header->viewport(), std::string("FlexGrid_grown_by_") +
+                                                                 c.grown))
+        << "the screen shows other titles than the header paints";
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
 #include <string>
 
@@ -37,6 +38,26 @@ inline QImage OnScreen(const QWidget& widget, const QRect& place) {
   QScreen* screen = widget.screen();
   const QPoint corner = widget.mapToGlobal(place.topLeft()) - screen->geometry().topLeft();
   return screen->grabWindow(0, corner.x(), corner.y(), place.width(), place.height()).toImage();
+}
+
+// Waits, with a deadline, until the X server shows `widget` as the widget paints itself when
+// asked now, and answers whether it came to: a part of the screen a repaint never reached stays
+// different. What was seen last goes to screens/<name>_shown.png and <name>_drawn.png.
+inline bool AwaitShownAsDrawn(QWidget& widget, const std::string& name) {
+  QImage shown, drawn;
+  const bool agree = QTest::qWaitFor(
+      [&] {
+        shown = OnScreen(widget, widget.rect()).convertToFormat(QImage::Format_RGB32);
+        drawn = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return shown == drawn;
+      },
+      5000);
+  const QString folder = ScreensFolder();
+  EXPECT_TRUE(QDir().mkpath(folder)) << folder.toStdString();
+  const QString file = folder + QStringLiteral("/") + QString::fromStdString(name);
+  EXPECT_TRUE(shown.save(file + "_shown.png", "PNG")) << file.toStdString();
+  EXPECT_TRUE(drawn.save(file + "_drawn.png", "PNG")) << file.toStdString();
+  return agree;
 }
 
 }  // namespace koval::test

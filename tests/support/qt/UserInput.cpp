@@ -415,26 +415,50 @@ void GiveFocusBackTo(QWidget* window) {
   GiveKeysTo(*window);
 }
 
-void ScrollToEnd(QAbstractScrollArea& view, Qt::Orientation orientation) {
+namespace {
+
+QScrollBar* ShownBar(QAbstractScrollArea& view, Qt::Orientation orientation) {
   QScrollBar* bar =
       orientation == Qt::Horizontal ? view.horizontalScrollBar() : view.verticalScrollBar();
-  ASSERT_TRUE(bar->isVisible()) << "the view has no such scroll bar";
+  EXPECT_TRUE(bar->isVisible()) << "the view has no such scroll bar";
+  return bar->isVisible() ? bar : nullptr;
+}
+
+QRect BarPart(const QScrollBar& bar, QStyle::SubControl part) {
   QStyleOptionSlider option;
-  option.initFrom(bar);
-  option.orientation = orientation;
-  option.minimum = bar->minimum();
-  option.maximum = bar->maximum();
-  option.sliderPosition = bar->sliderPosition();
-  option.sliderValue = bar->value();
-  option.pageStep = bar->pageStep();
-  option.singleStep = bar->singleStep();
-  const QRect arrow =
-      bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar);
+  option.initFrom(&bar);
+  option.orientation = bar.orientation();
+  option.minimum = bar.minimum();
+  option.maximum = bar.maximum();
+  option.sliderPosition = bar.sliderPosition();
+  option.sliderValue = bar.value();
+  option.pageStep = bar.pageStep();
+  option.singleStep = bar.singleStep();
+  return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
+}
+
+}  // namespace
+
+void ScrollToEnd(QAbstractScrollArea& view, Qt::Orientation orientation) {
+  QScrollBar* bar = ShownBar(view, orientation);
+  if (!bar) return;
+  const QRect arrow = BarPart(*bar, QStyle::SC_ScrollBarAddLine);
   // Just before the far arrow lies the trough, until the slider reaches it.
   const QPoint at = orientation == Qt::Horizontal ? QPoint(arrow.left() - 2, arrow.center().y())
                                                   : QPoint(arrow.center().x(), arrow.top() - 2);
   for (int clicks = 0; clicks < 100 && bar->value() < bar->maximum(); ++clicks) Click(bar, at);
   ASSERT_EQ(bar->value(), bar->maximum()) << "the view did not scroll to its end";
+}
+
+void DragSliderToEnd(QAbstractScrollArea& view, Qt::Orientation orientation) {
+  QScrollBar* bar = ShownBar(view, orientation);
+  if (!bar) return;
+  const QPoint from = BarPart(*bar, QStyle::SC_ScrollBarSlider).center();
+  const QRect groove = BarPart(*bar, QStyle::SC_ScrollBarGroove);
+  // The slider is let go at the trough's far end, where it stops.
+  const QPoint to = orientation == Qt::Horizontal ? QPoint(groove.right(), from.y())
+                                                  : QPoint(from.x(), groove.bottom());
+  Drag(bar, from, to);
 }
 
 QWidget* FocusWidget() {

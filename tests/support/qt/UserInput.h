@@ -88,6 +88,9 @@ void DoubleClickItem(QAbstractItemView& view, const QModelIndex& index);
 
 // Scrolls a view to the far end of one of its scroll bars, by clicks into the bar's trough.
 void ScrollToEnd(QAbstractScrollArea& view, Qt::Orientation orientation);
+// Scrolls a view towards the far end of one of its scroll bars by dragging the bar's slider from
+// where it is to the end of its trough and letting it go there.
+void DragSliderToEnd(QAbstractScrollArea& view, Qt::Orientation orientation);
 
 // Keys typed into the widget that has the focus; fails the test when nothing has it.
 void Type(const QString& text);
