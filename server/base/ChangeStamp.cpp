@@ -165,10 +165,9 @@ void HoldChangeMarks(db::Connection& db, int32_t tableId, const std::vector<int3
 void MoveChangeMarks(db::Connection& db, int32_t tableId, const std::vector<int32_t>& rowIds,
                      const ChangeAuthor& author) {
   if (rowIds.empty()) return;
-  db.Execute(
-      "update ta_ChangeStamp set l_version = l_version + 1, l_computer = $3, l_operator = $4,"
-      " l_time = localtimestamp(0) where l_tableid = $1 and l_rowid = any($2)",
-      {tableId, db::Param::IntArray(rowIds), author.computer, author.operatorName});
+  db.Execute(MarkSql("select $1::int, id, 1, $3::varchar, $4::varchar, localtimestamp(0)"
+                     " from (select distinct unnest($2::int[]) as id) as ids"),
+             {tableId, db::Param::IntArray(rowIds), author.computer, author.operatorName});
 }
 
 }  // namespace koval::server

@@ -96,7 +96,8 @@ int32_t MoveChangeMark(db::Connection& db, int32_t tableId, int32_t rowId,
                        const ChangeAuthor& author);
 
 // The same for several rows of one table at once (a batch audit): held in the order of their ids,
-// so two batches never wait for each other; moved on as one change each.
+// so two batches never wait for each other; moved on as one change each (an id named more than
+// once moves once). A mark not held (a row found changed only by the write) is made as it moves.
 void HoldChangeMarks(db::Connection& db, int32_t tableId, const std::vector<int32_t>& rowIds);
 void MoveChangeMarks(db::Connection& db, int32_t tableId, const std::vector<int32_t>& rowIds,
                      const ChangeAuthor& author);

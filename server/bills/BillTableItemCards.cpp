@@ -2,6 +2,7 @@
 // item's own row; the check of the bills that name an item, and clearing a card together with
 // the bills that hold the item. Card numbers compare as the original collation compared them,
 // without regard to case and trailing blanks.
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -25,6 +26,17 @@ using server::frame::WithTransaction;
 std::string Items() {
   return Table(cards::kItemTable);
 }
+
+// The head table of the bills a cleared pair's tables belong to (a bill's rows are
+// ta_<head + 1>), whose marks a clearing moves.
+constexpr int32_t HeadOf(const cards::ClearedPair& pair) {
+  return std::min(pair.cleared, pair.holding);
+}
+static_assert([] {
+  for (const cards::ClearedPair& pair : cards::kClearedPairs)
+    if (std::max(pair.cleared, pair.holding) != HeadOf(pair) + 1) return false;
+  return true;
+}());
 
 // Columns of the item's own row set to `values`, a change of the item: its mark is held first and
 // moves on when the row changed (values it holds already move nothing), so a window that read the
@@ -157,21 +169,45 @@ Variant BillTable::G_CPINFor(int32_t CPID) {
 }
 
 // The card is cleared; then, per pair, the rows of the first holding bill's cleared table and
-// every holding row that names the item.
+// every holding row that names the item. Each is a change: of the item, and of every bill whose
+// rows or head go (the bills of the holding rows, the first of them among them), so a window that
+// read one of them before is told instead of saving them back. The marks are held before what
+// they mark is written; a bill that came to hold the item meanwhile has its mark moved all the
+// same.
 Variant BillTable::G_AlterKPNumber(int32_t CPID) {
-  return WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
-    db.Execute("update " + Items() + " set " + Column(cards::kCardNumberField) + " = '', " +
-                   Column(billset::kDepartmentField) + " = 0, " + Column(cards::kStateField) +
-                   " = 0 where l_id = $1",
-               {CPID});
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
+    server::HoldChangeMark(db, cards::kItemTable, CPID);
+    const std::vector<std::string> cleared{Column(cards::kCardNumberField),
+                                           Column(billset::kDepartmentField),
+                                           Column(cards::kStateField)};
+    int64_t itemChanged = 0;
+    db.Execute("update " + Items() + " set (" + cleared[0] + ", " + cleared[1] + ", " + cleared[2] +
+                   ") = row('', 0, 0) where l_id = $1 and (" + cleared[0] + ", " + cleared[1] +
+                   ", " + cleared[2] + ") is distinct from ('', 0, 0)",
+               {CPID}, &itemChanged);
+    if (itemChanged > 0) server::MoveChangeMark(db, cards::kItemTable, CPID, author);
     for (const cards::ClearedPair& pair : cards::kClearedPairs) {
       const std::string holding = Table(pair.holding);
       const std::string item =
           pair.headControl ? HeadColumn(pair.itemColumn) : Column(pair.itemColumn);
+      std::vector<int32_t> bills;
+      for (db::Recordset rs = db.Execute(
+               "select distinct l_billid from " + holding + " where " + item + " = $1 order by 1",
+               {CPID});
+           !rs.IsEOF(); rs.MoveNext())
+        bills.push_back(rs.Fields(0).AsInt());
+      const int32_t head = HeadOf(pair);
+      server::HoldChangeMarks(db, head, bills);
       db.Execute("delete from " + Table(pair.cleared) + " where l_billid = (select l_billid from " +
                      holding + " where " + item + " = $1 order by l_billid, l_id limit 1)",
                  {CPID});
-      db.Execute("delete from " + holding + " where " + item + " = $1", {CPID});
+      std::vector<int32_t> changed;
+      for (db::Recordset rs = db.Execute(
+               "delete from " + holding + " where " + item + " = $1 returning l_billid", {CPID});
+           !rs.IsEOF(); rs.MoveNext())
+        changed.push_back(rs.Fields(0).AsInt());
+      server::MoveChangeMarks(db, head, changed, author);
     }
   });
 }

@@ -1,5 +1,7 @@
 // Item cards on the delivered item table (ta_6), departments (ta_4), states (ta_2), item
 // information (ta_11) and the bills that name items.
+#include <regex>
+
 #include "tests/server/bills/BillSetsFixture.h"
 #include "tests/support/Command.h"
 #include "tests/support/FailureTold.h"
@@ -170,6 +172,57 @@ TEST_F(BillTableItemCards, ClearingACardRemovesTheBillsThatHoldTheItem) {
   EXPECT_EQ(Query("select count(*) from ta_58"), Lines{"0"});
   EXPECT_EQ(CardOf(kB), Lines{"K-2|0|1"});
   EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// Clearing a card is a change of the item and of every bill whose rows or head it deletes: each
+// mark moves on once as the change of the workstation that cleared it (another, a program of its
+// own), so a window that read such a bill before is told instead of storing over it; a bill left
+// whole keeps its version. Cleared again, nothing changes and nothing moves.
+TEST_F(BillTableItemCards, ClearingACardIsAChangeOfTheItemAndOfTheBillsItTakesFrom) {
+  Bill(12, 1, "l_57", {kA, kB, kA});
+  Bill(12, 2, "l_57", {kA});
+  Bill(12, 3, "l_57", {kB});
+  PutHead(85, 1, "2024-03-01", 0, "ll_115", {kA});
+  PutRow(86, 1, 1, "l_3089", {1});
+  PutHead(85, 2, "2024-03-01", 0, "ll_115", {kB});
+  const LoginElsewhere other(Workstation::Login{.ztId = accountSet_.ztId(), .userName = "李四"});
+  const auto clearThere = [&] {
+    int status = -1;
+    const std::string output = CallAsWorkstation(
+        KOVAL_MTCALL, other.computerName(), "Billcore.BillTable G_AlterKPNumber " + S(kA), status);
+    EXPECT_EQ(status, 0) << output;
+  };
+  const Lines moved{Row(6, kA, 1, other.computerName()), Row(12, 1, 1, other.computerName()),
+                    Row(12, 2, 1, other.computerName()), Row(85, 1, 1, other.computerName())};
+  const std::string marks =
+      "select l_tableid, l_rowid, l_version, l_computer from ta_ChangeStamp where l_version > 0"
+      " order by l_tableid, l_rowid";
+  clearThere();
+  EXPECT_EQ(Query(marks), moved);
+  clearThere();
+  EXPECT_EQ(Query(marks), moved);
+
+  struct Case {
+    int32_t table, bill;
+    std::string told;  // a pattern
+  } cases[] = {
+      {12, 1, "此单据已被删除"},
+      {12, 2, "此单据已被" + other.computerName() + "/李四于[-0-9]+ [:0-9]+修改,请重新打开后再改!"},
+      {85, 1, "此单据已被删除"},
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    auto bills = Bills();
+    bills->BillDelStamped(c.table, c.bill, 0);
+    EXPECT_TRUE(bills.Failed()) << c.table << " " << c.bill;
+    ASSERT_EQ(messages_.Count(), 1u) << c.table << " " << c.bill;
+    EXPECT_TRUE(std::regex_match(messages_.Messages()[0].text, std::regex(c.told)))
+        << messages_.Messages()[0].text;
+  }
+  EXPECT_EQ(Query("select l_billid from ta_12 order by l_billid"), (Lines{"2", "3"}));
+  EXPECT_EQ(Query("select l_billid from ta_85 order by l_billid"), Lines{"2"});
+  // A bill the clearing left whole is this window's to delete.
+  EXPECT_EQ(Bills()->BillDelStamped(12, 3, 0), Variant::Int(1));
 }
 
 TEST_F(BillTableItemCards, AFailedClearingUndoesEverything) {
