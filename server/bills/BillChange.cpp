@@ -62,7 +62,7 @@ Variant ChangeBill(int32_t tableID, int32_t billid, bool stamped, const BillChan
     // Found before any lock is taken: it reads the settings files.
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     const HeldBill bill = HoldBill(db, tableID, billid);
-    const bool changed = change(db, bill);
+    const bool changed = change(db, bill, author);
     if (changed)
       out = Variant::Int(server::MoveChangeMark(db, tableID, billid, author));
     else

@@ -41,10 +41,12 @@ int32_t TakeBillForSave(db::Connection& db, int32_t tableID, int32_t billid, int
                         const server::ChangeAuthor& author);
 
 // One change of a stored bill as a call of its own: the bill held (HoldBill), then `change`, which
-// checks what it needs and answers whether it changed anything. The bill's mark moves on when it
+// checks what it needs and answers whether it changed anything; whose change it is comes with it
+// (found before any lock), for what else the change moves on. The bill's mark moves on when it
 // did; else nothing is kept. The answer: the bill's version afterwards when `stamped`, else
 // empty.
-using BillChangeWork = std::function<bool(db::Connection&, const HeldBill&)>;
+using BillChangeWork =
+    std::function<bool(db::Connection&, const HeldBill&, const server::ChangeAuthor&)>;
 Variant ChangeBill(int32_t tableID, int32_t billid, bool stamped, const BillChangeWork& change);
 
 // A head column of a held bill set to `value`, for a ChangeBill change: whether anything changed

@@ -25,7 +25,10 @@ void AddOnce(std::vector<int32_t>& orders, int32_t order) {
     orders.push_back(order);
 }
 
-void LockOrders(db::Connection& db, const BillSource& source, std::vector<int32_t> orders) {
+// Their marks first, as every change of a bill holds its mark before its head.
+void LockOrders(db::Connection& db, const BillSource& source, OrderStates& states,
+                std::vector<int32_t> orders) {
+  states.Hold(orders);
   std::sort(orders.begin(), orders.end());
   db.Execute("select 1 from " + Table(source.orderTable) +
                  " where l_billid = any($1) order by l_billid for update",
@@ -106,7 +109,7 @@ std::vector<int32_t> OrdersNamedBy(db::Connection& db, int32_t billTable, int32_
 }
 
 void FollowSave(db::Connection& db, const BillSource& source, int32_t bill,
-                const SavedOrders& saved) {
+                const SavedOrders& saved, const server::ChangeAuthor& author) {
   // Whole orders taken at once without their rows: every row names the first order, and each
   // listed order counts as carried over whole, as the import took it.
   const bool wholeOrders = !saved.rowsNamed && !saved.list.empty();
@@ -122,20 +125,20 @@ void FollowSave(db::Connection& db, const BillSource& source, int32_t bill,
   std::vector<int32_t> all = whole;
   for (int32_t order : counted) AddOnce(all, order);
   if (all.empty()) return;
-  LockOrders(db, source, all);
+  OrderStates states(db, source.orderTable, source.stateColumn, author);
+  LockOrders(db, source, states, all);
   if (source.checked && !wholeOrders && !named.empty())
     if (const int32_t row = FirstRowTakingTooMuch(db, source, bill, named); row != 0)
       throw OrderExceeded{row};
-  OrderStates states(db, source.orderTable, source.stateColumn);
   if (!whole.empty()) states.Set(whole, kFullyCarried);
   for (int32_t order : counted) states.Set(order, Recount(db, source.chain, order));
 }
 
 void FollowDeletion(db::Connection& db, const BillSource& source,
-                    const std::vector<int32_t>& orders) {
+                    const std::vector<int32_t>& orders, const server::ChangeAuthor& author) {
   if (orders.empty()) return;
-  LockOrders(db, source, orders);
-  OrderStates states(db, source.orderTable, source.stateColumn);
+  OrderStates states(db, source.orderTable, source.stateColumn, author);
+  LockOrders(db, source, states, orders);
   for (int32_t order : orders) states.Set(order, Recount(db, source.chain, order));
 }
 

@@ -48,11 +48,12 @@ struct SavedOrders {
 };
 
 // After a bill was written: checks what it takes (throws OrderExceeded) and brings the states of
-// the orders it names, and of those it named before, up to date.
+// the orders it names, and of those it named before, up to date, as `author`'s changes of the
+// orders whose state moves (the saved bill's own mark is the save's).
 void FollowSave(db::Connection& db, const BillSource& source, int32_t bill,
-                const SavedOrders& orders);
-// After a bill that named these orders was deleted: each is counted again.
+                const SavedOrders& orders, const server::ChangeAuthor& author);
+// After a bill that named these orders was deleted: each is counted again, as FollowSave counts.
 void FollowDeletion(db::Connection& db, const BillSource& source,
-                    const std::vector<int32_t>& orders);
+                    const std::vector<int32_t>& orders, const server::ChangeAuthor& author);
 
 }  // namespace koval::fulfilment

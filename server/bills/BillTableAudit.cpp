@@ -216,7 +216,7 @@ void ReadHeadValue(db::Connection& db, int32_t tableID, int32_t billid, std::str
 // them is open again. An audited bill is never deleted, whatever the window showed; a bill that
 // is not there (deleted meanwhile, a number mistyped) is told, not answered as deleted.
 bool DeleteBill(db::Connection& db, const billtable::HeldBill& bill, int32_t tableID,
-                int32_t billid, int32_t read) {
+                int32_t billid, int32_t read, const server::ChangeAuthor& author) {
   billtable::RequireMayChange(bill, read, NumberedBill(billid), "删除");
   RequireExists(bill, billid, "删除");
   const std::optional<fulfilment::BillSource> source = fulfilment::SourceOfBills(db, tableID);
@@ -224,7 +224,7 @@ bool DeleteBill(db::Connection& db, const billtable::HeldBill& bill, int32_t tab
   if (source) orders = NamedOrders(db, tableID, billid);
   db.Execute("delete from " + Table(tableID) + " where l_billid = $1", {billid});
   db.Execute("delete from " + Table(tableID + 1) + " where l_billid = $1", {billid});
-  if (source) fulfilment::FollowDeletion(db, *source, orders);
+  if (source) fulfilment::FollowDeletion(db, *source, orders, author);
   return true;
 }
 
@@ -254,40 +254,52 @@ bool WithdrawAudit(db::Connection& db, const billtable::HeldBill& bill, int32_t 
 }  // namespace
 
 Variant BillTable::BillDel(int32_t tableID, int32_t billid) {
-  return ChangeBill(tableID, billid, false, [&](db::Connection& db, const billtable::HeldBill& b) {
-    return DeleteBill(db, b, tableID, billid, server::kAsItStands);
-  });
+  return ChangeBill(
+      tableID, billid, false,
+      [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor& author) {
+        return DeleteBill(db, b, tableID, billid, server::kAsItStands, author);
+      });
 }
 
 Variant BillTable::BillDelStamped(int32_t tableID, int32_t billid, int32_t ReadStamp) {
-  return ChangeBill(tableID, billid, true, [&](db::Connection& db, const billtable::HeldBill& b) {
-    return DeleteBill(db, b, tableID, billid, server::SentVersion(ReadStamp));
-  });
+  return ChangeBill(
+      tableID, billid, true,
+      [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor& author) {
+        return DeleteBill(db, b, tableID, billid, server::SentVersion(ReadStamp), author);
+      });
 }
 
 Variant BillTable::SetAid(int32_t tableID, int32_t billid, const std::string& Man) {
-  return ChangeBill(tableID, billid, false, [&](db::Connection& db, const billtable::HeldBill& b) {
-    return AuditBill(db, b, tableID, billid, server::kAsItStands, Man);
-  });
+  return ChangeBill(
+      tableID, billid, false,
+      [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor&) {
+        return AuditBill(db, b, tableID, billid, server::kAsItStands, Man);
+      });
 }
 
 Variant BillTable::SetAidStamped(int32_t tableID, int32_t billid, const std::string& Man,
                                  int32_t ReadStamp) {
-  return ChangeBill(tableID, billid, true, [&](db::Connection& db, const billtable::HeldBill& b) {
-    return AuditBill(db, b, tableID, billid, server::SentVersion(ReadStamp), Man);
-  });
+  return ChangeBill(
+      tableID, billid, true,
+      [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor&) {
+        return AuditBill(db, b, tableID, billid, server::SentVersion(ReadStamp), Man);
+      });
 }
 
 Variant BillTable::CanelAid(int32_t tableID, int32_t billid) {
-  return ChangeBill(tableID, billid, false, [&](db::Connection& db, const billtable::HeldBill& b) {
-    return WithdrawAudit(db, b, tableID, billid, server::kAsItStands);
-  });
+  return ChangeBill(
+      tableID, billid, false,
+      [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor&) {
+        return WithdrawAudit(db, b, tableID, billid, server::kAsItStands);
+      });
 }
 
 Variant BillTable::CanelAidStamped(int32_t tableID, int32_t billid, int32_t ReadStamp) {
-  return ChangeBill(tableID, billid, true, [&](db::Connection& db, const billtable::HeldBill& b) {
-    return WithdrawAudit(db, b, tableID, billid, server::SentVersion(ReadStamp));
-  });
+  return ChangeBill(
+      tableID, billid, true,
+      [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor&) {
+        return WithdrawAudit(db, b, tableID, billid, server::SentVersion(ReadStamp));
+      });
 }
 
 // tableID 0: every bill and order type, all in the one transaction. A failure answers the
@@ -361,8 +373,9 @@ bool StoreConfirmation(db::Connection& db, const billtable::HeldBill& bill, int3
 // bill as it stands, answering 0 when stored.
 Variant BillTable::DDStop(int32_t tableID, int32_t billid, int32_t tag) {
   if (tag != 2) {
-    const Variant stored =
-        ChangeBill(tableID, billid, true, [&](db::Connection& db, const billtable::HeldBill& b) {
+    const Variant stored = ChangeBill(
+        tableID, billid, true,
+        [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor&) {
           return StoreConfirmation(db, b, tableID, billid, tag, server::kAsItStands);
         });
     return stored.isInt() ? Variant::Int(0) : stored;
@@ -374,9 +387,11 @@ Variant BillTable::DDStop(int32_t tableID, int32_t billid, int32_t tag) {
 }
 
 Variant BillTable::DDStopStamped(int32_t tableID, int32_t billid, int32_t tag, int32_t ReadStamp) {
-  return ChangeBill(tableID, billid, true, [&](db::Connection& db, const billtable::HeldBill& b) {
-    return StoreConfirmation(db, b, tableID, billid, tag, server::SentVersion(ReadStamp));
-  });
+  return ChangeBill(
+      tableID, billid, true,
+      [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor&) {
+        return StoreConfirmation(db, b, tableID, billid, tag, server::SentVersion(ReadStamp));
+      });
 }
 
 }  // namespace koval

@@ -114,7 +114,8 @@ Variant BillTable::DWSaveSJ(int32_t tableID, int32_t billid, int32_t SJID) {
   const int32_t control =
       tableID == chains::kDwDeliveryBill ? dw::kDeliverySettlementControl : dw::kSettlementControl;
   return billtable::ChangeBill(
-      tableID, billid, false, [&](db::Connection& db, const billtable::HeldBill& bill) {
+      tableID, billid, false,
+      [&](db::Connection& db, const billtable::HeldBill& bill, const server::ChangeAuthor&) {
         return billtable::StoreHeadValue(db, bill, tableID, billid, billtable::HeadColumn(control),
                                          SJID);
       });

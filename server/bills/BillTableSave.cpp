@@ -597,7 +597,7 @@ bool SaveWithStamp(int32_t tableID, const Variant& para, const std::string& Grid
         stamp = save.WriteMarking(db, author);
       else
         save.Write(db);
-      if (source) fulfilment::FollowSave(db, *source, bill, orders);
+      if (source) fulfilment::FollowSave(db, *source, bill, orders, author);
       answer = Variant::Int(bill);
     } catch (const fulfilment::OrderExceeded& exceeded) {
       // Nothing of the save stays; the frame ends the empty transaction begun in its place.

@@ -136,27 +136,27 @@ Variant CreateDD::DDCount(int32_t tableID, int32_t billid, int32_t CurBillID, in
 
 Variant CreateDD::AlterDD(int32_t tableID, int32_t billid, int32_t tag,
                           const std::string& StrBillID) {
-  return Act([&](db::Connection& db, Variant&) {
-    OrderStates(db, tableID, kStateColumn).SetAll(billid, StrBillID, tag);
+  return ActOnStates([&](db::Connection& db, const server::ChangeAuthor& author) {
+    OrderStates(db, tableID, kStateColumn, author).SetAll(billid, StrBillID, tag);
   });
 }
 
 Variant CreateDD::AlterDDStamped(int32_t tableID, int32_t billid, int32_t tag, int32_t ReadStamp) {
   return billtable::ChangeBill(
-      tableID, billid, true, [&](db::Connection& db, const billtable::HeldBill& bill) {
+      tableID, billid, true,
+      [&](db::Connection& db, const billtable::HeldBill& bill, const server::ChangeAuthor&) {
         billtable::RequireMayChange(bill, server::SentVersion(ReadStamp),
                                     billtable::NumberedBill(billid), "");
-        if (!billtable::StoreHeadValue(db, bill, tableID, billid, kStateColumn, tag)) return false;
-        OrderStates(db, tableID, kStateColumn).Set(billid, tag);
-        return true;
+        // The order's mark is the call's own, held first and moved once.
+        return bill.exists && !StoreStates(db, tableID, kStateColumn, {billid}, tag).empty();
       });
 }
 
 Variant CreateDD::AlterDDTag(int32_t tableID, int32_t billid, const std::string& StrBillID,
                              const std::string& /*StrBillID1*/, const std::string& StrNumberID) {
-  return Act([&](db::Connection& db, Variant&) {
+  return ActOnStates([&](db::Connection& db, const server::ChangeAuthor& author) {
     const OrderLists lists = ReadOrderLists(StrBillID, StrNumberID);
-    OrderStates states(db, tableID, kStateColumn);
+    OrderStates states(db, tableID, kStateColumn, author);
     RecountAfterSave(db, states, ChainOfDefinition(db, tableID), billid, lists);
   });
 }
@@ -164,11 +164,11 @@ Variant CreateDD::AlterDDTag(int32_t tableID, int32_t billid, const std::string&
 Variant CreateDD::DeleteBillAlterDD(int32_t tableID, int32_t billid, int32_t /*tag*/,
                                     const std::string& StrBillID, const std::string& /*StrBillID1*/,
                                     const std::string& StrNumberID) {
-  return Act([&](db::Connection& db, Variant&) {
+  return ActOnStates([&](db::Connection& db, const server::ChangeAuthor& author) {
     const OrderLists lists = ReadOrderLists(StrBillID, StrNumberID);
     std::optional<OrderDefinition> definition = ReadOrderDefinition(db, tableID);
     if (!definition || definition->sourceBill == 0) throw IncompleteOrderTable(tableID);
-    OrderStates states(db, tableID, kStateColumn);
+    OrderStates states(db, tableID, kStateColumn, author);
     PutBackAfterDelete(db, states, definition->sourceBill + 1, billid, lists, true);
   });
 }

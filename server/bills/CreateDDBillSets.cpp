@@ -46,11 +46,13 @@ CarryChain RqChain(int32_t orderTable) {
 // one delivery partly carried without a recount. A list without rows is marked fully carried in
 // l_DDTag1 of the returns' own tables, the list form's column and tables for every other order
 // table; a list with rows changes nothing.
-void DeliveriesAfterSave(db::Connection& db, int32_t billid, const OrderLists& lists) {
+void DeliveriesAfterSave(db::Connection& db, int32_t billid, const OrderLists& lists,
+                         const server::ChangeAuthor& author) {
   if (!lists.listed)
-    OrderStates(db, numbers::kDwDeliveryBill, kStateColumn).Set(billid, kPartlyCarried);
+    OrderStates(db, numbers::kDwDeliveryBill, kStateColumn, author).Set(billid, kPartlyCarried);
   else if (!lists.rowsNamed)
-    OrderStates(db, numbers::kDwReturnBill, kSecondStateColumn).Set(lists.orders, kFullyCarried);
+    OrderStates(db, numbers::kDwReturnBill, kSecondStateColumn, author)
+        .Set(lists.orders, kFullyCarried);
 }
 
 OrderListing BillSetListing(int32_t orders, int32_t headFieldsOf) {
@@ -93,39 +95,39 @@ Variant CreateDD::DeleteBillAlterDDDW(int32_t tableID, int32_t billid, int32_t /
                                       const std::string& StrBillID,
                                       const std::string& /*StrBillID1*/,
                                       const std::string& StrNumberID) {
-  return Act([&](db::Connection& db, Variant&) {
+  return ActOnStates([&](db::Connection& db, const server::ChangeAuthor& author) {
     const OrderLists lists = ReadOrderLists(StrBillID, StrNumberID);
     if (tableID == numbers::kDwDeliveryBill) {
-      OrderStates states(db, tableID, kStateColumn);
+      OrderStates states(db, tableID, kStateColumn, author);
       PutBackAfterDelete(db, states, numbers::kDwReturnBill + 1, billid, lists, false);
       return;
     }
-    OrderStates states(db, tableID, kSecondStateColumn);
+    OrderStates states(db, tableID, kSecondStateColumn, author);
     PutBackAfterDelete(db, states, DwBillRows(tableID), billid, lists, true);
   });
 }
 
 Variant CreateDD::AlterDDTagDW(int32_t tableID, int32_t billid, const std::string& StrBillID,
                                const std::string& /*StrBillID1*/, const std::string& StrNumberID) {
-  return Act([&](db::Connection& db, Variant&) {
+  return ActOnStates([&](db::Connection& db, const server::ChangeAuthor& author) {
     const OrderLists lists = ReadOrderLists(StrBillID, StrNumberID);
     if (tableID == numbers::kDwDeliveryBill) {
-      DeliveriesAfterSave(db, billid, lists);
+      DeliveriesAfterSave(db, billid, lists, author);
       return;
     }
     // Only the plan and sales orders are recounted; any other table takes the list form alone.
     std::optional<CarryChain> chain;
     if (tableID == numbers::kDwPlanOrder || tableID == numbers::kDwSalesOrder)
       chain = DwChain(tableID);
-    OrderStates states(db, tableID, kSecondStateColumn);
+    OrderStates states(db, tableID, kSecondStateColumn, author);
     RecountAfterSave(db, states, chain, billid, lists);
   });
 }
 
 Variant CreateDD::AlterDDDW(int32_t tableID, int32_t billid, int32_t tag,
                             const std::string& StrBillID) {
-  return Act([&](db::Connection& db, Variant&) {
-    OrderStates(db, tableID, kSecondStateColumn).SetAll(billid, StrBillID, tag);
+  return ActOnStates([&](db::Connection& db, const server::ChangeAuthor& author) {
+    OrderStates(db, tableID, kSecondStateColumn, author).SetAll(billid, StrBillID, tag);
   });
 }
 
@@ -143,8 +145,8 @@ Variant CreateDD::DDRecordVM(int32_t DDID, int32_t tag, int32_t DDBillID, int32_
 }
 
 Variant CreateDD::AlterDDTagVM(int32_t tableID, int32_t billid, const std::string& StrBillID) {
-  return Act([&](db::Connection& db, Variant&) {
-    OrderStates states(db, tableID, kStateColumn);
+  return ActOnStates([&](db::Connection& db, const server::ChangeAuthor& author) {
+    OrderStates states(db, tableID, kStateColumn, author);
     if (!StrBillID.empty()) {
       states.Set(server::ParseClosedIntList(StrBillID), kFullyCarried);
       return;
@@ -175,20 +177,20 @@ Variant CreateDD::RQ_DeleteBillAlterDD(int32_t tableID, int32_t billid, int32_t 
                                        const std::string& StrBillID,
                                        const std::string& /*StrBillID1*/,
                                        const std::string& StrNumberID) {
-  return Act([&](db::Connection& db, Variant&) {
+  return ActOnStates([&](db::Connection& db, const server::ChangeAuthor& author) {
     const OrderLists lists = ReadOrderLists(StrBillID, StrNumberID);
     const CarryChain chain = RqChain(tableID);
-    OrderStates states(db, tableID, kSecondStateColumn);
+    OrderStates states(db, tableID, kSecondStateColumn, author);
     PutBackAfterDelete(db, states, chain.billRows, billid, lists, true);
   });
 }
 
 Variant CreateDD::RQ_AlterDDTag(int32_t tableID, int32_t billid, const std::string& StrBillID,
                                 const std::string& /*StrBillID1*/, const std::string& StrNumberID) {
-  return Act([&](db::Connection& db, Variant&) {
+  return ActOnStates([&](db::Connection& db, const server::ChangeAuthor& author) {
     const OrderLists lists = ReadOrderLists(StrBillID, StrNumberID);
     const CarryChain chain = RqChain(tableID);
-    OrderStates states(db, tableID, kSecondStateColumn);
+    OrderStates states(db, tableID, kSecondStateColumn, author);
     RecountAfterSave(db, states, chain, billid, lists);
   });
 }

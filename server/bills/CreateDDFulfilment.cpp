@@ -98,19 +98,45 @@ OrderLists ReadOrderLists(std::string_view strBillID, std::string_view strNumber
   return lists;
 }
 
-OrderStates::OrderStates(db::Connection& db, int32_t orderTable, std::string_view column)
-    : db_(db), orderTable_(orderTable), column_(SqlName(column)) {}
+std::vector<int32_t> StoreStates(db::Connection& db, int32_t orderTable, std::string_view column,
+                                 const std::vector<int32_t>& orders, int32_t state) {
+  const std::string set = " set " + SqlName(column) + " = $1 where l_billid = any($2) and " +
+                          SqlName(column) + " is distinct from $1 returning l_billid";
+  std::vector<int32_t> changed;
+  for (db::Recordset rs =
+           db.Execute("with head as (update " + Table(orderTable) + set + "), rows as (update " +
+                          Table(orderTable + 1) + set +
+                          ") select l_billid from head union select l_billid from rows"
+                          " order by 1",
+                      {state, db::Param::IntArray(orders)});
+       !rs.IsEOF(); rs.MoveNext())
+    changed.push_back(rs.Fields(0).AsInt());
+  return changed;
+}
+
+OrderStates::OrderStates(db::Connection& db, int32_t orderTable, std::string_view column,
+                         const server::ChangeAuthor& author)
+    : db_(db), orderTable_(orderTable), column_(column), author_(author) {}
+
+void OrderStates::Hold(const std::vector<int32_t>& orders) {
+  std::vector<int32_t> more;
+  for (int32_t order : orders)
+    if (std::find(held_.begin(), held_.end(), order) == held_.end() &&
+        std::find(more.begin(), more.end(), order) == more.end())
+      more.push_back(order);
+  std::sort(more.begin(), more.end());
+  server::HoldChangeMarks(db_, orderTable_, more);
+  held_.insert(held_.end(), more.begin(), more.end());
+}
 
 void OrderStates::Set(int32_t order, int32_t state) {
-  for (int32_t table : {orderTable_, orderTable_ + 1})
-    db_.Execute("update " + Table(table) + " set " + column_ + " = $1 where l_billid = $2",
-                {state, order});
+  Set(std::vector<int32_t>{order}, state);
 }
 
 void OrderStates::Set(const std::vector<int32_t>& orders, int32_t state) {
-  for (int32_t table : {orderTable_, orderTable_ + 1})
-    db_.Execute("update " + Table(table) + " set " + column_ + " = $1 where l_billid = any($2)",
-                {state, db::Param::IntArray(orders)});
+  Hold(orders);
+  server::MoveChangeMarks(db_, orderTable_, StoreStates(db_, orderTable_, column_, orders, state),
+                          author_);
 }
 
 void OrderStates::SetAll(int32_t order, std::string_view list, int32_t state) {
@@ -122,7 +148,7 @@ void OrderStates::SetAll(int32_t order, std::string_view list, int32_t state) {
 
 bool OrderStates::IsStopped(int32_t order) {
   return !db_.Execute("select 1 from " + Table(orderTable_) + " where l_billid = $1 and " +
-                          column_ + " = $2 limit 1",
+                          SqlName(column_) + " = $2 limit 1",
                       {order, static_cast<int32_t>(kStopped)})
               .IsEOF();
 }
@@ -219,11 +245,16 @@ void RecountAfterSave(db::Connection& db, OrderStates& states,
     return;
   }
   if (!chain) return;
+  states.Hold(lists.orders);
   for (int32_t order : Distinct(lists.orders)) states.Set(order, Recount(db, *chain, order));
 }
 
 void PutBackAfterDelete(db::Connection& db, OrderStates& states, int32_t billRows, int32_t billid,
                         const OrderLists& lists, bool spareStopped) {
+  // Every order it may write, held at once.
+  std::vector<int32_t> touched = lists.listed ? lists.orders : std::vector<int32_t>{};
+  if (!lists.listed || (spareStopped && !lists.rowsNamed)) touched.push_back(billid);
+  states.Hold(touched);
   if (spareStopped && !lists.rowsNamed && !states.IsStopped(billid))
     states.Set(billid, kPartlyCarried);
   auto stillCarried = [&](int32_t order) {
@@ -277,6 +308,10 @@ Variant ListOrders(db::Connection& db, const OrderListing& listing, const OrderF
 
 Variant Act(const server::FrameWork& work) {
   return server::AnswerIfCommitted(Variant::Int(1), work);
+}
+
+Variant ActOnStates(const StatesWork& work) {
+  return Act([&](db::Connection& db, Variant&) { work(db, server::ThisSessionAuthor()); });
 }
 
 Variant StateOf(int32_t orderTable, int32_t order, std::string_view column) {

@@ -14,6 +14,7 @@
 #include "common/serverframe/MethodFrame.h"
 #include "platform/com/Variant.h"
 #include "platform/db/Connection.h"
+#include "server/base/ChangeStamp.h"
 
 namespace koval::fulfilment {
 
@@ -46,11 +47,22 @@ struct OrderLists {
 
 OrderLists ReadOrderLists(std::string_view strBillID, std::string_view strNumberID);
 
-// The state of the orders of one order table, written to the head rows (ta_<id>) and to the
-// order's rows (ta_<id + 1>) alike.
+// The state written to the head rows (ta_<orderTable>) and the rows (ta_<orderTable + 1>) of the
+// orders, where it is another: the orders whose state changed, each once. Their marks are the
+// caller's to hold and move.
+std::vector<int32_t> StoreStates(db::Connection& db, int32_t orderTable, std::string_view column,
+                                 const std::vector<int32_t>& orders, int32_t state);
+
+// The state of the orders of one order table as `author`'s changes of them: a state is a change of
+// its order, as its window's own changes are, so a window that read the order before is told
+// instead of saving the old state back. Each order's mark is held before its head is written (all
+// of a call's orders at once, in the order of their numbers, where it names them up front with
+// Hold) and moves on only when its state changed.
 class OrderStates {
  public:
-  OrderStates(db::Connection& db, int32_t orderTable, std::string_view column);
+  OrderStates(db::Connection& db, int32_t orderTable, std::string_view column,
+              const server::ChangeAuthor& author);
+  void Hold(const std::vector<int32_t>& orders);
   void Set(int32_t order, int32_t state);
   void Set(const std::vector<int32_t>& orders, int32_t state);
   // Order `order` when the list text is empty, else every order of the list.
@@ -61,6 +73,8 @@ class OrderStates {
   db::Connection& db_;
   int32_t orderTable_;
   std::string column_;
+  server::ChangeAuthor author_;
+  std::vector<int32_t> held_;
 };
 
 // How an order's quantities are carried into bills: the order's rows with their item and quantity
@@ -144,6 +158,10 @@ Variant ListOrders(db::Connection& db, const OrderListing& listing, const OrderF
 // committed, the integer 1 when it did not), and a list reader's frame that also hands the work
 // this workstation's login date. A reader of one integer is frame::IntAnswer.
 Variant Act(const server::FrameWork& work);
+// The same for an action that writes order states, as the changes of this session's workstation
+// and operator (found before any lock is taken).
+using StatesWork = std::function<void(db::Connection&, const server::ChangeAuthor&)>;
+Variant ActOnStates(const StatesWork& work);
 // Integer: the state of order `order` of ta_<orderTable> (0 when it has none or does not exist).
 Variant StateOf(int32_t orderTable, int32_t order, std::string_view column);
 using LoginWork = std::function<void(db::Connection&, Variant& answer, const std::string& date)>;

@@ -8,6 +8,7 @@
 #include "common/BillSaveRecord.h"
 #include "platform/com/CreateObject.h"
 #include "server/bills/IBillTable.h"
+#include "server/bills/ICreateDD.h"
 #include "tests/server/bills/LoginUpgrade.h"
 #include "tests/support/DatabaseSnapshot.h"
 #include "tests/support/DefinitionsFixture.h"
@@ -101,6 +102,17 @@ class BillTableFixture : public DefinitionsFixture {
         "insert into ta_4 (l_id, l_19) values (7, '销售部');"
         "insert into ta_5 (l_id, l_12) values (3, '电汇');");
     return bill;
+  }
+
+  // An order table defined on the bill type, over its product and quantity: its id.
+  int32_t DefineOrderOf(const TestBill& bill) {
+    auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
+    EXPECT_TRUE(orders);
+    EXPECT_EQ(orders->CreateDD("领料订单", "库存管理", 11, bill.id, bill.body[0], bill.body[1], 0),
+              Variant());
+    const int32_t order = orders->CheckDD(bill.id).asInt();
+    EXPECT_GT(order, 0);
+    return order;
   }
 
   // A head row written straight into ta_<table>.

@@ -3,7 +3,6 @@
 #include <thread>
 
 #include "common/BinaryRecord.h"
-#include "server/bills/ICreateDD.h"
 #include "tests/server/bills/BillTableFixture.h"
 #include "tests/support/AdvisoryLockWait.h"
 #include "tests/support/Command.h"
@@ -325,11 +324,7 @@ TEST_F(BillTableSave, ABillOfTheSameShapeAfterAFieldsTypeChangedIsStoredByTheNew
 // Whether the bill type's order table checks what a bill takes is kept between saves too: turned
 // on elsewhere, it refuses the next save that takes more than the order holds.
 TEST_F(BillTableSave, AnOrderCheckTurnedOnElsewhereRefusesTheNextSave) {
-  auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
-  ASSERT_TRUE(orders);
-  ASSERT_EQ(orders->CreateDD("领料订单", "库存管理", 11, bill_.id, bill_.body[0], bill_.body[1], 0),
-            Variant());
-  const int32_t order = orders->CheckDD(bill_.id).asInt();
+  const int32_t order = DefineOrderOf(bill_);
   ASSERT_GT(order, 0);
   accountSet_.Exec("insert into ta_" + S(order) + " (l_billid, l_date) values (1, '2024-03-01')");
   accountSet_.Exec("insert into ta_" + S(order + 1) + " (l_billid, l_id, l_" + S(bill_.body[0]) +

@@ -281,6 +281,56 @@ TEST_F(BillTableStale, AConfirmationMadeElsewhereIsAChangeOfTheBill) {
   EXPECT_EQ(Query(flag), Lines{"0"});
 }
 
+// A bill saved from an order by another workstation is a change of the order: the order's state
+// moves on and with it the order's version, so the order's window, which read it before, is told
+// who changed it instead of saving the old state back. The window that saved the bill goes on
+// from the version it was answered; a save that leaves the order's state as it was moves nothing;
+// the bill's deletion, putting the state back, moves it again.
+TEST_F(BillTableStale, AnOrderCarriedByABillSavedElsewhereIsAChangeOfTheOrder) {
+  const int32_t order = DefineOrderOf(bill_);
+  ASSERT_GT(order, 0);
+  const std::string orderRow = "50004,'10','2024-03-01',3,'电汇',50004,'订单行',\t;";
+  const auto saveStamped = [&](int32_t table, const BillSaveRecord& record, const std::string& row,
+                               const std::string& list, int32_t read) {
+    auto bills = Bills();
+    const Variant answer =
+        bills->SaveBillDataStamped(table, record.ToVariant(), row, kStaleHead, list, list, read);
+    return std::make_pair(answer, bills.Failed());
+  };
+  const auto orderStamp = [&] { return Bills()->BillStamp(order, 1); };
+  const std::string state = "select l_DDTag from ta_" + S(order) + " where l_billid = 1";
+  // The order, entered in its window here.
+  ASSERT_EQ(saveStamped(order, Record(0, true), orderRow, "", -1),
+            std::make_pair(Variant::IntList({1, 1}), false));
+  EXPECT_EQ(Query(state), Lines{"0"});
+
+  As(*other_);
+  BillSaveRecord made = Record(0, true);
+  made.DDBillID = 1;
+  EXPECT_EQ(saveStamped(bill_.id, made, kStaleRow, "1,", -1),
+            std::make_pair(Variant::IntList({2, 1}), false));
+  EXPECT_EQ(Query(state), Lines{"1"});
+  EXPECT_EQ(orderStamp(), Variant::Int(2));
+  made = Record(2, false);
+  made.DDBillID = 1;
+  EXPECT_EQ(saveStamped(bill_.id, made, kStaleRow, "1,", 1),
+            std::make_pair(Variant::IntList({2, 2}), false));
+  EXPECT_EQ(orderStamp(), Variant::Int(2));
+
+  As(workstation_);
+  messages_.Clear();
+  EXPECT_EQ(saveStamped(order, Record(1, false), orderRow, "", 1), std::make_pair(Variant(), true));
+  EXPECT_TRUE(std::regex_match(Told(), std::regex("此单据已被" + other_->computerName() +
+                                                  "/李四于[-0-9]+ [:0-9]+修改,请重新打开后再改!")))
+      << Told();
+  EXPECT_EQ(Query(state), Lines{"1"});
+
+  As(*other_);
+  EXPECT_EQ(Bills()->BillDelStamped(bill_.id, 2, 2), Variant::Int(3));
+  EXPECT_EQ(Query(state), Lines{"0"});
+  EXPECT_EQ(orderStamp(), Variant::Int(3));
+}
+
 // Every change of a stored bill made on what the window read (a save, a deletion, an audit, its
 // withdrawal, and the look before a question) is refused once the bill was changed, audited or
 // deleted elsewhere since, in words saying which; nothing is stored.

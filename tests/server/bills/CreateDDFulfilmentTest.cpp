@@ -213,6 +213,56 @@ TEST_F(CreateDDFulfilmentTest, DeletingABillPutsStatesBack) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
+// A state written by a recount, a putting back or a stop is a change of its order: the mark of
+// each order whose state it changes moves on once, as this workstation's change, so a window that
+// read the order before is told; a call that leaves the states as they are moves nothing.
+TEST_F(CreateDDFulfilmentTest, AStateWrittenIsAChangeOfItsOrderWhenItIsAnother) {
+  Order(5, {{0, 101, 10}});
+  Order(6, {{0, 101, 10}});
+  Order(7, {{0, 101, 10}});
+  Bill(1, {{5, 101, 10}, {6, 101, 4}});
+  const int32_t t = order_;
+  struct Case {
+    const char* why;
+    std::function<Variant(ICreateDD&)> call;
+    Lines versions;  // order and version of every mark moved so far
+  } cases[] = {
+      {"5 recounted: carried in full",
+       [t](ICreateDD& o) { return o.AlterDDTag(t, 5, "", "", ""); },
+       {Row(5, 1)}},
+      {"5 recounted again",
+       [t](ICreateDD& o) { return o.AlterDDTag(t, 5, "", "", ""); },
+       {Row(5, 1)}},
+      {"a list recounted: 6 carried in part, 5 as it was",
+       [t](ICreateDD& o) { return o.AlterDDTag(t, 0, "5,6,5,", "", "1,"); },
+       {Row(5, 1), Row(6, 1)}},
+      {"a list stopped",
+       [t](ICreateDD& o) { return o.AlterDD(t, 0, 3, "7,6,"); },
+       {Row(5, 1), Row(6, 2), Row(7, 1)}},
+      {"stopped again",
+       [t](ICreateDD& o) { return o.AlterDD(t, 0, 3, "6,"); },
+       {Row(5, 1), Row(6, 2), Row(7, 1)}},
+      {"7 put back: named by no bill",
+       [t](ICreateDD& o) { return o.DeleteBillAlterDD(t, 7, 0, "", "", ""); },
+       {Row(5, 1), Row(6, 2), Row(7, 2)}},
+      {"an order not there",
+       [t](ICreateDD& o) { return o.AlterDD(t, 9, 1, ""); },
+       {Row(5, 1), Row(6, 2), Row(7, 2)}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.call(*Orders()), Variant()) << c.why;
+    EXPECT_EQ(Query("select l_rowid, l_version from ta_ChangeStamp where l_tableid = $1 and"
+                    " l_version > 0 order by l_rowid",
+                    {order_}),
+              c.versions)
+        << c.why;
+  }
+  EXPECT_EQ(States(), (Lines{Row(5, 2, "2"), Row(6, 3, "3"), Row(7, 0, "0")}));
+  EXPECT_EQ(Query("select distinct l_computer from ta_ChangeStamp where l_version > 0"),
+            Lines{workstation_.computerName()});
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
 TEST_F(CreateDDFulfilmentTest, StoppingAndReopening) {
   Order(5, {{0, 101, 10}, {0, 102, 1}}, 1);
   Order(6, {{0, 101, 10}}, 1);
