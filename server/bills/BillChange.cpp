@@ -1,5 +1,7 @@
 #include "server/bills/BillChange.h"
 
+#include <algorithm>
+
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
@@ -44,10 +46,16 @@ HeldBill PeekBill(db::Connection& db, int32_t tableID, int32_t billid) {
 void RequireMayChange(const HeldBill& bill, int32_t read, std::string_view subject,
                       std::string_view action) {
   if (!bill.exists) server::RequireUnchanged(bill.mark, read, false, server::kBillWords);
-  if (bill.audited && !action.empty())
-    throw db::Error(std::string(subject) +
-                    (bill.auditor.empty() ? "已经审核" : "已经由" + bill.auditor + "审核") +
-                    ",不能" + std::string(action) + "!");
+  const auto audited = [&](std::string_view refusal) {
+    return db::Error(std::string(subject) +
+                     (bill.auditor.empty() ? "已经审核" : "已经由" + bill.auditor + "审核") +
+                     std::string(refusal));
+  };
+  if (bill.audited && !action.empty()) throw audited(",不能" + std::string(action) + "!");
+  // Changed since and audited now: the audit is what the caller did not see (the mark keeps no
+  // kind of change), named as the audit refusal names it.
+  if (bill.audited && read != server::kAsItStands && std::max(read, 0) != bill.mark.version)
+    throw audited(",请重新打开后再改!");
   server::RequireUnchanged(bill.mark, read, bill.exists, server::kBillWords);
 }
 

@@ -30,7 +30,8 @@ HeldBill PeekBill(db::Connection& db, int32_t tableID, int32_t billid);
 
 // Refuses (db::Error) a change made on version `read` (kNoChangeStamp: the caller read none), in
 // this order: the bill deleted since; audited, naming its auditor ("<subject>已经由<auditor>审
-// 核,不能<action>!"), unless `action` is empty; changed since, naming who changed it.
+// 核,不能<action>!"), unless `action` is empty; changed since, naming who changed it, or, when the
+// bill is audited now, its auditor ("<subject>已经由<auditor>审核,请重新打开后再改!").
 void RequireMayChange(const HeldBill& bill, int32_t read, std::string_view subject,
                       std::string_view action);
 

@@ -179,7 +179,7 @@ class ShopWorkstation {
       if (told == words.gone || (told.rfind(std::string(words.subject) + "已被", 0) == 0 &&
                                  Contains(told, "修改,请重新打开后再改!")))
         return true;
-    return Contains(told, "审核,不能");
+    return Contains(told, "审核,不能") || Contains(told, "审核,请重新打开后再改!");
   }
 
   bool OneOffDue(double progress) const {

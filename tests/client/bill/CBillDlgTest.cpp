@@ -437,8 +437,8 @@ TEST_F(BillViewTest, ASaveOfABillStoredElsewhereSinceItWasShownIsRefusedAndKeeps
 }
 
 // Another workstation, a program of its own, audits the saved receipt while the operator changes
-// it: the save is refused before any question, naming who audited it; the typing stays, the
-// stored receipt keeps its quantity and its audit. Deleted there instead, the bill is told gone
+// it: the save is refused before any question, naming the audit and its auditor; the typing stays,
+// the stored receipt keeps its quantity and its audit. Deleted there instead, the bill is told gone
 // and nothing offers to open it.
 TEST_F(BillViewTest, ABillAuditedOrDeletedElsewhereWhileItIsChangedIsNeverSavedOver) {
   ASSERT_TRUE(OpenWindow());
@@ -454,9 +454,7 @@ TEST_F(BillViewTest, ABillAuditedOrDeletedElsewhereWhileItIsChangedIsNeverSavedO
   Tool("保存");
   const Lines told = boxes_->Texts();
   ASSERT_EQ(told.size(), 2u) << ::testing::PrintToString(told);
-  EXPECT_TRUE(std::regex_match(told[0], std::regex("此单据已被" + auditor.computerName() +
-                                                   "/王五于.+修改,请重新打开后再改!")))
-      << told[0];
+  EXPECT_EQ(told[0], "此单据已经由王五审核,请重新打开后再改!");
   EXPECT_EQ(told[1], "是否打开另一工作站保存的单据?(此处所做的修改将不保存)");
   EXPECT_EQ(Shown(1, kQuantity), "555.00");
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE l_billid = 1 AND l_aid = 1 AND"

@@ -367,8 +367,9 @@ TEST_F(BillTableStale, EveryStampedChangeIsRefusedOnABillChangedAuditedOrDeleted
       {"audited", "save", "此单据已经由王五审核,不能再次保存!"},
       {"audited", "deletion", "第1号单据已经由王五审核,不能删除!"},
       {"audited", "audit", "第1号单据已经由王五审核,不能再次审核!"},
-      {"audited", "withdrawal", changed},
-      {"audited", "look", changed},
+      // Changed since and audited now: the audit is named, as the audit refusal names it.
+      {"audited", "withdrawal", "第1号单据已经由王五审核,请重新打开后再改!"},
+      {"audited", "look", "此单据已经由王五审核,请重新打开后再改!"},
       {"deleted", "save", "此单据已被删除"},
       {"deleted", "deletion", "此单据已被删除"},
       {"deleted", "audit", "此单据已被删除"},
