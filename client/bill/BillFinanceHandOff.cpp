@@ -164,6 +164,8 @@ void BillFinanceHandOff::UndoVoucher() {
   bill_.marks.carried = false;
   bill_.marks.voucher.clear();
   rules_.WriteLog("反结账", number);
+  // The reversal is a change of the bill: read again, the window goes on from the version it left.
+  loading_.Load(bill_.NumberShown());
 }
 
 void BillFinanceHandOff::OpenVoucher() {

@@ -4,6 +4,7 @@
 #include "server/period/TurnVoucher.h"
 
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "common/TabRowText.h"
 #include "common/serverframe/HostFrame.h"
 #include "platform/db/Error.h"
+#include "server/base/ChangeStamp.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/FrameAnswers.h"
 
@@ -135,22 +137,60 @@ void RequireVoucherBills(db::Connection& db, int32_t billid, const std::vector<i
   if (still != static_cast<int64_t>(bills.size())) throw db::Error(kBillsChanged);
 }
 
-void ClearStamp(db::Connection& db, int32_t billid, int32_t bill) {
+// The head rows and rows (aliased r) of a bill type that `where` names, bound to `params`, set to
+// `stamp` (a voucher and its text, or none): a change of each bill it writes, as the bill's other
+// changes are, so a window that read the bill before is told instead of acting on what it read
+// (withdrawing the audit the voucher rests on, saving the stamp away). The bills' marks are held
+// before their heads and rows, in the order of their numbers; each bill written moves on once.
+struct VoucherStamp {
+  int32_t voucher = 0;
+  std::optional<std::string> information;  // none: the text stays
+};
+void WriteStamps(db::Connection& db, int32_t billid, const std::string& where,
+                 const db::Params& params, const VoucherStamp& stamp,
+                 const server::ChangeAuthor& author) {
+  std::vector<int32_t> bills;
+  for (db::Recordset rs = db.Execute("select r.l_billid from " + Table(billid) + " r where" +
+                                         where + " union select r.l_billid from " +
+                                         Table(billid + 1) + " r where" + where + " order by 1",
+                                     params);
+       !rs.IsEOF(); rs.MoveNext())
+    bills.push_back(rs.Fields(0).AsInt());
+  server::HoldChangeMarks(db, billid, bills);
+  db::Params values = params;
+  values.push_back(stamp.voucher);
+  std::string set = " set l_VoucherID = $" + std::to_string(values.size());
+  if (stamp.information) {
+    values.push_back(*stamp.information);
+    set += ", l_pzInformation = $" + std::to_string(values.size());
+  }
+  std::vector<int32_t> changed;
   for (int32_t table : {billid, billid + 1})
-    db.Execute("update " + Table(table) + " set l_VoucherID = 0 where l_billid = $1", {bill});
+    for (db::Recordset rs = db.Execute(
+             "update " + Table(table) + " r" + set + " where" + where + " returning l_billid",
+             values);
+         !rs.IsEOF(); rs.MoveNext())
+      changed.push_back(rs.Fields(0).AsInt());
+  server::MoveChangeMarks(db, billid, changed, author);
+}
+
+// Rows without a stamp are left as they are.
+void ClearStamp(db::Connection& db, int32_t billid, int32_t bill,
+                const server::ChangeAuthor& author) {
+  WriteStamps(db, billid, " r.l_billid = $1 and coalesce(r.l_VoucherID, 0) <> 0", {bill}, {},
+              author);
 }
 
 // Stamps head and rows: of a whole bill type exactly the bills JSData sums; of one bill (the
 // cashier hands over one bill whether audited or not) that bill when it is not yet in a voucher
 // and dated up to the login date.
 void Stamp(db::Connection& db, int32_t billid, int32_t bill, int32_t voucherId,
-           const std::string& information, const std::string& loginDate) {
-  db::Params params{loginDate, voucherId, information};
+           const std::string& information, const std::string& loginDate,
+           const server::ChangeAuthor& author) {
+  db::Params params{loginDate};
   if (bill != 0) params.push_back(bill);
-  for (int32_t table : {billid, billid + 1})
-    db.Execute("update " + Table(table) + " r set l_VoucherID = $2, l_pzInformation = $3 where" +
-                   VoucherRows(billid, bill == 0, bill != 0 ? "$4" : ""),
-               params);
+  WriteStamps(db, billid, VoucherRows(billid, bill == 0, bill != 0 ? "$2" : ""), params,
+              {voucherId, information}, author);
 }
 
 }  // namespace
@@ -228,10 +268,11 @@ Variant TurnVoucher::UpdateVoucherID(int32_t billid, int32_t type, int32_t Vouch
   return server::frame::RunForHost(
       Variant(), kOnAccountSet,
       [&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
+        const server::ChangeAuthor author = server::ThisSessionAuthor();
         if (VoucherID == kReversal)
-          ClearStamp(db, billid, type);
+          ClearStamp(db, billid, type, author);
         else
-          Stamp(db, billid, type, VoucherID, PzInformation, LoginDate(host));
+          Stamp(db, billid, type, VoucherID, PzInformation, LoginDate(host), author);
         answer = Variant::Int(1);
       });
 }
@@ -275,14 +316,21 @@ Variant TurnVoucher::StampBills(int32_t billid, const Variant& Bills, int32_t Vo
   return server::frame::RunForHost(
       Variant(), kOnAccountSet,
       [&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
+        const server::ChangeAuthor author = server::ThisSessionAuthor();
+        // The bills' marks before their heads, as every change of a bill holds them.
+        std::vector<int32_t> numbers;
+        for (db::Recordset rs = db.Execute("select distinct l_billid from " + Table(billid) +
+                                               " where l_id = any($1) order by 1",
+                                           {db::Param::IntArray(bills)});
+             !rs.IsEOF(); rs.MoveNext())
+          numbers.push_back(rs.Fields(0).AsInt());
+        server::HoldChangeMarks(db, billid, numbers);
         db.Execute("select l_id from " + Table(billid) + " where l_id = any($1) for update",
                    {db::Param::IntArray(bills)});
         RequireVoucherBills(db, billid, bills, LoginDate(host));
-        for (int32_t table : {billid, billid + 1})
-          db.Execute("update " + Table(table) +
-                         " r set l_VoucherID = $3, l_pzInformation = $4 where" +
-                         RowsOfListedBills(billid),
-                     {LoginDate(host), db::Param::IntArray(bills), VoucherID, PzInformation});
+        WriteStamps(db, billid, RowsOfListedBills(billid),
+                    {LoginDate(host), db::Param::IntArray(bills)}, {VoucherID, PzInformation},
+                    author);
         answer = Variant::Int(1);
       });
 }

@@ -187,6 +187,11 @@ TEST_F(VoucherHandOffTest, AVoucherLinkIsTakenBackOnlyWhileTheFinanceProgramHasN
   EXPECT_EQ(window_.bill.marks.voucher, "");
   EXPECT_EQ(Query("select l_Operate from TA_Log where l_Operate like '%反结账%'"),
             Lines{"执行反结账 " + BillNumberText(bill) + " 号销售出库单操作"});
+  // The reversal is a change of the bill: the window holds the version it left, so its next
+  // change is not refused by its own reversal.
+  EXPECT_EQ(Query("select l_version from ta_ChangeStamp where l_tableid = $1 and l_rowid = $2",
+                  {bills::kSalesIssue, bill}),
+            Lines{std::to_string(window_.bill.changeStamp)});
 
   // The link is gone: a further undo ends silently after reloading the bill, and the bill may
   // be handed over again.

@@ -12,6 +12,7 @@
 #include "tests/support/LoginEnded.h"
 #include "tests/support/TableHold.h"
 #include "tests/support/TestServer.h"
+#include "tests/support/Workstation.h"
 
 namespace koval::test {
 namespace {
@@ -267,6 +268,50 @@ TEST_F(TurnVoucherSums, OneBillIsStampedWhetherAuditedOrNotAsTheCashierHandsItOv
   EXPECT_EQ(Vouchers()->UpdateVoucherID(kBill, later_, -8, ""), Variant::Int(1));
   EXPECT_EQ(Stamps()[2], Row(unaudited_, -7, "", "-7:"));
   EXPECT_EQ(Stamps()[3], Row(later_, 0, "", "0:"));
+}
+
+// A stamp and its reversal are changes of the bills they write: each bill stamped moves its
+// version on once, as the change of the workstation that stamped it (another, a program of its
+// own), so a window that read the bill before is told, naming the audit the voucher rests on,
+// instead of withdrawing it; a bill a stamp leaves as it was keeps its version.
+TEST_F(TurnVoucherSums, AStampOrItsReversalIsAChangeOfTheBillsItWrites) {
+  auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
+  ASSERT_TRUE(bills);
+  const int32_t all[] = {early_, today_, unaudited_, later_, vouchered_};
+  const auto versions = [&] {
+    std::vector<int32_t> read;
+    for (int32_t bill : all) read.push_back(bills->BillStamp(kBill, bill).asInt());
+    return read;
+  };
+  const std::vector<int32_t> before = versions();
+  const LoginElsewhere other(Workstation::Login{.ztId = accountSet_.ztId(), .userName = "王五"});
+  for (int i = 0; i < 2; ++i) {
+    int status = -1;
+    const std::string output =
+        CallAsWorkstation(KOVAL_MTCALL, other.computerName(),
+                          "Billcore.TurnVoucher UpdateVoucherID 14 0 12 记-12号", status);
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_EQ(versions(),
+              (std::vector<int32_t>{before[0] + 1, before[1] + 1, before[2], before[3], before[4]}))
+        << "stamped " << i + 1 << " times";
+  }
+
+  messages_.Clear();
+  bills->CanelAidStamped(kBill, early_, before[0]);
+  EXPECT_TRUE(bills.Failed());
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].text,
+            "第" + S(early_) + "号单据已经由李四审核,请重新打开后再改!");
+  EXPECT_EQ(Query("select l_Aid from ta_14 where l_billid = $1", {early_}), Lines{"1"});
+
+  EXPECT_EQ(Vouchers()->UpdateVoucherID(kBill, early_, -1, ""), Variant::Int(1));
+  const Variant listed = Vouchers()->VoucherBills(kBill, early_);
+  ASSERT_EQ(listed.intList().size(), 1u);
+  EXPECT_EQ(Vouchers()->StampBills(kBill, listed, 14, "记-14号"), Variant::Int(1));
+  EXPECT_EQ(versions()[0], before[0] + 3);
+  EXPECT_EQ(Query("select l_computer from ta_ChangeStamp where l_tableid = 14 and l_rowid = $1",
+                  {early_}),
+            Lines{workstation_.computerName()});
 }
 
 TEST_F(TurnVoucherSums, AStampThatFailsLeavesEveryBillAsItWas) {
