@@ -162,13 +162,22 @@ void HoldChangeMarks(db::Connection& db, int32_t tableId, const std::vector<int3
       {tableId, db::Param::IntArray(rowIds)});
 }
 
-void MoveChangeMarks(db::Connection& db, int32_t tableId, const std::vector<int32_t>& rowIds,
-                     const ChangeAuthor& author) {
-  if (rowIds.empty()) return;
-  db.Execute(
-      "update ta_ChangeStamp set l_version = l_version + 1, l_computer = $3, l_operator = $4,"
-      " l_time = localtimestamp(0) where l_tableid = $1 and l_rowid = any($2)",
-      {tableId, db::Param::IntArray(rowIds), author.computer, author.operatorName});
+std::vector<int32_t> MoveChangeMarks(db::Connection& db, int32_t tableId,
+                                     const std::vector<int32_t>& rowIds,
+                                     const ChangeAuthor& author) {
+  std::vector<int32_t> versions;
+  if (rowIds.empty()) return versions;
+  for (db::Recordset rs = db.Execute(
+           "with moved as (update ta_ChangeStamp set l_version = l_version + 1, l_computer = $3,"
+           " l_operator = $4, l_time = localtimestamp(0) where l_tableid = $1"
+           " and l_rowid = any($2) returning l_rowid, l_version)"
+           " select l_rowid, l_version from moved order by l_rowid",
+           {tableId, db::Param::IntArray(rowIds), author.computer, author.operatorName});
+       !rs.IsEOF(); rs.MoveNext()) {
+    versions.push_back(rs.Fields(0).AsInt());
+    versions.push_back(rs.Fields(1).AsInt());
+  }
+  return versions;
 }
 
 }  // namespace koval::server

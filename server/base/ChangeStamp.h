@@ -96,9 +96,10 @@ int32_t MoveChangeMark(db::Connection& db, int32_t tableId, int32_t rowId,
                        const ChangeAuthor& author);
 
 // The same for several rows of one table at once (a batch audit): held in the order of their ids,
-// so two batches never wait for each other; moved on as one change each.
+// so two batches never wait for each other; moved on as one change each (answering the rows and
+// their versions after, in pairs).
 void HoldChangeMarks(db::Connection& db, int32_t tableId, const std::vector<int32_t>& rowIds);
-void MoveChangeMarks(db::Connection& db, int32_t tableId, const std::vector<int32_t>& rowIds,
+std::vector<int32_t> MoveChangeMarks(db::Connection& db, int32_t tableId, const std::vector<int32_t>& rowIds,
                      const ChangeAuthor& author);
 
 // The making or moving on of a row's mark as a change, for a statement that writes the row too:
