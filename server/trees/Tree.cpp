@@ -31,11 +31,18 @@ constexpr int64_t kNodeIdStep = 10000;
 constexpr std::string_view kFirstNodeWidths = "333333";
 
 // The next multiple of the step above the table's largest id; a largest id below the step is
-// taken times the step. Taken under the table's id lock, so two additions never share an id.
+// taken times the step. Taken under the table's id lock, so two additions never share an id. A
+// node deleted leaves its change mark, so that a window still showing it or its products is told
+// they went: its id counts as taken, or that window's change would reach the new node's rows.
 int32_t NextNodeId(db::Connection& db, int32_t tableID) {
   server::LockTableIds(db, server::DataTableName(tableID));
-  int64_t largest =
-      db.Execute("select coalesce(max(l_id), 0) from " + TableName(tableID)).Fields(0).AsInt();
+  int64_t largest = db.Execute("select greatest(coalesce(max(l_id), 0), (select"
+                               " coalesce(max(l_rowid), 0) from ta_ChangeStamp where l_tableid ="
+                               " $1)) from " +
+                                   TableName(tableID),
+                               {tableID})
+                        .Fields(0)
+                        .AsInt();
   if (largest == 0) largest = 1;
   const int64_t next =
       largest < kNodeIdStep ? largest * kNodeIdStep : (largest / kNodeIdStep + 1) * kNodeIdStep;
