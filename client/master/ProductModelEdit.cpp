@@ -132,8 +132,20 @@ Committed ProductModel::CommitNumberInTree(const CellEditor& cell, const std::st
   if (!tree) return Committed::Refused;
   TreeNodeRecord renumbered = *record;
   renumbered.editText = std::to_string(number);
-  if (!tree([&](ITree& t) { t.AlterTree(tableId_, 2, renumbered.ToVariant()); }))
+  // The node and its subtree change on the server: the window's next changes of them are made on
+  // the versions answered.
+  const bool took = stamps_.StampedRows(
+      tableId_, record->id, [&](int32_t read) -> std::optional<std::vector<int32_t>> {
+        const std::optional<Variant> moved = tree(
+            [&](ITree& t) { return t.AlterTreeStamped(tableId_, renumbered.ToVariant(), read); });
+        if (!moved || !moved->isIntList()) return std::nullopt;
+        return moved->intList();
+      });
+  if (!took) {
+    // Another workstation changed or deleted the node meanwhile: the tree is shown as stored.
+    if (stamps_.ChangedElsewhere(tableId_, record->id)) return ShowStored();
     return Committed::Refused;
+  }
   // The numbers changed on the server; the codes follow, or the tree is read again.
   std::string codeList;
   RecodeSubtree(node, record->grade, number, record->widths, codeList);
@@ -703,6 +715,8 @@ void ProductModel::DeleteDetail() {
   const int row = row_;
   grid_.RemoveRow(row);
   row_ = 0;
+  // The later products moved up a number on the server: read again, with their versions.
+  FillDetailRows();
   if (grid_.Rows() > 1) MoveTo(std::min(row, grid_.Rows() - 1), 1);
   session_.WriteOperationLog(Fill("执行删除%s明细操作", title_));
 }
@@ -756,7 +770,12 @@ void ProductModel::RenumberDetails() {
   const bool renumbered = AskServer<ITree>(
       "Billcore.Tree", [&](ITree& t) { t.AlterTreeDetailNumber(tableId_ + 1, RenumberList(ids)); });
   if (!renumbered) return;
+  const int row = row_;
+  const int col = col_;
   for (int r = 1; r < grid_.Rows(); ++r) grid_.SetText(r, 1, NumberText(r));
+  // Each product renumbered moved its version on: the rows are read again with theirs.
+  FillDetailRows();
+  if (row >= 1 && row < grid_.Rows()) MoveTo(row, std::max(col, 1));
   session_.WriteOperationLog(Fill("执行%s明细编号连续操作", title_));
 }
 

@@ -107,4 +107,17 @@ bool RowStamps::Stamped(int32_t tableId, int32_t rowId, bool gone,
   return true;
 }
 
+bool RowStamps::StampedRows(
+    int32_t tableId, int32_t rowId,
+    const std::function<std::optional<std::vector<int32_t>>(int32_t read)>& call) {
+  const server::NetworkFaultSeen fault;
+  const std::optional<std::vector<int32_t>> versions = call(Of(tableId, rowId));
+  unreachable_ = fault.Seen();
+  if (!versions) return false;
+  if (tablesRead_.count(tableId))
+    for (size_t i = 0; i + 1 < versions->size(); i += 2)
+      versions_[{tableId, (*versions)[i]}] = (*versions)[i + 1];
+  return true;
+}
+
 }  // namespace koval::client::master

@@ -162,12 +162,22 @@ void HoldChangeMarks(db::Connection& db, int32_t tableId, const std::vector<int3
       {tableId, db::Param::IntArray(rowIds)});
 }
 
-void MoveChangeMarks(db::Connection& db, int32_t tableId, const std::vector<int32_t>& rowIds,
-                     const ChangeAuthor& author) {
-  if (rowIds.empty()) return;
-  db.Execute(MarkSql("select $1::int, id, 1, $3::varchar, $4::varchar, localtimestamp(0)"
-                     " from (select distinct unnest($2::int[]) as id) as ids"),
-             {tableId, db::Param::IntArray(rowIds), author.computer, author.operatorName});
+std::vector<int32_t> MoveChangeMarks(db::Connection& db, int32_t tableId,
+                                     const std::vector<int32_t>& rowIds,
+                                     const ChangeAuthor& author) {
+  std::vector<int32_t> versions;
+  if (rowIds.empty()) return versions;
+  for (db::Recordset rs = db.Execute(
+           "with moved as (" +
+               MarkSql("select $1::int, id, 1, $3::varchar, $4::varchar, localtimestamp(0)"
+                       " from (select distinct unnest($2::int[]) as id) as ids") +
+               ") select l_rowid, l_version from moved order by l_rowid",
+           {tableId, db::Param::IntArray(rowIds), author.computer, author.operatorName});
+       !rs.IsEOF(); rs.MoveNext()) {
+    versions.push_back(rs.Fields(0).AsInt());
+    versions.push_back(rs.Fields(1).AsInt());
+  }
+  return versions;
 }
 
 }  // namespace koval::server

@@ -98,9 +98,11 @@ int32_t MoveChangeMark(db::Connection& db, int32_t tableId, int32_t rowId,
 // The same for several rows of one table at once (a batch audit): held in the order of their ids,
 // so two batches never wait for each other; moved on as one change each (an id named more than
 // once moves once). A mark not held (a row found changed only by the write) is made as it moves.
+// Answers the rows and their versions after, in pairs, in the order of their ids.
 void HoldChangeMarks(db::Connection& db, int32_t tableId, const std::vector<int32_t>& rowIds);
-void MoveChangeMarks(db::Connection& db, int32_t tableId, const std::vector<int32_t>& rowIds,
-                     const ChangeAuthor& author);
+std::vector<int32_t> MoveChangeMarks(db::Connection& db, int32_t tableId,
+                                     const std::vector<int32_t>& rowIds,
+                                     const ChangeAuthor& author);
 
 // The making or moving on of a row's mark as a change, for a statement that writes the row too:
 // the part `mark as (…)` of its WITH, answering l_version, its values bound at the parameters

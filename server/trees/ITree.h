@@ -23,7 +23,14 @@ class ITree {
   // Marks node RowID as having children; answers nothing.
   virtual Variant NewDetail(int32_t tableID, int32_t tabletype, int32_t RowID) = 0;
   // Gives the record's node (and its subtree) the number in the record's edit text.
+  // A node's number (para's edit text) given to the node and its subtree at the node's level. A
+  // change of every node it renumbers: made on the version its caller read of the node (refused
+  // naming who changed it, or "此行已被删除", when it changed or went since); AlterTree carries
+  // none and changes a node only while the node carries none. AlterTree answers nothing;
+  // AlterTreeStamped the integer list of the nodes it changed and their versions after: id,
+  // version, id, version ...
   virtual Variant AlterTree(int32_t tableID, int32_t tabletype, const Variant& para) = 0;
+  virtual Variant AlterTreeStamped(int32_t tableID, const Variant& para, int32_t ReadStamp) = 0;
   // Sets the codes of a list of "code,id;" entries.
   virtual Variant AlterAllCode(int32_t tableID, const std::string& Code) = 0;
   // Integer 1 once every node of a first-level subtree has the category; empty on failure.
@@ -77,6 +84,9 @@ class ITree {
   // {AlterTreeNumber's answer, the row's version now}.
   virtual Variant AlterTreeNumberStamped(int32_t tableID, int32_t l_id, int32_t number,
                                          int32_t firstID, int32_t ReadStamp) = 0;
+  // The node's rows numbered from `number` on moved by count; the rows of the list (ids, each
+  // followed by a TAB) numbered 1, 2, 3 ... in its order. Each row whose number changes is a
+  // change of it and moves its version on; one whose number stays moves nothing. Nothing answered.
   virtual Variant AlterNumber(int32_t tableID, int32_t number, int32_t firstID, int32_t count) = 0;
   virtual Variant AlterTreeDetailNumber(int32_t tableID, const std::string& StrNumber) = 0;
   // Exchanges the ids of two rows of a table; answers nothing.
@@ -155,6 +165,7 @@ class ITree {
             .Method("ShowTreeDlgTop", 40, &ITree::ShowTreeDlgTop)
             .Method("DeleteMXStamped", 41, &ITree::DeleteMXStamped)
             .Method("AlterTreeNumberStamped", 42, &ITree::AlterTreeNumberStamped)
+            .Method("AlterTreeStamped", 43, &ITree::AlterTreeStamped)
             .Build();
     return table;
   }

@@ -25,6 +25,7 @@ class Statement {
     return "$" + std::to_string(params_.size());
   }
   db::Recordset Run(db::Connection& db) const { return db.Execute(sql_, params_); }
+  const db::Params& Params() const { return params_; }
   // Its rows read as the server sends them (db::Connection::ExecuteStreamed).
   db::Recordset RunStreamed(db::Connection& db) const { return db.ExecuteStreamed(sql_, params_); }
   // How a kept statement is planned when it runs: as the server chooses (for the values of each

@@ -9,6 +9,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
+#include "server/base/ChangeStamp.h"
 #include "server/base/ColumnRoom.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/NextTableId.h"
@@ -30,11 +31,18 @@ constexpr int64_t kNodeIdStep = 10000;
 constexpr std::string_view kFirstNodeWidths = "333333";
 
 // The next multiple of the step above the table's largest id; a largest id below the step is
-// taken times the step. Taken under the table's id lock, so two additions never share an id.
+// taken times the step. Taken under the table's id lock, so two additions never share an id. A
+// node deleted leaves its change mark, so that a window still showing it or its products is told
+// they went: its id counts as taken, or that window's change would reach the new node's rows.
 int32_t NextNodeId(db::Connection& db, int32_t tableID) {
   server::LockTableIds(db, server::DataTableName(tableID));
-  int64_t largest =
-      db.Execute("select coalesce(max(l_id), 0) from " + TableName(tableID)).Fields(0).AsInt();
+  int64_t largest = db.Execute("select greatest(coalesce(max(l_id), 0), (select"
+                               " coalesce(max(l_rowid), 0) from ta_ChangeStamp where l_tableid ="
+                               " $1)) from " +
+                                   TableName(tableID),
+                               {tableID})
+                        .Fields(0)
+                        .AsInt();
   if (largest == 0) largest = 1;
   const int64_t next =
       largest < kNodeIdStep ? largest * kNodeIdStep : (largest / kNodeIdStep + 1) * kNodeIdStep;
@@ -141,21 +149,51 @@ Variant Tree::NewDetail(int32_t tableID, int32_t tabletype, int32_t RowID) {
   });
 }
 
-// The codes of the renumbered rows are left to AlterAllCode, which the client calls next.
-Variant Tree::AlterTree(int32_t tableID, int32_t tabletype, const Variant& para) {
-  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+namespace {
+
+// A node's number, as a caller that read the node's version `read` asks: the node and every node
+// under it take it at the node's level, each one whose number changes moving its version on (the
+// codes follow through AlterAllCode, which the client calls next). A caller that read none
+// changes a node only while it carries none; the node is the record's id, or for such a caller
+// the node its path names. Answers the nodes changed and their versions after, in pairs.
+Variant RenumberNode(int32_t tableID, const Variant& para, int32_t read) {
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const TreeNodeRecord record = trees::ReadNodeRecord(para);
     const int32_t number = NewNumber(record.editText);
     // Cut to its level's width, the number would be coded as another one than it is stored as.
     if (!record.FitsOwnLevel(number))
       throw db::Error(
           TreeNodeRecord::TooWideText(TreeNodeRecord::WidthOf(record.widths, record.grade)));
-    Statement statement;
-    statement << "update " << TableName(tableID) << " set " << kLevelColumns[record.grade - 1]
-              << " = " << statement.Bind(number) << " where "
-              << trees::PathCondition(statement, record.levels, record.grade);
-    statement.Run(db);
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
+    int32_t node = record.id;
+    if (read == server::kNoChangeStamp) {
+      Statement named;
+      named << "select l_id from " << TableName(tableID) << " where "
+            << trees::PathCondition(named, record.levels, record.grade)
+            << " and l_Grade = " << named.Bind(record.grade);
+      db::Recordset found = named.Run(db);
+      node = found.IsEOF() ? 0 : found.Fields(0).AsInt();
+    }
+    trees::Renumbering subtree{.column = std::string(kLevelColumns[record.grade - 1])};
+    subtree.number = subtree.bound.Bind(number);
+    subtree.which = trees::PathCondition(subtree.bound, record.levels, record.grade, "d.");
+    const std::vector<int32_t> renumbered = trees::RowsRenumbered(db, tableID, subtree);
+    trees::HoldRenumbered(db, tableID, renumbered, node);
+    if (node != 0 || read != server::kNoChangeStamp)
+      server::RowForChange(db, tableID, node, read, true);
+    answer = Variant::IntList(trees::WriteRenumbered(db, tableID, subtree, renumbered, author));
   });
+}
+
+}  // namespace
+
+Variant Tree::AlterTree(int32_t tableID, int32_t tabletype, const Variant& para) {
+  RenumberNode(tableID, para, server::kNoChangeStamp);
+  return Variant();
+}
+
+Variant Tree::AlterTreeStamped(int32_t tableID, const Variant& para, int32_t ReadStamp) {
+  return RenumberNode(tableID, para, server::SentVersion(ReadStamp));
 }
 
 Variant Tree::AlterAllCode(int32_t tableID, const std::string& Code) {

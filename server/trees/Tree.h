@@ -14,6 +14,7 @@ class Tree final : public com::Component<ITree> {
   Variant NewAdd(int32_t tableID, int32_t tabletype, const Variant& para) override;
   Variant NewDetail(int32_t tableID, int32_t tabletype, int32_t RowID) override;
   Variant AlterTree(int32_t tableID, int32_t tabletype, const Variant& para) override;
+  Variant AlterTreeStamped(int32_t tableID, const Variant& para, int32_t ReadStamp) override;
   Variant AlterAllCode(int32_t tableID, const std::string& Code) override;
   Variant AlterLeiBie(int32_t tableID, const std::string& FirstCode, int32_t LeiBie) override;
 

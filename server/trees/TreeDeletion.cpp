@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "server/base/ChangeStamp.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
 #include "server/trees/Tree.h"
@@ -153,18 +154,40 @@ std::string Subtree(Statement& statement, int32_t table, const TreeNodeRecord& r
          trees::PathCondition(statement, record.levels, upTo);
 }
 
+std::vector<int32_t> IdsOf(db::Recordset rs) {
+  std::vector<int32_t> ids;
+  for (; !rs.IsEOF(); rs.MoveNext()) ids.push_back(rs.Fields(0).AsInt());
+  return ids;
+}
+
+// Each node and product that goes is a change of it: its mark moves on, so a window still
+// showing it is told it went, and its id is not given to a new one. The marks are held before the
+// rows are deleted, as every change holds them; a product added meanwhile is marked as it goes.
 void DeleteSubtree(db::Connection& db, int32_t tableID, const TreeNodeRecord& record,
-                   bool withDetail) {
+                   bool withDetail, const server::ChangeAuthor& author) {
+  Statement picked;
+  picked << Subtree(picked, tableID, record, record.grade) << " order by l_id";
+  const std::vector<int32_t> nodes = IdsOf(picked.Run(db));
+  server::HoldChangeMarks(db, tableID, nodes);
   if (withDetail) {
+    server::HoldChangeMarks(
+        db, tableID + 1,
+        IdsOf(db.Execute("select l_id from " + TableName(tableID + 1) +
+                             " where l_firstid = any($1) order by l_id",
+                         {db::Param::IntArray(nodes)})));
     Statement detail;
     detail << "delete from " << TableName(tableID + 1) << " where l_firstid in ("
-           << Subtree(detail, tableID, record, record.grade) << ")";
-    detail.Run(db);
+           << Subtree(detail, tableID, record, record.grade) << ") returning l_id";
+    const std::vector<int32_t> gone = IdsOf(detail.Run(db));
+    server::HoldChangeMarks(db, tableID + 1, gone);
+    server::MoveChangeMarks(db, tableID + 1, gone, author);
   }
-  Statement nodes;
-  nodes << "delete from " << TableName(tableID) << " where "
-        << trees::PathCondition(nodes, record.levels, record.grade);
-  nodes.Run(db);
+  Statement deleted;
+  deleted << "delete from " << TableName(tableID) << " where "
+          << trees::PathCondition(deleted, record.levels, record.grade) << " returning l_id";
+  const std::vector<int32_t> gone = IdsOf(deleted.Run(db));
+  server::HoldChangeMarks(db, tableID, gone);
+  server::MoveChangeMarks(db, tableID, gone, author);
 }
 
 // Every registry row of the table whose row is gone, also those left by earlier failures.
@@ -194,9 +217,10 @@ void MarkLeafWhenChildless(db::Connection& db, int32_t tableID, const TreeNodeRe
 
 Variant Tree::Del(int32_t HostID, const Variant& para, int32_t treetype, int32_t tableID) {
   return server::frame::WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
     const TreeNodeRecord record = trees::ReadNodeRecord(para);
     const bool withDetail = treetype != kind::kSimpleTree;
-    DeleteSubtree(db, tableID, record, withDetail);
+    DeleteSubtree(db, tableID, record, withDetail, author);
     DeleteOrphanedRegistryRows(db, tableID);
     if (withDetail) DeleteOrphanedRegistryRows(db, tableID + 1);
     MarkLeafWhenChildless(db, tableID, record);

@@ -55,10 +55,10 @@ int32_t NextNumber(db::Connection& db, int32_t table, int32_t node) {
 }
 
 // Every later row of the node moves up by one.
-void CloseDetailNumberGap(db::Connection& db, int32_t table, int32_t node, int32_t number) {
-  db.Execute("update " + TableName(table) +
-                 " set l_number = l_number - 1 where l_firstid = $1 and l_number > $2",
-             {node, number});
+trees::Renumbering ClosedGap(int32_t node, int32_t number) {
+  trees::Renumbering r{.number = "d.l_number - 1"};
+  r.which = "d.l_firstid = " + r.bound.Bind(node) + " and d.l_number > " + r.bound.Bind(number);
+  return r;
 }
 
 // Row ids each followed by a TAB; the rows take 1, 2, 3 ... in list order (an id listed twice
@@ -98,8 +98,12 @@ Variant RemoveDetailRow(int32_t tableID, int32_t l_id, int32_t number, int32_t f
                         int32_t read) {
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
+    const trees::Renumbering gap = ClosedGap(firstID, number);
+    std::vector<int32_t> later = trees::RowsRenumbered(db, tableID, gap);
+    std::erase(later, l_id);
+    trees::HoldRenumbered(db, tableID, later, l_id);
     const int32_t version = server::RemoveMarkedRow(db, tableID, l_id, read, author).first;
-    CloseDetailNumberGap(db, tableID, firstID, number);
+    trees::WriteRenumbered(db, tableID, gap, later, author);
     answer = Variant::Int(version);
   });
 }
@@ -155,26 +159,31 @@ Variant Tree::AlterTreeNumberStamped(int32_t tableID, int32_t l_id, int32_t numb
 }
 
 Variant Tree::AlterNumber(int32_t tableID, int32_t number, int32_t firstID, int32_t count) {
-  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
-    db.Execute("update " + TableName(tableID) +
-                   " set l_number = l_number + $1 where l_firstid = $2 and l_number >= $3",
-               {count, firstID, number});
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
+    trees::Renumbering shift;
+    shift.number = "d.l_number + " + shift.bound.Bind(count);
+    shift.which = "d.l_firstid = " + shift.bound.Bind(firstID) +
+                  " and d.l_number >= " + shift.bound.Bind(number);
+    trees::RenumberMarked(db, tableID, shift, author);
   });
 }
 
 Variant Tree::AlterTreeDetailNumber(int32_t tableID, const std::string& StrNumber) {
-  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
     const std::map<int32_t, int32_t> numbers = ReadNumbering(StrNumber);
     if (numbers.empty()) return;
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
     std::vector<int32_t> ids, values;
     for (const auto& [id, number] : numbers) {
       ids.push_back(id);
       values.push_back(number);
     }
-    db.Execute("update " + TableName(tableID) +
-                   " as d set l_number = v.n from unnest($1::int[], $2::int[]) as v(id, n) "
-                   "where d.l_id = v.id",
-               {db::Param::IntArray(ids), db::Param::IntArray(values)});
+    trees::Renumbering listed{.number = "v.n"};
+    listed.source = "unnest(" + listed.bound.Bind(db::Param::IntArray(ids)) + "::int[], " +
+                    listed.bound.Bind(db::Param::IntArray(values)) + "::int[]) as v(id, n)";
+    listed.which = "d.l_id = v.id";
+    trees::RenumberMarked(db, tableID, listed, author);
   });
 }
 

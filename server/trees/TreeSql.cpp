@@ -30,6 +30,55 @@ std::string PathCondition(showtable::Statement& statement, const Levels& path, i
   return condition;
 }
 
+namespace {
+
+std::string RenumberedSql(const Renumbering& r) {
+  return " where " + r.which + " and d." + r.column + " is distinct from " + r.number;
+}
+
+}  // namespace
+
+std::vector<int32_t> RowsRenumbered(db::Connection& db, int32_t table, const Renumbering& r) {
+  std::vector<int32_t> ids;
+  for (db::Recordset rs = db.Execute("select d.l_id from " + showtable::TableName(table) +
+                                         " as d" + (r.source.empty() ? "" : ", " + r.source) +
+                                         RenumberedSql(r) + " order by d.l_id",
+                                     r.bound.Params());
+       !rs.IsEOF(); rs.MoveNext())
+    ids.push_back(rs.Fields(0).AsInt());
+  return ids;
+}
+
+void HoldRenumbered(db::Connection& db, int32_t table, std::vector<int32_t> ids, int32_t also) {
+  if (also != 0 && !std::binary_search(ids.begin(), ids.end(), also))
+    ids.insert(std::lower_bound(ids.begin(), ids.end(), also), also);
+  server::HoldChangeMarks(db, table, ids);
+}
+
+std::vector<int32_t> WriteRenumbered(db::Connection& db, int32_t table, const Renumbering& r,
+                                     const std::vector<int32_t>& ids,
+                                     const server::ChangeAuthor& author) {
+  if (ids.empty()) return {};
+  server::HoldChangeMarks(db, table, ids);
+  db::Params params = r.bound.Params();
+  params.push_back(db::Param::IntArray(ids));
+  // Only the rows whose marks are held: one added since they were picked is left as it is.
+  std::vector<int32_t> changed;
+  for (db::Recordset rs = db.Execute(
+           "update " + showtable::TableName(table) + " as d set " + r.column + " = " + r.number +
+               (r.source.empty() ? "" : " from " + r.source) + RenumberedSql(r) +
+               " and d.l_id = any($" + std::to_string(params.size()) + ") returning d.l_id",
+           params);
+       !rs.IsEOF(); rs.MoveNext())
+    changed.push_back(rs.Fields(0).AsInt());
+  return server::MoveChangeMarks(db, table, changed, author);
+}
+
+std::vector<int32_t> RenumberMarked(db::Connection& db, int32_t table, const Renumbering& r,
+                                    const server::ChangeAuthor& author) {
+  return WriteRenumbered(db, table, r, RowsRenumbered(db, table, r), author);
+}
+
 std::string TreeCode(const Levels& path, int grade, std::string_view widths) {
   std::string code;
   for (int k = 0; k < grade && k < TreeNodeRecord::kLevels; ++k) {

@@ -8,7 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "platform/com/Variant.h"
+#include "server/base/ChangeStamp.h"
 #include "server/trees/ShowTableSql.h"
 #include "server/trees/TreeNodeRecord.h"
 
@@ -41,6 +44,35 @@ bool IsIntegerType(const std::optional<std::string>& type);
 
 // "%f": six decimals, as the original wrote numbers into statements and answers.
 std::string SixDecimals(double value);
+
+// Rows of one table that take a new number together (a deletion's gap closed, a shift, a list
+// numbered in order, a node renumbered with its subtree). Each row whose number changes is a
+// change of it: its mark moves on, so a window still showing the old number is told instead of
+// storing it back, and a row left as it was moves nothing. The rows are ta_<table> as d (with
+// `source` as a further FROM item, when given) where `which` holds; `number` is their new value
+// of `column`; `bound` binds the placeholders of the three.
+struct Renumbering {
+  std::string column = "l_number";
+  std::string number;
+  std::string source;
+  std::string which;
+  showtable::Statement bound;
+};
+// The ids of the rows the renumbering would change, in their order.
+std::vector<int32_t> RowsRenumbered(db::Connection& db, int32_t table, const Renumbering& r);
+// The marks of those rows and of `also` (a row the call changes besides; 0: none) held in the
+// order of their ids, as a batch holds them, before any row is written: two calls that change
+// rows of one node never wait for each other.
+void HoldRenumbered(db::Connection& db, int32_t table, std::vector<int32_t> ids, int32_t also);
+// Those rows renumbered, their marks held first (or already held by the caller, in the order of
+// their ids) and moved on as `author`'s change: answers the rows changed and their versions
+// after, in pairs.
+std::vector<int32_t> WriteRenumbered(db::Connection& db, int32_t table, const Renumbering& r,
+                                     const std::vector<int32_t>& ids,
+                                     const server::ChangeAuthor& author);
+// Both at once.
+std::vector<int32_t> RenumberMarked(db::Connection& db, int32_t table, const Renumbering& r,
+                                    const server::ChangeAuthor& author);
 
 // A pattern matching every text that begins with prefix: its own wildcards (and the escape
 // character) are escaped, so they stand for themselves. For ILIKE, as codes compare without

@@ -313,9 +313,10 @@ TEST_F(ProductModelEditTest, ProductsAreAddedEditedLookedUpNumberedAndDeleted) {
   model.SetCurrentCell(3, 2, true);
   model.DeleteDetail();
   EXPECT_TRUE(Query("select l_id from ta_9 where l_id = $1", {added}).empty());
+  // The later product moved up a number: shown as stored.
   model.SetCurrentCell(1, 2, true);
   model.DeleteDetail();
-  EXPECT_EQ(GridRows(model, 2), (Lines{"002"}));
+  EXPECT_EQ(GridRows(model, 2), (Lines{"001"}));
   model.RenumberDetails();
   EXPECT_EQ(GridRows(model, 2), (Lines{"001"}));
   EXPECT_EQ(Query("select l_number from ta_9 where l_id = 50005"), (Lines{"1"}));
@@ -687,6 +688,105 @@ TEST_F(ProductModelEditTest, ANumberOrADeletionIsAChangeOfTheProductToldToAStale
                   "order by l_id"),
             (Lines{"50004|7|称重甲", "50006|8|"}));
   EXPECT_EQ(Cell(model, rowOf(50006), "品名"), "");
+}
+
+// Products renumbered together (编号递增, 编号连续, the numbers a deletion closes up) and a node
+// renumbered with its subtree are changes of each product and node renumbered: the window that
+// renumbered them takes their versions anew, so its next change of any of them is stored; a
+// window that read them before another workstation (a program of its own) changed them is told
+// before any question, and stores no old number over the new one.
+TEST_F(ProductModelEditTest, ARenumberingIsTakenAnewByItsWindowAndToldToAStaleOne) {
+  LogInWithAllRights({kProducts});
+  ProductModel model{app_};
+  model.Open(kProducts, 2);
+  OfferAProduct(model);
+  ASSERT_EQ(model.CommitText("螺母"), 1);
+  const int32_t added = static_cast<int32_t>(model.Grid().RowData(3));
+  const auto rowOf = [&](int32_t id) {
+    for (int r = 1; r < model.Grid().Rows(); ++r)
+      if (model.Grid().RowData(r) == id) return r;
+    ADD_FAILURE() << "no row of " << id;
+    return 0;
+  };
+  const std::string products =
+      "select l_id, l_number, l_20 from ta_9 where l_firstid = 50000 order by l_id";
+  struct Step {
+    const char* what;
+    std::function<void()> renumber;
+    int32_t renamed;
+    Lines stored;
+  } steps[] = {
+      {"编号递增 from the first",
+       [&] {
+         model.SetCurrentCell(1, 2, true);
+         model.NumberUp();
+       },
+       50005, {"50004|2|称重商品", "50005|3|甲", std::to_string(added) + "|4|螺母"}},
+      {"编号连续", [&] { model.RenumberDetails(); }, added,
+       {"50004|1|称重商品", "50005|2|甲", std::to_string(added) + "|3|乙"}},
+      {"删除明细 of the first",
+       [&] {
+         messages_.SetAnswer(ui::MessageResult::Ok);
+         model.SetCurrentCell(rowOf(50004), 2, true);
+         model.DeleteDetail();
+       },
+       added, {"50005|1|甲", std::to_string(added) + "|2|丙"}},
+  };
+  const char* names[] = {"甲", "乙", "丙"};
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const Step& step = steps[i];
+    SCOPED_TRACE(step.what);
+    step.renumber();
+    // 删除明细's own question.
+    Shown();
+    messages_.SetAnswer(ui::MessageResult::Yes);
+    Type(model, rowOf(step.renamed), Column(model, "品名"), names[i]);
+    // A product added in this window is changed without a question.
+    for (const std::string& line : Shown())
+      EXPECT_TRUE(line.ends_with("您真的确认修改吗?")) << line;
+    EXPECT_EQ(Query(products), step.stored);
+  }
+
+  const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  const std::regex changed("此行数据已被" + other.computerName() +
+                           "/王五于.+修改,请重新打开后再改!");
+  const auto callThere = [&](const std::string& call) {
+    int status = -1;
+    const std::string output =
+        test::CallAsWorkstation(KOVAL_MTCALL, other.computerName(), call, status);
+    ASSERT_EQ(status, 0) << output;
+  };
+  // The other workstation moves every product of the node up a number; the old number typed
+  // here over the one moved is told, not stored.
+  callThere("Billcore.Tree AlterNumber 9 1 50000 1");
+  Type(model, rowOf(50005), 1, "1");
+  Lines told = Shown();
+  ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+  EXPECT_TRUE(std::regex_match(told[0], changed)) << told[0];
+  EXPECT_EQ(Query(products), (Lines{"50005|2|甲", std::to_string(added) + "|3|丙"}));
+  EXPECT_EQ(GridRows(model, 2), (Lines{"002", "003"}));
+
+  // A node: renumbered here, its child's next change here is stored; renamed there, its number
+  // typed here is told and not stored.
+  model.ExitDetail();
+  Select(model, "002 原材料");
+  Type(model, 2, 1, "7");
+  Select(model, "007001 钢材");
+  Type(model, 1, 2, "钢材甲");
+  told = Shown();
+  ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+  EXPECT_EQ(NodeRow(60000), (Lines{"2|7|1|007001|钢材甲|1"}));
+  // On the version the renumbering left.
+  callThere("Billcore.AlterData AlterStamped 8 aa 3002 20000 原料乙 1 1");
+  Select(model, "007 原材料");
+  // The siblings are listed in their numbers' order.
+  ASSERT_EQ(model.Grid().Text(5, 2), "原材料");
+  Type(model, 5, 1, "8");
+  told = Shown();
+  ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+  EXPECT_TRUE(std::regex_match(told[0], changed)) << told[0];
+  EXPECT_EQ(NodeRow(20000), (Lines{"1|7|0|007|原料乙|0"}));
+  EXPECT_EQ(NodeRow(60000), (Lines{"2|7|1|007001|钢材甲|1"}));
 }
 
 }  // namespace

@@ -252,6 +252,21 @@ TEST_F(TreeDelTest, DelRemovesTheSubtreeWithItsDetailRowsAndMakesALoneParentALea
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
+// A node deleted with its subtree and products is a change of each row that goes: its mark moves
+// on, and a node or product added afterwards never takes a deleted one's id, so a window still
+// showing the deleted one is told it went instead of changing the new one.
+TEST_F(TreeDelTest, TheIdsOfADeletedSubtreeAreNotGivenAgain) {
+  const TestTree tree = CreateSampleTree();
+  EXPECT_EQ(Trees()->Del(1, Record(1, {2}).ToVariant(), 2, tree.id), Variant::Int(1));
+  EXPECT_EQ(Query("select case when l_tableid = $1 then 'node' else 'product' end, l_rowid,"
+                  " l_version from ta_ChangeStamp where l_tableid in ($1, $2) order by l_rowid",
+                  {tree.id, tree.detail()}),
+            (Lines{"node|50000|1", "product|50001|1"}));
+  EXPECT_EQ(Trees()->NewAdd(tree.id, 2, Record(1, {1}, 0).ToVariant()), Variant::Text("2,60000"));
+  EXPECT_EQ(Trees()->FillTreeDetail(tree.detail(), 60000, 2), Variant::Int(60001));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
 TEST_F(TreeDelTest, DelOfASimpleTreeLeavesTheDetailTableAlone) {
   const TestTree tree = CreateSampleTree();
   EXPECT_EQ(Trees()->Del(1, Record(1, {2}).ToVariant(), 7, tree.id), Variant::Int(1));

@@ -2,6 +2,7 @@
 // registry rows beside them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <set>
 #include <thread>
@@ -163,6 +164,59 @@ TEST_F(TreeDetailRowsTest, AlterNumberShiftsTheNumbersFromOneOn) {
   EXPECT_EQ(Numbers(tree.detail(), 30000),
             (Lines{"30001|1", "30002|2", "30003|3", "30004|4", "30005|5"}));
   EXPECT_EQ(Numbers(tree.detail(), 40000), Lines{"40001|4"});
+}
+
+// Renumbering rows together (a shift, a list numbered in order, a deletion's gap closed) is a
+// change of every row whose number it changes: each moves its version on, so a window still
+// showing the old number is told instead of storing it back; a row whose number stays, or a row
+// of another node, moves nothing.
+TEST_F(TreeDetailRowsTest, ABulkRenumberingMovesTheVersionOfEachRowItRenumbers) {
+  const TestTree tree = CreateNodes();
+  const int32_t detail = tree.detail();
+  struct Case {
+    const char* what;
+    std::function<Variant()> call;
+    Variant answer;
+    Lines rows;  // id|number|version
+  } cases[] = {
+      {"up from 3", [&] { return Trees()->AlterNumber(detail, 3, 30000, 1); }, Variant(),
+       {"30001|1|0", "30002|2|0", "30003|4|1", "30004|5|1", "40001|3|0"}},
+      {"down from 2", [&] { return Trees()->AlterNumber(detail, 2, 30000, -1); }, Variant(),
+       {"30001|1|0", "30002|1|1", "30003|2|1", "30004|3|1", "40001|3|0"}},
+      {"by nothing", [&] { return Trees()->AlterNumber(detail, 1, 30000, 0); }, Variant(),
+       {"30001|1|0", "30002|2|0", "30003|3|0", "30004|4|0", "40001|3|0"}},
+      {"in a new order",
+       [&] { return Trees()->AlterTreeDetailNumber(detail, "30002\t30001\t30003\t30004\t"); },
+       Variant(), {"30001|2|1", "30002|1|1", "30003|3|0", "30004|4|0", "40001|3|0"}},
+      {"in the order they hold",
+       [&] { return Trees()->AlterTreeDetailNumber(detail, "30001\t30002\t30003\t30004\t"); },
+       Variant(), {"30001|1|0", "30002|2|0", "30003|3|0", "30004|4|0", "40001|3|0"}},
+      {"a deletion's gap closed", [&] { return Trees()->DeleteMX(detail, 30002, 2, 30000); },
+       Variant::Int(1), {"30001|1|0", "30003|2|1", "30004|3|1", "40001|3|0"}},
+      {"the same on the version read",
+       [&] { return Trees()->DeleteMXStamped(detail, 30003, 3, 30000, 0); }, Variant::Int(1),
+       {"30001|1|0", "30002|2|0", "30004|3|1", "40001|3|0"}},
+      {"the last deleted", [&] { return Trees()->DeleteMX(detail, 30004, 4, 30000); },
+       Variant::Int(1), {"30001|1|0", "30002|2|0", "30003|3|0", "40001|3|0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* table : {"ta_ID", "ta_ChangeStamp"})
+      accountSet_.Exec("delete from " + std::string(table) +
+                       (table == std::string("ta_ID") ? " where l_tablenameid = $1"
+                                                      : " where l_tableid = $1"),
+                       {detail});
+    accountSet_.Exec("delete from ta_" + S(detail));
+    for (int32_t n = 1; n <= 4; ++n) PutItem(tree, 30000 + n, 30000, n);
+    PutItem(tree, 40001, 40000, 3);
+    EXPECT_EQ(c.call(), c.answer);
+    EXPECT_EQ(Query("select d.l_id, d.l_number, coalesce(m.l_version, 0) from ta_" + S(detail) +
+                        " as d left join ta_ChangeStamp as m on m.l_tableid = $1"
+                        " and m.l_rowid = d.l_id order by d.l_id",
+                    {detail}),
+              c.rows);
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
 }
 
 TEST_F(TreeDetailRowsTest, AlterTreeDetailNumberNumbersTheListedRowsInOrder) {

@@ -2,6 +2,7 @@
 // writing codes and setting the category of a first-level subtree.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -15,6 +16,15 @@ class TreeNodesTest : public TreeFixture {
  protected:
   Variant Add(int32_t table, const TreeNodeRecord& record, int32_t tabletype = 2) {
     return Trees()->NewAdd(table, tabletype, record.ToVariant());
+  }
+  // 10000 (3) with children 20000 (3/4, itself with child 30000 3/4/1) and 40000 (3/5).
+  TestTree CreateSubtrees() {
+    const TestTree tree = CreateTree();
+    PutNode(tree.id, 10000, 1, {3}, "003", 0);
+    PutNode(tree.id, 20000, 2, {3, 4}, "003004", 0);
+    PutNode(tree.id, 30000, 3, {3, 4, 1}, "003004001");
+    PutNode(tree.id, 40000, 2, {3, 5}, "003005");
+    return tree;
   }
 };
 
@@ -152,11 +162,7 @@ TEST_F(TreeNodesTest, NewDetailMarksANodeAsHavingChildren) {
 }
 
 TEST_F(TreeNodesTest, AlterTreeRenumbersANodeWithItsSubtree) {
-  const TestTree tree = CreateTree();
-  PutNode(tree.id, 10000, 1, {3}, "003", 0);
-  PutNode(tree.id, 20000, 2, {3, 4}, "003004", 0);
-  PutNode(tree.id, 30000, 3, {3, 4, 1}, "003004001");
-  PutNode(tree.id, 40000, 2, {3, 5}, "003005");
+  const TestTree tree = CreateSubtrees();
   PutNode(tree.id, 50000, 2, {4, 4}, "004004");
   EXPECT_EQ(Trees()->AlterTree(tree.id, 2, Record(2, {3, 4}, 0, " 7").ToVariant()), Variant());
   EXPECT_EQ(Query("select l_id, l_First, l_Second, l_Third, l_Code from ta_" + S(tree.id) +
@@ -220,6 +226,47 @@ TEST_F(TreeNodesTest, AlterTreeRefusesANumberWiderThanItsLevel) {
   EXPECT_EQ(Trees()->AlterTree(tree.id, 2, Record(1, {3}, 0, "999").ToVariant()), Variant());
   EXPECT_EQ(messages_.Count(), 0u);
   EXPECT_EQ(Query("select l_First from ta_" + S(tree.id) + " where l_id = 10000"), Lines{"999"});
+}
+
+// A node's number is a change of the node and of every node under it: each moves its version on,
+// a number it holds already moves nothing, and a number given on a version the node no longer
+// has (or without one, to a node that carries one) is refused, saying why, and changes nothing.
+TEST_F(TreeNodesTest, ANodesNumberIsAChangeOfEveryNodeItRenumbers) {
+  const TestTree tree = CreateSubtrees();
+  // Each a level-2 node.
+  const auto node = [](int32_t id, Path path, const char* number) {
+    TreeNodeRecord record = Record(2, path, 0, number);
+    record.id = id;
+    return record.ToVariant();
+  };
+  const auto versions = [&] {
+    return Query("select l_id, concat_ws('/', l_First, l_Second, l_Third),"
+                 " coalesce((select l_version from ta_ChangeStamp where l_tableid = $1"
+                 " and l_rowid = l_id), 0) from ta_" + S(tree.id) + " order by l_id",
+                 {tree.id});
+  };
+  EXPECT_EQ(Trees()->AlterTreeStamped(tree.id, node(20000, {3, 4}, "7"), 0),
+            Variant::IntList({20000, 1, 30000, 1}));
+  EXPECT_EQ(Trees()->AlterTreeStamped(tree.id, node(20000, {3, 7}, "7"), 1), Variant::IntList({}));
+  EXPECT_EQ(Trees()->AlterTree(tree.id, 2, node(0, {3, 5}, "6")), Variant());
+  EXPECT_EQ(messages_.Count(), 0u);
+  const Lines renumbered{"10000|3/0/0|0", "20000|3/7/0|1", "30000|3/7/1|1", "40000|3/6/0|1"};
+  EXPECT_EQ(versions(), renumbered);
+
+  // Stale, and without a version on a node that carries one.
+  EXPECT_EQ(Trees()->AlterTreeStamped(tree.id, node(20000, {3, 7}, "8"), 0), Variant());
+  EXPECT_EQ(Trees()->AlterTree(tree.id, 2, node(0, {3, 7}, "8")), Variant());
+  ASSERT_EQ(messages_.Count(), 2u);
+  for (const auto& message : messages_.Messages())
+    EXPECT_TRUE(std::regex_match(message.text, std::regex("此行数据已被.+修改,请重新打开后再改!")))
+        << message.text;
+  EXPECT_EQ(versions(), renumbered);
+
+  messages_.Clear();
+  accountSet_.Exec("delete from ta_" + S(tree.id) + " where l_id = 40000");
+  EXPECT_EQ(Trees()->AlterTreeStamped(tree.id, node(40000, {3, 6}, "9"), 1), Variant());
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].text, "此行已被删除");
 }
 
 // The sibling after 999 of a three-digit level has no code: adding it is refused.
