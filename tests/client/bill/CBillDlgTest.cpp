@@ -167,14 +167,16 @@ TEST_F(BillViewTest, AReaderHearsEachCellAndOneEnterTakesTheProductTheListHighli
   EXPECT_EQ(test::AccessibleName(dlg_->m_cellCombo), "产品 第1行");
   EXPECT_EQ(test::AccessibleName(dlg_->m_btnProducts), "产品 第1行 选择");
   EXPECT_EQ(test::FocusFollowed(desk_->Frame()), dlg_->m_cellCombo->lineEdit());
-  // The editor (the box and the text typed into it) alone has the keyboard: not the grid's cell
-  // under it.
-  EXPECT_EQ(test::FocusedObjects(desk_->Frame()),
-            (Lines{"QComboBox: 产品 第1行", "QLineEdit: 产品 第1行"}));
+  // The text typed into the editor alone has the keyboard: not the box around it, nor the grid's
+  // cell under it; so with its list open.
+  EXPECT_EQ(test::FocusedObjects(desk_->Frame()), Lines{"QLineEdit: 产品 第1行"});
 
   test::Type("A0");
   ASSERT_TRUE(dlg_->m_cellCombo->view()->isVisible());
   EXPECT_EQ(test::AccessibleName(dlg_->m_cellCombo->view()), "产品 第1行");
+  // Open, its list has the keyboard.
+  EXPECT_EQ(test::FocusedObjects(desk_->Frame()), Lines{"QComboBoxListView: 产品 第1行"});
+  EXPECT_EQ(test::FocusFollowed(desk_->Frame()), dlg_->m_cellCombo->lineEdit());
   test::Press(Qt::Key_Down);
   test::Press(Qt::Key_Return);
   EXPECT_EQ(Shown(1, kProduct), "螺母");
