@@ -366,7 +366,10 @@ TEST_F(BillViewTest, ASaveOfABillHeldElsewhereWaitsAMomentThenSaysSo) {
   });
   boxes_->Clear();
   boxes_->Answer(QMessageBox::Yes);
+  const int startsBefore = WaitingProgram::Starts();
   Tool("保存");
+  // Started by the client, or not: a failure says which of the two was missed.
+  const int started = WaitingProgram::Starts() - startsBefore;
   {
     std::lock_guard lock(savingMutex);
     saving = false;
@@ -374,7 +377,7 @@ TEST_F(BillViewTest, ASaveOfABillHeldElsewhereWaitsAMomentThenSaysSo) {
   savingEnded.notify_all();
   watcher.join();
   EXPECT_EQ(boxes_->Texts(), (Lines{"此号单已存在真的覆盖吗?", server::kInUseElsewhere}));
-  EXPECT_TRUE(waitingSeen);
+  EXPECT_TRUE(waitingSeen) << "waiting programs the client started meanwhile: " << started;
   EXPECT_FALSE(waitingAtMessage);
   EXPECT_EQ(Count("SELECT count(*) FROM ta_15 WHERE l_billid = 1 AND l_72 = 3"), 1);
   EXPECT_EQ(Shown(1, kQuantity), "5.00");
