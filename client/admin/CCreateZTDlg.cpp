@@ -16,6 +16,7 @@
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
 #include "client/widgets/DateField.h"
+#include "client/widgets/FieldLabel.h"
 
 namespace koval::client {
 namespace {
@@ -75,6 +76,10 @@ CCreateZTDlg::CCreateZTDlg(QWidget* parent)
   copy->addWidget(SourceBox, 1);
   copy->addWidget(KeepBasicCheck);
   fields->addRow(CopyCheck, copy);
+  NameFormFields(*fields);
+  // The source list is heard by the box that ticks it.
+  CopyCheck->setAccessibleName(CaptionName(CopyCheck->text()));
+  SourceBox->setAccessibleName(CopyCheck->accessibleName());
 
   connect(CreateButton, &QPushButton::clicked, this, &CCreateZTDlg::OnOK);
   connect(CopyCheck, &QCheckBox::clicked, this, &CCreateZTDlg::OnCopyStructure);

@@ -16,6 +16,7 @@
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
 #include "client/widgets/DateField.h"
+#include "client/widgets/FieldLabel.h"
 
 namespace koval::client {
 namespace {
@@ -54,18 +55,28 @@ CDelBillFilterDlg::CDelBillFilterDlg(QWidget* parent)
 
   auto* conditions = new QGroupBox(QStringLiteral("删除条件"), this);
   auto* grid = new QGridLayout(conditions);
-  grid->addWidget(new QLabel(QStringLiteral("单据类型："), this), 0, 0);
+  auto* typeCaption = new QLabel(QStringLiteral("单据类型："), this);
+  auto* numberCaption = new QLabel(QStringLiteral("单据范围："), this);
+  auto* dateCaption = new QLabel(QStringLiteral("时间范围："), this);
+  grid->addWidget(typeCaption, 0, 0);
   grid->addWidget(BillTypeBox, 0, 1, 1, 3);
-  grid->addWidget(new QLabel(QStringLiteral("单据范围："), this), 1, 0);
+  grid->addWidget(numberCaption, 1, 0);
   grid->addWidget(FromNumber, 1, 1);
   grid->addWidget(new QLabel(QStringLiteral("至"), this), 1, 2);
   grid->addWidget(ToNumber, 1, 3);
   grid->addWidget(NumberBox, 1, 4);
-  grid->addWidget(new QLabel(QStringLiteral("时间范围："), this), 2, 0);
+  grid->addWidget(dateCaption, 2, 0);
   grid->addWidget(FromDate, 2, 1);
   grid->addWidget(new QLabel(QStringLiteral("至"), this), 2, 2);
   grid->addWidget(ToDate, 2, 3);
   grid->addWidget(DateBox, 2, 4);
+  // A range's ends are heard by its caption as its first and last, the box that ticks it as the
+  // caption itself.
+  NameByCaption(*BillTypeBox, *typeCaption);
+  NameByCaption(*NumberBox, *numberCaption);
+  NameRange(*FromNumber, *ToNumber, NumberBox->accessibleName());
+  NameByCaption(*DateBox, *dateCaption);
+  NameRange(*FromDate, *ToDate, DateBox->accessibleName());
   auto* modes = new QHBoxLayout;
   modes->addWidget(AllButton);
   modes->addWidget(ConditionButton);

@@ -11,6 +11,7 @@
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
 #include "client/widgets/DateField.h"
+#include "client/widgets/FieldLabel.h"
 #include "client/widgets/Prompt.h"
 
 namespace koval::client {
@@ -84,10 +85,8 @@ CSearchOptionDlg::CSearchOptionDlg(QWidget* parent)
   OperatorBox->setAccessibleName(OperatorCheck->text());
   ComputerBox->setAccessibleName(ComputerCheck->text());
   ContentEdit->setAccessibleName(ContentCheck->text());
-  ExecFromEdit->setAccessibleName(ExecTimeCheck->text() + QStringLiteral(" 起"));
-  ExecToEdit->setAccessibleName(ExecTimeCheck->text() + QStringLiteral(" 止"));
-  ExitFromEdit->setAccessibleName(ExitTimeCheck->text() + QStringLiteral(" 起"));
-  ExitToEdit->setAccessibleName(ExitTimeCheck->text() + QStringLiteral(" 止"));
+  NameRange(*ExecFromEdit, *ExecToEdit, ExecTimeCheck->text());
+  NameRange(*ExitFromEdit, *ExitToEdit, ExitTimeCheck->text());
   OkButton->setDefault(true);
   connect(OkButton, &QPushButton::clicked, this, &CSearchOptionDlg::OnOK);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -8,6 +8,7 @@
 
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
+#include "client/widgets/FieldLabel.h"
 
 namespace koval::client {
 
@@ -33,12 +34,15 @@ CZtAidSetDlg::CZtAidSetDlg(ZtAidModel& model, QWidget* parent)
   fields->addRow(LogCheck);
   fields->addRow(AlarmCheck);
   fields->addRow(HiddenCheck);
+  NameFormFields(*fields);
   auto* buttons = new QHBoxLayout;
   for (CXPButton* button : {ModifyButton, OkButton, GiveUpButton, ExitButton})
     buttons->addWidget(button);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
   layout->addLayout(buttons);
+  TabInOrder({UnitEdit, NameEdit, LogCheck, AlarmCheck, HiddenCheck, ModifyButton, OkButton,
+              GiveUpButton, ExitButton});
   connect(ModifyButton, &QPushButton::clicked, this, &CZtAidSetDlg::OnModify);
   connect(GiveUpButton, &QPushButton::clicked, this, &CZtAidSetDlg::OnGiveUp);
   connect(OkButton, &QPushButton::clicked, this, &CZtAidSetDlg::OnOK);

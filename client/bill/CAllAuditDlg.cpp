@@ -15,6 +15,7 @@
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
 #include "client/widgets/DialogLook.h"
+#include "client/widgets/FieldLabel.h"
 
 namespace koval::client {
 namespace {
@@ -62,11 +63,21 @@ CAllAuditDlg::CAllAuditDlg(QWidget* parent) : QDialog(parent) {
 
   auto* group = new QGroupBox(Q("批量审核条件"), this);
   auto* form = new QFormLayout(group);
-  form->addRow(Q("期    间："),
-               Row({m_dateFrom, new QLabel(Q("至"), this), m_dateTo, m_checkAllPeriod}));
-  form->addRow(Q("制 单 人："), Row({m_comboMaker, m_checkAllMakers}));
-  form->addRow(Q("单据范围："), Row({m_spinFirst, new QLabel(Q("至"), this), m_spinLast}));
+  auto* period = new QLabel(Q("期    间："), this);
+  auto* maker = new QLabel(Q("制 单 人："), this);
+  auto* numbers = new QLabel(Q("单据范围："), this);
+  form->addRow(period, Row({m_dateFrom, new QLabel(Q("至"), this), m_dateTo, m_checkAllPeriod}));
+  form->addRow(maker, Row({m_comboMaker, m_checkAllMakers}));
+  form->addRow(numbers, Row({m_spinFirst, new QLabel(Q("至"), this), m_spinLast}));
   form->addRow(m_labelBillType, Row({m_comboBillType, m_checkAllBillTypes}));
+  // Each line's fields and its 全部 box are heard by the line's caption.
+  NameRange(*m_dateFrom, *m_dateTo, CaptionName(period->text()));
+  m_checkAllPeriod->setAccessibleName(CaptionName(period->text()) + Q(" 全部"));
+  NameByCaption(*m_comboMaker, *maker);
+  m_checkAllMakers->setAccessibleName(m_comboMaker->accessibleName() + Q(" 全部"));
+  NameRange(*m_spinFirst, *m_spinLast, CaptionName(numbers->text()));
+  NameByCaption(*m_comboBillType, *m_labelBillType);
+  m_checkAllBillTypes->setAccessibleName(m_comboBillType->accessibleName() + Q(" 全部"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
   layout->addLayout(Row({m_btnAudit, m_btnState, m_btnExit}));

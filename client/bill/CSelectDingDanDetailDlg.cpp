@@ -97,6 +97,8 @@ void CSelectDingDanDetailDlg::ShowLines() {
         item->setTextAlignment(Qt::AlignCenter);
         item->setBackground(headingColour);
       } else {
+        // Shown as the model pads an odd row's texts, so equal texts stand at one place.
+        if (c == 1) item->setTextAlignment(AlignmentOf(SourceLinePickModel::kNumberAlign));
         if (c >= 2) item->setTextAlignment(AlignmentOf(m_model.columns[c - 2].ShownAlign()));
         const SourceLinePickModel::Line& shown = m_model.lines[line];
         if (c == 0 && shown.fully) item->setBackground(QColor(100, 180, 255));

@@ -125,8 +125,8 @@ GridTextTable SourceLinePickModel::LineGrid() const {
     const int row = heading + static_cast<int>(k);
     grid.SetText(row, 0, std::to_string(line.bill));
     const std::string number = std::to_string(line.number);
-    // 序号 always centred, so its blanks go on both sides.
-    grid.SetText(row, 1, twoHeaderRows_ && row % 2 == 1 ? AlignmentBlanks(number, 4) : number);
+    grid.SetText(row, 1,
+                 twoHeaderRows_ && row % 2 == 1 ? AlignmentBlanks(number, kNumberAlign) : number);
     for (size_t c = 0; c < line.cells.size() && c + 2 < headings.size(); ++c)
       grid.SetText(row, static_cast<int>(c) + 2, line.cells[c]);
   }

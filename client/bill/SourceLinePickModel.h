@@ -18,6 +18,7 @@ namespace koval::client {
 class SourceLinePickModel {
  public:
   static constexpr int kLookupLists = 30;  // lists handed back; later slots are dropped
+  static constexpr int kNumberAlign = 4;   // 序号 stands in its column's middle
 
   struct Line {
     int32_t bill = 0;

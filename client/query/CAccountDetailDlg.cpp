@@ -11,6 +11,7 @@
 #include "client/query/GridDisplay.h"
 #include "client/query/OtherWindows.h"
 #include "client/query/QueryViewCommands.h"
+#include "client/widgets/FieldLabel.h"
 #include "client/widgets/TitleBand.h"
 
 namespace koval::client {
@@ -42,7 +43,9 @@ CAccountDetailDlg::CAccountDetailDlg(QWidget* parent)
   kinds->addButton(m_radioDetail, 1);
   m_radioSummary->setChecked(true);
   auto* line = new QHBoxLayout(conditions_);
-  line->addWidget(new QLabel(QStringLiteral("显示期间段:"), conditions_));
+  auto* period = new QLabel(QStringLiteral("显示期间段:"), conditions_);
+  NameRange(*m_dtBegin, *m_dtEnd, CaptionName(period->text()));
+  line->addWidget(period);
   line->addWidget(m_dtBegin);
   line->addWidget(new QLabel(QStringLiteral("至"), conditions_));
   line->addWidget(m_dtEnd);

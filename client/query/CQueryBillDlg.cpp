@@ -11,6 +11,7 @@
 #include "client/query/FocusWatch.h"
 #include "client/query/QueryViewCommands.h"
 #include "client/shell/CommandIds.h"
+#include "client/widgets/FieldLabel.h"
 #include "client/widgets/TitleBand.h"
 
 namespace koval::client {
@@ -53,6 +54,10 @@ CQueryBillDlg::CQueryBillDlg(QWidget* parent)
   const char* labels[] = {"显示期间:", "至", "单据号:", "至", "录入人:"};
   for (size_t i = 0; i < periodLabels_.size(); ++i)
     periodLabels_[i] = new QLabel(QString::fromUtf8(labels[i]), this);
+  NameRange(*m_dtStart, *m_dtEnd, CaptionName(periodLabels_[0]->text()));
+  NameRange(*m_edtFrom, *m_edtTo, CaptionName(periodLabels_[2]->text()));
+  NameByCaption(*m_edtRecorder, *periodLabels_[4]);
+  NameByCaption(*m_edtProduct, *m_lblProduct, m_btnProduct);
   m_dtEnd->setDate(QDate::currentDate());
   m_dtStart->setDate(QDate::currentDate());
   m_gridDetail->hide();

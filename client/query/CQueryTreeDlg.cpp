@@ -13,6 +13,7 @@
 #include "client/query/GridDisplay.h"
 #include "client/query/QueryViewCommands.h"
 #include "client/shell/CTradedeskApp.h"
+#include "client/widgets/FieldLabel.h"
 #include "client/widgets/TitleBand.h"
 
 namespace koval::client {
@@ -52,7 +53,9 @@ CQueryTreeDlg::CQueryTreeDlg(QWidget* parent)
   }
   m_radioMode[0]->setChecked(true);
   auto* line = new QHBoxLayout(conditions_);
-  line->addWidget(new QLabel(QStringLiteral("显示期间段:"), conditions_));
+  auto* period = new QLabel(QStringLiteral("显示期间段:"), conditions_);
+  NameRange(*m_dtStart, *m_dtEnd, CaptionName(period->text()));
+  line->addWidget(period);
   line->addWidget(m_dtStart);
   line->addWidget(new QLabel(QStringLiteral("至"), conditions_));
   line->addWidget(m_dtEnd);

@@ -1,6 +1,9 @@
 #include "client/query/ConditionControls.h"
 
+#include <QLabel>
 #include <QLineEdit>
+
+#include "client/widgets/FieldLabel.h"
 
 namespace koval::client::query {
 namespace {
@@ -43,6 +46,8 @@ bool CreateConditionControls(ConditionRow& row, const HeadConditions& conditions
     row.combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     row.combo->setMinimumContentsLength(6);
   }
+  QWidget* field = row.edit ? static_cast<QWidget*>(row.edit) : row.combo;
+  if (field) NameByCaption(*field, *row.label, row.button);
   ShowConditionRow(row, conditions, k);
   return true;
 }

@@ -62,6 +62,7 @@ CTradedeskView::CTradedeskView(CTradedeskDoc& document, QWidget* parent)
   setPalette(colours);
   setAutoFillBackground(true);
   setFocusPolicy(Qt::StrongFocus);
+  setAccessibleName(QStringLiteral("主控台"));
   ConsolePicture->move(0, 0);
   ConsolePicture->hide();
   for (int number = 1; number <= kContextPopups; ++number) {

@@ -3,6 +3,7 @@
 
 #include "client/shell/CMainFrame.h"
 #include "client/shell/CTradedeskApp.h"
+#include "platform/ui/qt/GridAccessible.h"
 #include "platform/ui/qt/QtMessageHandler.h"
 #include "platform/ui/qt/QtTranslations.h"
 
@@ -10,6 +11,9 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   koval::ui::LoadQtChineseTranslations();
   koval::ui::InstallQtMessageHandler();
+  // Before the first window: what a reader hears of a combo box or a button does not wait for a
+  // grid to be made.
+  koval::ui::InstallGridAccessibility();
   using koval::client::theApp;
   int exitCode = 0;
   if (theApp.InitInstance() && theApp.m_pMainWnd) exitCode = QApplication::exec();

@@ -1,9 +1,15 @@
 #pragma once
 // A field named for a screen reader by the caption beside it, as a person reads the caption: the
-// blanks that space a short caption out and its colon are not read ("日    期:" names 日期). Its
-// chooser button, where it has one, is "<name> 选择".
+// blanks that space a short caption out and its colon are not read ("日    期:" names 日期; a blank
+// between two Latin words stays, "SQL Server 密 码：" names SQL Server密码). Its chooser button,
+// where it has one, is "<name> 选择"; a range's two ends are "<name> 起" and "<name> 止".
 //
 //   NameByCaption(*m_editNumber, *m_labelNumber);
+//   NameFormFields(*form);
+//   NameRange(*FromDate, *ToDate, CaptionName(dateCaption->text()));
+#include <initializer_list>
+
+class QFormLayout;
 class QLabel;
 class QString;
 class QWidget;
@@ -13,5 +19,10 @@ namespace koval::client {
 // The caption's words as a reader announces the field.
 QString CaptionName(const QString& caption);
 void NameByCaption(QWidget& field, const QLabel& caption, QWidget* chooser = nullptr);
+// Every field of the form that has a caption of its own beside it.
+void NameFormFields(const QFormLayout& form);
+void NameRange(QWidget& from, QWidget& to, const QString& name);
+// Tab goes from each control to the next as they stand on the window.
+void TabInOrder(std::initializer_list<QWidget*> controls);
 
 }  // namespace koval::client

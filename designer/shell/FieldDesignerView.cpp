@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 
 #include "client/widgets/CTamselGrid.h"
+#include "client/widgets/FieldLabel.h"
 #include "client/widgets/WindowEnd.h"
 #include "designer/shell/DesignLook.h"
 #include "designer/shell/DesignState.h"
@@ -30,6 +31,8 @@ FieldDesignerView::FieldDesignerView(QWidget* parent, std::unique_ptr<FieldDesig
   ModuleCombo->setEditable(true);
   nameLabel_ = new QLabel("表名称:", this);
   moduleLabel_ = new QLabel("所属模块名称:", this);
+  client::NameByCaption(*NameEdit, *nameLabel_);
+  client::NameByCaption(*ModuleCombo, *moduleLabel_);
   inputs_ = {AbandonButton, ConfirmButton, NameEdit, ModuleCombo};
 
   connect(NewButton, &QPushButton::clicked, this, [this] { Act([this] { model_->OnNew(); }); });

@@ -190,7 +190,9 @@ QAccessibleInterface* GridFactory(const QString&, QObject* object) {
 
 // Qt's combo box object, named by the name the program gave the box where it gave one: on Linux
 // Qt names a combo box by its value, and leaves its label to a relation the in-place editor's
-// lists have none of.
+// lists have none of. A grid's in-place list that is typed into leaves the keyboard to its text,
+// where the focus leads a reader: Qt's object would say the box has it too, and a reader would
+// hear the cell's editor twice.
 class NamedComboAccessible : public WrappedAccessible {
  public:
   NamedComboAccessible(QComboBox& box, QAccessibleInterface& own)
@@ -201,8 +203,19 @@ class NamedComboAccessible : public WrappedAccessible {
       return box_->accessibleName();
     return Inner().text(t);
   }
+  QAccessible::State state() const override {
+    QAccessible::State state = Inner().state();
+    if (box_ && box_->lineEdit() && OverACell()) state.focused = false;
+    return state;
+  }
 
  private:
+  bool OverACell() const {
+    QWidget* viewport = box_->parentWidget();
+    const auto* grid = viewport ? qobject_cast<const FlexGrid*>(viewport->parentWidget()) : nullptr;
+    return grid && grid->viewport() == viewport;
+  }
+
   QPointer<QComboBox> box_;
 };
 

@@ -8,7 +8,8 @@
 // Qt would name it by its value; a button (a picker over a cell, which hands the keyboard to the
 // edit beside it) says it has the keyboard only when it has it itself.
 //
-// Installed once, by the first grid made; each object goes with its widget.
+// Installed once, by a program before its first window (and by the first grid made, for one that
+// does not); each object goes with its widget.
 namespace koval::ui {
 
 void InstallGridAccessibility();

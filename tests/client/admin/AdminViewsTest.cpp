@@ -34,6 +34,7 @@
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/Accessibility.h"
+#include "tests/support/qt/ControlNames.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
@@ -454,6 +455,14 @@ TEST_F(AdminViewsTest, TheAccountSetPanelOpensTheInformationDialogOnTheCurrentRo
     EXPECT_EQ(info.UnitEdit->text(), "测试公司");
     EXPECT_TRUE(info.LogCheck->isChecked());
     test::Click(test::Button(info, "修改"));
+    // Tab goes round the fields, the boxes and the buttons as they stand, each named as a reader
+    // hears it.
+    test::Click(info.UnitEdit);
+    EXPECT_EQ(test::TabRound(info),
+              (Lines{"QLineEdit: 单位名称", "QLineEdit: 账套名称", "QCheckBox: 是否记录操作日志",
+                     "QCheckBox: 是  否  报  警", "CXPButton: 修改(A)", "CXPButton: 确认修改(Q)",
+                     "CXPButton: 放弃(G)", "CXPButton: 退出(C)"}));
+    EXPECT_EQ(test::UnnamedControls(info), Lines{});
     test::ReplaceText(*info.UnitEdit, "新公司");
     test::GrabFitting(info, "CZtAidSetDlg");
     test::Click(test::Button(info, "确认修改"));
@@ -484,6 +493,16 @@ TEST_F(AdminViewsTest, TheWizardReportsItsEmptyFieldsAndDisablesTheCopyChoices) 
   EXPECT_EQ(dlg->Input().sourceSet, 0);
   test::Click(dlg->CopyCheck);
   EXPECT_EQ(dlg->Input().sourceSet, client_.accountSet().ztId());
+  // Each field is heard by its caption, the source list by the box that ticks it.
+  test::Click(dlg->SetNameEdit);
+  const Lines round = test::TabRound(desk.Frame());
+  const Lines fields{"CMyedit: 账套名称",        "CMyedit: 单位名称",    "CMyedit: 服务器名称",
+                     "CMyedit: SQL Server用户名", "CMyedit: SQL Server密码", "DateField: 启用日期",
+                     "QRadioButton: 不分仓库",    "QCheckBox: 复制账套结构", "QComboBox: 复制账套结构",
+                     "QCheckBox: 复制基本信息",   "CXPButton: 创建账套(B)"};
+  ASSERT_GE(round.size(), fields.size());
+  EXPECT_EQ(Lines(round.begin(), round.begin() + fields.size()), fields);
+  EXPECT_EQ(test::UnnamedControls(desk.Frame()), Lines{});
   desk.GrabAtBothSizes("CCreateZTDlg");
   // (The frame around the fields reads 创建账套 too.)
   test::Click(dlg->CreateButton);
@@ -538,6 +557,14 @@ TEST_F(AdminViewsTest, TheBackupPanelListsANewBackupAndOpensTheClearingCondition
     EXPECT_TRUE(test::WholeDateShows(*conditions.FromDate));
     EXPECT_TRUE(test::WholeDateShows(*conditions.ToDate));
     EXPECT_TRUE(conditions.NumberBox->isEnabled());
+    // Each range's two ends and the box that ticks it are heard by the range's caption.
+    test::Click(conditions.ConditionButton);
+    EXPECT_EQ(test::TabRound(conditions),
+              (Lines{"QRadioButton: 条件删除单据", "QComboBox: 单据类型", "QSpinBox: 单据范围 起",
+                     "QSpinBox: 单据范围 止", "QCheckBox: 单据范围", "DateField: 时间范围 起",
+                     "DateField: 时间范围 止", "QCheckBox: 时间范围", "CXPButton: 确   定(O)",
+                     "CXPButton: 取   消(C)"}));
+    EXPECT_EQ(test::UnnamedControls(conditions), Lines{});
     test::GrabFitting(conditions, "CDelBillFilterDlg");
     test::Click(test::Button(conditions, "取   消"));
   });

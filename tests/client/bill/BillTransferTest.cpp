@@ -443,6 +443,11 @@ TEST_F(BillTransferTest, UnderTwoHeadingRowsTheLinePickerJoinsCaptionsAndKeepsEq
   EXPECT_EQ(ink(3, kProduct).first, ink(2, kProduct).first);
   EXPECT_EQ(side(3, kPrice), test::Side::Right);
   EXPECT_EQ(ink(3, kPrice).last, ink(2, kPrice).last);
+  // 序号 stands in its column's middle, padded or not: b's line 1 and a's line 1 at one place.
+  ASSERT_EQ(dlg.m_lineGrid->item(2, 1)->text().toStdString(), "1");
+  EXPECT_EQ(side(2, 1), test::Side::Middle);
+  EXPECT_EQ(side(3, 1), test::Side::Middle);
+  EXPECT_NEAR(ink(3, 1).first, ink(2, 1).first, 1);  // a blank's half may round either way
   ClickRow(*dlg.m_lineGrid, 1, 2);
   for (const auto& line : dlg.m_model.lines) EXPECT_FALSE(line.marked);
   ClickRow(*dlg.m_lineGrid, 3, 2);

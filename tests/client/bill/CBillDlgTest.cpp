@@ -167,14 +167,16 @@ TEST_F(BillViewTest, AReaderHearsEachCellAndOneEnterTakesTheProductTheListHighli
   EXPECT_EQ(test::AccessibleName(dlg_->m_cellCombo), "产品 第1行");
   EXPECT_EQ(test::AccessibleName(dlg_->m_btnProducts), "产品 第1行 选择");
   EXPECT_EQ(test::FocusFollowed(desk_->Frame()), dlg_->m_cellCombo->lineEdit());
-  // The editor (the box and the text typed into it) alone has the keyboard: not the grid's cell
-  // under it.
-  EXPECT_EQ(test::FocusedObjects(desk_->Frame()),
-            (Lines{"QComboBox: 产品 第1行", "QLineEdit: 产品 第1行"}));
+  // The text typed into the editor alone has the keyboard: not the box around it, nor the grid's
+  // cell under it; so with its list open.
+  EXPECT_EQ(test::FocusedObjects(desk_->Frame()), Lines{"QLineEdit: 产品 第1行"});
 
   test::Type("A0");
   ASSERT_TRUE(dlg_->m_cellCombo->view()->isVisible());
   EXPECT_EQ(test::AccessibleName(dlg_->m_cellCombo->view()), "产品 第1行");
+  // Open, its list has the keyboard.
+  EXPECT_EQ(test::FocusedObjects(desk_->Frame()), Lines{"QComboBoxListView: 产品 第1行"});
+  EXPECT_EQ(test::FocusFollowed(desk_->Frame()), dlg_->m_cellCombo->lineEdit());
   test::Press(Qt::Key_Down);
   test::Press(Qt::Key_Return);
   EXPECT_EQ(Shown(1, kProduct), "螺母");
@@ -364,7 +366,10 @@ TEST_F(BillViewTest, ASaveOfABillHeldElsewhereWaitsAMomentThenSaysSo) {
   });
   boxes_->Clear();
   boxes_->Answer(QMessageBox::Yes);
+  const int startsBefore = WaitingProgram::Starts();
   Tool("保存");
+  // Started by the client, or not: a failure says which of the two was missed.
+  const int started = WaitingProgram::Starts() - startsBefore;
   {
     std::lock_guard lock(savingMutex);
     saving = false;
@@ -372,7 +377,7 @@ TEST_F(BillViewTest, ASaveOfABillHeldElsewhereWaitsAMomentThenSaysSo) {
   savingEnded.notify_all();
   watcher.join();
   EXPECT_EQ(boxes_->Texts(), (Lines{"此号单已存在真的覆盖吗?", server::kInUseElsewhere}));
-  EXPECT_TRUE(waitingSeen);
+  EXPECT_TRUE(waitingSeen) << "waiting programs the client started meanwhile: " << started;
   EXPECT_FALSE(waitingAtMessage);
   EXPECT_EQ(Count("SELECT count(*) FROM ta_15 WHERE l_billid = 1 AND l_72 = 3"), 1);
   EXPECT_EQ(Shown(1, kQuantity), "5.00");

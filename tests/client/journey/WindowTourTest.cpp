@@ -4,7 +4,8 @@
 // nothing of it lost on the small screen (UnseenOnSmallScreen), and what each window's grids show
 // painted whole; no two items of any menu the windows build share the letter that chooses them,
 // and no two controls of a window (the main window's toolbar keys with the window it shows) or of
-// a dialog share their Alt key.
+// a dialog share their Alt key; every field and button Tab reaches in a window or dialog is named
+// for a screen reader (its lists and grids are not looked at yet).
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -23,6 +24,7 @@
 #include "tests/support/client/MainWindowHost.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/ControlKeys.h"
+#include "tests/support/qt/ControlNames.h"
 #include "tests/support/qt/MenuKeys.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/SmallScreen.h"
@@ -32,12 +34,13 @@ namespace koval::client {
 namespace {
 
 // While it lives, a dialog (not a message box) that a menu entry runs is checked to fit the small
-// screen and to give each control a key of its own, grabbed into screens/ and closed by Escape,
-// as an operator looks at it and leaves it.
+// screen, to give each control a key of its own and a name a reader hears, grabbed into screens/
+// and closed by Escape, as an operator looks at it and leaves it.
 class DialogCatcher : public QObject {
  public:
-  DialogCatcher(std::string name, std::set<std::string>& sharedKeys)
-      : name_(std::move(name)), sharedKeys_(sharedKeys) {
+  DialogCatcher(std::string name, std::set<std::string>& sharedKeys,
+                std::set<std::string>& unnamed)
+      : name_(std::move(name)), sharedKeys_(sharedKeys), unnamed_(unnamed) {
     connect(&poll_, &QTimer::timeout, this, [this] {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!dialog || qobject_cast<QMessageBox*>(dialog) || !dialog->isVisible()) return;
@@ -47,6 +50,8 @@ class DialogCatcher : public QObject {
       test::GrabFitting(*dialog, name_);
       for (std::string& shared : test::SharedControlKeys(*dialog))
         sharedKeys_.insert(std::move(shared));
+      for (const std::string& control : test::UnnamedFields(*dialog))
+        unnamed_.insert(name_ + ": " + control);
       test::Press(Qt::Key_Escape);
     });
     poll_.start(0);
@@ -56,6 +61,7 @@ class DialogCatcher : public QObject {
  private:
   std::string name_;
   std::set<std::string>& sharedKeys_;
+  std::set<std::string>& unnamed_;
   QTimer poll_;
   bool caught_ = false;
 };
@@ -98,6 +104,7 @@ TEST_P(WindowTour, EveryWindowOfTheMenuAtBothScreenSizes) {
   ASSERT_TRUE(found) << GetParam();
   const std::vector<std::string> barKeys = test::SharedMenuKeys(*desk_->Frame().menuBar());
   std::set<std::string> sharedKeys(barKeys.begin(), barKeys.end());
+  std::set<std::string> unnamed;
   std::vector<QString> entries;
   for (QAction* item : found->actions())
     if (!item->isSeparator() && !item->menu()) entries.push_back(item->text());
@@ -109,7 +116,7 @@ TEST_P(WindowTour, EveryWindowOfTheMenuAtBothScreenSizes) {
     SCOPED_TRACE(name);
     QPointer<QWidget> before = desk_->View().CurrentWindow.data();
     {
-      DialogCatcher dialogs(name, sharedKeys);
+      DialogCatcher dialogs(name, sharedKeys, unnamed);
       test::ChooseInMenuBar(*desk_->Frame().menuBar(), menu, entry);
       if (dialogs.Caught()) continue;
     }
@@ -118,6 +125,8 @@ TEST_P(WindowTour, EveryWindowOfTheMenuAtBothScreenSizes) {
     AddSharedKeys(desk_->Frame(), sharedKeys);
     for (std::string& shared : test::SharedControlKeys(desk_->Frame()))
       sharedKeys.insert(std::move(shared));
+    for (const std::string& control : test::UnnamedFields(desk_->Frame()))
+      unnamed.insert(name + ": " + control);
     desk_->GrabAtBothSizes(name);
     for (ui::FlexGrid* grid : window->findChildren<ui::FlexGrid*>())
       if (grid->isVisible()) EXPECT_EQ(test::CutCells(*grid), std::vector<std::string>{});
@@ -126,6 +135,7 @@ TEST_P(WindowTour, EveryWindowOfTheMenuAtBothScreenSizes) {
   AddSharedKeys(desk_->Frame(), sharedKeys);
   EXPECT_EQ(std::vector<std::string>(sharedKeys.begin(), sharedKeys.end()),
             std::vector<std::string>{});
+  EXPECT_EQ(std::vector<std::string>(unnamed.begin(), unnamed.end()), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, WindowTour,

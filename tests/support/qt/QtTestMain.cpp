@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QByteArray>
 
+#include "platform/ui/qt/GridAccessible.h"
 #include "platform/ui/qt/QtTranslations.h"
 #include "tests/support/OutputAsItComes.h"
 #include "tests/support/main/CaseSupervisor.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // The tests see Qt's texts as the programs' users do.
   koval::ui::LoadQtChineseTranslations();
+  // As the programs do before their first window.
+  koval::ui::InstallGridAccessibility();
   ::testing::InitGoogleTest(&argc, argv);
   koval::test::ReportCasesToSupervisor();
   koval::test::CloseWindowsLeftOpenAfterEachCase();

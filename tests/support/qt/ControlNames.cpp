@@ -1,0 +1,114 @@
+#include "tests/support/qt/ControlNames.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWidget>
+
+#include "tests/support/qt/UserInput.h"
+
+namespace koval::test {
+namespace {
+
+// The control a part belongs to: a combo's or spin box's own line edit is the box.
+QWidget* ControlOf(QWidget* widget) {
+  QWidget* parent = widget ? widget->parentWidget() : nullptr;
+  if (parent && (qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent)))
+    return parent;
+  return widget;
+}
+
+QString NameOf(QWidget* widget) {
+  QAccessibleInterface* read = QAccessible::queryAccessibleInterface(widget);
+  return read ? read->text(QAccessible::Name).trimmed() : QString();
+}
+
+// The class without its namespace.
+QString ClassOf(const QWidget& widget) {
+  return QString::fromLatin1(widget.metaObject()->className()).section(QStringLiteral("::"), -1);
+}
+
+std::string Told(QWidget* widget) {
+  return (ClassOf(*widget) + QStringLiteral(": ") + NameOf(widget)).toStdString();
+}
+
+bool TakesTab(const QWidget& widget) {
+  return (widget.focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+// A frame's caption is what Qt gives a field inside it that has no name of its own: right for
+// the frame's one field, no name at all when the frame holds several.
+bool NamedOnlyByItsFrame(const QWidget& window, QWidget* control) {
+  const auto* frame = qobject_cast<const QGroupBox*>(control->parentWidget());
+  if (!frame || !control->accessibleName().isEmpty() || NameOf(control) != frame->title().trimmed())
+    return false;
+  int fields = 0;
+  for (QWidget* other : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (other->isVisibleTo(&window) && TakesTab(*other) && ControlOf(other) == other) ++fields;
+  return fields > 1;
+}
+
+}  // namespace
+
+std::vector<std::string> TabRound(QWidget& window) {
+  std::vector<std::string> round;
+  QWidget* first = ControlOf(QApplication::focusWidget());
+  QWidget* at = first;
+  QWidget* told = nullptr;
+  for (int step = 0; step < 60 && at && at->window() == &window; ++step) {
+    if (at != told) round.push_back(Told(at));
+    told = at;
+    Press(Qt::Key_Tab);
+    at = ControlOf(QApplication::focusWidget());
+    if (at == first) break;
+  }
+  return round;
+}
+
+namespace {
+
+std::vector<std::string> Unnamed(const QWidget& window, bool lists) {
+  std::vector<std::string> unnamed;
+  const QString title = window.windowTitle().isEmpty()
+                            ? QString::fromLatin1(window.metaObject()->className())
+                            : window.windowTitle();
+  for (QWidget* widget : window.findChildren<QWidget*>()) {
+    if (widget->window() != &window || !widget->isVisibleTo(&window) || !TakesTab(*widget))
+      continue;
+    // A part of a box, a tab bar or tab widget whose tabs name its pages, and a widget that
+    // hands its focus to another control (that control is checked instead).
+    if (ControlOf(widget) != widget || qobject_cast<QTabBar*>(widget) ||
+        qobject_cast<QTabWidget*>(widget))
+      continue;
+    if (!lists && qobject_cast<QAbstractItemView*>(widget)) continue;
+    if (QWidget* proxy = widget->focusProxy(); proxy && !widget->isAncestorOf(proxy)) continue;
+    if (!NameOf(widget).isEmpty() && !NamedOnlyByItsFrame(window, widget)) continue;
+    const QPoint at = widget->mapTo(&window, QPoint(0, 0));
+    unnamed.push_back((title + QStringLiteral(": ") +
+                       ClassOf(*widget) +
+                       QStringLiteral(" %1 at %2,%3")
+                           .arg(widget->objectName())
+                           .arg(at.x())
+                           .arg(at.y()))
+                          .toStdString());
+  }
+  return unnamed;
+}
+
+}  // namespace
+
+std::vector<std::string> UnnamedControls(const QWidget& window) {
+  return Unnamed(window, true);
+}
+
+std::vector<std::string> UnnamedFields(const QWidget& window) {
+  return Unnamed(window, false);
+}
+
+}  // namespace koval::test
