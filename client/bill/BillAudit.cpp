@@ -1,9 +1,7 @@
 #include "client/bill/BillAudit.h"
 
-#include "client/bill/BillFinanceHandOff.h"
 #include "client/bill/BillHead.h"
 #include "client/bill/BillLoading.h"
-#include "client/bill/BillOrderLinks.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/WaitingProgram.h"
 #include "server/bills/IBillTable.h"
@@ -11,17 +9,14 @@
 namespace koval::client {
 
 BillAudit::BillAudit(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                     const BillWindowHooks& hooks, BillLoading& loading, BillHead& head,
-                     const BillOrderLinks& orderLinks, const BillFinanceHandOff& financeHandOff)
+                     const BillWindowHooks& hooks, BillLoading& loading, BillHead& head)
     : bill_(bill),
       server_(server),
       session_(session),
       rules_(rules),
       hooks_(hooks),
       loading_(loading),
-      head_(head),
-      orderLinks_(orderLinks),
-      financeHandOff_(financeHandOff) {}
+      head_(head) {}
 
 void BillAudit::Audit() {
   const int32_t state = session_.EditState();
@@ -34,11 +29,11 @@ void BillAudit::Audit() {
   if (n < 1) return;
   if (!loading_.Load(n)) return;
   Refresh();
-  if (audited == 1 && !rules_.FineRightCheck(rules_.Rights().unaudit)) {
+  if (bill_.audited == 1 && !rules_.FineRightCheck(rules_.Rights().unaudit)) {
     Refuse("您没有反审核功能的权限!");
     return;
   }
-  if (audited != 1 && !rules_.FineRightCheck(rules_.Rights().audit)) {
+  if (bill_.audited != 1 && !rules_.FineRightCheck(rules_.Rights().audit)) {
     Refuse("您没有审核功能的权限!");
     return;
   }
@@ -46,16 +41,16 @@ void BillAudit::Audit() {
   const std::string recorder = bill_.controls.recorder;
   const std::string number = bill_.controls.number;
   Refresh();
-  if (audited == 1) {
+  if (bill_.audited == 1) {
     if (bill_.controls.auditor != session_.UserName()) {
       Refuse("只有审核人才能进行反审核!");
       return;
     }
-    if (financeHandOff_.voucher != 0) {
+    if (bill_.voucher != 0) {
       Refuse("此单据已经进行了转凭证,不能反审核!");
       return;
     }
-    if (orderLinks_.orderState > 0) {
+    if (bill_.orderState > 0) {
       Refuse("此单据已经被引入,不能反审核!");
       return;
     }
@@ -82,7 +77,7 @@ void BillAudit::Audit() {
   bill_.marks.audited = true;
   bill_.controls.dateEnabled = false;
   head_.DisableEditing();
-  audited = 1;
+  bill_.audited = 1;
   Prompt("审核成功!", ui::MessageIcon::Information);
   rules_.WriteLog("审核", number);
 }
@@ -118,12 +113,12 @@ int BillAudit::ClearAudited() {
   bill_.controls.auditor.clear();
   bill_.marks.audited = false;
   bill_.controls.dateEnabled = false;
-  audited = 0;
+  bill_.audited = 0;
   return 1;
 }
 
 void BillAudit::Refresh() {
-  if (audited != 0 || session_.EditState() != 0) return;
+  if (bill_.audited != 0 || session_.EditState() != 0) return;
   auto bills = server_.Open<IBillTable>(kBillTable);
   if (!bills) return;
   const int32_t number = bill_.NumberShown();

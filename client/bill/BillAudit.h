@@ -8,16 +8,13 @@
 
 namespace koval::client {
 
-class BillFinanceHandOff;
 class BillHead;
 class BillLoading;
-class BillOrderLinks;
 
 class BillAudit {
  public:
   BillAudit(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-            const BillWindowHooks& hooks, BillLoading& loading, BillHead& head,
-            const BillOrderLinks& orderLinks, const BillFinanceHandOff& financeHandOff);
+            const BillWindowHooks& hooks, BillLoading& loading, BillHead& head);
 
   // 审核: audits the bill on screen, or takes its audit back.
   void Audit();
@@ -27,11 +24,6 @@ class BillAudit {
   // A bill shown as not audited is reloaded when the server has it audited meanwhile.
   void Refresh();
   void BatchAudit();
-  // Another bill on screen, or none: nothing of an audit is known of it.
-  void Forget() { audited = 0; }
-
-  // The bill on screen audited, as stored when it was loaded or audited here (m_bAudited).
-  int audited = 0;
 
  private:
   BillState& bill_;
@@ -41,8 +33,6 @@ class BillAudit {
   const BillWindowHooks& hooks_;
   BillLoading& loading_;
   BillHead& head_;
-  const BillOrderLinks& orderLinks_;
-  const BillFinanceHandOff& financeHandOff_;
 };
 
 }  // namespace koval::client

@@ -2,12 +2,7 @@
 // search of the first column, and the keys that move between cells.
 #include "client/bill/BillCellEntry.h"
 
-#include "client/bill/BillAudit.h"
 #include "client/bill/BillGrid.h"
-#include "client/bill/BillOrderLinks.h"
-#include "client/bill/BillRows.h"
-#include "client/bill/BillTemplates.h"
-#include "client/bill/BillTransfers.h"
 #include "client/bill/CellInput.h"
 #include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
@@ -30,20 +25,8 @@ void ReadItems(const std::optional<Variant>& answer, std::vector<ChoiceItem>& in
 }  // namespace
 
 BillCellEntry::BillCellEntry(BillState& bill, BillServer& server, BillSession& session,
-                             BillRules& rules, const BillWindowHooks& hooks, BillGrid& grid,
-                             BillAudit& audit, BillOrderLinks& orderLinks, BillRows& rows,
-                             BillTemplates& templates, BillTransfers& transfers)
-    : bill_(bill),
-      server_(server),
-      session_(session),
-      rules_(rules),
-      hooks_(hooks),
-      grid_(grid),
-      audit_(audit),
-      orderLinks_(orderLinks),
-      rows_(rows),
-      templates_(templates),
-      transfers_(transfers) {}
+                             BillRules& rules, const BillWindowHooks& hooks, BillGrid& grid)
+    : bill_(bill), server_(server), session_(session), rules_(rules), hooks_(hooks), grid_(grid) {}
 
 void BillCellEntry::TakeCurrentCell() {
   row_ = grid_.Row();
@@ -64,13 +47,13 @@ void BillCellEntry::CurrentCellChanged() {
 
 bool BillCellEntry::Refused(int row, int col) const {
   const BillGrid& grid = grid_;
-  if (row == grid.sheet.Rows() - 1) return true;
-  if (transfers_.links.several == 1 && transfers_.links.byLines == 0) return true;
-  if (audit_.audited || orderLinks_.confirmed) return true;
+  if (row == bill_.sheet.Rows() - 1) return true;
+  if (bill_.links.several == 1 && bill_.links.byLines == 0) return true;
+  if (bill_.audited || bill_.confirmed) return true;
   if (session_.TwoHeaderRows() && row < 2) return true;
-  if (orderLinks_.orderState >= 1) return true;
+  if (bill_.orderState >= 1) return true;
   if (col == 2) {
-    const std::vector<std::string>& rowBills = rows_.rowBills;
+    const std::vector<std::string>& rowBills = bill_.rowBills;
     const int index = row - grid.FirstDataRow();
     if (index >= 0 && index < static_cast<int>(rowBills.size()) &&
         text::LeadingInt(rowBills[index]) > 0)
@@ -86,7 +69,7 @@ bool BillCellEntry::Refused(int row, int col) const {
 }
 
 bool BillCellEntry::Editable(int row, int col) const {
-  return rules_.Modifiable() && row > 0 && row < grid_.sheet.Rows() && col >= 2 &&
+  return rules_.Modifiable() && row > 0 && row < bill_.sheet.Rows() && col >= 2 &&
          grid_.ColumnOf(col) && !Refused(row, col);
 }
 
@@ -103,7 +86,7 @@ int BillCellEntry::Start() {
   editor.col = col;
   editor.maxLength = kCellTextLimit;
   // The blanks odd rows carry for the grid are no part of the value being edited.
-  const std::string shown(text::Trim(grid.sheet.Text(row, col)));
+  const std::string shown(text::Trim(bill_.sheet.Text(row, col)));
   editor.text = shown;
   if (!column->IsLookup()) {
     editor.kind = CellEditor::Kind::Edit;
@@ -113,7 +96,7 @@ int BillCellEntry::Start() {
   editor.kind = CellEditor::Kind::Combo;
   editor.text = shown;
   if (!shown.empty()) {
-    const int32_t id = grid_.lookupIds.IdAt(col, row);
+    const int32_t id = bill_.lookupIds.IdAt(col, row);
     if (id > 0 && editor.Select(id)) editor.text = editor.items[editor.selected].text;
   }
   editor.button = column->tree != 0;
@@ -164,7 +147,7 @@ bool BillCellEntry::ComboLeft() {
   editor.kind = CellEditor::Kind::None;
   BillGrid& grid = grid_;
   grid.StripeRow(grid.Row());
-  grid.StripeRow(grid.sheet.Rows() - 1);
+  grid.StripeRow(bill_.sheet.Rows() - 1);
   return true;
 }
 
@@ -196,20 +179,20 @@ int BillCellEntry::CheckInput(int typeCode, const std::string& text) const {
 
 // --- Moving between cells ---
 
-void BillCellEntry::Enter() {
+bool BillCellEntry::Enter() {
   const BillGrid& grid = grid_;
-  if (grid.Row() == grid.sheet.Rows() - 1) return;
+  if (grid.Row() == bill_.sheet.Rows() - 1) return false;
   TakeCurrentCell();
-  KeyDown(GridKey::Enter);
+  return KeyDown(GridKey::Enter);
 }
 
-void BillCellEntry::KeyDown(GridKey key) {
+bool BillCellEntry::KeyDown(GridKey key) {
   BillGrid& grid = grid_;
-  if (grid.Row() == grid.sheet.Rows() - 1 || grid.Col() < 1) return;
+  if (grid.Row() == bill_.sheet.Rows() - 1 || grid.Col() < 1) return false;
   // A key that moves nowhere (a Shift before an upper-case letter) leaves the edit going on.
-  if (key == GridKey::Other || !CommitOpenEditor()) return;
+  if (key == GridKey::Other || !CommitOpenEditor()) return false;
   TakeCurrentCell();
-  const int rows = grid.sheet.Rows(), cols = grid.sheet.Cols();
+  const int rows = bill_.sheet.Rows(), cols = bill_.sheet.Cols();
   const int R = row_, C = col_;
   auto moveTo = [this](int row, int col) { MoveTo(row, col); };
   switch (key) {
@@ -257,10 +240,9 @@ void BillCellEntry::KeyDown(GridKey key) {
       while (last > 2 && grid.ColumnOf(last) && grid.ColumnOf(last)->property == fieldrole::kCost)
         --last;
       if (C >= last && R == rows - 2) {
-        if (!rules_.Modifiable()) return;
+        if (!rules_.Modifiable()) return false;
         moveTo(R, 2);
-        rows_.Add();
-        return;
+        return true;
       }
       if (C < last) {
         moveTo(R, C + 1);
@@ -273,6 +255,7 @@ void BillCellEntry::KeyDown(GridKey key) {
     case GridKey::Other:
       break;
   }
+  return false;
 }
 
 }  // namespace koval::client

@@ -14,19 +14,12 @@
 
 namespace koval::client {
 
-class BillAudit;
 class BillGrid;
-class BillOrderLinks;
-class BillRows;
-class BillTemplates;
-class BillTransfers;
 
 class BillCellEntry {
  public:
   BillCellEntry(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                const BillWindowHooks& hooks, BillGrid& grid, BillAudit& audit,
-                BillOrderLinks& orderLinks, BillRows& rows, BillTemplates& templates,
-                BillTransfers& transfers);
+                const BillWindowHooks& hooks, BillGrid& grid);
 
   // The grid's RowColChange: the current cell taken for entry, its row marked, its editor opened.
   void CurrentCellChanged();
@@ -49,9 +42,11 @@ class BillCellEntry {
   void ComboTextChanged();
   // 0, after telling the operator, when the text is no value of the column's type.
   int CheckInput(int typeCode, const std::string& text) const;
-  void KeyDown(GridKey key);
-  // Enter outside the search box: the next cell, or a new row after the last cell.
-  void Enter();
+  // A key on the grid moves between cells; true when Enter left the last cell of the last row
+  // (the window then adds a row).
+  bool KeyDown(GridKey key);
+  // Enter outside the search box: the next cell; true, as KeyDown, after the last cell.
+  bool Enter();
   // The cell being edited committed into its row; false when it was refused or failed (told; a
   // typed text that names no item of a lookup column is told too).
   bool Commit();
@@ -93,11 +88,6 @@ class BillCellEntry {
   BillRules& rules_;
   const BillWindowHooks& hooks_;
   BillGrid& grid_;
-  BillAudit& audit_;
-  BillOrderLinks& orderLinks_;
-  BillRows& rows_;
-  BillTemplates& templates_;
-  BillTransfers& transfers_;
   int row_ = 0, col_ = 0;
 };
 

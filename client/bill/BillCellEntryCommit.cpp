@@ -46,10 +46,10 @@ std::pair<std::string, int32_t> ReadDerived(const Variant& answer) {
 bool BillCellEntry::Commit() {
   BillGrid& grid = grid_;
   BillServer& server = server_;
-  const int rows = grid.sheet.Rows();
-  if (audit_.audited || orderLinks_.confirmed) return false;
+  const int rows = bill_.sheet.Rows();
+  if (bill_.audited || bill_.confirmed) return false;
   if (session_.TwoHeaderRows() && rows <= 3) return false;
-  if (session_.CurrentModuleKind() == 11 && orderLinks_.orderState >= 1) return false;
+  if (session_.CurrentModuleKind() == 11 && bill_.orderState >= 1) return false;
   if (row_ == 0 || col_ == 0 || rows == 2) return false;
   const int row = grid.Row(), col = grid.Col();
   if (row == rows - 1) return false;
@@ -84,14 +84,14 @@ bool BillCellEntry::Commit() {
     }
     rules_.MarkChanged();
     // A quantity typed over a counted one is taken back through the count at the next count.
-    templates_.QuantityTyped(row - grid.FirstDataRow(), col);
+    bill_.templateChoice.QuantityTyped(row - grid.FirstDataRow(), col);
     return endStep();
   }
 
   std::string text(text::Trim(WithoutTabs(editor.text)));
   if (column->derive == 2) {
     const std::optional<int32_t> selected = editor.SelectedId();
-    const std::vector<int32_t>& first = grid.lookupIds.List(1);
+    const std::vector<int32_t>& first = bill_.lookupIds.List(1);
     const int32_t kept = first.size() >= static_cast<size_t>(row) ? first[row - 1] : 0;
     if (kept != 0 && selected && *selected == kept) return endStep();
   } else if (text == text::Trim(grid.Cell(row, col))) {
@@ -159,7 +159,7 @@ bool BillCellEntry::Commit() {
   grid.SetLookupId(row, col, chosen, 1);
 
   if (column->derive == 2) {
-    for (int c = 2; c < grid.sheet.Cols(); ++c) {
+    for (int c = 2; c < bill_.sheet.Cols(); ++c) {
       const BillColumn* derived = grid.ColumnOf(c);
       if (!derived || derived->derive != 1) continue;
       auto answer = server.Ask(tree, [&](ITree& t) {
@@ -179,7 +179,7 @@ bool BillCellEntry::Commit() {
       grid.SetLookupId(row, c, id, 1);
     }
     bool evaluated = false;
-    for (int c = 2; c < grid.sheet.Cols(); ++c) {
+    for (int c = 2; c < bill_.sheet.Cols(); ++c) {
       const BillColumn* data = grid.ColumnOf(c);
       if (data && data->total) grid.SumColumn(c);
       if (!evaluated && grid.IsFormulaSource(c)) {
@@ -225,7 +225,7 @@ void BillCellEntry::PickProducts() {
         HideEditors();
         DeriveRowFromItem(picked.m_arrIDs[i], nameOf(i));
       }
-      grid.SetPosition(grid.sheet.Rows() - 2, grid.Col());
+      grid.SetPosition(bill_.sheet.Rows() - 2, grid.Col());
     }
     MoveTo(grid.Row(), 0);
     return;
@@ -245,19 +245,19 @@ void BillCellEntry::PickProducts() {
         Prompt("网络忙请重试！", ui::MessageIcon::Error);
         return;
       }
-      grid.SetCell(grid.sheet.Rows() - 2, quantityCol, helper.FormatDecimal(quantity, decimals));
+      grid.SetCell(bill_.sheet.Rows() - 2, quantityCol, helper.FormatDecimal(quantity, decimals));
       intoEditedCell(picked.m_arrIDs[i]);
     } else {
       HideEditors();
       DeriveRowWithValue(picked.m_arrIDs[i], nameOf(i), quantity, quantityCol, decimals);
     }
-    grid.SetPosition(grid.sheet.Rows() - 2, grid.Col());
+    grid.SetPosition(bill_.sheet.Rows() - 2, grid.Col());
   }
   double sum = 0;
-  for (int r = grid.FirstDataRow(); r <= grid.sheet.Rows() - 2; ++r)
+  for (int r = grid.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r)
     sum += text::ShownFigure(grid.Cell(r, quantityCol));
-  grid.SetCell(grid.sheet.Rows() - 1, quantityCol, helper.FormatFigure(sum, decimals));
-  MoveTo(grid.sheet.Rows() - 2, 0);
+  grid.SetCell(bill_.sheet.Rows() - 1, quantityCol, helper.FormatFigure(sum, decimals));
+  MoveTo(bill_.sheet.Rows() - 2, 0);
   bill_.controls.templateCountEnabled = true;
 }
 
@@ -275,7 +275,7 @@ int BillCellEntry::AppendItemRow(int32_t id, const std::string& name) {
   if (!tree) return row;
   const BillColumn* current = grid.ColumnOf(grid.Col());
   if (current && current->derive == 2) {
-    for (int c = 2; c < grid.sheet.Cols(); ++c) {
+    for (int c = 2; c < bill_.sheet.Cols(); ++c) {
       const BillColumn* derived = grid.ColumnOf(c);
       if (!derived || derived->derive != 1) continue;
       auto answer = server.Ask(

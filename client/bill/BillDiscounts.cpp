@@ -5,7 +5,6 @@
 
 #include "client/bill/BillAudit.h"
 #include "client/bill/BillGrid.h"
-#include "client/bill/BillOrderLinks.h"
 #include "client/widgets/Prompt.h"
 #include "platform/text/Figure.h"
 #include "platform/text/Printf.h"
@@ -46,20 +45,13 @@ std::optional<double> NotedRate(const std::string& note) {
 }  // namespace
 
 BillDiscounts::BillDiscounts(BillState& bill, BillSession& session, BillRules& rules,
-                             const BillWindowHooks& hooks, BillGrid& grid, BillAudit& audit,
-                             BillOrderLinks& orderLinks)
-    : bill_(bill),
-      session_(session),
-      rules_(rules),
-      hooks_(hooks),
-      grid_(grid),
-      audit_(audit),
-      orderLinks_(orderLinks) {}
+                             const BillWindowHooks& hooks, BillGrid& grid, BillAudit& audit)
+    : bill_(bill), session_(session), rules_(rules), hooks_(hooks), grid_(grid), audit_(audit) {}
 
 // The last column holds the discount note when it is a text column; a bill type whose last
 // column is a number keeps no note.
 int BillDiscounts::NoteColumn() const {
-  const int last = grid_.sheet.Cols() - 1;
+  const int last = bill_.sheet.Cols() - 1;
   const BillColumn* column = grid_.ColumnOf(last);
   return column && column->typeCode == 1 ? last : 0;
 }
@@ -77,8 +69,8 @@ bool BillDiscounts::DiscountRow(int row, double rowRate) {
   if (!column || 100 - rowRate <= kSmallestRateStep) return false;
   const int index = row - grid_.FirstDataRow();
   if (index < 0) return false;
-  if (static_cast<int>(undiscounted_.size()) <= index) undiscounted_.resize(index + 1);
-  std::optional<std::string>& undiscounted = undiscounted_[index];
+  if (static_cast<int>(bill_.undiscounted.size()) <= index) bill_.undiscounted.resize(index + 1);
+  std::optional<std::string>& undiscounted = bill_.undiscounted[index];
   if (!undiscounted) undiscounted = std::string(text::Trim(grid_.Cell(row, d)));
   const double price = NumberOf(grid_.Cell(row, d));
   grid_.SetCell(row, d, MyClass().FormatFigure(price * rowRate / 100, column->decimals));
@@ -91,11 +83,11 @@ bool BillDiscounts::DiscountRow(int row, double rowRate) {
 
 void BillDiscounts::Discount(int mode) {
   audit_.Refresh();
-  if (audit_.audited) {
+  if (bill_.audited) {
     Refuse("此单据已经审核,不能改变折扣率!");
     return;
   }
-  if (session_.CurrentModuleKind() == 11 && orderLinks_.orderState == 3) {
+  if (session_.CurrentModuleKind() == 11 && bill_.orderState == 3) {
     Refuse("此单据已经停用,不能改变折扣率!");
     return;
   }
@@ -104,14 +96,14 @@ void BillDiscounts::Discount(int mode) {
     return;
   }
   if (mode == 0) {
-    rate = 0;
+    bill_.discountRate = 0;
     ApplyToBill();
     return;
   }
-  double asked = rate;
+  double asked = bill_.discountRate;
   int scope = 1;
   if (!hooks_.askDiscount || !hooks_.askDiscount(asked, scope)) return;
-  rate = asked;
+  bill_.discountRate = asked;
   if (scope == 1)
     ApplyToBill();
   else if (scope == 2)
@@ -124,10 +116,10 @@ void BillDiscounts::ApplyToBill() {
   const int d = DiscountColumn();
   if (d == 0) return;
   bool changed = false;
-  for (int r = grid_.FirstDataRow(); r <= grid_.sheet.Rows() - 2; ++r)
-    changed |= DiscountRow(r, rate);
+  for (int r = grid_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r)
+    changed |= DiscountRow(r, bill_.discountRate);
   // The computed columns follow the new prices; totals follow the computed columns.
-  for (int r = grid_.FirstDataRow(); r <= grid_.sheet.Rows() - 2; ++r)
+  for (int r = grid_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r)
     grid_.EvaluateRowFormulas(r, d);
   if (changed) rules_.MarkChanged();
 }
@@ -135,8 +127,8 @@ void BillDiscounts::ApplyToBill() {
 void BillDiscounts::ApplyToRow() {
   const int d = DiscountColumn();
   const int row = grid_.Row();
-  if (d == 0 || row < grid_.FirstDataRow() || row > grid_.sheet.Rows() - 2) return;
-  if (DiscountRow(row, rate)) rules_.MarkChanged();
+  if (d == 0 || row < grid_.FirstDataRow() || row > bill_.sheet.Rows() - 2) return;
+  if (DiscountRow(row, bill_.discountRate)) rules_.MarkChanged();
   grid_.EvaluateRowFormulas(row, d);
 }
 
@@ -148,12 +140,12 @@ void BillDiscounts::Cancel() {
   // Every row is checked first: a rate that cannot be taken back stops the command before any
   // row has changed.
   std::vector<std::optional<std::string>> prices;
-  for (int r = grid_.FirstDataRow(); r <= grid_.sheet.Rows() - 2; ++r) {
+  for (int r = grid_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r) {
     const int index = r - grid_.FirstDataRow();
     const std::string noteText = note != 0 ? std::string(text::Trim(grid_.Cell(r, note))) : "";
     const std::optional<double> noted = NotedRate(noteText);
-    if (index < static_cast<int>(undiscounted_.size()) && undiscounted_[index]) {
-      prices.push_back(*undiscounted_[index]);
+    if (index < static_cast<int>(bill_.undiscounted.size()) && bill_.undiscounted[index]) {
+      prices.push_back(*bill_.undiscounted[index]);
     } else if (!noted) {
       prices.push_back(std::nullopt);
     } else if (std::fabs(*noted) < 0.00001) {
@@ -162,30 +154,16 @@ void BillDiscounts::Cancel() {
       prices.push_back(PriceText(*column, NumberOf(grid_.Cell(r, d)) * 10 / *noted));
     }
   }
-  for (int r = grid_.FirstDataRow(); r <= grid_.sheet.Rows() - 2; ++r) {
+  for (int r = grid_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r) {
     const int index = r - grid_.FirstDataRow();
     if (!prices[index]) continue;
     grid_.SetCell(r, d, *prices[index]);
     if (note != 0) grid_.SetCell(r, note, NoteBefore(grid_.Cell(r, note)));
-    if (index < static_cast<int>(undiscounted_.size())) undiscounted_[index].reset();
+    if (index < static_cast<int>(bill_.undiscounted.size())) bill_.undiscounted[index].reset();
     rules_.MarkChanged();
   }
-  for (int r = grid_.FirstDataRow(); r <= grid_.sheet.Rows() - 2; ++r)
+  for (int r = grid_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r)
     grid_.EvaluateRowFormulas(r, d);
-}
-
-void BillDiscounts::Forget() {
-  undiscounted_.clear();
-}
-
-void BillDiscounts::RowInserted(int index) {
-  if (static_cast<int>(undiscounted_.size()) > index)
-    undiscounted_.insert(undiscounted_.begin() + index, std::nullopt);
-}
-
-void BillDiscounts::RowRemoved(int index) {
-  if (index >= 0 && index < static_cast<int>(undiscounted_.size()))
-    undiscounted_.erase(undiscounted_.begin() + index);
 }
 
 }  // namespace koval::client

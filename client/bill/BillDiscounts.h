@@ -14,28 +14,17 @@ namespace koval::client {
 
 class BillAudit;
 class BillGrid;
-class BillOrderLinks;
 
 class BillDiscounts {
  public:
   BillDiscounts(BillState& bill, BillSession& session, BillRules& rules,
-                const BillWindowHooks& hooks, BillGrid& grid, BillAudit& audit,
-                BillOrderLinks& orderLinks);
+                const BillWindowHooks& hooks, BillGrid& grid, BillAudit& audit);
 
   // 折扣 (mode 1: the dialog decides the scope) or 取消折扣 of the whole bill (mode 0).
   void Discount(int mode);
   void ApplyToBill();
   void ApplyToRow();
   void Cancel();
-
-  // The body emptied or replaced: no row keeps a price from before a discount.
-  void Forget();
-  // A data row inserted before, or removed at, `index`.
-  void RowInserted(int index);
-  void RowRemoved(int index);
-
-  // The rate the dialog offers next, in percent.
-  double rate = 100.0;
 
  private:
   // The discount column (first unit-price column) and the note column (the last).
@@ -49,9 +38,6 @@ class BillDiscounts {
   const BillWindowHooks& hooks_;
   BillGrid& grid_;
   BillAudit& audit_;
-  BillOrderLinks& orderLinks_;
-  // Per data row the price it had before its discounts, to take them back exactly.
-  std::vector<std::optional<std::string>> undiscounted_;
 };
 
 }  // namespace koval::client

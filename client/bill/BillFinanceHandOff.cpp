@@ -1,6 +1,5 @@
 #include "client/bill/BillFinanceHandOff.h"
 
-#include "client/bill/BillAudit.h"
 #include "client/bill/BillGrid.h"
 #include "client/bill/BillLoading.h"
 #include "client/widgets/Prompt.h"
@@ -45,15 +44,14 @@ int CashierAmountColumn(int32_t table, const std::vector<BillColumn>& columns) {
 
 BillFinanceHandOff::BillFinanceHandOff(BillState& bill, BillServer& server, BillSession& session,
                                        BillRules& rules, const BillWindowHooks& hooks,
-                                       BillLoading& loading, BillGrid& grid, BillAudit& audit)
+                                       BillLoading& loading, BillGrid& grid)
     : bill_(bill),
       server_(server),
       session_(session),
       rules_(rules),
       hooks_(hooks),
       loading_(loading),
-      grid_(grid),
-      audit_(audit) {}
+      grid_(grid) {}
 
 bool BillFinanceHandOff::FinanceConnected() {
   // Only asked, never taken: taking it, even for a moment, could make a finance login that
@@ -84,7 +82,7 @@ bool BillFinanceHandOff::ReadyForHandOff(const std::string& noNumber, const std:
     return false;
   }
   if (!loading_.Load(bill_.NumberShown())) return false;
-  if (audit_.audited != 1) {
+  if (bill_.audited != 1) {
     Refuse("此单据未审核,不能结转!");
     return false;
   }
@@ -95,7 +93,7 @@ bool BillFinanceHandOff::ReadyForHandOff(const std::string& noNumber, const std:
     Refuse("本月已经结账,不能结转!");
     return false;
   }
-  if (voucher != 0) {
+  if (bill_.voucher != 0) {
     Refuse("此单据已经结转!");
     return false;
   }
@@ -106,7 +104,7 @@ void BillFinanceHandOff::TurnCashier() {
   if (!ReadyForHandOff("", "请保存之后进行结转!")) return;
   const int amount = CashierAmountColumn(bill_.type.tableId, grid_.Columns());
   std::vector<std::string> lines;
-  for (int r = grid_.FirstDataRow(); r < grid_.sheet.Rows() - 1; ++r) {
+  for (int r = grid_.FirstDataRow(); r < bill_.sheet.Rows() - 1; ++r) {
     lines.push_back(std::to_string(r - grid_.FirstDataRow() + 1) + "\t\t" + bill_.controls.number +
                     "\t" + std::string(text::Trim(grid_.Cell(r, 2))) + "\t\t\t\t" +
                     std::string(text::Trim(grid_.Cell(r, amount))));
@@ -127,7 +125,7 @@ void BillFinanceHandOff::UndoVoucher() {
   }
   if (!FinanceConnected()) return;
   if (bill_.controls.number.empty()) return;
-  if (!loading_.Load(bill_.NumberShown()) || voucher == 0) return;
+  if (!loading_.Load(bill_.NumberShown()) || bill_.voucher == 0) return;
   if (Prompt("您真的要取消结账吗?", ui::MessageIcon::Question, ui::MessageButtons::OkCancel) !=
       ui::MessageResult::Ok)
     return;
@@ -136,7 +134,8 @@ void BillFinanceHandOff::UndoVoucher() {
   // unreadable answer stops the command.
   auto check = server_.Open<ICheckVoucher>(kCheckVoucher);
   if (!check) return;
-  auto audited = server_.Ask(check, [&](ICheckVoucher& c) { return c.IsAudited(1, voucher); });
+  auto audited =
+      server_.Ask(check, [&](ICheckVoucher& c) { return c.IsAudited(1, bill_.voucher); });
   if (!audited) return;
   if (!audited->isInt()) {
     Refuse(std::string(kCreateFailed), ui::MessageIcon::Error);
@@ -160,7 +159,7 @@ void BillFinanceHandOff::UndoVoucher() {
     return;
   }
   Prompt("反结转成功!", ui::MessageIcon::Information);
-  voucher = 0;
+  bill_.voucher = 0;
   bill_.marks.carried = false;
   bill_.marks.voucher.clear();
   rules_.WriteLog("反结账", number);
@@ -176,7 +175,7 @@ void BillFinanceHandOff::OpenVoucher() {
     return;
   }
   // The finance program shows the voucher in its own window; its answer says nothing more.
-  server_.Ask(client, [&](IVoucher& v) { return v.ShowVoucher(voucher, 1); });
+  server_.Ask(client, [&](IVoucher& v) { return v.ShowVoucher(bill_.voucher, 1); });
 }
 
 }  // namespace koval::client

@@ -12,26 +12,18 @@
 
 namespace koval::client {
 
-class BillAudit;
 class BillGrid;
 class BillLoading;
 
 class BillFinanceHandOff {
  public:
   BillFinanceHandOff(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                     const BillWindowHooks& hooks, BillLoading& loading, BillGrid& grid,
-                     BillAudit& audit);
+                     const BillWindowHooks& hooks, BillLoading& loading, BillGrid& grid);
 
   void TurnCashier();
   void TurnVoucher();
   void UndoVoucher();
   void OpenVoucher();
-  // Another bill on screen, or none: no voucher known of it.
-  void Forget() { voucher = 0; }
-
-  // The voucher the bill on screen was turned into, as loaded (m_nVoucherID): 0 for none; the
-  // bill counts as carried over whenever it is not 0.
-  int32_t voucher = 0;
 
  private:
   // The shared checks of the two hand-offs, in their order; true when the bill on screen
@@ -48,7 +40,6 @@ class BillFinanceHandOff {
   const BillWindowHooks& hooks_;
   BillLoading& loading_;
   BillGrid& grid_;
-  BillAudit& audit_;
 };
 
 }  // namespace koval::client

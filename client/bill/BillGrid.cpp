@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "client/bill/BillCellEntry.h"
-#include "client/bill/BillDiscounts.h"
 #include "client/bill/BillSaveTexts.h"
-#include "client/bill/BillTemplates.h"
 #include "client/bill/ColumnWidthFile.h"
 #include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
@@ -26,14 +23,8 @@ constexpr int kTwipsPerPixel = 15;
 
 }  // namespace
 
-BillGrid::BillGrid(BillState& bill, BillServer& server, BillSession& session,
-                   BillCellEntry& cellEntry, BillDiscounts& discounts, BillTemplates& templates)
-    : bill_(bill),
-      server_(server),
-      session_(session),
-      cellEntry_(cellEntry),
-      discounts_(discounts),
-      templates_(templates) {}
+BillGrid::BillGrid(BillState& bill, BillServer& server, BillSession& session)
+    : bill_(bill), server_(server), session_(session) {}
 
 // --- Cells and rows ---
 
@@ -42,11 +33,11 @@ int BillGrid::FirstDataRow() const {
 }
 
 int BillGrid::DataRowCount() const {
-  return std::max(0, sheet.Rows() - 1 - FirstDataRow());
+  return std::max(0, bill_.sheet.Rows() - 1 - FirstDataRow());
 }
 
 std::string BillGrid::DataRowNumber() const {
-  return std::to_string(sheet.Rows() - 2 - (session_.TwoHeaderRows() ? 1 : 0));
+  return std::to_string(bill_.sheet.Rows() - 2 - (session_.TwoHeaderRows() ? 1 : 0));
 }
 
 void BillGrid::SetTotalCaption(int totalRow) {
@@ -58,17 +49,17 @@ void BillGrid::SetTotalCaption(int totalRow) {
 }
 
 void BillGrid::ResetToTotalRow() {
-  sheet.SetRows(FirstDataRow());
-  sheet.AppendRow({});
-  SetTotalCaption(sheet.Rows() - 1);
+  bill_.sheet.SetRows(FirstDataRow());
+  bill_.sheet.AppendRow({});
+  SetTotalCaption(bill_.sheet.Rows() - 1);
   KeepRowInside();
-  discounts_.Forget();
+  bill_.undiscounted.clear();
 }
 
 int BillGrid::AppendRowAboveTotal() {
-  const int total = sheet.Rows();
-  sheet.AppendRow({});
-  for (int c = 2; c < sheet.Cols(); ++c) {
+  const int total = bill_.sheet.Rows();
+  bill_.sheet.AppendRow({});
+  for (int c = 2; c < bill_.sheet.Cols(); ++c) {
     SetCell(total, c, Cell(total - 1, c));
     SetCell(total - 1, c, "");
   }
@@ -78,7 +69,7 @@ int BillGrid::AppendRowAboveTotal() {
 }
 
 void BillGrid::SetDiscountDefaults(int row) {
-  for (int c = 2; c < sheet.Cols(); ++c) {
+  for (int c = 2; c < bill_.sheet.Cols(); ++c) {
     const BillColumn* column = ColumnOf(c);
     if (!column || !column->discount) continue;
     SetCell(row, c, row == FirstDataRow() ? "1" : Cell(row - 1, c));
@@ -88,12 +79,12 @@ void BillGrid::SetDiscountDefaults(int row) {
 // Texts that carry separators already stay.
 void BillGrid::RefreshTotalsAndAmounts() {
   const MyClass helper(MyClass::ZeroWhole::Blank);
-  for (int c = 2; c < sheet.Cols(); ++c) {
+  for (int c = 2; c < bill_.sheet.Cols(); ++c) {
     const BillColumn* column = ColumnOf(c);
     if (!column) continue;
     if (column->total) SumColumn(c);
     if (!column->isBit) continue;
-    for (int r = FirstDataRow(); r < sheet.Rows(); ++r) {
+    for (int r = FirstDataRow(); r < bill_.sheet.Rows(); ++r) {
       std::string text(text::Trim(Cell(r, c)));
       if (text.find(',') == std::string::npos) {
         text = column->typeCode == 2 ? helper.FormatInteger(text)
@@ -109,15 +100,14 @@ void BillGrid::RefreshTotalsAndAmounts() {
 
 void BillGrid::Build() {
   hasDiscountColumn_ = false;
-  templates_.ForgetChoice();
-  cellEntry_.HideEditors();
-  sheet.Reset(1, 1);
+  bill_.templateChoice.ForgetChoice();
+  bill_.sheet.Reset(1, 1);
   row_ = col_ = 0;
 
   BillServer& server = server_;
   auto table = server.Open<IShowTable>(kShowTable);
   if (!table) return;
-  lookupIds.ClearColumns();
+  bill_.lookupIds.ClearColumns();
   columns_.clear();
   formulas_.formulas.clear();
   formulas_.references.clear();
@@ -133,18 +123,18 @@ void BillGrid::Build() {
     const BillColumn& c = columns_[i];
     formulas_.formulas.push_back(c.formula);
     if (!c.formula.empty()) formulas_.CollectFormulaRefs(c.formula);
-    if (c.IsLookup()) lookupIds.AddColumn(static_cast<int>(i) + 2);
+    if (c.IsLookup()) bill_.lookupIds.AddColumn(static_cast<int>(i) + 2);
     if (c.discount == 1) hasDiscountColumn_ = true;
   }
 
   const int n = static_cast<int>(columns_.size());
   const bool two = session_.TwoHeaderRows();
-  sheet.Reset(two ? 3 : 2, n + 2);
-  sheet.fixedRows = two ? 2 : 1;
-  sheet.widths[0] = kMarkerTwips;
-  sheet.widths[1] = kNumberTwips;
-  sheet.aligns[0] = 1;
-  sheet.aligns[1] = 4;
+  bill_.sheet.Reset(two ? 3 : 2, n + 2);
+  bill_.sheet.fixedRows = two ? 2 : 1;
+  bill_.sheet.widths[0] = kMarkerTwips;
+  bill_.sheet.widths[1] = kNumberTwips;
+  bill_.sheet.aligns[0] = 1;
+  bill_.sheet.aligns[1] = 4;
   SetCell(0, 1, "序号");
   if (two) SetCell(1, 1, "序号");
   for (int c = 2; c < n + 2; ++c) {
@@ -155,25 +145,25 @@ void BillGrid::Build() {
     } else {
       SetCell(0, c, column.caption);
     }
-    sheet.widths[c] = column.width * kTwipsPerPixel;
-    sheet.aligns[c] = column.ShownAlign();
+    bill_.sheet.widths[c] = column.width * kTwipsPerPixel;
+    bill_.sheet.aligns[c] = column.ShownAlign();
   }
-  SetTotalCaption(sheet.Rows() - 1);
+  SetTotalCaption(bill_.sheet.Rows() - 1);
 
   const int32_t zt = session_.ZtId();
   if (zt <= 0) return;
   std::error_code ignored;
   std::filesystem::create_directories(ColumnWidthFile::Folder(session_.SoftPath(), zt), ignored);
   if (auto widths = ColumnWidthFile::Read(ColumnWidthFile::Path(session_.SoftPath(), zt, tableId)))
-    for (int c = 0; c < sheet.Cols() && c < static_cast<int>(widths->size()); ++c)
-      if ((*widths)[c] >= 0) sheet.widths[c] = (*widths)[c];
+    for (int c = 0; c < bill_.sheet.Cols() && c < static_cast<int>(widths->size()); ++c)
+      if ((*widths)[c] >= 0) bill_.sheet.widths[c] = (*widths)[c];
 }
 
 // --- The current cell ---
 
 bool BillGrid::MoveTo(int row, int col) {
-  row = std::clamp(row, 0, std::max(0, sheet.Rows() - 1));
-  col = std::clamp(col, 0, std::max(0, sheet.Cols() - 1));
+  row = std::clamp(row, 0, std::max(0, bill_.sheet.Rows() - 1));
+  col = std::clamp(col, 0, std::max(0, bill_.sheet.Cols() - 1));
   if (row == row_ && col == col_) return false;
   row_ = row;
   col_ = col;
@@ -181,24 +171,24 @@ bool BillGrid::MoveTo(int row, int col) {
 }
 
 void BillGrid::KeepRowInside() {
-  row_ = std::min(row_, sheet.Rows() - 1);
+  row_ = std::min(row_, bill_.sheet.Rows() - 1);
 }
 
 void BillGrid::MarkCurrentRow() {
-  for (int r = 0; r < sheet.Rows(); ++r) SetCell(r, 0, "");
+  for (int r = 0; r < bill_.sheet.Rows(); ++r) SetCell(r, 0, "");
   if (row_ != 0) SetCell(row_, 0, "★");
 }
 
 // --- Lookup ids ---
 
 void BillGrid::SetLookupId(int row, int key, int32_t id, int mode) {
-  lookupIds.SetLookupId(row, key, id, mode, sheet.Rows() - 1);
+  bill_.lookupIds.SetLookupId(row, key, id, mode, bill_.sheet.Rows() - 1);
 }
 
 std::string BillGrid::GetLookupId(int column, int row) {
   const BillColumn* c = ColumnOf(column);
-  if (!c) return std::to_string(lookupIds.IdAt(column, row));
-  return LookupCellValue(*c, lookupIds, sheet, column, row);
+  if (!c) return std::to_string(bill_.lookupIds.IdAt(column, row));
+  return LookupCellValue(*c, bill_.lookupIds, bill_.sheet, column, row);
 }
 
 // --- Column widths ---
@@ -229,7 +219,7 @@ void BillGrid::LoadFormulas() {
 }
 
 FormulaGrid BillGrid::Formula() {
-  return FormulaGrid{sheet, columns_, session_.TwoHeaderRows()};
+  return FormulaGrid{bill_.sheet, columns_, session_.TwoHeaderRows()};
 }
 
 bool BillGrid::CurrentColumnHasFormula() const {
@@ -250,8 +240,8 @@ void BillGrid::SumColumn(int column) {
 
 BillGrid::Kept BillGrid::Keep(int row) const {
   Kept kept{.row = row, .formulas = formulas_};
-  const int totals = sheet.Rows() - 1;
-  for (int c = 0; c < sheet.Cols(); ++c) {
+  const int totals = bill_.sheet.Rows() - 1;
+  for (int c = 0; c < bill_.sheet.Cols(); ++c) {
     kept.rowTexts.push_back(Cell(row, c));
     kept.totals.push_back(Cell(totals, c));
   }
@@ -259,8 +249,8 @@ BillGrid::Kept BillGrid::Keep(int row) const {
 }
 
 void BillGrid::PutBack(const Kept& kept) {
-  const int totals = sheet.Rows() - 1;
-  for (int c = 0; c < sheet.Cols() && c < static_cast<int>(kept.rowTexts.size()); ++c) {
+  const int totals = bill_.sheet.Rows() - 1;
+  for (int c = 0; c < bill_.sheet.Cols() && c < static_cast<int>(kept.rowTexts.size()); ++c) {
     SetCell(kept.row, c, kept.rowTexts[static_cast<size_t>(c)]);
     SetCell(totals, c, kept.totals[static_cast<size_t>(c)]);
   }
@@ -268,7 +258,7 @@ void BillGrid::PutBack(const Kept& kept) {
 }
 
 int BillGrid::ColumnPastBound(const Kept& kept) const {
-  for (int c = 2; c < sheet.Cols() && c < static_cast<int>(kept.rowTexts.size()); ++c) {
+  for (int c = 2; c < bill_.sheet.Cols() && c < static_cast<int>(kept.rowTexts.size()); ++c) {
     const BillColumn* column = ColumnOf(c);
     if (!column || (column->typeCode != 2 && column->typeCode != 3)) continue;
     const std::string now = Cell(kept.row, c);
@@ -292,31 +282,32 @@ int BillGrid::TakeBackPastBound(const std::vector<Kept>& kept) {
 // --- Blanks on odd rows ---
 
 void BillGrid::StripeRow(int row) {
-  for (int c = 0; c < sheet.Cols(); ++c) {
+  for (int c = 0; c < bill_.sheet.Cols(); ++c) {
     std::string text(text::Trim(Cell(row, c)));
     if (row % 2 == 1)
-      text = AlignmentBlanks(text, c < static_cast<int>(sheet.aligns.size()) ? sheet.aligns[c] : 0);
+      text = AlignmentBlanks(
+          text, c < static_cast<int>(bill_.sheet.aligns.size()) ? bill_.sheet.aligns[c] : 0);
     SetCell(row, c, text);
   }
 }
 
 void BillGrid::StripeRows() {
-  for (int r = sheet.Rows() - 1; r >= 2; --r) StripeRow(r);
+  for (int r = bill_.sheet.Rows() - 1; r >= 2; --r) StripeRow(r);
 }
 
 void BillGrid::AppendSourceRow(const std::vector<std::string>& cells,
                                const std::vector<int32_t>& ids) {
-  const int serial = sheet.Rows() - (session_.TwoHeaderRows() ? 1 : 0);
+  const int serial = bill_.sheet.Rows() - (session_.TwoHeaderRows() ? 1 : 0);
   std::vector<std::string> row{" ", std::to_string(serial)};
-  for (int c = 2; c < sheet.Cols(); ++c)
+  for (int c = 2; c < bill_.sheet.Cols(); ++c)
     row.push_back(c - 2 < static_cast<int>(cells.size()) ? cells[c - 2] : std::string());
-  sheet.AppendRow(std::move(row));
+  bill_.sheet.AppendRow(std::move(row));
   for (size_t k = 0; k < ids.size(); ++k) SetLookupId(0, static_cast<int>(k) + 2, ids[k], 2);
 }
 
 void BillGrid::FinishBody() {
-  sheet.AppendRow({});
-  SetTotalCaption(sheet.Rows() - 1);
+  bill_.sheet.AppendRow({});
+  SetTotalCaption(bill_.sheet.Rows() - 1);
   RefreshTotalsAndAmounts();
 }
 

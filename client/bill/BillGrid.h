@@ -1,8 +1,8 @@
 #pragma once
 // The bill window's body grid: built from the bill type's body definition (its columns, their
-// formulas and lookup columns, the widths saved for the account set), the texts with the ids
-// behind looked-up cells, the current cell, the computed columns and the total row, and the
-// blanks odd rows carry. Each window has its own; nothing of it is shared between windows.
+// formulas and lookup columns, the widths saved for the account set), the current cell, the
+// computed columns and the total row, and the blanks odd rows carry, worked on the texts and
+// lookup ids of the bill state. Each window has its own; nothing of it is shared between windows.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,17 +16,12 @@
 
 namespace koval::client {
 
-class BillCellEntry;
-class BillDiscounts;
-class BillTemplates;
-
 class BillGrid {
  public:
-  BillGrid(BillState& bill, BillServer& server, BillSession& session, BillCellEntry& cellEntry,
-           BillDiscounts& discounts, BillTemplates& templates);
+  BillGrid(BillState& bill, BillServer& server, BillSession& session);
 
   // The grid made again from the body definition: header rows, one total row, no current cell;
-  // the open editor and the template choice forgotten.
+  // the template choice forgotten (the window closes the open editor first).
   void Build();
 
   // --- The current cell ---
@@ -103,13 +98,8 @@ class BillGrid {
   void StripeRow(int row);
   void StripeRows();
 
-  std::string Cell(int row, int col) const { return sheet.Text(row, col); }
-  void SetCell(int row, int col, const std::string& text) { sheet.SetText(row, col, text); }
-
-  // The texts, and the ids behind the looked-up cells, as every part of the window reads and
-  // writes them.
-  BillSheet sheet;
-  LookupIdCache lookupIds;
+  std::string Cell(int row, int col) const { return bill_.sheet.Text(row, col); }
+  void SetCell(int row, int col, const std::string& text) { bill_.sheet.SetText(row, col, text); }
 
  private:
   FormulaGrid Formula();
@@ -117,9 +107,6 @@ class BillGrid {
   BillState& bill_;
   BillServer& server_;
   BillSession& session_;
-  BillCellEntry& cellEntry_;
-  BillDiscounts& discounts_;
-  BillTemplates& templates_;
   std::vector<BillColumn> columns_;
   BillFormulas formulas_;
   bool hasDiscountColumn_ = false;

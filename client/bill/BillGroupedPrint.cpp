@@ -106,7 +106,7 @@ BillPrintJob BillGroupedPrint::Job(int preview) const {
   job.title = bill_.type.name;
   std::vector<int> alignCodes;
   for (const BillColumn& column : grid_.Columns()) alignCodes.push_back(column.align);
-  job.texts = MakeGroupedPrintTexts(grid_.sheet, session_.TwoHeaderRows(), alignCodes,
+  job.texts = MakeGroupedPrintTexts(bill_.sheet, session_.TwoHeaderRows(), alignCodes,
                                     head_.ShownTexts(bill_));
   job.preview = preview;
   job.ztId = session_.ZtId();
@@ -127,7 +127,7 @@ void BillGroupedPrint::Print(int preview) {
     Prompt("您没有操作此功能的权限!", ui::MessageIcon::Warning);
     return;
   }
-  if (grid_.sheet.Rows() < 3) {
+  if (bill_.sheet.Rows() < 3) {
     Prompt("没有打印数据!", ui::MessageIcon::Warning);
     return;
   }

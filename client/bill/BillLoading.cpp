@@ -4,18 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/bill/BillAudit.h"
 #include "client/bill/BillCellEntry.h"
-#include "client/bill/BillDiscounts.h"
-#include "client/bill/BillFinanceHandOff.h"
 #include "client/bill/BillGrid.h"
 #include "client/bill/BillHead.h"
-#include "client/bill/BillNavigation.h"
-#include "client/bill/BillOrderLinks.h"
-#include "client/bill/BillRows.h"
-#include "client/bill/BillSaving.h"
-#include "client/bill/BillTemplates.h"
-#include "client/bill/BillTransfers.h"
 #include "client/bill/OrderQuantities.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ShownTexts.h"
@@ -38,30 +29,17 @@ struct StoredBill {
 }  // namespace
 
 BillLoading::BillLoading(BillState& bill, BillServer& server, BillSession& session,
-                         BillRules& rules, BillGrid& grid, BillHead& head, BillCellEntry& cellEntry,
-                         BillNavigation& navigation, BillSaving& saving, BillRows& rows,
-                         BillAudit& audit, BillOrderLinks& orderLinks, BillTransfers& transfers,
-                         BillFinanceHandOff& financeHandOff, BillTemplates& templates,
-                         BillDiscounts& discounts)
+                         BillRules& rules, BillGrid& grid, BillHead& head, BillCellEntry& cellEntry)
     : bill_(bill),
       server_(server),
       session_(session),
       rules_(rules),
       grid_(grid),
       head_(head),
-      cellEntry_(cellEntry),
-      navigation_(navigation),
-      saving_(saving),
-      rows_(rows),
-      audit_(audit),
-      orderLinks_(orderLinks),
-      transfers_(transfers),
-      financeHandOff_(financeHandOff),
-      templates_(templates),
-      discounts_(discounts) {}
+      cellEntry_(cellEntry) {}
 
 bool BillLoading::Load(int32_t billid) {
-  BillSourceLinks& links = transfers_.links;
+  BillSourceLinks& links = bill_.links;
   auto bills = server_.Open<IBillTable>(kBillTable);
   if (!bills) return false;
   // Every answer first: a failed call leaves the bill on screen as it was. The change version
@@ -104,14 +82,14 @@ bool BillLoading::Load(int32_t billid) {
   ForgetSources();
   bill_.isNew = 0;
   bill_.changeStamp = *stamp;
-  discounts_.rate = 100;
+  bill_.discountRate = 100;
   bill_.controls.number = std::to_string(billid);
   bill_.marks = BillMarks{};
   cellEntry_.HideEditors();
-  grid_.sheet.SetRows(grid_.FirstDataRow());
-  grid_.lookupIds.Clear();
+  bill_.sheet.SetRows(grid_.FirstDataRow());
+  bill_.lookupIds.Clear();
   head_.Clear();
-  transfers_.imported = 0;
+  bill_.imported = 0;
   if (!stored.body) return true;
   if (stored.body->Rows() <= 0) {
     if (bill_.controls.number == "1") bill_.controls.number.clear();
@@ -120,18 +98,18 @@ bool BillLoading::Load(int32_t billid) {
   head_.EnableEditing();
 
   const PackedGrid& rows = *stored.body;
-  const int cols = grid_.sheet.Cols();
+  const int cols = bill_.sheet.Cols();
   const int numberOffset = session_.TwoHeaderRows() ? 1 : 0;
   for (int r = 0; r < rows.Rows(); ++r) {
     // Cell by cell: no stored text can shift the columns.
-    std::vector<std::string> cells{" ", std::to_string(grid_.sheet.Rows() - numberOffset)};
+    std::vector<std::string> cells{" ", std::to_string(bill_.sheet.Rows() - numberOffset)};
     for (int c = 2; c < cols; ++c) cells.push_back(rows.CellString(r, c));
-    grid_.sheet.AppendRow(std::move(cells));
+    bill_.sheet.AppendRow(std::move(cells));
     for (int extra = cols, slot = 1; extra < rows.Columns(); ++extra, ++slot)
       grid_.SetLookupId(0, slot + 1, text::LeadingInt(rows.Cell(r, extra)), 0);
   }
-  grid_.sheet.AppendRow({});
-  grid_.SetTotalCaption(grid_.sheet.Rows() - 1);
+  bill_.sheet.AppendRow({});
+  grid_.SetTotalCaption(bill_.sheet.Rows() - 1);
   grid_.RefreshTotalsAndAmounts();
   head_.ForgetIds();
 
@@ -147,8 +125,8 @@ bool BillLoading::Load(int32_t billid) {
     }
     bill_.controls.recorder = cell(4);
     if (cell(4) != session_.UserName()) head_.DisableEditing();
-    audit_.audited = text::LeadingInt(cell(5));
-    if (audit_.audited != 0) {
+    bill_.audited = text::LeadingInt(cell(5));
+    if (bill_.audited != 0) {
       head_.DisableEditing();
       bill_.marks.audited = true;
     }
@@ -163,11 +141,11 @@ bool BillLoading::Load(int32_t billid) {
     }
     if (links.bill >= 1)
       bill_.marks.source = SourceNote(bill_.type.name, links.several != 0, links.bill);
-    orderLinks_.orderState = text::LeadingInt(cell(8));
-    if (orderLinks_.orderState >= 1) head_.DisableEditing();
-    bill_.marks.stopped = orderLinks_.orderState == 3;
-    financeHandOff_.voucher = text::LeadingInt(cell(9));
-    bill_.marks.carried = std::abs(financeHandOff_.voucher) >= 1;
+    bill_.orderState = text::LeadingInt(cell(8));
+    if (bill_.orderState >= 1) head_.DisableEditing();
+    bill_.marks.stopped = bill_.orderState == 3;
+    bill_.voucher = text::LeadingInt(cell(9));
+    bill_.marks.carried = std::abs(bill_.voucher) >= 1;
     // The ids follow the eight text places; an answer that carries only the bill type's own
     // head fields has them right after its texts.
     const int heads = static_cast<int>(head_.Fields().size());
@@ -188,19 +166,19 @@ bool BillLoading::Load(int32_t billid) {
     bill_.controls.dateEnabled = false;
   }
   if (stored.printed == 1) bill_.marks.printed = "此单据已打印";
-  if (financeHandOff_.voucher > 0) bill_.marks.voucher = "已转入财务凭证";
-  rows_.rowBills.clear();
-  rows_.rowNumbers.clear();
+  if (bill_.voucher > 0) bill_.marks.voucher = "已转入财务凭证";
+  bill_.rowBills.clear();
+  bill_.rowNumbers.clear();
   if (stored.links) {
     for (int r = 0; r < stored.links->Rows(); ++r) {
-      rows_.rowBills.push_back(stored.links->CellString(r, 0));
-      rows_.rowNumbers.push_back(stored.links->CellString(r, 1));
+      bill_.rowBills.push_back(stored.links->CellString(r, 0));
+      bill_.rowNumbers.push_back(stored.links->CellString(r, 1));
       links.date = stored.links->CellString(r, 2);
     }
     std::string first;
-    for (const std::string& entry : rows_.rowBills)
+    for (const std::string& entry : bill_.rowBills)
       if (first.empty() && entry != "0") first = entry;
-    for (const std::string& entry : rows_.rowBills)
+    for (const std::string& entry : bill_.rowBills)
       if (!first.empty() && entry != "0" && entry != first) links.byLines = links.savedByLines = 1;
   }
   if (session_.TwoHeaderRows()) grid_.StripeRows();
@@ -210,35 +188,45 @@ bool BillLoading::Load(int32_t billid) {
 
 // --- A new bill ---
 
+std::optional<int32_t> BillLoading::NextNumber() {
+  auto bills = server_.Open<IBillTable>(kBillTable);
+  if (!bills) return std::nullopt;
+  return server_.AskInt(bills, [&](IBillTable& b) { return b.billid(bill_.type.tableId); });
+}
+
 int BillLoading::TakeNextNumber() {
-  auto next = navigation_.NextNumber();
+  auto next = NextNumber();
   if (!next) return 0;
   bill_.controls.number = BillNumberText(*next);
   return 1;
 }
 
-void BillLoading::New() {
+BillLoading::NewStart BillLoading::StartNew() {
   if (!rules_.FineRightCheck(rules_.Rights().create)) {
     Prompt("您没有操作此功能的权限!", ui::MessageIcon::Warning);
-    return;
+    return NewStart::kStop;
   }
-  discounts_.rate = 100;
+  bill_.discountRate = 100;
   cellEntry_.HideEditors();
   const int32_t state = session_.EditState();
-  if (audit_.audited != 1 && state != 0) {
+  if (bill_.audited != 1 && state != 0) {
     const char* question = state == 1 ? "您正在增加单据,是否保存?" : "您正在修改单据,是否保存?";
     const ui::MessageResult answer =
         Prompt(question, ui::MessageIcon::Question, ui::MessageButtons::YesNoCancel);
-    if (answer == ui::MessageResult::Cancel) return;
-    if (answer == ui::MessageResult::Yes && !saving_.Save()) return;
+    if (answer == ui::MessageResult::Cancel) return NewStart::kStop;
+    if (answer == ui::MessageResult::Yes) return NewStart::kSaveFirst;
   }
+  return NewStart::kShow;
+}
+
+bool BillLoading::ShowNew() {
   bill_.marks = BillMarks{};
-  const bool wasAudited = audit_.audited != 0;
+  const bool wasAudited = bill_.audited != 0;
   grid_.LoadFormulas();
   ForgetSources();
-  rows_.rowBills.clear();
-  rows_.rowNumbers.clear();
-  grid_.lookupIds.Clear();
+  bill_.rowBills.clear();
+  bill_.rowNumbers.clear();
+  bill_.lookupIds.Clear();
   head_.Clear();
   if (wasAudited) {
     bill_.controls.recorder.clear();
@@ -247,24 +235,23 @@ void BillLoading::New() {
   grid_.ResetToTotalRow();
   bill_.isNew = 1;
   bill_.changeStamp = -1;
-  if (TakeNextNumber()) {
+  const bool numbered = TakeNextNumber() != 0;
+  if (numbered) {
     bill_.controls.recorder = session_.UserName();
     const QDate login = DateOfText(session_.LoginDate());
     bill_.date = login.isValid() ? login : QDate::currentDate();
     session_.SetEditState(1);
-    rows_.Add();
   }
   head_.EnableEditing();
   bill_.controls.dateEnabled = true;
+  return numbered;
 }
 
 void BillLoading::ForgetSources() {
-  audit_.Forget();
-  orderLinks_.Forget();
-  transfers_.Forget();
-  financeHandOff_.Forget();
-  templates_.BillLoaded();
-  discounts_.Forget();
+  bill_.ForgetStamps();
+  bill_.links = BillSourceLinks{};
+  bill_.templateChoice.BillLoaded();
+  bill_.undiscounted.clear();
 }
 
 bool BillLoading::StillAsRead() {

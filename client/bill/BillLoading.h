@@ -5,40 +5,37 @@
 // recorded as the session's operator. A bill is shown only once every answer it needs is in
 // hand: a failed call leaves the screen as it was.
 #include <cstdint>
+#include <optional>
 
 #include "client/bill/BillRules.h"
 #include "client/bill/BillSession.h"
 
 namespace koval::client {
 
-class BillAudit;
 class BillCellEntry;
-class BillDiscounts;
-class BillFinanceHandOff;
 class BillGrid;
 class BillHead;
-class BillNavigation;
-class BillOrderLinks;
-class BillRows;
-class BillSaving;
-class BillTemplates;
-class BillTransfers;
 
 class BillLoading {
  public:
   BillLoading(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-              BillGrid& grid, BillHead& head, BillCellEntry& cellEntry, BillNavigation& navigation,
-              BillSaving& saving, BillRows& rows, BillAudit& audit, BillOrderLinks& orderLinks,
-              BillTransfers& transfers, BillFinanceHandOff& financeHandOff,
-              BillTemplates& templates, BillDiscounts& discounts);
+              BillGrid& grid, BillHead& head, BillCellEntry& cellEntry);
 
   // False when a call failed: the bill on screen then stays as it was.
   bool Load(int32_t billid);
-  // 新建: a pending change offered for saving first.
-  void New();
+  // 新建, in two steps with the window's save between them: StartNew checks the right and offers
+  // a pending change for saving (kSaveFirst: the window saves it and goes on only once it was
+  // stored); ShowNew shows the new bill, true when it took a number (the window then adds its
+  // first row).
+  enum class NewStart { kStop, kSaveFirst, kShow };
+  NewStart StartNew();
+  bool ShowNew();
   // The next bill number into the number field; 0 when it could not be asked.
   int TakeNextNumber();
-  // The source links, stamps and discounts of the bill on screen forgotten, each by its owner.
+  // The number a new bill of the type takes; nothing when it could not be asked (the operator
+  // was told).
+  std::optional<int32_t> NextNumber();
+  // The source links, stamps, template count and discounts of the bill on screen forgotten.
   void ForgetSources();
   // Whether the stored bill on screen is still as it was read (neither changed nor deleted since):
   // asked before the operator is asked to confirm a save or a deletion. When not, the server
@@ -56,15 +53,6 @@ class BillLoading {
   BillGrid& grid_;
   BillHead& head_;
   BillCellEntry& cellEntry_;
-  BillNavigation& navigation_;
-  BillSaving& saving_;
-  BillRows& rows_;
-  BillAudit& audit_;
-  BillOrderLinks& orderLinks_;
-  BillTransfers& transfers_;
-  BillFinanceHandOff& financeHandOff_;
-  BillTemplates& templates_;
-  BillDiscounts& discounts_;
 };
 
 }  // namespace koval::client

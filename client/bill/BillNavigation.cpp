@@ -19,12 +19,6 @@ BillNavigation::BillNavigation(BillState& bill, BillServer& server, BillSession&
       grid_(grid),
       cellEntry_(cellEntry) {}
 
-std::optional<int32_t> BillNavigation::NextNumber() {
-  auto bills = server_.Open<IBillTable>(kBillTable);
-  if (!bills) return std::nullopt;
-  return server_.AskInt(bills, [&](IBillTable& b) { return b.billid(bill_.type.tableId); });
-}
-
 void BillNavigation::First() {
   bill_.controls.previousEnabled = false;
   loading_.Load(1);
@@ -52,7 +46,7 @@ void BillNavigation::Next() {
     const int32_t n = bill_.NumberShown();
     bill_.controls.search.clear();
     if (n <= 0) return;
-    auto next = NextNumber();
+    auto next = loading_.NextNumber();
     if (!next) return;
     const int32_t last = *next - 1;
     if (last <= n) return;
@@ -65,14 +59,14 @@ void BillNavigation::Next() {
 }
 
 int BillNavigation::HasMoreAfterNext() {
-  auto next = NextNumber();
+  auto next = loading_.NextNumber();
   if (!next) return 0;
   return bill_.NumberShown() == *next - 2 ? 0 : 1;
 }
 
 void BillNavigation::Last() {
   bill_.controls.search.clear();
-  auto next = NextNumber();
+  auto next = loading_.NextNumber();
   if (!next) return;
   if (*next - 1 <= 0) return;
   loading_.Load(*next - 1);

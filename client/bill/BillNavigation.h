@@ -28,9 +28,6 @@ class BillNavigation {
   int HasMoreAfterNext();
   // The bill numbered as the search box says.
   void Search();
-  // The number a new bill of the type takes; nothing when it could not be asked (the operator
-  // was told).
-  std::optional<int32_t> NextNumber();
 
  private:
   BillState& bill_;

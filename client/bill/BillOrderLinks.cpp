@@ -2,47 +2,25 @@
 
 #include "client/bill/BillAudit.h"
 #include "client/bill/BillCellEntry.h"
-#include "client/bill/BillGrid.h"
 #include "client/bill/BillHead.h"
 #include "client/bill/BillRows.h"
+#include "client/widgets/Prompt.h"
 #include "server/bills/IBillTable.h"
 #include "server/bills/ICreateDD.h"
 
 namespace koval::client {
 
 BillOrderLinks::BillOrderLinks(BillState& bill, BillServer& server, BillSession& session,
-                               BillRules& rules, BillGrid& grid, BillHead& head,
-                               BillCellEntry& cellEntry, BillAudit& audit, BillRows& rows)
+                               BillRules& rules, BillHead& head, BillCellEntry& cellEntry,
+                               BillAudit& audit, BillRows& rows)
     : bill_(bill),
       server_(server),
       session_(session),
       rules_(rules),
-      grid_(grid),
       head_(head),
       cellEntry_(cellEntry),
       audit_(audit),
       rows_(rows) {}
-
-bool BillOrderLinks::RefusedForOrderState(const std::string& action) const {
-  const char* format = orderState == 1   ? "此单据已经进行了结转，不能"
-                       : orderState == 2 ? "此单据已经结转完毕，不能"
-                       : orderState == 3 ? "此单据已经停用，不能"
-                                         : nullptr;
-  if (!format) return false;
-  Refuse(format + action + "!");
-  return true;
-}
-
-bool BillOrderLinks::RefreshOrderState() {
-  auto orders = server_.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
-  if (!orders) return false;
-  auto state = server_.AskInt(orders, [&](ICreateDD& o) {
-    return o.CheckDDDelete(bill_.type.tableId, bill_.NumberShown());
-  });
-  if (!state) return false;
-  if (*state > 0) orderState = *state;
-  return true;
-}
 
 void BillOrderLinks::DeleteBill() {
   if (!rules_.Modifiable()) {
@@ -52,19 +30,19 @@ void BillOrderLinks::DeleteBill() {
   if (session_.EditState() == 1) return;
   cellEntry_.HideEditors();
   audit_.Refresh();
-  if (audit_.audited) {
+  if (bill_.audited) {
     Refuse("此单据已经审核,不能删除!");
     return;
   }
   // The stored flag: another workstation may have confirmed the bill since it was loaded.
   if (!RefreshConfirmed()) return;
-  if (confirmed) {
+  if (bill_.confirmed) {
     Refuse("此单据已分配,不能删除!");
     return;
   }
   const std::string recorder = bill_.controls.recorder;
-  if (!RefreshOrderState()) return;
-  if (RefusedForOrderState("删除")) return;
+  if (!rules_.RefreshOrderState()) return;
+  if (rules_.RefusedForOrderState("删除")) return;
   if (bill_.controls.number.empty()) {
     Refuse("请新建单据!");
     return;
@@ -73,7 +51,7 @@ void BillOrderLinks::DeleteBill() {
     Refuse("录入人与当前用户不相同!不能删除! ");
     return;
   }
-  if (grid_.sheet.Rows() <= 2) return;
+  if (bill_.sheet.Rows() <= 2) return;
   rows_.RemoveStoredBillAsked("您真的要删除此单据吗?");
 }
 
@@ -83,8 +61,8 @@ bool BillOrderLinks::RefreshConfirmed() {
   auto stored = server_.AskInt(
       bills, [&](IBillTable& b) { return b.DDStop(bill_.type.tableId, bill_.NumberShown(), 2); });
   if (!stored) return false;
-  confirmed = *stored == 1 ? 1 : 0;
-  bill_.marks.allocated = confirmed == 1;
+  bill_.confirmed = *stored == 1 ? 1 : 0;
+  bill_.marks.allocated = bill_.confirmed == 1;
   return true;
 }
 
@@ -103,7 +81,7 @@ void BillOrderLinks::Confirm() {
   audit_.Refresh();
   auto bills = server_.Open<IBillTable>(kBillTable);
   if (!bills) return;
-  const int32_t next = confirmed ? 0 : 1;
+  const int32_t next = bill_.confirmed ? 0 : 1;
   // A change of the bill, made on what the window read: refused, and told, when another
   // workstation changed it since; the window's next change goes on from the version it leaves.
   const std::optional<int32_t> version = server_.AskInt(bills, [&](IBillTable& b) {
@@ -111,7 +89,7 @@ void BillOrderLinks::Confirm() {
   });
   if (!version) return;
   bill_.changeStamp = *version;
-  confirmed = next;
+  bill_.confirmed = next;
   bill_.marks.allocated = next == 1;
   if (next) {
     bill_.controls.dateEnabled = false;
@@ -121,7 +99,7 @@ void BillOrderLinks::Confirm() {
     return;
   }
   // An audited bill stays locked.
-  if (!audit_.audited) {
+  if (!bill_.audited) {
     bill_.controls.dateEnabled = true;
     head_.EnableEditing();
   }
@@ -149,23 +127,23 @@ void BillOrderLinks::StopOrder() {
     return o.CheckDDDelete(bill_.type.tableId, bill_.NumberShown());
   });
   if (!state) return;
-  orderState = *state;
-  if (orderState == 0) {
+  bill_.orderState = *state;
+  if (bill_.orderState == 0) {
     Refuse("此张单据还没有使用,直接删除即可,不需要停用!");
     return;
   }
-  if (orderState == 2) {
+  if (bill_.orderState == 2) {
     Refuse("此张单据已经结转完毕,不需要停用!");
     return;
   }
-  const int32_t next = orderState == 1 ? 3 : 1;
+  const int32_t next = bill_.orderState == 1 ? 3 : 1;
   // A change of the order, as a confirmation is.
   const std::optional<int32_t> version = server_.AskInt(orders, [&](ICreateDD& o) {
     return o.AlterDDStamped(bill_.type.tableId, bill_.NumberShown(), next, bill_.changeStamp);
   });
   if (!version) return;
   bill_.changeStamp = *version;
-  orderState = next;
+  bill_.orderState = next;
   bill_.marks.stopped = next == 3;
   if (next == 3) {
     head_.DisableEditing();

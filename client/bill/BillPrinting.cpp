@@ -68,7 +68,7 @@ void BillPrinting::Print(int preview) {
     Refuse("您正在对物料组成进行改动,只有保存后才能打印!");
     return;
   }
-  if (grid_.sheet.Rows() < 3) {
+  if (bill_.sheet.Rows() < 3) {
     Refuse("没有打印数据!");
     return;
   }
@@ -107,7 +107,7 @@ void BillPrinting::Print(int preview) {
   }
   std::vector<int> alignCodes;
   for (const BillColumn& column : grid_.Columns()) alignCodes.push_back(column.align);
-  job.texts = MakePrintTexts(grid_.sheet, session_.TwoHeaderRows(), alignCodes,
+  job.texts = MakePrintTexts(bill_.sheet, session_.TwoHeaderRows(), alignCodes,
                              head_.ShownTexts(bill_), *daily);
   waiting.End();
 
@@ -142,7 +142,7 @@ bool BillPrinting::ExportTo(const std::string& path) {
   const std::string number = bill_.controls.number;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) {
-    out << text::Utf8ToGbk(MakeExportText(grid_.sheet, bill_.type.name, head_.ShownTexts(bill_)));
+    out << text::Utf8ToGbk(MakeExportText(bill_.sheet, bill_.type.name, head_.ShownTexts(bill_)));
     out.close();
   }
   // A file that could not be made, written or closed is reported, never taken for an export.

@@ -4,13 +4,9 @@
 
 #include "client/bill/BillAudit.h"
 #include "client/bill/BillCellEntry.h"
-#include "client/bill/BillDiscounts.h"
 #include "client/bill/BillGrid.h"
 #include "client/bill/BillHead.h"
 #include "client/bill/BillLoading.h"
-#include "client/bill/BillOrderLinks.h"
-#include "client/bill/BillTemplates.h"
-#include "client/bill/BillTransfers.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/WaitingProgram.h"
 #include "platform/text/Trim.h"
@@ -20,8 +16,7 @@ namespace koval::client {
 
 BillRows::BillRows(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
                    BillGrid& grid, BillHead& head, BillCellEntry& cellEntry, BillAudit& audit,
-                   BillOrderLinks& orderLinks, BillTransfers& transfers, BillTemplates& templates,
-                   BillDiscounts& discounts, BillLoading& loading)
+                   BillLoading& loading)
     : bill_(bill),
       server_(server),
       session_(session),
@@ -30,10 +25,6 @@ BillRows::BillRows(BillState& bill, BillServer& server, BillSession& session, Bi
       head_(head),
       cellEntry_(cellEntry),
       audit_(audit),
-      orderLinks_(orderLinks),
-      transfers_(transfers),
-      templates_(templates),
-      discounts_(discounts),
       loading_(loading) {}
 
 bool BillRows::CommandRefused(bool adding) {
@@ -45,20 +36,20 @@ bool BillRows::CommandRefused(bool adding) {
   if (!cellEntry_.CommitOpenEditor()) return true;
   cellEntry_.HideEditors();
   const std::string what = adding ? "增加记录!" : "插入记录!";
-  if (transfers_.links.several == 1 && transfers_.links.byLines == 0) {
+  if (bill_.links.several == 1 && bill_.links.byLines == 0) {
     Refuse(adding ? "一次引入多张单据不能增加!" : "一次引入多张单据不能插入!");
     return true;
   }
   audit_.Refresh();
-  if (audit_.audited == 1) {
+  if (bill_.audited == 1) {
     Refuse("此单据已经审核,不能" + what);
     return true;
   }
-  if (orderLinks_.confirmed == 1) {
+  if (bill_.confirmed == 1) {
     Refuse("此单据已分配,不能" + what);
     return true;
   }
-  switch (orderLinks_.orderState) {
+  switch (bill_.orderState) {
     case 1:
       Refuse("此单据已经进行了结转，不能" + what);
       return true;
@@ -95,63 +86,61 @@ void BillRows::Insert() {
   if (CommandRefused(false)) return;
   // Above the first data row when no data row is current.
   const int current = std::max(grid_.Row(), grid_.FirstDataRow());
-  grid_.sheet.AppendRow({});
-  const int last = grid_.sheet.Rows() - 1;
+  bill_.sheet.AppendRow({});
+  const int last = bill_.sheet.Rows() - 1;
   grid_.SetCell(last - 1, 1, grid_.DataRowNumber());
   for (int r = last; r > current; --r)
-    for (int c = 2; c < grid_.sheet.Cols(); ++c) grid_.SetCell(r, c, grid_.Cell(r - 1, c));
+    for (int c = 2; c < bill_.sheet.Cols(); ++c) grid_.SetCell(r, c, grid_.Cell(r - 1, c));
   grid_.SetCell(last, 1, "");
   InsertLookupRow(current);
-  for (int c = 2; c < grid_.sheet.Cols(); ++c) grid_.SetCell(current, c, "");
+  for (int c = 2; c < bill_.sheet.Cols(); ++c) grid_.SetCell(current, c, "");
   if (const BillColumn* first = grid_.ColumnOf(2); first && first->total)
     grid_.SetCell(last, 1, "合 计");
   rules_.MarkChanged();
 }
 
 int BillRows::InsertLookupRow(int row) {
-  grid_.lookupIds.InsertRow(row);
+  bill_.lookupIds.InsertRow(row);
   const int index = row - grid_.FirstDataRow();
   if (index < 0) return 1;
-  while (static_cast<int>(rowBills.size()) < index + 1) rowBills.push_back("0");
-  while (static_cast<int>(rowNumbers.size()) < index + 1) rowNumbers.push_back("0");
-  rowBills.insert(rowBills.begin() + index, "0");
-  rowNumbers.insert(rowNumbers.begin() + index, "0");
-  discounts_.RowInserted(index);
-  templates_.RowInserted(index);
+  while (static_cast<int>(bill_.rowBills.size()) < index + 1) bill_.rowBills.push_back("0");
+  while (static_cast<int>(bill_.rowNumbers.size()) < index + 1) bill_.rowNumbers.push_back("0");
+  bill_.rowBills.insert(bill_.rowBills.begin() + index, "0");
+  bill_.rowNumbers.insert(bill_.rowNumbers.begin() + index, "0");
+  bill_.RowInserted(index);
   return 1;
 }
 
 void BillRows::RemoveRowLists(int row) {
-  grid_.lookupIds.RemoveRow(row, grid_.Row());
+  bill_.lookupIds.RemoveRow(row, grid_.Row());
   const int index = row - grid_.FirstDataRow();
   const int padded = std::max(index + 1, grid_.Row() - (session_.TwoHeaderRows() ? 1 : 0));
-  for (auto* list : {&rowBills, &rowNumbers}) {
+  for (auto* list : {&bill_.rowBills, &bill_.rowNumbers}) {
     if (index < 0) break;
     while (static_cast<int>(list->size()) < padded) list->push_back("");
     list->erase(list->begin() + index);
   }
-  discounts_.RowRemoved(index);
-  templates_.RowRemoved(index);
+  bill_.RowRemoved(index);
 }
 
 bool BillRows::Untouched(int row) const {
   BillGrid& grid = grid_;
   const int index = row - grid.FirstDataRow();
-  if (index >= 0 && index < static_cast<int>(rowBills.size()) &&
-      text::LeadingInt(rowBills[index]) > 0)
+  if (index >= 0 && index < static_cast<int>(bill_.rowBills.size()) &&
+      text::LeadingInt(bill_.rowBills[index]) > 0)
     return false;
-  for (int c = 2; c < grid.sheet.Cols(); ++c) {
+  for (int c = 2; c < bill_.sheet.Cols(); ++c) {
     const BillColumn* column = grid.ColumnOf(c);
     if (column && column->discount) continue;
-    if (!text::Trim(grid.sheet.Text(row, c)).empty()) return false;
-    if (column && column->IsLookup() && grid.lookupIds.IdAt(c, row) > 0) return false;
+    if (!text::Trim(bill_.sheet.Text(row, c)).empty()) return false;
+    if (column && column->IsLookup() && bill_.lookupIds.IdAt(c, row) > 0) return false;
   }
   return true;
 }
 
 bool BillRows::AllRowsUntouched() const {
   const BillGrid& grid = grid_;
-  for (int r = grid.FirstDataRow(); r <= grid.sheet.Rows() - 2; ++r)
+  for (int r = grid.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r)
     if (!Untouched(r)) return false;
   return true;
 }
@@ -159,28 +148,28 @@ bool BillRows::AllRowsUntouched() const {
 void BillRows::DropUntouchedRows() {
   BillGrid& grid = grid_;
   bool dropped = false;
-  for (int r = grid.sheet.Rows() - 2; r >= grid.FirstDataRow(); --r) {
+  for (int r = bill_.sheet.Rows() - 2; r >= grid.FirstDataRow(); --r) {
     if (!Untouched(r)) continue;
     RemoveRowLists(r);
-    grid_.sheet.RemoveRow(r);
-    for (int below = r; below <= grid.sheet.Rows() - 2; ++below)
+    bill_.sheet.RemoveRow(r);
+    for (int below = r; below <= bill_.sheet.Rows() - 2; ++below)
       grid_.SetCell(below, 1, std::to_string(text::LeadingInt(grid_.Cell(below, 1)) - 1));
     dropped = true;
   }
   if (!dropped) return;
   grid_.RefreshTotalsAndAmounts();
-  if (grid_.Row() >= grid.sheet.Rows() - 1) grid_.SetPosition(0, grid_.Col());
+  if (grid_.Row() >= bill_.sheet.Rows() - 1) grid_.SetPosition(0, grid_.Col());
 }
 
 int BillRows::RemoveLookupRow(int row) {
-  BillSourceLinks& links = transfers_.links;
+  BillSourceLinks& links = bill_.links;
   if (row < 1) return 0;
   RemoveRowLists(row);
   // The source list follows the rows that are left; rows entered by hand name no source.
   links.bills.clear();
   std::string lastTaken;
   int taken = 0;
-  for (const std::string& entry : rowBills) {
+  for (const std::string& entry : bill_.rowBills) {
     if (entry.empty() || entry == "0" || entry == lastTaken) continue;
     lastTaken = entry;
     links.bills += entry + ",";
@@ -202,22 +191,22 @@ void BillRows::Delete() {
     return;
   }
   cellEntry_.HideEditors();
-  if (transfers_.links.several == 1 && transfers_.links.byLines == 0) {
+  if (bill_.links.several == 1 && bill_.links.byLines == 0) {
     Refuse("一次引入多张单据不能删除!");
     return;
   }
   audit_.Refresh();
-  if (audit_.audited == 1) {
+  if (bill_.audited == 1) {
     Refuse("此单据已经审核,不能删除!");
     return;
   }
-  if (orderLinks_.confirmed == 1) {
+  if (bill_.confirmed == 1) {
     Refuse("此单据已分配,不能删除!");
     return;
   }
-  if (!orderLinks_.RefreshOrderState()) return;
-  if (orderLinks_.RefusedForOrderState("删除")) return;
-  if (grid_.Row() == 0 || grid_.Row() == grid_.sheet.Rows() - 1) return;
+  if (!rules_.RefreshOrderState()) return;
+  if (rules_.RefusedForOrderState("删除")) return;
+  if (grid_.Row() == 0 || grid_.Row() == bill_.sheet.Rows() - 1) return;
   if (bill_.controls.number.empty()) {
     Refuse("请新建单据!");
     return;
@@ -235,13 +224,13 @@ void BillRows::Delete() {
 
 void BillRows::DeleteOneRow() {
   const int r = std::max(grid_.Row(), grid_.FirstDataRow());
-  const int lastData = grid_.sheet.Rows() - 2;
+  const int lastData = bill_.sheet.Rows() - 2;
   const int select = r == lastData ? r - 1 : r;
   RemoveLookupRow(r);
-  grid_.sheet.RemoveRow(r);
-  grid_.SetPosition(grid_.sheet.Rows() - 2, grid_.Col());
+  bill_.sheet.RemoveRow(r);
+  grid_.SetPosition(bill_.sheet.Rows() - 2, grid_.Col());
   grid_.RefreshTotalsAndAmounts();
-  for (int row = r; row <= grid_.sheet.Rows() - 2; ++row)
+  for (int row = r; row <= bill_.sheet.Rows() - 2; ++row)
     grid_.SetCell(row, 1, std::to_string(text::LeadingInt(grid_.Cell(row, 1)) - 1));
   grid_.SetPosition(0, grid_.Col());
   cellEntry_.MoveTo(select, 0);
@@ -293,7 +282,7 @@ bool BillRows::RemoveStoredBill() {
     });
   }
   if (!deleted) return false;
-  grid_.lookupIds.Clear();
+  bill_.lookupIds.Clear();
   head_.Clear();
   ShowEmptyLockedBill();
   session_.SetEditState(0);

@@ -15,20 +15,15 @@ namespace koval::client {
 
 class BillAudit;
 class BillCellEntry;
-class BillDiscounts;
 class BillGrid;
 class BillHead;
 class BillLoading;
-class BillOrderLinks;
-class BillTemplates;
-class BillTransfers;
 
 class BillRows {
  public:
   BillRows(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
            BillGrid& grid, BillHead& head, BillCellEntry& cellEntry, BillAudit& audit,
-           BillOrderLinks& orderLinks, BillTransfers& transfers, BillTemplates& templates,
-           BillDiscounts& discounts, BillLoading& loading);
+           BillLoading& loading);
 
   // 增加, 插入 and 删除 of the current row.
   void Add();
@@ -47,10 +42,6 @@ class BillRows {
   // The same once the operator confirmed `question`, asked only when the bill on screen is still
   // as it was read.
   bool RemoveStoredBillAsked(const char* question);
-
-  // Per data row the source bill it was taken from and its line there ("0" for a row entered by
-  // hand), as the save sends them and a load reads them back.
-  std::vector<std::string> rowBills, rowNumbers;
 
  private:
   // The refusals Add and Insert share; true when refused.
@@ -73,10 +64,6 @@ class BillRows {
   BillHead& head_;
   BillCellEntry& cellEntry_;
   BillAudit& audit_;
-  BillOrderLinks& orderLinks_;
-  BillTransfers& transfers_;
-  BillTemplates& templates_;
-  BillDiscounts& discounts_;
   BillLoading& loading_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ShownTexts.h"
+#include "server/bills/ICreateDD.h"
 #include "server/period/IMonthSettle.h"
 
 namespace koval::client {
@@ -42,6 +43,27 @@ bool BillRules::RefusedForMonth(const std::string& refusal) {
   const std::optional<bool> settled = MonthSettled(bill_.date);
   if (settled && *settled) Prompt(refusal, ui::MessageIcon::Warning);
   return settled.value_or(true);
+}
+
+bool BillRules::RefusedForOrderState(const std::string& action) const {
+  const char* format = bill_.orderState == 1   ? "此单据已经进行了结转，不能"
+                       : bill_.orderState == 2 ? "此单据已经结转完毕，不能"
+                       : bill_.orderState == 3 ? "此单据已经停用，不能"
+                                               : nullptr;
+  if (!format) return false;
+  Refuse(format + action + "!");
+  return true;
+}
+
+bool BillRules::RefreshOrderState() {
+  auto orders = server_.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+  if (!orders) return false;
+  auto state = server_.AskInt(orders, [&](ICreateDD& o) {
+    return o.CheckDDDelete(bill_.type.tableId, bill_.NumberShown());
+  });
+  if (!state) return false;
+  if (*state > 0) bill_.orderState = *state;
+  return true;
 }
 
 }  // namespace koval::client

@@ -15,8 +15,7 @@ namespace koval::client {
 
 class BillRules {
  public:
-  BillRules(BillSession& session, BillServer& server, const BillRights& rights,
-            const BillState& bill)
+  BillRules(BillSession& session, BillServer& server, const BillRights& rights, BillState& bill)
       : session_(session), server_(server), rights_(rights), bill_(bill) {}
 
   bool FineRightCheck(int32_t rightId) const;
@@ -30,6 +29,11 @@ class BillRules {
   // True, after telling the operator `refusal`, when the bill's month is settled, and when that
   // could not be found out (the operator has been told why).
   bool RefusedForMonth(const std::string& refusal);
+  // True, after telling the operator, when the bill's order state forbids `action` ("删除",
+  // "引入", "再次保存").
+  bool RefusedForOrderState(const std::string& action) const;
+  // The order state as stored now; false when it could not be asked (the operator was told).
+  bool RefreshOrderState();
   // One line of the bill table's log for `action` on bill `number`.
   void WriteLog(const std::string& action, const std::string& number);
 
@@ -37,7 +41,7 @@ class BillRules {
   BillSession& session_;
   BillServer& server_;
   const BillRights& rights_;
-  const BillState& bill_;
+  BillState& bill_;
 };
 
 }  // namespace koval::client

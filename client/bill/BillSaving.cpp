@@ -8,7 +8,6 @@
 #include "client/bill/BillGrid.h"
 #include "client/bill/BillHead.h"
 #include "client/bill/BillLoading.h"
-#include "client/bill/BillOrderLinks.h"
 #include "client/bill/BillRows.h"
 #include "client/bill/BillSaveTexts.h"
 #include "client/bill/BillTransfers.h"
@@ -44,7 +43,7 @@ int CheckedHeadSlots(const std::vector<BillHeadField>& fields) {
 BillSaving::BillSaving(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
                        BillGrid& grid, BillHead& head, BillCellEntry& cellEntry,
                        BillLoading& loading, BillRows& rows, BillAudit& audit,
-                       BillOrderLinks& orderLinks, BillTransfers& transfers)
+                       BillTransfers& transfers)
     : bill_(bill),
       server_(server),
       session_(session),
@@ -55,7 +54,6 @@ BillSaving::BillSaving(BillState& bill, BillServer& server, BillSession& session
       loading_(loading),
       rows_(rows),
       audit_(audit),
-      orderLinks_(orderLinks),
       transfers_(transfers) {}
 
 std::string BillSaving::BuildHeadData() {
@@ -85,11 +83,11 @@ bool BillSaving::Save() {
   if (!cellEntry_.CommitOpenEditor()) return false;
   if (rules_.RefusedForMonth("该月已经结账,不能保存单据!")) return false;
   audit_.Refresh();
-  if (audit_.audited) {
+  if (bill_.audited) {
     Refuse("此单据已经审核,不能再次保存!");
     return false;
   }
-  if (orderLinks_.RefusedForOrderState("再次保存")) return false;
+  if (rules_.RefusedForOrderState("再次保存")) return false;
   if (bill_.controls.number.empty()) {
     Refuse("请新建单据!");
     return false;
@@ -119,7 +117,7 @@ bool BillSaving::Save() {
 }
 
 bool BillSaving::Validate() {
-  const BillSourceLinks& links = transfers_.links;
+  const BillSourceLinks& links = bill_.links;
   const std::string sourceDate(text::Trim(links.date));
   if (!sourceDate.empty()) {
     const QDate source = DateOfText(sourceDate);
@@ -173,7 +171,7 @@ bool BillSaving::Validate() {
 }
 
 bool BillSaving::Store() {
-  BillSourceLinks& links = transfers_.links;
+  BillSourceLinks& links = bill_.links;
   // The source list must fit its record field whole: a cut list would drop order links.
   if (text::Utf8ToGbk(links.bills).size() > BillSaveRecord::kDDMoreBillBytes) {
     Refuse("引入的单据太多,不能保存!");
@@ -182,22 +180,22 @@ bool BillSaving::Store() {
   auto bills = server_.Open<IBillTable>(kBillTable);
   if (!bills) return false;
 
-  record.BillID = bill_.NumberShown();
-  record.Date = DateText(bill_.date);
-  record.RecordMen = bill_.controls.recorder;
-  record.AidMen = bill_.controls.auditor;
-  record.IsNew = bill_.isNew;
-  record.DDBillID = links.bill;
-  record.DDTag = orderLinks_.orderState;
-  record.DDMoreBill = links.bills;
-  record.DDDate = links.date;
+  bill_.record.BillID = bill_.NumberShown();
+  bill_.record.Date = DateText(bill_.date);
+  bill_.record.RecordMen = bill_.controls.recorder;
+  bill_.record.AidMen = bill_.controls.auditor;
+  bill_.record.IsNew = bill_.isNew;
+  bill_.record.DDBillID = links.bill;
+  bill_.record.DDTag = bill_.orderState;
+  bill_.record.DDMoreBill = links.bills;
+  bill_.record.DDDate = links.date;
   const std::string head = BuildHeadData();
   const std::string grid =
-      BuildGridData(grid_.sheet, grid_.Columns(), grid_.lookupIds, session_.TwoHeaderRows());
+      BuildGridData(bill_.sheet, grid_.Columns(), bill_.lookupIds, session_.TwoHeaderRows());
   std::string strBillId, strNumberId;
   if (session_.ModuleOrderFlag() == 1) {
-    strBillId = BuildRowLinks(rows_.rowBills, grid_.DataRowCount());
-    strNumberId = BuildRowLinks(rows_.rowNumbers, grid_.DataRowCount());
+    strBillId = BuildRowLinks(bill_.rowBills, grid_.DataRowCount());
+    strNumberId = BuildRowLinks(bill_.rowNumbers, grid_.DataRowCount());
   }
   const bool severalAtOnce = links.several && !links.byLines;
   // The storage service stores the bill and brings the orders it takes from up to date in one
@@ -210,13 +208,13 @@ bool BillSaving::Store() {
   {
     const WaitingProgram waiting(session_.SoftPath(), "保存单据");
     answer = server_.Ask(bills, [&](IBillTable& b) {
-      return b.SaveBillDataStamped(bill_.type.tableId, record.ToVariant(), grid, head,
+      return b.SaveBillDataStamped(bill_.type.tableId, bill_.record.ToVariant(), grid, head,
                                    severalAtOnce ? "" : strBillId, severalAtOnce ? "" : strNumberId,
                                    readStamp);
     });
   }
   if (!answer) {
-    if (readStamp >= 0) loading_.OfferNewerBill(record.BillID, readStamp);
+    if (readStamp >= 0) loading_.OfferNewerBill(bill_.record.BillID, readStamp);
     return false;
   }
   const std::optional<int32_t> number = answer->isIntList() && answer->intList().size() == 2
@@ -278,11 +276,11 @@ int BillSaving::FindEmptyRequiredHeadField() {
 }
 
 int BillSaving::FindEmptyRequiredColumn() {
-  if (grid_.sheet.Cols() <= 2) return 0;
-  for (int c = 2; c < grid_.sheet.Cols(); ++c) {
+  if (bill_.sheet.Cols() <= 2) return 0;
+  for (int c = 2; c < bill_.sheet.Cols(); ++c) {
     const BillColumn* column = grid_.ColumnOf(c);
     if (!column || !column->required) continue;
-    for (int r = grid_.FirstDataRow(); r <= grid_.sheet.Rows() - 2; ++r)
+    for (int r = grid_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r)
       if (text::Trim(grid_.Cell(r, c)).empty()) return c;
   }
   return 0;
@@ -298,18 +296,18 @@ std::string BillSaving::EmptyStockWarehouse() {
     for (size_t k = 0; k < fields.size(); ++k)
       if (fields[k].fieldId == field && (k >= ids.size() || ids[k] <= 0)) return fields[k].name;
   if (!stock->warehouseInRow) return {};
-  for (int c = 2; c < grid_.sheet.Cols(); ++c) {
+  for (int c = 2; c < bill_.sheet.Cols(); ++c) {
     const BillColumn* column = grid_.ColumnOf(c);
     if (!column || column->fieldId != stock->warehouse) continue;
-    for (int r = grid_.FirstDataRow(); r <= grid_.sheet.Rows() - 2; ++r)
-      if (grid_.lookupIds.IdAt(c, r) <= 0)
+    for (int r = grid_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r)
+      if (bill_.lookupIds.IdAt(c, r) <= 0)
         return "第" + std::to_string(r - grid_.FirstDataRow() + 1) + "行的" + column->caption;
   }
   return {};
 }
 
 int BillSaving::ItemColumn() const {
-  for (int c = 2; c < grid_.sheet.Cols(); ++c)
+  for (int c = 2; c < bill_.sheet.Cols(); ++c)
     if (const BillColumn* column = grid_.ColumnOf(c);
         column && column->IsLookup() &&
         (column->derive == 2 || column->property == fieldrole::kProduct))
@@ -321,20 +319,20 @@ std::vector<int> BillSaving::RowsWithoutItem() {
   std::vector<int> rows;
   const int col = ItemColumn();
   if (col == 0) return rows;
-  for (int r = grid_.FirstDataRow(); r <= grid_.sheet.Rows() - 2; ++r)
-    if (grid_.lookupIds.IdAt(col, r) <= 0 || text::Trim(grid_.Cell(r, col)).empty())
+  for (int r = grid_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r)
+    if (bill_.lookupIds.IdAt(col, r) <= 0 || text::Trim(grid_.Cell(r, col)).empty())
       rows.push_back(r);
   return rows;
 }
 
 // Consumes the open quantities row by row; the grid row of the first row that takes more than
 // is left, 0 when none does. `takes` says whether a data row (counted from 0) draws on the order.
-static int FirstExcessRow(BillGrid& grid, OpenQuantities& open,
+static int FirstExcessRow(const BillGrid& grid, BillState& bill, OpenQuantities& open,
                           const std::function<bool(int)>& takes) {
   for (int k = 0; k < grid.DataRowCount(); ++k) {
     if (!takes(k)) continue;
     const int row = grid.FirstDataRow() + k;
-    const int32_t item = grid.lookupIds.IdAt(open.itemCol, row);
+    const int32_t item = bill.lookupIds.IdAt(open.itemCol, row);
     const double quantity = text::ShownFigure(grid.Cell(row, open.quantityCol));
     for (auto& [entryItem, left] : open.entries) {
       if (entryItem != item) continue;
@@ -348,7 +346,7 @@ static int FirstExcessRow(BillGrid& grid, OpenQuantities& open,
 }
 
 int BillSaving::CheckSeveralOrdersRemaining(int32_t orderTableId, int32_t /*orderBillId*/) {
-  std::string_view list = transfers_.links.bills;
+  std::string_view list = bill_.links.bills;
   size_t comma;
   while ((comma = list.find(',')) != std::string_view::npos) {
     const int32_t bill = text::LeadingInt(list.substr(0, comma));
@@ -361,9 +359,9 @@ int BillSaving::CheckSeveralOrdersRemaining(int32_t orderTableId, int32_t /*orde
     if (!answer) return -1;
     auto open = ReadOpenQuantities(*answer, grid_.Columns());
     if (!open) return -1;
-    const int row = FirstExcessRow(grid_, *open, [&](int k) {
-      return k < static_cast<int>(rows_.rowBills.size()) &&
-             text::LeadingInt(rows_.rowBills[k]) == bill;
+    const int row = FirstExcessRow(grid_, bill_, *open, [&](int k) {
+      return k < static_cast<int>(bill_.rowBills.size()) &&
+             text::LeadingInt(bill_.rowBills[k]) == bill;
     });
     if (row != 0) return row;
   }
@@ -383,7 +381,7 @@ int BillSaving::CheckSourceRemaining(int32_t orderBillId) {
   if (!tracked) return -1;
   if (*tracked != 1) return 0;
   bool rowsFromSources = false;
-  for (const std::string& entry : rows_.rowBills) rowsFromSources |= entry != "0";
+  for (const std::string& entry : bill_.rowBills) rowsFromSources |= entry != "0";
   return session_.ModuleOrderFlag() == 1 && rowsFromSources
              ? CheckSeveralOrdersRemaining(*d, orderBillId)
              : CheckOrderRemainingAtSave(*d, orderBillId, false);
@@ -400,7 +398,7 @@ int BillSaving::CheckOrderRemainingAtSave(int32_t orderTableId, int32_t orderBil
   if (!answer) return -1;
   auto open = ReadOpenQuantities(*answer, grid_.Columns());
   if (!open) return -1;
-  return FirstExcessRow(grid_, *open, [](int) { return true; });
+  return FirstExcessRow(grid_, bill_, *open, [](int) { return true; });
 }
 
 }  // namespace koval::client

@@ -20,7 +20,6 @@ class BillCellEntry;
 class BillGrid;
 class BillHead;
 class BillLoading;
-class BillOrderLinks;
 class BillRows;
 class BillTransfers;
 
@@ -28,8 +27,7 @@ class BillSaving {
  public:
   BillSaving(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
              BillGrid& grid, BillHead& head, BillCellEntry& cellEntry, BillLoading& loading,
-             BillRows& rows, BillAudit& audit, BillOrderLinks& orderLinks,
-             BillTransfers& transfers);
+             BillRows& rows, BillAudit& audit, BillTransfers& transfers);
 
   // 保存: true when the bill was stored; false when refused, cancelled or failed.
   bool Save();
@@ -45,9 +43,6 @@ class BillSaving {
   int ItemColumn() const;
   // The data rows (grid rows) whose item was never chosen.
   std::vector<int> RowsWithoutItem();
-
-  // The record of the last save.
-  BillSaveRecord record;
 
  private:
   bool CheckHeadRequired();
@@ -78,7 +73,6 @@ class BillSaving {
   BillLoading& loading_;
   BillRows& rows_;
   BillAudit& audit_;
-  BillOrderLinks& orderLinks_;
   BillTransfers& transfers_;
 };
 

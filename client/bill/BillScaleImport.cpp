@@ -7,7 +7,6 @@
 
 #include "client/bill/BillAudit.h"
 #include "client/bill/BillCellEntry.h"
-#include "client/bill/BillDiscounts.h"
 #include "client/bill/BillGrid.h"
 #include "client/bill/BillHead.h"
 #include "client/widgets/Prompt.h"
@@ -97,8 +96,7 @@ double Number(const std::string& text) {
 
 BillScaleImport::BillScaleImport(BillState& bill, BillServer& server, BillSession& session,
                                  BillRules& rules, BillGrid& grid, BillHead& head,
-                                 BillCellEntry& cellEntry, BillAudit& audit,
-                                 BillDiscounts& discounts)
+                                 BillCellEntry& cellEntry, BillAudit& audit)
     : bill_(bill),
       server_(server),
       session_(session),
@@ -106,8 +104,7 @@ BillScaleImport::BillScaleImport(BillState& bill, BillServer& server, BillSessio
       grid_(grid),
       head_(head),
       cellEntry_(cellEntry),
-      audit_(audit),
-      discounts_(discounts) {}
+      audit_(audit) {}
 
 std::string BillScaleImport::Folder(const std::string& kind) const {
   // The root of the scales' exchange folders is a setting of the workstation.
@@ -127,9 +124,9 @@ bool BillScaleImport::WritePriceFile() {
   const std::filesystem::path file = folder / (scalefiles::FileNameOf(slotText(2)) + "_" +
                                                scalefiles::FileNameOf(slotText(0)) + ".txp");
   std::string lines;
-  for (int r = grid_.FirstDataRow(); r < grid_.sheet.Rows() - 1; ++r) {
+  for (int r = grid_.FirstDataRow(); r < bill_.sheet.Rows() - 1; ++r) {
     const std::string id = std::to_string(
-        grid_.lookupIds.List(1).size() > static_cast<size_t>(r - 1) ? grid_.lookupIds.List(1)[r - 1]
+        bill_.lookupIds.List(1).size() > static_cast<size_t>(r - 1) ? bill_.lookupIds.List(1)[r - 1]
                                                                     : 0);
     auto cell = [&](int c) { return std::string(text::Trim(grid_.Cell(r, c))); };
     lines +=
@@ -231,13 +228,13 @@ void BillScaleImport::ImportScales() {
 void BillScaleImport::PlaceItems(const ScaleItemList& items, bool withWeight) {
   // Rows typed before the import are the operator's: they go only when the operator agrees.
   bool typed = false;
-  for (int r = grid_.FirstDataRow(); r < grid_.sheet.Rows() - 1; ++r)
+  for (int r = grid_.FirstDataRow(); r < bill_.sheet.Rows() - 1; ++r)
     typed |= !text::Trim(grid_.Cell(r, 2)).empty();
   if (typed && Prompt("导入将清除单据中已有的数据,是否继续?", ui::MessageIcon::Question,
                       ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
     return;
   cellEntry_.HideEditors();
-  grid_.lookupIds.Clear();
+  bill_.lookupIds.Clear();
   grid_.ResetToTotalRow();
   grid_.SetPosition(grid_.FirstDataRow(), 2);
 
@@ -263,21 +260,20 @@ void BillScaleImport::PlaceItems(const ScaleItemList& items, bool withWeight) {
   }
 
   const MyClass helper;
-  const int total = grid_.sheet.Rows() - 1;
+  const int total = bill_.sheet.Rows() - 1;
   auto decimals = [&](int col) {
     const BillColumn* column = grid_.ColumnOf(col);
     return column && column->decimals > 0 ? column->decimals : 2;
   };
   auto write = [&](int col, double value, int places) {
-    if (col < grid_.sheet.Cols())
-      grid_.SetCell(total, col, helper.FormatFigure(value, places));
+    if (col < bill_.sheet.Cols()) grid_.SetCell(total, col, helper.FormatFigure(value, places));
   };
   if (receipts) {
     write(6, quantity, 3);
     write(7, received, 2);
     std::string rest = helper.FormatFigure(difference, 2);
     if (rest == "0.00" || rest == "-0.00") rest.clear();
-    if (8 < grid_.sheet.Cols()) grid_.SetCell(total, 8, rest);
+    if (8 < bill_.sheet.Cols()) grid_.SetCell(total, 8, rest);
     write(9, amount, 2);
   } else {
     write(6, quantity, decimals(6));
@@ -294,7 +290,7 @@ void BillScaleImport::ImportStocktaking() {
       return;
     }
     audit_.Refresh();
-    if (audit_.audited) {
+    if (bill_.audited) {
       Refuse("此单据已经审核,不能引入!");
       return;
     }
@@ -313,7 +309,7 @@ void BillScaleImport::ImportStocktaking() {
   if (!grid) return;
 
   PrepareBodyForAppend();
-  const int cols = grid_.sheet.Cols();
+  const int cols = bill_.sheet.Cols();
   for (int r = 0; r < grid->Rows(); ++r) {
     std::vector<std::string> cells;
     for (int c = 2; c < cols; ++c) cells.push_back(grid->CellString(r, c));
@@ -332,11 +328,11 @@ void BillScaleImport::ImportStocktaking() {
 void BillScaleImport::PrepareBodyForAppend() {
   cellEntry_.HideEditors();
   if (session_.EditState() == 1) {
-    grid_.sheet.SetRows(grid_.FirstDataRow());
-    grid_.lookupIds.Clear();
-    discounts_.Forget();
+    bill_.sheet.SetRows(grid_.FirstDataRow());
+    bill_.lookupIds.Clear();
+    bill_.undiscounted.clear();
   } else {
-    grid_.sheet.SetRows(grid_.sheet.Rows() - 1);
+    bill_.sheet.SetRows(bill_.sheet.Rows() - 1);
     rules_.MarkChanged();
   }
 }

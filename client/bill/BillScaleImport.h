@@ -18,15 +18,13 @@ namespace koval::client {
 
 class BillAudit;
 class BillCellEntry;
-class BillDiscounts;
 class BillGrid;
 class BillHead;
 
 class BillScaleImport {
  public:
   BillScaleImport(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                  BillGrid& grid, BillHead& head, BillCellEntry& cellEntry, BillAudit& audit,
-                  BillDiscounts& discounts);
+                  BillGrid& grid, BillHead& head, BillCellEntry& cellEntry, BillAudit& audit);
 
   // Every scale import of the bill types that have one, chosen by the bill type.
   void ImportScales();
@@ -53,7 +51,6 @@ class BillScaleImport {
   BillHead& head_;
   BillCellEntry& cellEntry_;
   BillAudit& audit_;
-  BillDiscounts& discounts_;
 };
 
 }  // namespace koval::client

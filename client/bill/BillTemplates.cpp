@@ -3,16 +3,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "client/bill/BillAudit.h"
 #include "client/bill/BillCellEntry.h"
-#include "client/bill/BillDiscounts.h"
-#include "client/bill/BillFinanceHandOff.h"
 #include "client/bill/BillGrid.h"
 #include "client/bill/BillHead.h"
-#include "client/bill/BillOrderLinks.h"
-#include "client/bill/BillRows.h"
-#include "client/bill/BillSaving.h"
-#include "client/bill/BillTransfers.h"
 #include "client/bill/CellInput.h"
 #include "client/widgets/Prompt.h"
 #include "common/BillTemplateText.h"
@@ -27,10 +20,7 @@ namespace koval::client {
 
 BillTemplates::BillTemplates(BillState& bill, BillServer& server, BillSession& session,
                              BillRules& rules, const BillWindowHooks& hooks, BillGrid& grid,
-                             BillHead& head, BillCellEntry& cellEntry, BillTransfers& transfers,
-                             BillSaving& saving, BillRows& rows, BillAudit& audit,
-                             BillOrderLinks& orderLinks, BillFinanceHandOff& financeHandOff,
-                             BillDiscounts& discounts)
+                             BillHead& head, BillCellEntry& cellEntry)
     : bill_(bill),
       server_(server),
       session_(session),
@@ -38,17 +28,10 @@ BillTemplates::BillTemplates(BillState& bill, BillServer& server, BillSession& s
       hooks_(hooks),
       grid_(grid),
       head_(head),
-      cellEntry_(cellEntry),
-      transfers_(transfers),
-      saving_(saving),
-      rows_(rows),
-      audit_(audit),
-      orderLinks_(orderLinks),
-      financeHandOff_(financeHandOff),
-      discounts_(discounts) {}
+      cellEntry_(cellEntry) {}
 
 void BillTemplates::Select() {
-  if (transfers_.links.bill != 0 && session_.EditState() != 1) {
+  if (bill_.links.bill != 0 && session_.EditState() != 1) {
     Prompt("此单据已经引入过其他单据,不能引入模板!", ui::MessageIcon::Warning);
     return;
   }
@@ -64,33 +47,34 @@ void BillTemplates::Select() {
   if (!hooks_.chooseTemplate ||
       !hooks_.chooseTemplate(bill_.type.tableId, templateId, accumulateCol))
     return;
-  templateId_ = templateId;
-  accumulateCol_ = accumulateCol;
+  bill_.templateChoice.templateId = templateId;
+  bill_.templateChoice.accumulateCol = accumulateCol;
   bill_.controls.templateCountEnabled = true;
-  if (saved_ != 1) Apply();
+  if (bill_.templateChoice.saved != 1) Apply();
   session_.WriteOperationLog("执行增加" + bill_.type.name + "模板操作");
 }
 
 void BillTemplates::Apply() {
-  saved_ = 0;
-  ForgetBase();
+  bill_.templateChoice.saved = 0;
+  bill_.templateChoice.ForgetBase();
   EmptyBody();
 
   auto templates = server_.Open<ISaveBillMoBan>(kSaveBillMoBan);
   if (!templates) return;
-  auto answer = server_.Ask(templates, [&](ISaveBillMoBan& t) { return t.MoBanData(templateId_); });
+  auto answer = server_.Ask(
+      templates, [&](ISaveBillMoBan& t) { return t.MoBanData(bill_.templateChoice.templateId); });
   templates = {};
   if (!answer) return;
   auto grid = PackedGrid::FromVariant(*answer);
   if (!grid) return;
   for (int r = 0; r < grid->Rows(); ++r) {
     for (std::vector<std::string>& cells : ReadTemplateRows(grid->Cell(r, 5)))
-      grid_.sheet.AppendRow(std::move(cells));
-    grid_.lookupIds.Clear();
+      bill_.sheet.AppendRow(std::move(cells));
+    bill_.lookupIds.Clear();
     head_.Clear();
-    grid_.lookupIds.ReadTemplateIdText(grid->Cell(r, 4));
+    bill_.lookupIds.ReadTemplateIdText(grid->Cell(r, 4));
   }
-  if (grid_.sheet.Rows() > 1) cellEntry_.MoveTo(0, 0);
+  if (bill_.sheet.Rows() > 1) cellEntry_.MoveTo(0, 0);
 }
 
 void BillTemplates::Save() {
@@ -98,14 +82,14 @@ void BillTemplates::Save() {
     Prompt("您没有操作此功能的权限!", ui::MessageIcon::Warning);
     return;
   }
-  if (grid_.sheet.Rows() <= 2) {
+  if (bill_.sheet.Rows() <= 2) {
     Prompt("当前没有单据,不能保存模板!", ui::MessageIcon::Warning);
     return;
   }
   if (!cellEntry_.CommitOpenEditor()) return;
-  const std::string gridText = MakeTemplateGridText(grid_.sheet, session_.TwoHeaderRows());
-  const std::string idText = grid_.lookupIds.TemplateIdText();
-  if (templateId_ > 0) {
+  const std::string gridText = MakeTemplateGridText(bill_.sheet, session_.TwoHeaderRows());
+  const std::string idText = bill_.lookupIds.TemplateIdText();
+  if (bill_.templateChoice.templateId > 0) {
     const ui::MessageResult answer =
         Prompt("您想要更改模板还是新增模板，更改请按\"是\"，新增请按\"否\"!",
                ui::MessageIcon::Question, ui::MessageButtons::YesNoCancel);
@@ -114,11 +98,11 @@ void BillTemplates::Save() {
       auto templates = server_.Open<ISaveBillMoBan>(kSaveBillMoBan);
       if (!templates) return;
       if (!server_.Ask(templates, [&](ISaveBillMoBan& t) {
-            return t.AlterBill(bill_.type.tableId, templateId_, 4, gridText);
+            return t.AlterBill(bill_.type.tableId, bill_.templateChoice.templateId, 4, gridText);
           }))
         return;
       if (!server_.Ask(templates, [&](ISaveBillMoBan& t) {
-            return t.AlterBill(bill_.type.tableId, templateId_, 5, idText);
+            return t.AlterBill(bill_.type.tableId, bill_.templateChoice.templateId, 5, idText);
           }))
         return;
       Prompt("修改模板成功!", ui::MessageIcon::Information);
@@ -128,61 +112,29 @@ void BillTemplates::Save() {
   auto templates = server_.Open<ISaveBillMoBan>(kSaveBillMoBan);
   if (!templates) return;
   if (!server_.Ask(templates, [&](ISaveBillMoBan& t) {
-        return t.NewBill(bill_.type.tableId, accumulateCol_, gridText, idText);
+        return t.NewBill(bill_.type.tableId, bill_.templateChoice.accumulateCol, gridText, idText);
       }))
     return;
   templates = {};
   Prompt("新增模板成功!请添加模板名称和累加列!", ui::MessageIcon::Information);
-  saved_ = 1;
+  bill_.templateChoice.saved = 1;
   Select();
-}
-
-void BillTemplates::Reset() {
-  templateId_ = accumulateCol_ = saved_ = 0;
-  ForgetBase();
-}
-
-void BillTemplates::ForgetChoice() {
-  templateId_ = accumulateCol_ = 0;
-  ForgetBase();
-}
-
-void BillTemplates::BillLoaded() {
-  saved_ = 0;
-  ForgetBase();
-}
-
-void BillTemplates::QuantityTyped(int index, int col) {
-  if (col == baseCol_ && index < static_cast<int>(base_.size())) base_[index].reset();
-}
-
-void BillTemplates::RowInserted(int index) {
-  if (static_cast<int>(base_.size()) > index) base_.insert(base_.begin() + index, std::nullopt);
-}
-
-void BillTemplates::RowRemoved(int index) {
-  if (index >= 0 && index < static_cast<int>(base_.size())) base_.erase(base_.begin() + index);
-}
-
-void BillTemplates::ForgetBase() {
-  base_.clear();
-  baseCol_ = 0;
-  factor_ = 1;
 }
 
 // The quantities of the accumulate column before any count, per data row; a row without one
 // takes its present quantity through the count in force.
 void BillTemplates::KeepBase() {
-  if (baseCol_ != accumulateCol_) {
-    ForgetBase();
-    baseCol_ = accumulateCol_;
+  if (bill_.templateChoice.baseCol != bill_.templateChoice.accumulateCol) {
+    bill_.templateChoice.ForgetBase();
+    bill_.templateChoice.baseCol = bill_.templateChoice.accumulateCol;
   }
-  base_.resize(grid_.DataRowCount());
-  for (size_t i = 0; i < base_.size(); ++i) {
-    if (base_[i]) continue;
-    base_[i] =
-        text::ShownFigure(grid_.Cell(grid_.FirstDataRow() + static_cast<int>(i), accumulateCol_)) /
-        factor_;
+  bill_.templateChoice.base.resize(grid_.DataRowCount());
+  for (size_t i = 0; i < bill_.templateChoice.base.size(); ++i) {
+    if (bill_.templateChoice.base[i]) continue;
+    bill_.templateChoice.base[i] =
+        text::ShownFigure(grid_.Cell(grid_.FirstDataRow() + static_cast<int>(i),
+                                     bill_.templateChoice.accumulateCol)) /
+        bill_.templateChoice.factor;
   }
 }
 
@@ -196,9 +148,9 @@ bool BillTemplates::Count() {
   }
   const double factor = *count == 0 ? 1.0 : *count;
   if (const int quantity = ColumnWithRole(grid_.Columns(), fieldrole::kQuantity); quantity != 0)
-    accumulateCol_ = quantity;
+    bill_.templateChoice.accumulateCol = quantity;
   // Only a body field can be multiplied: columns 0 and 1 hold the marker and the row number.
-  const BillColumn* column = grid_.ColumnOf(accumulateCol_);
+  const BillColumn* column = grid_.ColumnOf(bill_.templateChoice.accumulateCol);
   if (!column) return true;
   KeepBase();
   std::vector<BillGrid::Kept> kept;
@@ -206,12 +158,12 @@ bool BillTemplates::Count() {
     const int r = grid_.FirstDataRow() + i;
     kept.push_back(grid_.Keep(r));
     // A real column's figure is rounded once; integers and texts keep the count's long text.
-    const double value = base_[i].value_or(0) * factor;
-    grid_.SetCell(r, accumulateCol_,
+    const double value = bill_.templateChoice.base[i].value_or(0) * factor;
+    grid_.SetCell(r, bill_.templateChoice.accumulateCol,
                   column->typeCode == 3
                       ? BillFormulas::FigureText(column, value)
                       : BillFormulas::AmountText(*column, text::Printf("%.8f", value)));
-    grid_.EvaluateRowFormulas(r, accumulateCol_);
+    grid_.EvaluateRowFormulas(r, bill_.templateChoice.accumulateCol);
   }
   // A count that would carry a figure past the bound is told, naming the count, and not taken.
   if (const int past = grid_.TakeBackPastBound(kept); past != 0) {
@@ -219,24 +171,23 @@ bool BillTemplates::Count() {
            ui::MessageIcon::Warning);
     return false;
   }
-  factor_ = factor;
+  bill_.templateChoice.factor = factor;
   // The total follows the rows rather than being multiplied itself.
-  if (column->total) grid_.SumColumn(accumulateCol_);
+  if (column->total) grid_.SumColumn(bill_.templateChoice.accumulateCol);
   rules_.MarkChanged();
   return true;
 }
 
 void BillTemplates::EmptyBody() {
-  transfers_.ForgetBodyLinks();
-  saving_.record.DDDate.clear();
-  rows_.rowBills.clear();
-  rows_.rowNumbers.clear();
-  audit_.Forget();
-  orderLinks_.Forget();
-  financeHandOff_.Forget();
-  discounts_.Forget();
+  bill_.links.ForgetBody();
+  bill_.imported = 0;
+  bill_.record.DDDate.clear();
+  bill_.rowBills.clear();
+  bill_.rowNumbers.clear();
+  bill_.ForgetStamps();
+  bill_.undiscounted.clear();
   cellEntry_.HideEditors();
-  grid_.sheet.SetRows(grid_.FirstDataRow());
+  bill_.sheet.SetRows(grid_.FirstDataRow());
   grid_.KeepRowInside();
 }
 

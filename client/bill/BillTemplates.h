@@ -13,24 +13,15 @@
 
 namespace koval::client {
 
-class BillAudit;
 class BillCellEntry;
-class BillDiscounts;
-class BillFinanceHandOff;
 class BillGrid;
 class BillHead;
-class BillOrderLinks;
-class BillRows;
-class BillSaving;
-class BillTransfers;
 
 class BillTemplates {
  public:
   BillTemplates(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
                 const BillWindowHooks& hooks, BillGrid& grid, BillHead& head,
-                BillCellEntry& cellEntry, BillTransfers& transfers, BillSaving& saving,
-                BillRows& rows, BillAudit& audit, BillOrderLinks& orderLinks,
-                BillFinanceHandOff& financeHandOff, BillDiscounts& discounts);
+                BillCellEntry& cellEntry);
 
   // 引用模板: the template list asked through the window's hook; the chosen template applied.
   void Select();
@@ -42,28 +33,15 @@ class BillTemplates {
   // refused (told).
   bool Count();
 
-  // The window opened: no template chosen or saved, no count in force.
-  void Reset();
-  // The grid built anew: no template chosen, no count in force.
-  void ForgetChoice();
-  // A bill loaded: no template saved from it, no count in force.
-  void BillLoaded();
-  // Data row `index` had a quantity typed into grid column `col`.
-  void QuantityTyped(int index, int col);
-  // A data row inserted before, or removed at, `index`.
-  void RowInserted(int index);
-  void RowRemoved(int index);
-
-  int32_t TemplateId() const { return templateId_; }
-  int32_t AccumulateColumn() const { return accumulateCol_; }
-  int32_t Saved() const { return saved_; }
+  int32_t TemplateId() const { return bill_.templateChoice.templateId; }
+  int32_t AccumulateColumn() const { return bill_.templateChoice.accumulateCol; }
+  int32_t Saved() const { return bill_.templateChoice.saved; }
 
  private:
   // The accumulate column's quantities before any count.
   void KeepBase();
   // The source links, stamps and discounts dropped and the body emptied for a template's rows.
   void EmptyBody();
-  void ForgetBase();
 
   BillState& bill_;
   BillServer& server_;
@@ -73,20 +51,6 @@ class BillTemplates {
   BillGrid& grid_;
   BillHead& head_;
   BillCellEntry& cellEntry_;
-  BillTransfers& transfers_;
-  BillSaving& saving_;
-  BillRows& rows_;
-  BillAudit& audit_;
-  BillOrderLinks& orderLinks_;
-  BillFinanceHandOff& financeHandOff_;
-  BillDiscounts& discounts_;
-  int32_t templateId_ = 0, accumulateCol_ = 0, saved_ = 0;
-  // The quantities of the accumulate column before any count, by data row, so a count is applied
-  // to them and not to the result of an earlier count; nothing for a row whose quantity was
-  // typed since (it is taken back through the count in force).
-  std::vector<std::optional<double>> base_;
-  int baseCol_ = 0;
-  double factor_ = 1;
 };
 
 }  // namespace koval::client

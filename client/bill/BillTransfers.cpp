@@ -6,14 +6,12 @@
 
 #include "client/bill/BillAudit.h"
 #include "client/bill/BillCellEntry.h"
-#include "client/bill/BillDiscounts.h"
 #include "client/bill/BillGrid.h"
 #include "client/bill/BillHead.h"
-#include "client/bill/BillOrderLinks.h"
-#include "client/bill/BillRows.h"
 #include "client/bill/OrderQuantities.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/WaitingProgram.h"
+#include "common/BillSaveRecord.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
@@ -45,8 +43,7 @@ std::string Fixed8(double value) {
 
 BillTransfers::BillTransfers(BillState& bill, BillServer& server, BillSession& session,
                              BillRules& rules, const BillWindowHooks& hooks, BillGrid& grid,
-                             BillHead& head, BillCellEntry& cellEntry, BillRows& rows,
-                             BillAudit& audit, BillOrderLinks& orderLinks, BillDiscounts& discounts)
+                             BillHead& head, BillCellEntry& cellEntry, BillAudit& audit)
     : bill_(bill),
       server_(server),
       session_(session),
@@ -55,18 +52,7 @@ BillTransfers::BillTransfers(BillState& bill, BillServer& server, BillSession& s
       grid_(grid),
       head_(head),
       cellEntry_(cellEntry),
-      rows_(rows),
-      audit_(audit),
-      orderLinks_(orderLinks),
-      discounts_(discounts) {}
-
-void BillTransfers::ForgetBodyLinks() {
-  links.bill = 0;
-  links.bills.clear();
-  links.several = links.byLines = 0;
-  links.date.clear();
-  imported = 0;
-}
+      audit_(audit) {}
 
 // --- The import commands ---
 
@@ -90,7 +76,7 @@ std::optional<int32_t> BillTransfers::OrderTableToImport() {
 bool BillTransfers::RefusedUnlessEditable() {
   if (head_.Editable()) return false;
   audit_.Refresh();
-  Refuse(audit_.audited ? "此单据已经审核,不能引入!" : "此单据不能修改,不能引入!");
+  Refuse(bill_.audited ? "此单据已经审核,不能引入!" : "此单据不能修改,不能引入!");
   return true;
 }
 
@@ -102,10 +88,10 @@ SourcePickRequest BillTransfers::SourceRequest(int32_t sourceTable) const {
     if (fields[k].sourceTable == billset::orderchains::kPartnerTable)
       partner = std::max(head_.Ids()[k], 0);
   return {.currentBill = bill_.NumberShown(),
-          .savedSourceList = links.savedBills,
+          .savedSourceList = bill_.links.savedBills,
           .sourceTable = sourceTable,
           .tableId = bill_.type.tableId,
-          .sourceBill = links.bill,
+          .sourceBill = bill_.links.bill,
           .partner = partner};
 }
 
@@ -114,8 +100,8 @@ std::optional<std::string> BillTransfers::ImportWholeBills(const SourcePickResul
   if (!picked.several) {
     if (!FillFromSources(sourceTable, picked.bill)) return std::nullopt;
     // One source: a list left from an earlier several-source import must not be saved with it.
-    links.bills.clear();
-    links.several = 0;
+    bill_.links.bills.clear();
+    bill_.links.several = 0;
     return std::to_string(picked.bill);
   }
   const std::string list = ListText(picked.bills);
@@ -124,8 +110,8 @@ std::optional<std::string> BillTransfers::ImportWholeBills(const SourcePickResul
     return std::nullopt;
   }
   if (!FillFromSeveralSources(sourceTable, list)) return std::nullopt;
-  links.bills = list;
-  links.several = 1;
+  bill_.links.bills = list;
+  bill_.links.several = 1;
   return WithoutLastComma(list);
 }
 
@@ -135,7 +121,7 @@ void BillTransfers::ImportOrder() {
     Refuse("您没有操作此功能的权限!");
     return;
   }
-  if (links.bill != 0 && state != 1) {
+  if (bill_.links.bill != 0 && state != 1) {
     Refuse("此单据已经引入过其他单据,不能再次引入!");
     return;
   }
@@ -147,7 +133,7 @@ void BillTransfers::ImportOrder() {
     Refuse("录入人与当前用户不相同!不能修改! ");
     return;
   }
-  if (orderLinks_.RefusedForOrderState("引入")) return;
+  if (rules_.RefusedForOrderState("引入")) return;
   if (RefusedUnlessEditable()) return;
   if (FixedChainOrderTable() != 0)
     ImportChainSource(true);
@@ -160,7 +146,7 @@ void BillTransfers::ImportOrder() {
 // After a completed import of orders: the bill is changed and the import is logged.
 void BillTransfers::MarkOrdersImported(const std::string& number, const std::string& orders) {
   session_.SetEditState(1);
-  imported = 1;
+  bill_.imported = 1;
   session_.WriteOperationLog("执行 " + number + " 号" + bill_.type.name + "引入 " + orders +
                              " 号订单操作");
 }
@@ -177,14 +163,14 @@ void BillTransfers::ImportOrders() {
   std::string logged;
   if (picked.byLines) {
     if (!ImportLines(picked, *table)) return;
-    logged = picked.several ? WithoutLastComma(links.bills) : std::to_string(picked.bill);
+    logged = picked.several ? WithoutLastComma(bill_.links.bills) : std::to_string(picked.bill);
   } else if (auto sources = ImportWholeBills(picked, *table)) {
     logged = *sources;
   } else {
     return;
   }
-  links.byLines = picked.byLines ? 1 : 0;
-  links.date = picked.latestDate;
+  bill_.links.byLines = picked.byLines ? 1 : 0;
+  bill_.links.date = picked.latestDate;
   MarkOrdersImported(number, logged);
 }
 
@@ -205,8 +191,8 @@ void BillTransfers::PickWholeBills(bool provisional, bool takeLatestDate) {
   // A fill that could not read its sources has told the operator; nothing is logged as done.
   auto logged = ImportWholeBills(picked, *table);
   if (!logged) return;
-  links.byLines = 0;
-  if (takeLatestDate) links.date = picked.latestDate;
+  bill_.links.byLines = 0;
+  if (takeLatestDate) bill_.links.date = picked.latestDate;
   MarkOrdersImported(number, *logged);
 }
 
@@ -219,11 +205,11 @@ void BillTransfers::ImportDelivery() {
     return;
   }
   audit_.Refresh();
-  if (audit_.audited) {
+  if (bill_.audited) {
     Refuse("此单据已经审核,不能引入!");
     return;
   }
-  if (session_.CurrentModuleKind() == 11 && orderLinks_.orderState == 3) {
+  if (session_.CurrentModuleKind() == 11 && bill_.orderState == 3) {
     Refuse("此单据已经停用,不能引入!");
     return;
   }
@@ -251,7 +237,7 @@ void BillTransfers::ImportDelivery() {
   deliveryBill = 0;
   if (!filled) return;
   session_.SetEditState(1);
-  imported = 1;
+  bill_.imported = 1;
   session_.WriteOperationLog("执行引入" + std::to_string(delivery) + " 号销售发货单操作");
 }
 
@@ -275,28 +261,29 @@ bool BillTransfers::ImportLines(const SourcePickResult& picked, int32_t sourceTa
   head_.EnableEditing();
   for (const SourceLine& line : picked.lines) {
     grid_.AppendSourceRow(line.cells, {});
-    rows_.rowBills.push_back(std::to_string(line.sourceBill));
-    rows_.rowNumbers.push_back(std::to_string(line.sourceRow));
+    bill_.rowBills.push_back(std::to_string(line.sourceBill));
+    bill_.rowNumbers.push_back(std::to_string(line.sourceRow));
   }
   // The picker's lists are laid out as this grid's rows (entry r - 1 for row r, the second
   // heading row's entry included under two heading rows): they become the window's lists.
-  grid_.lookupIds.Clear();
+  bill_.lookupIds.Clear();
   for (size_t k = 0; k < picked.lookupIds.size(); ++k)
-    grid_.lookupIds.List(static_cast<int>(k) + 1) = picked.lookupIds[k];
+    bill_.lookupIds.List(static_cast<int>(k) + 1) = picked.lookupIds[k];
   grid_.FinishBody();
   if (picked.several) {
-    links.bills = list;
-    links.several = 1;
-    links.bill = picked.lineBills.empty() ? 0 : picked.lineBills.front();
-    if (links.bill > 0) bill_.marks.source = SourceNote(bill_.type.name, true, links.bill);
+    bill_.links.bills = list;
+    bill_.links.several = 1;
+    bill_.links.bill = picked.lineBills.empty() ? 0 : picked.lineBills.front();
+    if (bill_.links.bill > 0)
+      bill_.marks.source = SourceNote(bill_.type.name, true, bill_.links.bill);
   } else {
-    links.bills.clear();
-    links.several = 0;
+    bill_.links.bills.clear();
+    bill_.links.several = 0;
     for (int r = 0; r < head->Rows(); ++r)
       for (int k = 0; k < kHeadSlots; ++k)
         head_.Show(k, head->CellString(r, 10 + k), text::LeadingInt(head->Cell(r, 18 + k)));
-    links.bill = picked.bill;
-    bill_.marks.source = SourceNote(bill_.type.name, false, links.bill);
+    bill_.links.bill = picked.bill;
+    bill_.marks.source = SourceNote(bill_.type.name, false, bill_.links.bill);
   }
   if (session_.TwoHeaderRows()) grid_.StripeRows();
   grid_.SetPosition(0, grid_.Col());
@@ -321,14 +308,14 @@ bool BillTransfers::FillHeadFromSource(int32_t sourceTable, int32_t sourceBill) 
   for (int r = 0; r < head->Rows(); ++r) {
     for (int k = 0; k < kHeadSlots; ++k)
       head_.Show(k, head->CellString(r, 10 + k), text::LeadingInt(head->Cell(r, 18 + k)));
-    links.bill = sourceBill;
-    bill_.marks.source = SourceNote(bill_.type.name, false, links.bill);
+    bill_.links.bill = sourceBill;
+    bill_.marks.source = SourceNote(bill_.type.name, false, bill_.links.bill);
   }
   return true;
 }
 
 std::vector<BillTransfers::SourceRow> BillTransfers::SourceRows(const PackedGrid& grid) const {
-  const int cols = grid_.sheet.Cols();
+  const int cols = bill_.sheet.Cols();
   std::vector<SourceRow> rows;
   if (grid.Columns() < cols) return rows;
   for (int r = 0; r < grid.Rows(); ++r) {
@@ -371,8 +358,8 @@ bool BillTransfers::FillFromSources(int32_t sourceTable, int32_t sourceBill) {
   if (grid->Rows() > 0) head_.EnableEditing();
   for (auto& [row, number] : taken) {
     grid_.AppendSourceRow(row.first, row.second);
-    rows_.rowBills.push_back(std::to_string(sourceBill));
-    rows_.rowNumbers.push_back(std::to_string(number));
+    bill_.rowBills.push_back(std::to_string(sourceBill));
+    bill_.rowNumbers.push_back(std::to_string(number));
   }
   if (open) ApplyOpenQuantities(*open);
   grid_.FinishBody();
@@ -392,8 +379,9 @@ bool BillTransfers::FillFromSeveralSources(int32_t sourceTable, const std::strin
   grid_.FinishBody();
   if (session_.TwoHeaderRows()) grid_.StripeRows();
   grid_.SetPosition(0, grid_.Col());
-  links.bill = text::LeadingInt(list);
-  if (links.bill > 0) bill_.marks.source = SourceNote(bill_.type.name, true, links.bill);
+  bill_.links.bill = text::LeadingInt(list);
+  if (bill_.links.bill > 0)
+    bill_.marks.source = SourceNote(bill_.type.name, true, bill_.links.bill);
   return true;
 }
 
@@ -416,7 +404,7 @@ std::optional<OpenQuantities> BillTransfers::AskOpenQuantities(
 std::vector<std::pair<BillTransfers::SourceRow, int>> BillTransfers::RowsTakingSomething(
     std::vector<SourceRow> rows, const OpenQuantities& open) const {
   // The item of a row is the id of its item column's lookup slot.
-  const int slot = grid_.lookupIds.SlotOf(open.itemCol ? open.itemCol : 2);
+  const int slot = bill_.lookupIds.SlotOf(open.itemCol ? open.itemCol : 2);
   std::vector<int32_t> items;
   for (const SourceRow& row : rows)
     items.push_back(slot >= 1 && slot <= static_cast<int>(row.second.size()) ? row.second[slot - 1]
@@ -435,8 +423,8 @@ bool BillTransfers::ApplyOpenQuantities(OpenQuantities open) {
   for (const auto& [item, left] : open.entries) remaining.push_back({item, left});
   if (open.itemCol == 0) open.itemCol = 2;
   if (open.quantityCol == 0) open.quantityCol = 2;
-  for (int r = grid_.FirstDataRow(); r < grid_.sheet.Rows(); ++r) {
-    const int32_t item = grid_.lookupIds.IdAt(open.itemCol, r);
+  for (int r = grid_.FirstDataRow(); r < bill_.sheet.Rows(); ++r) {
+    const int32_t item = bill_.lookupIds.IdAt(open.itemCol, r);
     grid_.SetCell(r, open.quantityCol, "");
     for (RemainingRecord& record : remaining) {
       if (record.item != item) continue;
@@ -457,15 +445,16 @@ void BillTransfers::ShowSourceBill() {
   if (!bills) return;
   auto name = server_.Ask(bills, [&](IBillTable& b) { return b.BillName(*table); });
   if (!name || !name->isString() || *table <= 0 || !hooks_.showBillCard) return;
-  hooks_.showBillCard(*table, name->str(),
-                      links.several == 1 ? ListedBills(links.bills) : std::vector<int32_t>{},
-                      links.bill);
+  hooks_.showBillCard(
+      *table, name->str(),
+      bill_.links.several == 1 ? ListedBills(bill_.links.bills) : std::vector<int32_t>{},
+      bill_.links.bill);
 }
 
 void BillTransfers::ImportSourceBills() {
   audit_.Refresh();
-  if (audit_.audited) return Refuse("此单据已经审核,不能引入!");
-  if (session_.CurrentModuleKind() == 11 && orderLinks_.orderState == 3)
+  if (bill_.audited) return Refuse("此单据已经审核,不能引入!");
+  if (session_.CurrentModuleKind() == 11 && bill_.orderState == 3)
     return Refuse("此单据已经停用,不能引入!");
   if (bill_.controls.number.empty() || bill_.controls.number == "0000")
     return Refuse("请新建单据!");
@@ -482,14 +471,14 @@ void BillTransfers::ImportSourceBills() {
 }
 
 void BillTransfers::EmptyBodyForFill() {
-  links.contract.clear();
-  rows_.rowBills.clear();
-  rows_.rowNumbers.clear();
-  orderLinks_.orderState = 0;
+  bill_.links.contract.clear();
+  bill_.rowBills.clear();
+  bill_.rowNumbers.clear();
+  bill_.orderState = 0;
   cellEntry_.HideEditors();
-  grid_.sheet.SetRows(grid_.FirstDataRow());
-  discounts_.Forget();
-  grid_.lookupIds.Clear();
+  bill_.sheet.SetRows(grid_.FirstDataRow());
+  bill_.undiscounted.clear();
+  bill_.lookupIds.Clear();
   head_.Clear();
 }
 

@@ -3,9 +3,9 @@
 // the whole-bill source import, the delivery import, the contract or order taken by its number,
 // the fills that put a source's rows, open quantities and head fields into the bill on screen,
 // and the click on the source note. A fill that could not read its source says so and leaves the
-// link state unset, so the next save never ties the bill to orders it did not take. The transfers
-// keep the bill's source links, which the save sends and a load reads back; the links of single
-// rows are the body rows'.
+// link state unset, so the next save never ties the bill to orders it did not take. The source
+// links they set (the bill's and its rows') are the bill state's, which the save sends and a load
+// reads back.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -30,38 +30,14 @@ namespace koval::client {
 
 class BillAudit;
 class BillCellEntry;
-class BillDiscounts;
 class BillGrid;
 class BillHead;
-class BillOrderLinks;
-class BillRows;
-
-// The source links of the bill on screen: the bills it was taken from, as the save sends them.
-struct BillSourceLinks {
-  // The source bill, the first of them when there are several (m_nDDBillID).
-  int32_t bill = 0;
-  // Several source bills, each followed by a comma (m_strDDMoreBill), and whether the bill was
-  // taken from several (m_bMoreBill).
-  std::string bills;
-  int several = 0;
-  // Taken by the lines of its sources, each row naming its own (m_bRowsMoreBill).
-  int byLines = 0;
-  // The date the sources give the bill (m_szDDDate).
-  std::string date;
-  // What the bill had of them as it was loaded or last saved (m_strDDMoreBillLoaded,
-  // m_bMoreBillLoaded, m_bRowsMoreBillLoaded).
-  std::string savedBills;
-  int savedSeveral = 0, savedByLines = 0;
-  // The contract the body was filled from (m_strContractNo).
-  std::string contract;
-};
 
 class BillTransfers {
  public:
   BillTransfers(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
                 const BillWindowHooks& hooks, BillGrid& grid, BillHead& head,
-                BillCellEntry& cellEntry, BillRows& rows, BillAudit& audit,
-                BillOrderLinks& orderLinks, BillDiscounts& discounts);
+                BillCellEntry& cellEntry, BillAudit& audit);
 
   // 引入订单: orders by lines (the module's order flag) or provisional receipts as whole bills;
   // on a bill of the bill set's fixed chains, one of its open contracts or orders.
@@ -88,21 +64,12 @@ class BillTransfers {
   int CheckOrderRemaining(int32_t sourceTable, int32_t sourceBill);
   // The card of the source bill, paging through every source of the bill on screen.
   void ShowSourceBill();
-  // Another bill on screen, or none: it has no source links.
-  void Forget() { links = BillSourceLinks{}; }
-  // The body replaced by a template: the sources it was taken from are dropped, with the import
-  // mark; what the bill was loaded or saved with and the contract stay.
-  void ForgetBodyLinks();
   // The body emptied for a fill, with its row links, order state, discounts and lookup ids.
   void EmptyBodyForFill();
 
   // The contract or order table of the bill set's fixed chains whose rows this bill type takes
   // over (a purchase arrival takes contracts, a sales issue orders); 0 for any other bill type.
   int32_t FixedChainOrderTable() const;
-
-  BillSourceLinks links;
-  // Set by the transfer commands once they took something in, cleared by loading (m_bImported).
-  int imported = 0;
 
   // What the last source order still has open, by item, as its fill took it.
   std::vector<RemainingRecord> remaining;
@@ -163,10 +130,7 @@ class BillTransfers {
   BillGrid& grid_;
   BillHead& head_;
   BillCellEntry& cellEntry_;
-  BillRows& rows_;
   BillAudit& audit_;
-  BillOrderLinks& orderLinks_;
-  BillDiscounts& discounts_;
 };
 
 }  // namespace koval::client

@@ -108,7 +108,7 @@ int32_t BillTransfers::FixedChainOrderTable() const {
 
 int BillTransfers::ImportContract(const std::string& contract) {
   // A stored bill keeps the source it was saved with: its source is counted by what it took.
-  if (links.bill != 0 && session_.EditState() != 1) {
+  if (bill_.links.bill != 0 && session_.EditState() != 1) {
     Refuse("此单据已经引入过其他单据,不能再次引入!");
     return 0;
   }
@@ -133,7 +133,7 @@ void BillTransfers::ImportChainSource(bool takeLatestDate) {
   const ChainTake taken = TakeChainSource(picked.bill, "");
   if (taken == ChainTake::kNothingOpen) Refuse("所选单据已经没有可引入的数量!");
   if (taken != ChainTake::kTaken) return;
-  if (takeLatestDate) links.date = picked.latestDate;
+  if (takeLatestDate) bill_.links.date = picked.latestDate;
   MarkOrdersImported(number, std::to_string(picked.bill));
 }
 
@@ -165,7 +165,7 @@ BillTransfers::ChainTake BillTransfers::TakeChainSource(int32_t bill, const std:
   const int32_t source = text::LeadingInt(grid->Cell(grid->Rows() - 1, 0));
   // A body filled from a source is filled again only when the operator agrees; it keeps its
   // order state then.
-  const bool refill = !links.contract.empty();
+  const bool refill = !bill_.links.contract.empty();
   if (refill &&
       Prompt("合同号已经改变，一旦改变数据将重新填写!是否继续?", ui::MessageIcon::Question,
              ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
@@ -190,12 +190,12 @@ BillTransfers::ChainTake BillTransfers::TakeChainSource(int32_t bill, const std:
     shownNumber =
         order || head->Rows() == 0 ? std::to_string(source) : head->CellString(0, kHeadTexts);
 
-  const int32_t state = orderLinks_.orderState;
+  const int32_t state = bill_.orderState;
   // The source's head is laid out for no field of a bill of another layout: that bill's head
   // keeps what it holds.
   BillHeadValues kept = head_.Values();
   EmptyBodyForFill();
-  if (refill) orderLinks_.orderState = state;
+  if (refill) bill_.orderState = state;
   if (!laidOut) head_.Restore(std::move(kept));
   bill_.marks.audited = bill_.marks.stopped = bill_.marks.carried = bill_.marks.allocated = false;
   bill_.marks.source.clear();
@@ -213,11 +213,11 @@ BillTransfers::ChainTake BillTransfers::TakeChainSource(int32_t bill, const std:
                  text::LeadingInt(head->Cell(r, kHeadIds + k)));
   bill_.marks.source = SourceNote(order, source);
   // One source, taken whole: no list of an earlier import is saved with it.
-  links.several = 0;
-  links.byLines = 0;
-  links.bills.clear();
-  links.bill = source;
-  links.contract = shownNumber;
+  bill_.links.several = 0;
+  bill_.links.byLines = 0;
+  bill_.links.bills.clear();
+  bill_.links.bill = source;
+  bill_.links.contract = shownNumber;
   return ChainTake::kTaken;
 }
 

@@ -54,7 +54,7 @@ std::vector<TypedField> ColumnsOf(const BillGrid& grid) {
 
 void ShowBody(BillWindowModel& window, const BillTyping& typing) {
   const std::vector<TypedField> now = ColumnsOf(window.Grid());
-  LookupIdCache& ids = window.Grid().lookupIds;
+  LookupIdCache& ids = window.bill.lookupIds;
   for (const std::vector<TypedValue>& row : typing.rows) {
     std::vector<std::string> cells(now.size());
     std::vector<int32_t> rowIds(ids.Columns().empty() ? 0 : ids.Columns().back().second, 0);
@@ -70,6 +70,23 @@ void ShowBody(BillWindowModel& window, const BillTyping& typing) {
   window.Grid().FinishBody();
 }
 
+// The bill's values besides its head and body, named alike in the typing and the bill state.
+template <typename From, typename To>
+void CopyBillValues(const From& from, To& to) {
+  to.changeStamp = from.changeStamp;
+  to.date = from.date;
+  to.controls = from.controls;
+  to.marks = from.marks;
+  to.links = from.links;
+  to.orderState = from.orderState;
+  to.confirmed = from.confirmed;
+  to.audited = from.audited;
+  to.voucher = from.voucher;
+  to.discountRate = from.discountRate;
+  to.rowBills = from.rowBills;
+  to.rowNumbers = from.rowNumbers;
+}
+
 }  // namespace
 
 bool TypedValue::Empty() const {
@@ -80,18 +97,7 @@ BillTyping TakeTyping(BillWindowModel& window) {
   BillTyping typing;
   typing.editState = window.Session().EditState();
   typing.newBill = window.bill.isNew;
-  typing.changeStamp = window.bill.changeStamp;
-  typing.date = window.bill.date;
-  typing.controls = window.bill.controls;
-  typing.marks = window.bill.marks;
-  typing.links = window.Transfers().links;
-  typing.orderState = window.OrderLinks().orderState;
-  typing.confirmed = window.OrderLinks().confirmed;
-  typing.audited = window.Audit().audited;
-  typing.voucher = window.FinanceHandOff().voucher;
-  typing.discountRate = window.Discounts().rate;
-  typing.rowBills = window.BodyRows().rowBills;
-  typing.rowNumbers = window.BodyRows().rowNumbers;
+  CopyBillValues(window.bill, typing);
   typing.headEditable = window.Head().Editable();
 
   typing.headFields = HeadFieldsOf(window.Head());
@@ -102,9 +108,8 @@ BillTyping TakeTyping(BillWindowModel& window) {
     std::vector<TypedValue>& row = typing.rows.emplace_back();
     for (size_t i = 0; i < typing.columns.size(); ++i) {
       const int col = static_cast<int>(i) + 2;
-      row.push_back({window.Cell(r, col), typing.columns[i].sourceTable != 0
-                                              ? window.Grid().lookupIds.IdAt(col, r)
-                                              : 0});
+      row.push_back({window.Cell(r, col),
+                     typing.columns[i].sourceTable != 0 ? window.bill.lookupIds.IdAt(col, r) : 0});
     }
   }
   return typing;
@@ -125,18 +130,7 @@ std::vector<std::string> ShowTyping(BillWindowModel& window, const BillTyping& t
   if (typing.headEditable) window.EnableEditing();
 
   window.bill.isNew = typing.newBill;
-  window.bill.changeStamp = typing.changeStamp;
-  window.bill.date = typing.date;
-  window.bill.controls = typing.controls;
-  window.bill.marks = typing.marks;
-  window.Transfers().links = typing.links;
-  window.OrderLinks().orderState = typing.orderState;
-  window.OrderLinks().confirmed = typing.confirmed;
-  window.Audit().audited = typing.audited;
-  window.FinanceHandOff().voucher = typing.voucher;
-  window.Discounts().rate = typing.discountRate;
-  window.BodyRows().rowBills = typing.rowBills;
-  window.BodyRows().rowNumbers = typing.rowNumbers;
+  CopyBillValues(typing, window.bill);
   if (window.Session().TwoHeaderRows()) window.StripeRows();
   window.Grid().SetPosition(0, window.GridCol());
   window.Session().SetEditState(typing.editState);

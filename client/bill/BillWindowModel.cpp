@@ -7,7 +7,6 @@
 
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ShownTexts.h"
-#include "platform/text/Trim.h"
 #include "server/billcore/IShowTitle.h"
 
 namespace koval::client {
@@ -50,8 +49,9 @@ void BillWindowModel::SetModule(int32_t tableId, const std::string& doublePrint,
 // --- Opening ---
 
 bool BillWindowModel::OnInitDialog() {
-  m_audit.audited = m_orderLinks.confirmed = bill.isNew = 0;
-  m_templates.Reset();
+  bill.audited = bill.confirmed = bill.isNew = 0;
+  bill.templateChoice = BillTemplateChoice{};
+  m_cellEntry.HideEditors();
   if (const QDate login = DateOfText(m_session.LoginDate()); login.isValid()) bill.date = login;
   m_grid.Build();
   m_head.LoadFields();
@@ -65,8 +65,11 @@ bool BillWindowModel::OnInitDialog() {
   return read;
 }
 
-int32_t BillState::NumberShown() const {
-  return text::LeadingInt(controls.number);
+void BillWindowModel::OnNew() {
+  const BillLoading::NewStart start = m_loading.StartNew();
+  if (start == BillLoading::NewStart::kStop) return;
+  if (start == BillLoading::NewStart::kSaveFirst && !m_saving.Save()) return;
+  if (m_loading.ShowNew()) m_rows.Add();
 }
 
 void BillWindowModel::OnOK(bool searchFocused) {
@@ -74,7 +77,11 @@ void BillWindowModel::OnOK(bool searchFocused) {
     OnSearch();
     return;
   }
-  m_cellEntry.Enter();
+  if (m_cellEntry.Enter()) m_rows.Add();
+}
+
+void BillWindowModel::OnKeyDown(GridKey key) {
+  if (m_cellEntry.KeyDown(key)) m_rows.Add();
 }
 
 }  // namespace koval::client

@@ -1,20 +1,24 @@
 #pragma once
 // What the bill window does, without widgets: one model per bill type (module kinds 4 and 11),
 // built from the type's definitions when it opens, taking typed cells and chosen items as an
-// operator enters them. It is a composition of collaborators, each holding its own part of the bill
-// on screen and tested on its own, all working in the session the window is given: the head
-// (BillHead), the body grid with its columns, lookup ids, formulas and totals (BillGrid), cell
-// entry (BillCellEntry), loading and a new bill (BillLoading), paging (BillNavigation), saving
-// (BillSaving), rows (BillRows), discounts (BillDiscounts), the audit stamp (BillAudit), templates
-// (BillTemplates), transfers from source bills and their links (BillTransfers), the order state and
-// confirmation (BillOrderLinks), scale and terminal imports (BillScaleImport), the voucher and the
-// finance hand-offs (BillFinanceHandOff) and printing (BillPrinting). The window owns the bill
-// on screen (BillState: its type, date, flags, stamps and fixed controls), the rights
-// (BillRights) and the checks its parts share (BillRules); each part is given the state, the
-// server and the fellow parts it works with, never the window. The window's own members are the
-// commands the view routes to it and a few readings of the grid. Every server answer is read with
-// its call status: a failed call says so and leaves the bill as it is. CBillDlg shows the model and
-// routes its controls and the main view's commands to it.
+// operator enters them. The bill on screen is one value the window owns (BillState: its type,
+// date, stamps and controls, the grid's texts and lookup ids, the row links, the source links, the
+// prices before a discount and the template count); the window also owns the rights (BillRights)
+// and the checks every part shares (BillRules). Its parts each do one kind of work on that value
+// and are tested on their own. They stand in a line, each given the state, the services it calls
+// and only parts before it, never the window:
+//   BillHead (head fields) → BillGrid (columns, formulas, totals) → BillCellEntry (the cell
+//   editor, typed cells, picked items) → BillLoading (a stored bill loaded, a new bill) →
+//   BillAudit → BillNavigation (paging) → BillFinanceHandOff (cashier, voucher) → BillDiscounts
+//   → BillRows (rows added, inserted, deleted; the bill deleted) → BillOrderLinks (order state,
+//   confirmation, the whole bill deleted) → BillTransfers (from source bills) → BillSaving →
+//   BillTemplates → BillScaleImport (scale and terminal files) → BillPrinting.
+// Where a part's work needs a part after it in the line, the part returns what is to be done
+// and the window does it (Enter past the last cell adds a row; 新建 saves first when the
+// operator asks). The window's own members are the commands the view routes to it and a few
+// readings of the grid. Every server answer is read with its call status: a failed call says so
+// and leaves the bill as it is. CBillDlg shows the model and routes its controls and the main
+// view's commands to it.
 #include <QDate>
 #include <cstdint>
 #include <functional>
@@ -92,7 +96,8 @@ class BillWindowModel {
   int CheckCellInput(int typeCode, const std::string& text) const {
     return m_cellEntry.CheckInput(typeCode, text);
   }
-  void OnKeyDown(GridKey key) { m_cellEntry.KeyDown(key); }
+  // A key on the grid; Enter past the last cell of the last row adds a row.
+  void OnKeyDown(GridKey key);
   void SetLookupId(int row, int key, int32_t id, int mode) {
     m_grid.SetLookupId(row, key, id, mode);
   }
@@ -117,7 +122,7 @@ class BillWindowModel {
 
   // --- New bill, loading and navigation ---
   // Loading and a new bill (BillLoading).
-  void OnNew() { m_loading.New(); }
+  void OnNew();
   bool LoadBill(int32_t billid) { return m_loading.Load(billid); }
   BillLoading& Loading() { return m_loading; }
   // Paging (BillNavigation).
@@ -159,7 +164,7 @@ class BillWindowModel {
   // --- Column widths, combo refresh, head editing ---
   // The widths the grid shows now (twips); without them, the widths it was built with.
   void SaveColumnWidths(const std::vector<int>& twips) { m_grid.SaveColumnWidths(twips); }
-  void SaveColumnWidths() { SaveColumnWidths(m_grid.sheet.widths); }
+  void SaveColumnWidths() { SaveColumnWidths(bill.sheet.widths); }
   void OnRefreshCombos() { m_head.RefreshCombos(); }
   void EnableEditing() { m_head.EnableEditing(); }
   void DisableEditing() { m_head.DisableEditing(); }
@@ -217,9 +222,9 @@ class BillWindowModel {
   void OnDeleteBill() { m_orderLinks.DeleteBill(); }
   void OnStopOrder() { m_orderLinks.StopOrder(); }
   void OnConfirm() { m_orderLinks.Confirm(); }
-  bool RefreshOrderState() { return m_orderLinks.RefreshOrderState(); }
+  bool RefreshOrderState() { return m_rules.RefreshOrderState(); }
   bool RefusedForOrderState(const std::string& action) const {
-    return m_orderLinks.RefusedForOrderState(action);
+    return m_rules.RefusedForOrderState(action);
   }
   BillOrderLinks& OrderLinks() { return m_orderLinks; }
 
@@ -237,8 +242,8 @@ class BillWindowModel {
   BillFinanceHandOff& FinanceHandOff() { return m_financeHandOff; }
 
   // --- The grid as the engines and the view see it ---
-  BillSheet& Sheet() { return m_grid.sheet; }
-  const BillSheet& Sheet() const { return m_grid.sheet; }
+  BillSheet& Sheet() { return bill.sheet; }
+  const BillSheet& Sheet() const { return bill.sheet; }
   int GridRow() const { return m_grid.Row(); }
   int GridCol() const { return m_grid.Col(); }
   int FirstDataRow() const { return m_grid.FirstDataRow(); }
@@ -268,36 +273,28 @@ class BillWindowModel {
   BillServer m_server;
   BillRights m_rights;
   BillRules m_rules{m_session, m_server, m_rights, bill};
+  // The parts in their line (see the top): each is given only parts before it.
+  BillHead m_head{bill, m_server, m_session, m_rules, hooks};
+  BillGrid m_grid{bill, m_server, m_session};
+  BillCellEntry m_cellEntry{bill, m_server, m_session, m_rules, hooks, m_grid};
+  BillLoading m_loading{bill, m_server, m_session, m_rules, m_grid, m_head, m_cellEntry};
+  BillAudit m_audit{bill, m_server, m_session, m_rules, hooks, m_loading, m_head};
+  BillNavigation m_navigation{bill, m_server, m_session, m_loading, m_grid, m_cellEntry};
+  BillFinanceHandOff m_financeHandOff{bill, m_server, m_session, m_rules, hooks, m_loading, m_grid};
+  BillDiscounts m_discounts{bill, m_session, m_rules, hooks, m_grid, m_audit};
+  BillRows m_rows{bill,   m_server,    m_session, m_rules,  m_grid,
+                  m_head, m_cellEntry, m_audit,   m_loading};
+  BillOrderLinks m_orderLinks{bill,   m_server,    m_session, m_rules,
+                              m_head, m_cellEntry, m_audit,   m_rows};
+  BillTransfers m_transfers{bill,   m_server, m_session,   m_rules, hooks,
+                            m_grid, m_head,   m_cellEntry, m_audit};
+  BillSaving m_saving{bill,        m_server,  m_session, m_rules, m_grid,     m_head,
+                      m_cellEntry, m_loading, m_rows,    m_audit, m_transfers};
+  BillTemplates m_templates{bill, m_server, m_session, m_rules, hooks, m_grid, m_head, m_cellEntry};
+  BillScaleImport m_scaleImport{bill,   m_server, m_session,   m_rules,
+                                m_grid, m_head,   m_cellEntry, m_audit};
   BillPrinting m_printing{bill,   m_server, m_session,   m_rules, hooks,
                           m_grid, m_head,   m_cellEntry, m_saving};
-  BillFinanceHandOff m_financeHandOff{bill,  m_server,  m_session, m_rules,
-                                      hooks, m_loading, m_grid,    m_audit};
-  BillTemplates m_templates{bill,   m_server, m_session,    m_rules,          hooks,
-                            m_grid, m_head,   m_cellEntry,  m_transfers,      m_saving,
-                            m_rows, m_audit,  m_orderLinks, m_financeHandOff, m_discounts};
-  BillScaleImport m_scaleImport{bill,   m_server,    m_session, m_rules,    m_grid,
-                                m_head, m_cellEntry, m_audit,   m_discounts};
-  BillAudit m_audit{bill,      m_server, m_session,    m_rules,         hooks,
-                    m_loading, m_head,   m_orderLinks, m_financeHandOff};
-  BillTransfers m_transfers{bill,   m_server,    m_session, m_rules, hooks,        m_grid,
-                            m_head, m_cellEntry, m_rows,    m_audit, m_orderLinks, m_discounts};
-  BillSaving m_saving{bill,        m_server,  m_session, m_rules, m_grid,       m_head,
-                      m_cellEntry, m_loading, m_rows,    m_audit, m_orderLinks, m_transfers};
-  BillNavigation m_navigation{bill, m_server, m_session, m_loading, m_grid, m_cellEntry};
-  BillDiscounts m_discounts{bill, m_session, m_rules, hooks, m_grid, m_audit, m_orderLinks};
-  BillLoading m_loading{bill,        m_server,         m_session,   m_rules,
-                        m_grid,      m_head,           m_cellEntry, m_navigation,
-                        m_saving,    m_rows,           m_audit,     m_orderLinks,
-                        m_transfers, m_financeHandOff, m_templates, m_discounts};
-  BillRows m_rows{bill,        m_server,    m_session, m_rules,      m_grid,
-                  m_head,      m_cellEntry, m_audit,   m_orderLinks, m_transfers,
-                  m_templates, m_discounts, m_loading};
-  BillOrderLinks m_orderLinks{bill,   m_server,    m_session, m_rules, m_grid,
-                              m_head, m_cellEntry, m_audit,   m_rows};
-  BillHead m_head{bill, m_server, m_session, m_rules, hooks};
-  BillGrid m_grid{bill, m_server, m_session, m_cellEntry, m_discounts, m_templates};
-  BillCellEntry m_cellEntry{bill,    m_server,     m_session, m_rules,     hooks,      m_grid,
-                            m_audit, m_orderLinks, m_rows,    m_templates, m_transfers};
   bool m_initialised = false;
 };
 

@@ -13,11 +13,11 @@ int BillWindowModel::ConfirmSourceChange(int32_t newKey, int32_t oldKey) {
   if (Prompt("来源已经改变，一旦改变数据将重新填写!是否继续?", ui::MessageIcon::Question,
              ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
     return 0;
-  m_grid.lookupIds.Clear();
+  bill.lookupIds.Clear();
   // The per-row source and discount records belong to the rows that go.
-  m_rows.rowBills.clear();
-  m_rows.rowNumbers.clear();
-  m_discounts.Forget();
+  bill.rowBills.clear();
+  bill.rowNumbers.clear();
+  bill.undiscounted.clear();
   Sheet().SetRows(FirstDataRow() + 1);
   for (int c = 1; c < Sheet().Cols(); ++c) SetCell(FirstDataRow(), c, "");
   m_grid.SetTotalCaption(FirstDataRow());

@@ -28,7 +28,7 @@ void BillWindowModel::OnUnifyPrice() {
     Refuse("数据格式错误!");
     return;
   }
-  const std::vector<int32_t>& items = m_grid.lookupIds.List(kItemSlot);
+  const std::vector<int32_t>& items = bill.lookupIds.List(kItemSlot);
   auto itemOf = [&](int r) {
     return r >= 1 && r <= static_cast<int>(items.size()) ? items[r - 1] : 0;
   };
@@ -49,7 +49,7 @@ void BillWindowModel::OnUnifyUnit() {
   if (!ColumnOf(unitCol)) return;
   const std::string unit(text::Trim(Cell(row, unitCol)));
   if (unit.empty()) return;
-  std::vector<int32_t>& units = m_grid.lookupIds.List(kUnitSlot);
+  std::vector<int32_t>& units = bill.lookupIds.List(kUnitSlot);
   const int32_t id = row <= static_cast<int>(units.size()) ? units[row - 1] : 0;
   units.assign(std::max(0, Sheet().Rows() - 2), id);
   for (int r = FirstDataRow(); r <= Sheet().Rows() - 2; ++r) SetCell(r, unitCol, unit);
@@ -65,7 +65,7 @@ void BillWindowModel::OnPasteData() {
   }
   m_cellEntry.HideEditors();
   Sheet().SetRows(FirstDataRow());
-  m_grid.lookupIds.Clear();
+  bill.lookupIds.Clear();
   std::string_view rest = copied;
   size_t end;
   while ((end = rest.find(';')) != std::string_view::npos) {
@@ -89,8 +89,8 @@ void BillWindowModel::OnPasteData() {
   for (size_t i = 0; i < lists.size() && i < std::size(targets); ++i) {
     std::string_view ids = lists[i];
     while ((end = ids.find(';')) != std::string_view::npos) {
-      m_grid.lookupIds.List(targets[i]).push_back(text::LeadingInt(ids.substr(0, end)));
-      if (targets[i] == 7) m_grid.lookupIds.List(6).push_back(0);
+      bill.lookupIds.List(targets[i]).push_back(text::LeadingInt(ids.substr(0, end)));
+      if (targets[i] == 7) bill.lookupIds.List(6).push_back(0);
       ids.remove_prefix(end + 1);
     }
   }

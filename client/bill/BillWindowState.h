@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "client/bill/BillSheet.h"
+#include "client/bill/LookupIdCache.h"
 #include "client/bill/SourcePick.h"
 #include "client/shell/ItemPicker.h"
 #include "client/widgets/CellEditor.h"
 #include "client/widgets/GridKeys.h"
+#include "common/BillSaveRecord.h"
 
 namespace koval::client {
 
@@ -65,7 +68,55 @@ struct BillType {
   std::string name;
 };
 
-// The bill on screen besides its head slots and grid. The window owns it; its parts are given it.
+// The source links of the bill on screen: the bills it was taken from, as the save sends them.
+struct BillSourceLinks {
+  // The source bill, the first of them when there are several (m_nDDBillID).
+  int32_t bill = 0;
+  // Several source bills, each followed by a comma (m_strDDMoreBill), and whether the bill was
+  // taken from several (m_bMoreBill).
+  std::string bills;
+  int several = 0;
+  // Taken by the lines of its sources, each row naming its own (m_bRowsMoreBill).
+  int byLines = 0;
+  // The date the sources give the bill (m_szDDDate).
+  std::string date;
+  // What the bill had of them as it was loaded or last saved (m_strDDMoreBillLoaded,
+  // m_bMoreBillLoaded, m_bRowsMoreBillLoaded).
+  std::string savedBills;
+  int savedSeveral = 0, savedByLines = 0;
+  // The contract the body was filled from (m_strContractNo).
+  std::string contract;
+
+  // The body replaced by one not taken from sources: the sources are dropped; what the bill was
+  // loaded or saved with and the contract stay.
+  void ForgetBody();
+};
+
+// The template chosen for the bill on screen and the count in force on its accumulate column.
+struct BillTemplateChoice {
+  int32_t templateId = 0, accumulateCol = 0;
+  // The rows on screen were saved as a new template: choosing it does not fill the body again.
+  int32_t saved = 0;
+  // The quantities of the accumulate column before any count, by data row, so a count is applied
+  // to them and not to the result of an earlier count; nothing for a row whose quantity was
+  // typed since (it is taken back through the count in force).
+  std::vector<std::optional<double>> base;
+  int baseCol = 0;
+  double factor = 1;
+
+  // No count in force.
+  void ForgetBase();
+  // The grid built anew: no template chosen, no count in force.
+  void ForgetChoice();
+  // A bill loaded: no template saved from it, no count in force.
+  void BillLoaded();
+  // Data row `index` had a quantity typed into grid column `col`.
+  void QuantityTyped(int index, int col);
+};
+
+// The bill on screen: what every part of the window reads and changes of it, in one value the
+// window owns and gives its parts. What a part keeps for itself alone (the open editor, the
+// prices before a discount, the template count) stays the part's.
 struct BillState {
   BillType type;
   QDate date;
@@ -76,8 +127,41 @@ struct BillState {
   BillMarks marks;
   BillControls controls;
 
+  // The body: the grid's texts, and the ids behind its looked-up cells.
+  BillSheet sheet;
+  LookupIdCache lookupIds;
+  // Per data row the source bill it was taken from and its line there ("0" for a row entered by
+  // hand), as the save sends them and a load reads them back.
+  std::vector<std::string> rowBills, rowNumbers;
+  BillSourceLinks links;
+  // Set by the transfer commands once they took something in, cleared by loading (m_bImported).
+  int imported = 0;
+
+  // The stamps of the stored bill, as it was loaded or as this window changed them: audited
+  // (m_bAudited), confirmed (已分配, m_bConfirmed), the order state (m_nDDTag: 0 untouched, 1
+  // partly carried over, 2 carried over, 3 stopped; the save sends it back) and the voucher it
+  // was turned into (m_nVoucherID: 0 for none; carried over whenever it is not 0).
+  int audited = 0;
+  int confirmed = 0;
+  int32_t orderState = 0;
+  int32_t voucher = 0;
+
+  // Per data row the price it had before its discounts, to take them back exactly; and the rate
+  // the discount dialog offers next, in percent.
+  std::vector<std::optional<std::string>> undiscounted;
+  double discountRate = 100.0;
+  BillTemplateChoice templateChoice;
+  // The record of the last save.
+  BillSaveRecord record;
+
   // The bill number shown, as a number.
   int32_t NumberShown() const;
+  // Another bill on screen, or none: no stamp is known of it.
+  void ForgetStamps();
+  // A data row inserted before, or removed at, `index`: the prices before a discount and the
+  // quantities before a count follow (the row links are the rows' own to pad).
+  void RowInserted(int index);
+  void RowRemoved(int index);
 };
 
 // What the window asks of dialogs it does not own; each answers false for a cancelled dialog.

@@ -35,7 +35,7 @@ TEST_F(BillModelTest, ATypedCodeBecomesItsItemAndATextNamingNoneIsNotTaken) {
   m->OnNew();
   TypeCode(*m, 1, "A02");
   EXPECT_EQ(Cell(*m, 1, kProduct), "螺母");
-  EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 1), 9002);
+  EXPECT_EQ(m->bill.lookupIds.IdAt(kProduct, 1), 9002);
 
   m->SetGridCell(1, kQuantity);
   m->SetGridCell(1, kProduct);
@@ -45,7 +45,7 @@ TEST_F(BillModelTest, ATypedCodeBecomesItsItemAndATextNamingNoneIsNotTaken) {
   EXPECT_FALSE(m->CellEntry().editor.dropDown);
   EXPECT_FALSE(m->CellEntry().Commit());
   EXPECT_EQ(Cell(*m, 1, kProduct), "螺母");
-  EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 1), 9002);
+  EXPECT_EQ(m->bill.lookupIds.IdAt(kProduct, 1), 9002);
 }
 
 TEST_F(BillModelTest, AFigureOfTheWrongFormIsRefusedAndTheCellKeepsItsValue) {
@@ -159,7 +159,7 @@ TEST_F(BillModelTest, AnIssuesCostTakesNoTypingAndEnterPassesOverIt) {
   // The requisition's grid: 产品, 数量, 单价, 金额, 成本.
   constexpr int kIssued = 3, kIssuePrice = 4, kIssueAmount = 5, kCost = 6;
   auto m = Open(kRequisition);
-  ASSERT_EQ(m->Grid().sheet.Cols(), 7);
+  ASSERT_EQ(m->bill.sheet.Cols(), 7);
   m->OnNew();
   Choose(*m, 1, kProduct, "螺丝");
   Type(*m, 1, kIssued, "3");
@@ -196,7 +196,7 @@ TEST_F(BillModelTest, PickedItemsFillTheEditedCellAndRowsOfTheirOwn) {
       {"垫片", 9003}, {"螺丝", 9001}, {"螺母", 9002}};
   for (int r = 1; r <= 3; ++r) {
     EXPECT_EQ(Cell(*m, r, kProduct), expected[r - 1].first) << r;
-    EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, r), expected[r - 1].second) << r;
+    EXPECT_EQ(m->bill.lookupIds.IdAt(kProduct, r), expected[r - 1].second) << r;
     EXPECT_EQ(Cell(*m, r, 1), std::to_string(r));
   }
   EXPECT_EQ(Cell(*m, 4, kProduct), "合    计");

@@ -163,7 +163,7 @@ class BillChainTest : public BillModelTest {
         return PickSource(request, result, source);
       };
       m->OnImportOrder();
-      *taken = m->Transfers().links.bill == source;
+      *taken = m->bill.links.bill == source;
     } else {
       *taken = m->ImportContract(chain.source == 18 ? "HT-01" : std::to_string(source)) == 1;
     }
@@ -202,7 +202,7 @@ class BillChainTest : public BillModelTest {
     theApp.CurrentModuleKind = chain.orderTable ? 11 : 4;
     auto m = Open(chain.source);
     ASSERT_TRUE(m->LoadBill(source));
-    EXPECT_EQ(m->OrderLinks().orderState, state);
+    EXPECT_EQ(m->bill.orderState, state);
     EXPECT_FALSE(m->Head().Editable());
     messages_.Clear();
     messages_.SetAnswer(ui::MessageResult::Ok);
@@ -294,7 +294,7 @@ class BillChainTest : public BillModelTest {
     if (path == Path::kPicker) {
       EXPECT_FALSE(offered_);
     }
-    EXPECT_EQ(third->Transfers().links.bill, 0);
+    EXPECT_EQ(third->bill.links.bill, 0);
     theApp.EditState = 0;
 
     // Deleting the bills gives back what each took.
@@ -371,8 +371,8 @@ TEST_F(BillChainTest, ThePickerListsThePartnersSourcesAndAChainTakesOneAtATime) 
     return picker.OnOK(1, result);
   };
   m->OnImportOrder();
-  EXPECT_EQ(m->Transfers().links.bill, first);
-  EXPECT_NE(m->Transfers().links.bill, second);
+  EXPECT_EQ(m->bill.links.bill, first);
+  EXPECT_NE(m->bill.links.bill, second);
   EXPECT_EQ(RowsShown(kContractChain, *m), (std::vector<std::string>{"螺丝 10.00", "垫片 4.00"}));
   theApp.EditState = 0;
 }
@@ -620,7 +620,7 @@ TEST_F(BillChainViewTest, AnIssueTakesItsOrderByTheSourceImportAndOnlyWhatIsOpen
   PickInDialog(order, &listed, "bill26_order_picker_empty");
   Command("引入来源单据");
   EXPECT_EQ(listed, std::vector<std::string>{});
-  EXPECT_EQ(dlg_->Model().Transfers().links.bill, 0);
+  EXPECT_EQ(dlg_->Model().bill.links.bill, 0);
 }
 
 // The item columns of the chains' bills offer products, never the categories they lie under.

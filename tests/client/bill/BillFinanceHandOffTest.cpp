@@ -90,7 +90,7 @@ TEST_F(BillFinanceHandOffTest, ANewBillForgetsTheVoucherOfTheBillShownBefore) {
             Variant::Int(1));
   auto kept = Open(stamped), renewed = Open(stamped);
   for (Window* w : {kept.get(), renewed.get()}) {
-    EXPECT_EQ(w->model.FinanceHandOff().voucher, kVoucher);
+    EXPECT_EQ(w->model.bill.voucher, kVoucher);
     EXPECT_TRUE(w->model.bill.marks.carried);
     EXPECT_EQ(w->model.bill.marks.voucher, "已转入财务凭证");
   }
@@ -103,18 +103,18 @@ TEST_F(BillFinanceHandOffTest, ANewBillForgetsTheVoucherOfTheBillShownBefore) {
   messages_.Clear();
   renewed->model.OnNew();
   ASSERT_EQ(Texts(), Lines{});
-  EXPECT_EQ(renewed->model.FinanceHandOff().voucher, 0);
+  EXPECT_EQ(renewed->model.bill.voucher, 0);
   EXPECT_FALSE(renewed->model.bill.marks.carried);
   EXPECT_EQ(renewed->model.bill.marks.voucher, "");
   // The other window still shows its bill in the voucher and hands nothing over.
-  EXPECT_EQ(kept->model.FinanceHandOff().voucher, kVoucher);
+  EXPECT_EQ(kept->model.bill.voucher, kVoucher);
   EXPECT_EQ(HandOver(*kept), (Lines{"此单据已经结转!", "此单据已经结转!"}));
   EXPECT_EQ(kept->opened, Lines{});
 
   // The new bill left unsaved, the renewed window shows the bill in no voucher and hands it over.
   renewed->session.editState = 0;
   ASSERT_TRUE(renewed->model.LoadBill(free));
-  EXPECT_EQ(renewed->model.FinanceHandOff().voucher, 0);
+  EXPECT_EQ(renewed->model.bill.voucher, 0);
   EXPECT_EQ(HandOver(*renewed), Lines{});
   const std::string shown = std::to_string(bills::kSalesIssue) + "|" + std::to_string(free);
   EXPECT_EQ(renewed->opened, (Lines{"voucher " + shown, "cashier " + shown + "|1"}));

@@ -14,10 +14,10 @@ TEST_F(BillModelTest, EachWindowsGridKeepsItsOwnCurrentCellIdsFormulasAndTotals)
   Enter(*theirs, {{"垫片", "1", "4"}});
   BillGrid& grid = mine->Grid();
   BillGrid& other = theirs->Grid();
-  EXPECT_EQ(grid.lookupIds.IdAt(kProduct, 1), 9001);
-  EXPECT_EQ(grid.lookupIds.IdAt(kProduct, 2), 9002);
-  EXPECT_EQ(other.lookupIds.IdAt(kProduct, 1), 9003);
-  EXPECT_EQ(other.lookupIds.IdAt(kProduct, 2), 0);
+  EXPECT_EQ(mine->bill.lookupIds.IdAt(kProduct, 1), 9001);
+  EXPECT_EQ(mine->bill.lookupIds.IdAt(kProduct, 2), 9002);
+  EXPECT_EQ(theirs->bill.lookupIds.IdAt(kProduct, 1), 9003);
+  EXPECT_EQ(theirs->bill.lookupIds.IdAt(kProduct, 2), 0);
   EXPECT_EQ(Cell(*mine, 3, kAmount), "15.00");
   EXPECT_EQ(Cell(*theirs, 2, kAmount), "4.00");
 

@@ -12,7 +12,7 @@ TEST_F(BillModelTest, ANewBillIsTheSessionsAndOnlyItsRecordersWindowOpensItForEd
   other.loginDate = "2025-06-02";
   auto entered = Open(recorder), seen = Open(other);
 
-  seen->Loading().New();
+  seen->OnNew();
   EXPECT_EQ(seen->bill.controls.recorder, "李四");
   EXPECT_EQ(seen->bill.date, QDate(2025, 6, 2));
   EXPECT_EQ(other.EditState(), 1);

@@ -162,7 +162,7 @@ class BillModelTest : public ::testing::Test {
       const BillColumn* column = m.ColumnOf(c);
       if (!column || column->fieldId != stock->warehouse) continue;
       for (int row = m.FirstDataRow(); row <= m.Sheet().Rows() - 2; ++row) {
-        if (m.Grid().lookupIds.IdAt(c, row) > 0) continue;
+        if (m.bill.lookupIds.IdAt(c, row) > 0) continue;
         m.SetGridCell(row, c);
         if (!m.CellEntry().editor.items.empty())
           Choose(m, row, c, m.CellEntry().editor.items.front().text);

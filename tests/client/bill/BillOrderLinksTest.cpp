@@ -86,8 +86,8 @@ TEST_F(BillOrderLinksTest, AnOrderStoppedInOneWindowIsRefusedDeletionInAnother) 
   messages_.Clear();
   stopping->OrderLinks().StopOrder();
   EXPECT_EQ(Read(), std::vector<std::string>{"信息: 停用成功!"});
-  EXPECT_EQ(stopping->OrderLinks().orderState, 3);
-  EXPECT_EQ(deleting->OrderLinks().orderState, 1);
+  EXPECT_EQ(stopping->bill.orderState, 3);
+  EXPECT_EQ(deleting->bill.orderState, 1);
   messages_.Clear();
   stopping->OnAdd();
   EXPECT_EQ(Texts(), std::vector<std::string>{"此单据已经停用，不能增加记录!"});
@@ -95,7 +95,7 @@ TEST_F(BillOrderLinksTest, AnOrderStoppedInOneWindowIsRefusedDeletionInAnother) 
   messages_.Clear();
   deleting->OrderLinks().DeleteBill();
   EXPECT_EQ(Texts(), std::vector<std::string>{"此单据已经停用，不能删除!"});
-  EXPECT_EQ(deleting->OrderLinks().orderState, 3);
+  EXPECT_EQ(deleting->bill.orderState, 3);
   EXPECT_EQ(Count("SELECT count(*) FROM ta_" + std::to_string(orderTable)), 1);
 
   // The stop was a change of the order: the other window, which read it before, is told so when
@@ -119,13 +119,13 @@ TEST_F(BillOrderLinksTest, AnOrderStoppedInOneWindowIsRefusedDeletionInAnother) 
   // A new bill in the stopping window is not stopped; the other window still shows the stop.
   messages_.Clear();
   stopping->OnNew();
-  EXPECT_EQ(stopping->OrderLinks().orderState, 0);
+  EXPECT_EQ(stopping->bill.orderState, 0);
   EXPECT_FALSE(stopping->bill.marks.stopped);
   const int rows = stopping->DataRowCount();
   stopping->OnAdd();
   EXPECT_EQ(Texts(), std::vector<std::string>{});
   EXPECT_EQ(stopping->DataRowCount(), rows + 1);
-  EXPECT_EQ(deleting->OrderLinks().orderState, 3);
+  EXPECT_EQ(deleting->bill.orderState, 3);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST_F(BillModelTest, RowsChangeOnlyInTheWindowOfTheBillsRecorder) {
   ASSERT_EQ(entered->DataRowCount(), 3);
   EXPECT_EQ(Cell(*entered, 1, kProduct), "");
   EXPECT_EQ(Cell(*entered, 2, kProduct), "螺丝");
-  EXPECT_EQ(entered->Grid().lookupIds.IdAt(kProduct, 2), 9001);
+  EXPECT_EQ(entered->bill.lookupIds.IdAt(kProduct, 2), 9001);
   EXPECT_EQ(recorder.EditState(), 3);
   entered->SetGridCell(3, kQuantity);
   entered->BodyRows().Delete();

@@ -19,8 +19,8 @@ TEST_F(BillSavingTest, ABillIsStoredOnlyFromTheWindowOfItsRecordersSession) {
   EXPECT_EQ(other.EditState(), 0);
   ASSERT_TRUE(entered->Saving().Save()) << ::testing::PrintToString(Texts());
   EXPECT_EQ(recorder.EditState(), 0);
-  EXPECT_EQ(entered->Saving().record.BillID, 1);
-  EXPECT_EQ(entered->Saving().record.RecordMen, "王五");
+  EXPECT_EQ(entered->bill.record.BillID, 1);
+  EXPECT_EQ(entered->bill.record.RecordMen, "王五");
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE l_RecordMen = '王五'"), 1);
 
   // The other operator's window shows the bill with a change pending in its session.

@@ -161,7 +161,7 @@ TEST_F(ScaleImportTest, ADayOfAThousandLinesBecomesOneRowPerItemAndACorruptFileC
   // The first line is a customer's: 螺母 is collected first.
   const Row rows[] = {{9002, "螺母", 500, 1500}, {9001, "螺丝", 400, 1200}, {9003, "垫片", 2, 3}};
   for (int k = 0; k < 3; ++k) {
-    EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, first + k), rows[k].item);
+    EXPECT_EQ(m->bill.lookupIds.IdAt(kProduct, first + k), rows[k].item);
     EXPECT_EQ(Cell(*m, first + k, kProduct), rows[k].name);
     EXPECT_DOUBLE_EQ(Number(Cell(*m, first + k, kScaleQuantity)), rows[k].quantity);
     EXPECT_DOUBLE_EQ(Number(Cell(*m, first + k, kScaleAmount)), rows[k].amount);
@@ -203,7 +203,7 @@ TEST_F(ScaleImportTest, EachWindowReadsTheDayFilesOfItsOwnSessionsDay) {
   past->ScaleImport().ImportScales();
   EXPECT_EQ(Texts(), std::vector<std::string>{});
   ASSERT_EQ(past->DataRowCount(), 1);
-  EXPECT_EQ(past->Grid().lookupIds.IdAt(kProduct, past->FirstDataRow()), 9001);
+  EXPECT_EQ(past->bill.lookupIds.IdAt(kProduct, past->FirstDataRow()), 9001);
 
   today->OnNew();
   today->ScaleImport().ImportScales();

@@ -23,7 +23,7 @@ TEST_F(BillSourceImportTest, WithoutAnOrderTableTheImportSaysSoAndChangesNothing
     EXPECT_EQ(pickerOpened_, 0);
     EXPECT_EQ(Texts(), std::vector<std::string>{"此类单据没有可引入的订单,不能引入!"});
     EXPECT_EQ(m->DataRowCount(), rows);
-    EXPECT_EQ(m->Transfers().links.bill, 0);
+    EXPECT_EQ(m->bill.links.bill, 0);
     theApp.EditState = 0;
   }
 }
@@ -42,8 +42,8 @@ TEST_F(BillSourceImportTest, OneOrSeveralWholeOrdersFillTheBillAndAreLogged) {
   EXPECT_EQ(request_.tableId, kReceipt);
   ASSERT_EQ(one->DataRowCount(), 1) << ::testing::PrintToString(Texts());
   EXPECT_EQ(Cell(*one, 1, kProduct), "螺丝");
-  EXPECT_EQ(one->Transfers().links.bill, a);
-  EXPECT_EQ(one->Transfers().links.several, 0);
+  EXPECT_EQ(one->bill.links.bill, a);
+  EXPECT_EQ(one->bill.links.several, 0);
   EXPECT_EQ(theApp.EditState, 1);
   EXPECT_EQ(LogLines(ImportLog(*one, std::to_string(a))), 1);
   theApp.EditState = 0;
@@ -54,9 +54,9 @@ TEST_F(BillSourceImportTest, OneOrSeveralWholeOrdersFillTheBillAndAreLogged) {
   several->OnImportSourceBills();
   EXPECT_EQ(several->DataRowCount(), 2) << ::testing::PrintToString(Texts());
   const std::string list = std::to_string(a) + "," + std::to_string(b);
-  EXPECT_EQ(several->Transfers().links.bills, list + ",");
-  EXPECT_EQ(several->Transfers().links.several, 1);
-  EXPECT_EQ(several->Transfers().links.byLines, 0);
+  EXPECT_EQ(several->bill.links.bills, list + ",");
+  EXPECT_EQ(several->bill.links.several, 1);
+  EXPECT_EQ(several->bill.links.byLines, 0);
   EXPECT_EQ(LogLines(ImportLog(*several, list)), 1);
 }
 
@@ -73,7 +73,7 @@ TEST_F(BillSourceImportTest, EachRefusalComesBeforeThePickerAndChangesNothing) {
       {"stopped order in the order module",
        [](BillWindowModel& m) {
          theApp.CurrentModuleKind = 11;
-         m.OrderLinks().orderState = 3;
+         m.bill.orderState = 3;
        },
        {"此单据已经停用,不能引入!"}},
       {"another operator's bill",
@@ -97,14 +97,14 @@ TEST_F(BillSourceImportTest, EachRefusalComesBeforeThePickerAndChangesNothing) {
     EXPECT_EQ(pickerOpened_, 0);
     EXPECT_EQ(Texts(), c.told);
     EXPECT_EQ(m->DataRowCount(), rows);
-    EXPECT_EQ(m->Transfers().links.bill, 0);
+    EXPECT_EQ(m->bill.links.bill, 0);
     theApp.EditState = 0;
   }
   // A stopped bill outside the order module is not refused for it.
   theApp.CurrentModuleKind = 4;
   auto m = Open();
   m->OnNew();
-  m->OrderLinks().orderState = 3;
+  m->bill.orderState = 3;
   messages_.Clear();
   PickBills(*m, {});
   m->OnImportSourceBills();
@@ -144,13 +144,13 @@ TEST_F(BillModelTest, AChangedSourceKeyEmptiesTheBodyOnlyWhenTheOperatorAgrees) 
       EXPECT_EQ(m->DataRowCount(), 1);
       EXPECT_EQ(Cell(*m, 1, kProduct), "");
       EXPECT_EQ(Cell(*m, 1, kQuantity), "");
-      EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 1), 0);
-      EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 2), 0);
+      EXPECT_EQ(m->bill.lookupIds.IdAt(kProduct, 1), 0);
+      EXPECT_EQ(m->bill.lookupIds.IdAt(kProduct, 2), 0);
       EXPECT_EQ(Cell(*m, 2, kAmount), "");
     } else {
       EXPECT_EQ(m->DataRowCount(), 2);
       EXPECT_EQ(Cell(*m, 1, kProduct), "螺丝");
-      EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 2), 9002);
+      EXPECT_EQ(m->bill.lookupIds.IdAt(kProduct, 2), 9002);
     }
     theApp.EditState = 0;
   }
@@ -312,8 +312,8 @@ TEST_F(BillContractImportTest, TheContractsOpenRowsComeIntoTheArrivalsOwnFields)
     m->EnableEditing();
     Pick(*m, kWarehouseSlot, "一号库");
     // A several-source list left from an earlier import is not saved with a contract.
-    m->Transfers().links.bills = "3,4,";
-    m->Transfers().links.several = 1;
+    m->bill.links.bills = "3,4,";
+    m->bill.links.several = 1;
     const int logged = AllLogLines();
     messages_.Clear();
     // Arrival 90 took 6 of the first item; the bill on screen, saved before with 3 of it, does not
@@ -329,13 +329,13 @@ TEST_F(BillContractImportTest, TheContractsOpenRowsComeIntoTheArrivalsOwnFields)
                                                   "合    计|9.00||65.00"}));
     EXPECT_EQ(Cell(*m, 1, 1), "1");
     EXPECT_EQ(Cell(*m, 2, 1), "2");
-    EXPECT_EQ(m->Grid().lookupIds.IdAt(kArrivalProduct, 1), kScrew);
-    EXPECT_EQ(m->Grid().lookupIds.IdAt(kArrivalProduct, 2), kWasher);
+    EXPECT_EQ(m->bill.lookupIds.IdAt(kArrivalProduct, 1), kScrew);
+    EXPECT_EQ(m->bill.lookupIds.IdAt(kArrivalProduct, 2), kWasher);
     EXPECT_EQ(m->bill.marks.source, c.note);
-    EXPECT_EQ(m->Transfers().links.bill, c.number);
-    EXPECT_EQ(m->Transfers().links.several, 0);
-    EXPECT_EQ(m->Transfers().links.bills, "");
-    EXPECT_EQ(m->Transfers().links.byLines, 0);
+    EXPECT_EQ(m->bill.links.bill, c.number);
+    EXPECT_EQ(m->bill.links.several, 0);
+    EXPECT_EQ(m->bill.links.bills, "");
+    EXPECT_EQ(m->bill.links.byLines, 0);
     // What is still open of the contract, by item, each taken by its row.
     ASSERT_EQ(m->Transfers().remaining.size(), 2u);
     EXPECT_EQ(m->Transfers().remaining[0].item, kScrew);
@@ -394,7 +394,7 @@ TEST_F(BillContractImportTest, TheSavedArrivalStoresTheContractsItemsAndWhatWasO
   EXPECT_EQ(Body(*loaded),
             (std::vector<std::string>{"螺丝|4.00|12.50|50.00", "垫片|5.00|3.00|15.00",
                                       "合    计|9.00||65.00"}));
-  EXPECT_EQ(loaded->Grid().lookupIds.IdAt(kArrivalProduct, 1), kScrew);
+  EXPECT_EQ(loaded->bill.lookupIds.IdAt(kArrivalProduct, 1), kScrew);
   // It took all that was open: the contract, head and rows, is fully delivered and no other
   // arrival takes it.
   EXPECT_EQ(ContractStates(7), "2 2 2");
@@ -452,7 +452,7 @@ TEST_F(BillContractImportTest, ASalesIssueRecountsTheOrderItNames) {
     Pick(*m, 0, "一号库");
     Choose(*m, 1, kProduct, "螺丝");
     Type(*m, 1, kQuantity, step.quantity);
-    m->Transfers().links.bill = 5;  // as a stored issue made from the order names it
+    m->bill.links.bill = 5;  // as a stored issue made from the order names it
     ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
     EXPECT_EQ(orderStates(), step.states);
     // Deleted, the issue gives the order back.
@@ -520,15 +520,15 @@ TEST_F(BillContractImportTest, AContractThatCannotBeTakenLeavesTheBillAsItWas) {
     const std::string item = "螺丝";
     Choose(*m, 1, kProduct, item);
     Type(*m, 1, kQuantity, "10");
-    m->Transfers().links.bill = 3;
+    m->bill.links.bill = 3;
     const std::vector<std::string> before = Body(*m);
     messages_.Clear();
     EXPECT_EQ(m->ImportContract(c.code), 0);
     EXPECT_EQ(!Texts().empty(), c.told) << ::testing::PrintToString(Texts());
     EXPECT_EQ(Body(*m), before);
     EXPECT_EQ(Cell(*m, 1, kProduct), item);
-    EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 1), kScrew);
-    EXPECT_EQ(m->Transfers().links.bill, 3);
+    EXPECT_EQ(m->bill.lookupIds.IdAt(kProduct, 1), kScrew);
+    EXPECT_EQ(m->bill.links.bill, 3);
     EXPECT_EQ(m->bill.marks.source, "");
     theApp.EditState = 0;
   }
@@ -540,7 +540,7 @@ TEST_F(BillContractImportTest, ABodyFilledFromAContractIsReplacedOnlyWhenTheOper
   auto m = NewArrival();
   ASSERT_EQ(m->ImportContract("HT-01"), 1);
   const auto shown = [&m] {
-    return ContractShown{Body(*m), m->bill.marks.source, m->Transfers().links.bill, m->Head().Ids()};
+    return ContractShown{Body(*m), m->bill.marks.source, m->bill.links.bill, m->Head().Ids()};
   };
   const ContractShown first = shown();
   ASSERT_EQ(first.body.size(), 3u);
@@ -570,12 +570,12 @@ TEST_F(BillContractImportTest, ABodyFilledFromAContractIsReplacedOnlyWhenTheOper
 
   // Agreed: the other contract's rows replace the body, keeping its order state.
   messages_.SetAnswer(ui::MessageResult::Yes);
-  m->OrderLinks().orderState = 1;
+  m->bill.orderState = 1;
   EXPECT_EQ(m->ImportContract("HT-02"), 1);
   EXPECT_EQ(m->DataRowCount(), 1);
-  EXPECT_EQ(m->Transfers().links.bill, 8);
+  EXPECT_EQ(m->bill.links.bill, 8);
   EXPECT_EQ(m->bill.marks.source, "注：本张单据由 0008 号采购合同单转入");
-  EXPECT_EQ(m->OrderLinks().orderState, 1);
+  EXPECT_EQ(m->bill.orderState, 1);
 
   // A new bill forgets the contract: it is filled without a question.
   theApp.EditState = 0;

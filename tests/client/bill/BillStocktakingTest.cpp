@@ -55,7 +55,7 @@ TEST_F(StocktakingTest, TheTerminalsCountsBecomeRowsAndItsFileIsRemovedAfterward
   std::vector<std::string> shown;
   for (int r = m->FirstDataRow(); r < m->Sheet().Rows() - 1; ++r)
     shown.push_back(Cell(*m, r, 1) + "|" + Cell(*m, r, 2) + "|" + Cell(*m, r, kCount) + "|" +
-                    Cell(*m, r, kWeight) + "|" + std::to_string(m->Grid().lookupIds.IdAt(2, r)));
+                    Cell(*m, r, kWeight) + "|" + std::to_string(m->bill.lookupIds.IdAt(2, r)));
   // Rows by item and weight; a weight of 0 shows empty.
   const std::vector<std::string> expected = {"1|钢板|1.00|5.00|50090101",
                                              "2|钢板|2.00|25.00|50090101", "3|铜管|1.00||50090102"};

@@ -60,7 +60,7 @@ TEST_F(BillTemplateTest, ATemplateAppliedTwiceWithCountTwoDoublesTheQuantitiesOn
     m->OnSelectTemplate();
     EXPECT_EQ(m->Sheet().Rows(), 4);
     EXPECT_EQ(Cell(*m, 2, kProduct), "螺母");
-    EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 2), 9002);
+    EXPECT_EQ(m->bill.lookupIds.IdAt(kProduct, 2), 9002);
     EXPECT_EQ(m->Templates().AccumulateColumn(), kQuantity);
     EXPECT_TRUE(m->bill.controls.templateCountEnabled);
     // Leaving the count box twice with 2 doubles the quantities once; amounts follow.

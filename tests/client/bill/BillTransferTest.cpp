@@ -240,11 +240,11 @@ TEST_F(BillTransferTest, AReceiptTakesTheOpenQuantityAndItsDeletionGivesItBack) 
   EXPECT_EQ(listed_, std::vector<int32_t>{order});
   ASSERT_EQ(m->DataRowCount(), 1) << ::testing::PrintToString(Texts());
   EXPECT_EQ(Cell(*m, 1, kProduct), "螺丝");
-  EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 1), 9001);
+  EXPECT_EQ(m->bill.lookupIds.IdAt(kProduct, 1), 9001);
   EXPECT_DOUBLE_EQ(std::strtod(Cell(*m, 1, kQuantity).c_str(), nullptr), 10);
   EXPECT_EQ(Cell(*m, 1, kAmount), "20.00");
   EXPECT_EQ(m->Head().Slots()[0].text, "东方公司");
-  EXPECT_EQ(m->Transfers().links.bill, order);
+  EXPECT_EQ(m->bill.links.bill, order);
   EXPECT_EQ(m->bill.marks.source, "注：本张单据由 " + BillNumberText(order) + " 号订单转入");
   EXPECT_EQ(LogLines("执行 " + m->bill.controls.number + " 号采购入库单引入 " +
                      std::to_string(order) + " 号订单操作"),
@@ -313,12 +313,12 @@ TEST_F(BillTransferTest, LinesOfSeveralOrdersAreTakenOneByOneAndEachOrderKeepsIt
     for (int k = 0; k < 2; ++k) {
       const int row = first + k;
       EXPECT_EQ(text::Trim(Cell(*m, row, kProduct)), landed[k].product);
-      EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, row), landed[k].id);
+      EXPECT_EQ(m->bill.lookupIds.IdAt(kProduct, row), landed[k].id);
       EXPECT_DOUBLE_EQ(std::strtod(Cell(*m, row, kQuantity).c_str(), nullptr), landed[k].quantity);
       EXPECT_EQ(text::Trim(Cell(*m, row, kAmount)), landed[k].amount);
     }
-    EXPECT_EQ(m->Transfers().links.bills, std::to_string(a) + "," + std::to_string(b) + ",");
-    EXPECT_EQ(m->BodyRows().rowNumbers, (std::vector<std::string>{"2", "1"}));
+    EXPECT_EQ(m->bill.links.bills, std::to_string(a) + "," + std::to_string(b) + ",");
+    EXPECT_EQ(m->bill.rowNumbers, (std::vector<std::string>{"2", "1"}));
     EXPECT_TRUE(m->Head().Slots()[0].text.empty());
     EXPECT_EQ(m->bill.marks.source, "注：本张单据由 " + BillNumberText(a) + "... 号订单转入");
     if (!two) continue;
@@ -463,14 +463,14 @@ TEST_F(BillTransferTest, AnImportOfOneOrderAfterOneOfSeveralLeavesTheOthersUntou
   m->OnNew();
   PickOrders(*m, {a, b});
   m->OnImportOrder();
-  EXPECT_EQ(m->Transfers().links.bills, std::to_string(a) + "," + std::to_string(b) + ",");
+  EXPECT_EQ(m->bill.links.bills, std::to_string(a) + "," + std::to_string(b) + ",");
   EXPECT_EQ(m->DataRowCount(), 2);
   // The operator thinks again and takes the first order alone.
   PickOrders(*m, {a});
   m->OnImportOrder();
   EXPECT_EQ(m->DataRowCount(), 1);
-  EXPECT_TRUE(m->Transfers().links.bills.empty());
-  EXPECT_EQ(m->Transfers().links.several, 0);
+  EXPECT_TRUE(m->bill.links.bills.empty());
+  EXPECT_EQ(m->bill.links.several, 0);
   ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
   EXPECT_EQ(StateOf(a), 2);
   EXPECT_EQ(StateOf(b), 0);
@@ -719,7 +719,7 @@ TEST_F(BillTransferTest, ADeliveryBillIsTakenAsDeliveredIntoANewBill) {
   ASSERT_EQ(m->DataRowCount(), 1) << ::testing::PrintToString(Texts());
   EXPECT_EQ(Cell(*m, 1, kProduct), "螺母");
   EXPECT_DOUBLE_EQ(std::strtod(Cell(*m, 1, kQuantity).c_str(), nullptr), 7);
-  EXPECT_EQ(m->Transfers().links.bill, sent);
+  EXPECT_EQ(m->bill.links.bill, sent);
   EXPECT_EQ(m->Transfers().deliveryBill, 0);
   EXPECT_EQ(session.log.back(), "执行引入" + std::to_string(sent) + " 号销售发货单操作");
 }

@@ -50,7 +50,7 @@ TEST_F(BillTransfersTest, EachWindowImportsItsOwnOrderInItsOwnSession) {
   for (const auto& w : windows) {
     ASSERT_EQ(w.window.DataRowCount(), 1) << w.product;
     EXPECT_EQ(Cell(w.window, 1, kProduct), w.product);
-    EXPECT_EQ(w.window.Transfers().links.bill, w.order);
+    EXPECT_EQ(w.window.bill.links.bill, w.order);
     ASSERT_EQ(w.window.Transfers().remaining.size(), 1u) << w.product;
     EXPECT_EQ(w.window.Transfers().remaining[0].item, w.item);
     EXPECT_EQ(w.session.EditState(), 1);
@@ -69,10 +69,10 @@ TEST_F(BillTransfersTest, TheLinksOfABillTakenFromSeveralOrdersComeBackAndANewBi
   Pick(*saving, 1, "一号库");
   ASSERT_TRUE(saving->OnSave()) << ::testing::PrintToString(Texts());
   const int32_t bill = saving->bill.NumberShown();
-  EXPECT_EQ(saving->Transfers().links.savedBills, list);
+  EXPECT_EQ(saving->bill.links.savedBills, list);
 
   ASSERT_TRUE(loading->LoadBill(bill));
-  const BillSourceLinks& loaded = loading->Transfers().links;
+  const BillSourceLinks& loaded = loading->bill.links;
   EXPECT_EQ(loaded.bill, screws);
   EXPECT_EQ(loaded.bills, list);
   EXPECT_EQ(loaded.several, 1);
@@ -92,8 +92,8 @@ TEST_F(BillTransfersTest, TheLinksOfABillTakenFromSeveralOrdersComeBackAndANewBi
   EXPECT_EQ(loaded.date, "");
   EXPECT_EQ(loading->bill.marks.source, "");
   // The other window keeps the links of its bill.
-  EXPECT_EQ(saving->Transfers().links.bills, list);
-  EXPECT_EQ(saving->Transfers().links.bill, screws);
+  EXPECT_EQ(saving->bill.links.bills, list);
+  EXPECT_EQ(saving->bill.links.bill, screws);
 
   // A new bill entered by hand is saved tied to no order.
   messages_.Clear();
@@ -110,9 +110,9 @@ TEST_F(BillTransfersTest, TheLinksOfABillTakenFromSeveralOrdersComeBackAndANewBi
   ASSERT_NE(entered, bill);
   ASSERT_TRUE(saving->LoadBill(entered));
   EXPECT_EQ(saving->DataRowCount(), 2);
-  EXPECT_EQ(saving->Transfers().links.bill, 0);
-  EXPECT_EQ(saving->Transfers().links.bills, "");
-  EXPECT_EQ(saving->Transfers().links.several, 0);
+  EXPECT_EQ(saving->bill.links.bill, 0);
+  EXPECT_EQ(saving->bill.links.bills, "");
+  EXPECT_EQ(saving->bill.links.several, 0);
   EXPECT_EQ(saving->bill.marks.source, "");
 }
 
@@ -126,7 +126,7 @@ TEST_F(BillTransfersTest, ATemplateAppliedOverRowsTakenFromSeveralOrdersDropsThe
   m->OnNew();
   PickBills(*m, {screws, washers});
   m->Transfers().ImportSourceBills();
-  ASSERT_EQ(m->Transfers().links.several, 1);
+  ASSERT_EQ(m->bill.links.several, 1);
   messages_.Clear();
   m->OnAdd();
   EXPECT_EQ(Texts(), std::vector<std::string>{"一次引入多张单据不能增加!"});
@@ -141,7 +141,7 @@ TEST_F(BillTransfersTest, ATemplateAppliedOverRowsTakenFromSeveralOrdersDropsThe
   EXPECT_EQ(Texts(), std::vector<std::string>{});
   ASSERT_EQ(m->DataRowCount(), 1);
   EXPECT_EQ(Cell(*m, m->FirstDataRow(), kProduct), "螺母");
-  const BillSourceLinks& links = m->Transfers().links;
+  const BillSourceLinks& links = m->bill.links;
   EXPECT_EQ(links.bill, 0);
   EXPECT_EQ(links.bills, "");
   EXPECT_EQ(links.several, 0);
@@ -156,8 +156,8 @@ TEST_F(BillTransfersTest, ATemplateAppliedOverRowsTakenFromSeveralOrdersDropsThe
   ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
   ASSERT_TRUE(keeping->LoadBill(m->bill.NumberShown()));
   EXPECT_EQ(keeping->DataRowCount(), 2);
-  EXPECT_EQ(keeping->Transfers().links.bill, 0);
-  EXPECT_EQ(keeping->Transfers().links.bills, "");
+  EXPECT_EQ(keeping->bill.links.bill, 0);
+  EXPECT_EQ(keeping->bill.links.bills, "");
 }
 
 }  // namespace

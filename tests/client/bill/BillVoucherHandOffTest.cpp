@@ -143,7 +143,7 @@ TEST_F(VoucherHandOffTest, AVoucherLinkIsTakenBackOnlyWhileTheFinanceProgramHasN
   const int32_t voucher = PostVoucher(bill);
   OpenWindow();
   ASSERT_TRUE(window_.LoadBill(bill));
-  EXPECT_EQ(window_.FinanceHandOff().voucher, voucher);
+  EXPECT_EQ(window_.bill.voucher, voucher);
   EXPECT_EQ(window_.bill.marks.voucher, "已转入财务凭证");
 
   // Without a finance login neither command asks anything.
@@ -174,7 +174,7 @@ TEST_F(VoucherHandOffTest, AVoucherLinkIsTakenBackOnlyWhileTheFinanceProgramHasN
   EXPECT_EQ(Texts(), (Lines{"您真的要取消结账吗?",
                             "此凭证已经在财务系统中进行了审核操作,不能进行反结转操作!"}));
   EXPECT_EQ(Stamp(bill), Lines{std::to_string(voucher)});
-  EXPECT_EQ(window_.FinanceHandOff().voucher, voucher);
+  EXPECT_EQ(window_.bill.voucher, voucher);
   EXPECT_EQ(Query("select count(*) from TA_Log where l_Operate like '%反结账%'"), Lines{"0"});
 
   FinanceExec("update TA_Voucher set l_audited = 0 where l_id = $1", {voucher});
@@ -182,7 +182,7 @@ TEST_F(VoucherHandOffTest, AVoucherLinkIsTakenBackOnlyWhileTheFinanceProgramHasN
   window_.OnUndoVoucher();
   EXPECT_EQ(Texts(), (Lines{"您真的要取消结账吗?", "反结转成功!"}));
   EXPECT_EQ(Stamp(bill), Lines{"0"});
-  EXPECT_EQ(window_.FinanceHandOff().voucher, 0);
+  EXPECT_EQ(window_.bill.voucher, 0);
   EXPECT_FALSE(window_.bill.marks.carried);
   EXPECT_EQ(window_.bill.marks.voucher, "");
   EXPECT_EQ(Query("select l_Operate from TA_Log where l_Operate like '%反结账%'"),

@@ -17,15 +17,15 @@ TEST_F(BillModelTest, RowsAreAppendedInsertedAndDeletedWithTheirNumbersAndTotals
   EXPECT_EQ(Cell(*m, 1, kProduct), "");
   EXPECT_EQ(Cell(*m, 2, kProduct), "螺丝");
   EXPECT_EQ(Cell(*m, 4, 1), "4");
-  EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 2), 9001);  // ids follow their rows
-  EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 1), 0);
+  EXPECT_EQ(m->bill.lookupIds.IdAt(kProduct, 2), 9001);  // ids follow their rows
+  EXPECT_EQ(m->bill.lookupIds.IdAt(kProduct, 1), 0);
   // Deleting a middle row renumbers the rows below it and recomputes the totals.
   m->SetGridCell(3, kQuantity);
   m->OnDelete();
   EXPECT_EQ(m->Sheet().Rows(), 5);
   EXPECT_EQ(Cell(*m, 3, kProduct), "垫片");
   EXPECT_EQ(Cell(*m, 3, 1), "3");
-  EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 3), 9003);
+  EXPECT_EQ(m->bill.lookupIds.IdAt(kProduct, 3), 9003);
   EXPECT_EQ(Cell(*m, 4, kQuantity), "4.00");
   EXPECT_EQ(theApp.EditState, 1);
 }
@@ -73,7 +73,7 @@ TEST_F(BillModelTest, ASavedBillIsAuditedByAnotherOperatorUnauditedByItsAuditorA
   messages_.Clear();
   m->OnAudit();
   EXPECT_EQ(Read(), (std::vector<std::string>{"信息: 审核成功!"}));
-  EXPECT_EQ(m->Audit().audited, 1);
+  EXPECT_EQ(m->bill.audited, 1);
   EXPECT_TRUE(m->bill.marks.audited);
   EXPECT_EQ(m->bill.controls.auditor, "李四");
   EXPECT_FALSE(m->Head().Slots()[0].enabled);
@@ -99,7 +99,7 @@ TEST_F(BillModelTest, ASavedBillIsAuditedByAnotherOperatorUnauditedByItsAuditorA
   messages_.Clear();
   m->OnAudit();
   EXPECT_EQ(Texts(), (std::vector<std::string>{"真的取消审核吗?"}));
-  EXPECT_EQ(m->Audit().audited, 0);
+  EXPECT_EQ(m->bill.audited, 0);
   EXPECT_FALSE(m->bill.marks.audited);
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE coalesce(l_Aid, 0) = 0"), 1);
   EXPECT_EQ(LogLines("执行取消审核 0001 号采购入库单操作"), 1);

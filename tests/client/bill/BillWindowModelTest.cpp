@@ -31,7 +31,7 @@ Shown ShownBy(BillWindowModel& m) {
     std::vector<std::string> row;
     for (int c = 1; c < m.Sheet().Cols(); ++c) row.emplace_back(text::Trim(m.Cell(r, c)));
     shown.rows.push_back(row);
-    shown.productIds.push_back(m.Grid().lookupIds.IdAt(2, r));
+    shown.productIds.push_back(m.bill.lookupIds.IdAt(2, r));
   }
   for (int k = 0; k < 3; ++k) {
     shown.head.push_back(m.Head().Slots()[k].text);
@@ -89,8 +89,8 @@ TEST_F(BillModelTest, AReceiptIsEnteredCellByCellSavedAndLoadedBackAsItWas) {
   EXPECT_EQ(Cell(*m, 2, kAmount), "20.00");
   EXPECT_EQ(Cell(*m, 3, kQuantity), "5.00");
   EXPECT_EQ(Cell(*m, 3, kAmount), "3,771.50");
-  EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 1), 9001);
-  EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 2), 9003);
+  EXPECT_EQ(m->bill.lookupIds.IdAt(kProduct, 1), 9001);
+  EXPECT_EQ(m->bill.lookupIds.IdAt(kProduct, 2), 9003);
   m->EnableEditing();
   Pick(*m, 0, "南方公司");
   Pick(*m, 1, "一号库");
@@ -286,7 +286,7 @@ TEST_F(BillModelTest, TheCellEditorKeepsWhatIsTypedUntilTheCellIsLeft) {
   m->OnKeyDown(GridKey::Other);
   EXPECT_EQ(m->CellEntry().editor.kind, CellEditor::Kind::Combo);
   EXPECT_EQ(m->CellEntry().editor.text, "B");
-  EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 1), 9001);
+  EXPECT_EQ(m->bill.lookupIds.IdAt(kProduct, 1), 9001);
 
   m->SetGridCell(1, kQuantity);
   ASSERT_EQ(m->CellEntry().editor.kind, CellEditor::Kind::Edit);

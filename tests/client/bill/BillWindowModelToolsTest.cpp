@@ -27,10 +27,10 @@ TEST_F(BillModelTest, PastedRowsAllStayRowsAndTheTotalsGetARowOfTheirOwn) {
   ASSERT_EQ(m->Sheet().Rows(), 4);
   EXPECT_EQ(Cell(*m, 2, 2), "螺母");
   EXPECT_EQ(Cell(*m, 2, 13), "乙");
-  EXPECT_EQ(m->Grid().lookupIds.IdAt(2, 2), 9002);
+  EXPECT_EQ(m->bill.lookupIds.IdAt(2, 2), 9002);
   // The sixth id list goes to the seventh lookup column, the sixth gets none.
-  EXPECT_EQ(m->Grid().lookupIds.IdAt(12, 2), 722);
-  EXPECT_EQ(m->Grid().lookupIds.IdAt(8, 2), 0);
+  EXPECT_EQ(m->bill.lookupIds.IdAt(12, 2), 722);
+  EXPECT_EQ(m->bill.lookupIds.IdAt(8, 2), 0);
   EXPECT_EQ(Cell(*m, 3, 2), "合    计");
   EXPECT_EQ(m->DataRowCount(), 2);
   ASSERT_TRUE(m->OnSave());

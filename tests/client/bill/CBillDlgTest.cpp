@@ -855,7 +855,7 @@ TEST_F(BillViewTest, TheImportCommandsOfABillTypeWithoutOrdersSayWhy) {
     boxes_->Clear();
     Command(caption);
     EXPECT_EQ(boxes_->Texts(), Lines{"此类单据没有可引入的订单,不能引入!"});
-    EXPECT_EQ(dlg_->Model().Transfers().links.bill, 0);
+    EXPECT_EQ(dlg_->Model().bill.links.bill, 0);
     EXPECT_EQ(dlg_->Model().DataRowCount(), 1);
   }
   test::GrabScreen(*dlg_, "bill14_import_without_orders");
