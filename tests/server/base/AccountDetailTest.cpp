@@ -357,6 +357,7 @@ TEST_F(AccountDetailTest, AFailureHalfWayLeavesNothingBehind) {
 // loses it from its run too.
 TEST_F(AccountDetailTest, AlterDetailRewritesTheLedgerUnderItsId) {
   const int32_t id = Define(kPurchasesDebit, true, kSupplierControl);
+  // A place in the definition order beyond the designer's view, which no writer sets.
   accountSet_.Exec("update ta_tablename set l_number = 9 where l_id = $1", {id});
   const int before = std::stoi(Query("select count(*) from ta_tablename").at(0));
   auto ledgers = Ledgers();

@@ -28,8 +28,11 @@ class AlterMainControlTest : public DefinitionsFixture {
     return Query(
         "select l_id, l_picture from ta_tablename where l_id in (14, 15, 16, 20) order by l_id");
   }
+  // Every module of the four given picture 500, as the console stores it.
   void ResetPictures() {
-    accountSet_.Exec("update ta_tablename set l_picture = 500 where l_id in (14, 15, 16, 20)");
+    ASSERT_EQ(Console()->AlterPic(Variant::IntList({500, 500, 500, 500}),
+                                  Variant::IntList({14, 15, 16, 20})),
+              Variant::Int(0));
   }
 };
 

@@ -68,6 +68,7 @@ TEST_F(CreateTableLookups, ExternNameIsTheModule) {
   EXPECT_EQ(Creator()->GetExternName(14), Variant::Text("采购管理"));
   EXPECT_EQ(Creator()->GetExternName(99999), Variant::Text(""));
   EXPECT_EQ(messages_.Count(), 0u);
+  // A damaged row: every writer stores a module.
   accountSet_.Exec("update ta_tablename set l_extern = null where l_id = 14");
   EXPECT_EQ(Creator()->GetExternName(14), Variant());
   EXPECT_EQ(messages_.Count(), 1u);
@@ -83,7 +84,8 @@ TEST_F(CreateTableLookups, CheckTableNameKnowsNamesAndModules) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(Creator()->CheckTableName(c.name), Variant::Int(c.taken)) << c.name;
-  accountSet_.Exec("insert into ta_tablename (l_id, l_name, l_type) values (900, 'Mixed', 1)");
+  ASSERT_EQ(Creator()->CreateNewTable("Mixed", "名称\t字符型\t20\t居左\t\t;", 1, 1, "", "其他"),
+            Variant());
   EXPECT_EQ(Creator()->CheckTableName("mIXED"), Variant::Int(1));
   EXPECT_EQ(messages_.Count(), 0u);
 }
@@ -124,9 +126,13 @@ TEST_F(CreateTableLookups, TableNameTypeAndThePrintOptions) {
   EXPECT_EQ(Creator()->TableNameType(99999), Variant::Int(0));
   EXPECT_EQ(Grid(Creator()->TableNameDoublePrint(14)), (Lines{"columns 2", "|"}));
   EXPECT_EQ(Grid(Creator()->TableNameDoublePrint(99999)), Lines{"columns 2"});
-  accountSet_.Exec(
-      "update ta_tablename set IsDoublePrint = '1', IsDoublePrintData = '数据' where l_id = 14");
-  EXPECT_EQ(Grid(Creator()->TableNameDoublePrint(14)), (Lines{"columns 2", "1|数据"}));
+  const int32_t printed = NextId("ta_tablename");
+  ASSERT_EQ(Creator()->CreateNewBill(
+                "双联单", "1\t1\t备注\t编辑框\t0\t0\t允许\t\t;", 4, 1,
+                "数量\t浮点型\t60\t居右\t1\t1\t0\t0\t\t0\t0\t允许\t改变\t否\t\t;", "库存管理",
+                "1", "数据"),
+            Variant());
+  EXPECT_EQ(Grid(Creator()->TableNameDoublePrint(printed)), (Lines{"columns 2", "1|数据"}));
 }
 
 }  // namespace

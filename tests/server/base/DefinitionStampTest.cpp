@@ -51,6 +51,8 @@ class DefinitionStampTest : public ::testing::Test {
   test::AccountSet accountSet_;
 };
 
+// Rows written by hand on purpose: the database keeps the versions for every write of a row,
+// a writer's or any other program's.
 TEST_F(DefinitionStampTest, EveryWriteOfADefinitionMovesItsVersionAndNothingElseDoes) {
   struct Case {
     const char* what;
@@ -101,7 +103,8 @@ TEST_F(DefinitionStampTest, EveryWriteOfADefinitionMovesItsVersionAndNothingElse
 // made on, of what is made on it and of what its fields look up; not with another's.
 TEST_F(DefinitionStampTest, TheStampTakesWhatADefinitionIsBuiltFrom) {
   // The sales delivery (54, rows 55), the sales order made on it (52, rows 53), the receipt
-  // (14), and a definition of the test's own that a field of the delivery's rows looks up.
+  // (14), and a definition of the test's own that a field of the delivery's rows looks up. By
+  // hand, as every row here: the versions move with any write of a row.
   const int32_t lookedUp = 99990;
   accountSet_.Exec("insert into ta_tablename (l_id, l_name, l_type) values ($1, '单位', 1)",
                    {lookedUp});
@@ -150,6 +153,7 @@ TEST_F(DefinitionStampTest, TheStampAsASubqueryIsTheFunctionsStamp) {
     }
   };
   compare("as made");
+  // By hand: the versions move with any write of a row.
   accountSet_.Exec("update ta_tablename set l_name = l_name where l_id in (14, 53)");
   accountSet_.Exec(
       "insert into ta_tablestruct (l_id, l_tablenameid, l_tableSouceID) values (99991, 55, 88)");

@@ -92,6 +92,8 @@ TEST_F(DeleteTableBillDataTest, DelBillDataEmptiesBillsOrdersCostsAndSettlements
 }
 
 TEST_F(DeleteTableBillDataTest, DelBillDataWithoutBillTypesStillEmptiesCostsAndSettlements) {
+  // No designer deletes every bill type: the stock-cost query the system reads uses the stock
+  // bills, and the deleter keeps it.
   accountSet_.Exec("delete from ta_tablename where l_type in (4, 5, 11, 12)");
   accountSet_.Exec("insert into ta_cb (l_id, l_billid) values (1, 1)");
   accountSet_.Exec("insert into ta_MonthSettle (l_Year, l_Month, l_tag) values (2024, 1, 1)");

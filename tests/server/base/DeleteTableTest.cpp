@@ -6,6 +6,7 @@
 #include "server/base/DefinitionWriter.h"
 #include "server/billcore/IAlterData.h"
 #include "tests/server/base/DeleteTableFixture.h"
+#include "server/billcore/IAlterMainControl.h"
 #include "tests/support/Command.h"
 #include "tests/support/LoginEnded.h"
 
@@ -28,7 +29,9 @@ class DeleteTableTest : public DeleteTableFixture {
   }
 
   // The rows and objects of a tree query or detail ledger as their creators leave them: the
-  // definition, a column row, a head row, a layout row, routines and work tables.
+  // definition, a column row, a head row, a layout row, routines and work tables. By hand: the
+  // overloads, procedures beside functions and routines made in part that the deleter must find
+  // are what older sets' creators left, which ours do not make.
   void WriteQuery(int32_t id, int32_t kind, const std::string& name, const Lines& routines,
                   const Lines& workTables) {
     accountSet_.Exec(
@@ -211,7 +214,8 @@ TEST_F(DeleteTableTest, DeletesEveryKindWithItsRowsAndObjectsAndNothingElse) {
           << c.why << ": " << object;
     EXPECT_EQ(Deleter()->DelTable(id, c.kind, c.passedName), Variant()) << c.why;
     EXPECT_EQ(Changes(before, Snapshot()), Lines{}) << c.why;
-    // The freed id would be given again; the next case's neighbours are its own.
+    // The freed id would be given again; the next case's neighbours are its own. (No writer
+    // holds an id back.)
     accountSet_.Exec("insert into ta_tablename (l_id, l_name, l_type) values ($1, '占位', 0)",
                      {id});
   }
@@ -344,7 +348,11 @@ class ReplaceTableTest : public DeleteTableTest {
     ASSERT_EQ(Creator()->CreateNewBill("老单", kHead, 4, 2, kBody, "库存管理", "", ""), Variant());
     successor_ = NextId("ta_tablename");
     ASSERT_EQ(Creator()->CreateNewBill("新单", kHead, 4, 2, kBody, "库存管理", "", ""), Variant());
-    accountSet_.Exec("update ta_tablename set l_picture = 490, l_warn = 1 where l_id = $1", {old_});
+    auto console = com::CreateInstance<IAlterMainControl>("Billcore.AlterMainControl");
+    ASSERT_EQ(console->AlterPic(Variant::IntList({490}), Variant::IntList({old_})),
+              Variant::Int(0));
+    // An alarm mark no designer gives a bill type: older account sets carry them.
+    accountSet_.Exec("update ta_tablename set l_warn = 1 where l_id = $1", {old_});
     // Ids that hold the old one's digits are other rights.
     const std::string near = S(old_ * 10) + "," + S(old_ % 100);
     accountSet_.Exec(
@@ -489,6 +497,7 @@ TEST_F(DeleteTableTest, FillGirdDataListsDefinitionsButDetailTablesInSortOrder) 
 }
 
 TEST_F(DeleteTableTest, FillGirdDataOfAnAccountSetWithoutDefinitions) {
+  // An emptied set, which no designer makes: the deleter keeps what the system's own code reads.
   accountSet_.Exec("delete from ta_tablename");
   EXPECT_EQ(GridLines(Deleter()->FillGirdData()), Lines{"columns 4"});
 }

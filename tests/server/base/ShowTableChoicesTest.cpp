@@ -56,6 +56,7 @@ TEST_F(ShowTableChoicesTest, TheFilterOfTheEditedDefinitionNarrowsATreesDetailRo
 
 TEST_F(ShowTableChoicesTest, TheFilterComesFromTheEditedDefinitionAndNarrowsOnlyDetailTables) {
   const TestTree tree = CreateCategoryTree();
+  // Filters no designer writes on a tree: older account sets carry them.
   accountSet_.Exec("update ta_tablename set l_filter = '=1' where l_id = $1", {tree.detail()});
   const Lines all{"5", "10001", "20001", "30001", "40001", "50001"};
   EXPECT_EQ(

@@ -92,7 +92,8 @@ class ShowTableFixture : public DefinitionsFixture {
         {id, table, Bound(code)});
   }
 
-  // A definition row of the test's own that carries a filter, as the definition being edited.
+  // A definition row of the test's own that carries a filter, as the definition being edited. By
+  // hand: no designer writes a bill type's filter; older account sets carry them.
   int32_t DefinitionWithFilter(const Text& filter) {
     const int32_t id = NextId("ta_tablename");
     accountSet_.Exec(

@@ -49,7 +49,8 @@ TEST_F(ShowTableTest, GridHeadDescribesEveryBodyFieldInThirtyCells) {
              Row(f + 1, body, 4, 2, bill + 1, "金额", "float", "l_" + S(f + 1), 60, 7, "领料单", 0,
                  0, 2, 1, "数量*单价", 1, 0, "", "", 0, 0, 1, 1, "合计", 1, 2, 0, 0, 0)}));
 
-  // Decimals, costing role and the kind of tree are read where they are kept.
+  // Decimals, costing role and the kind of tree are read where they are kept. No designer writes
+  // them: the delivered set and older account sets carry them.
   accountSet_.Exec(
       "update ta_tablestruct set l_Bit = 4, l_FliedProperty = 2, l_TBtype = 3 "
       "where l_id = $1",
@@ -82,6 +83,7 @@ TEST_F(ShowTableTest, AnOrderShowsTheBodyFieldsOfItsBillType) {
 
 TEST_F(ShowTableTest, GridHeadOfFieldsWithoutADefinitionAndOfADefinitionWithoutFields) {
   const int32_t orphan = NextId("ta_tablename");
+  // A damaged set: fields left without their definition, which no writer leaves.
   accountSet_.Exec(
       "insert into ta_tablestruct (l_id, L_tablenameID, L_FliedName, "
       "L_FliedDataName) values (90001, $1, '孤立', 'l_90001')",
@@ -175,7 +177,7 @@ TEST_F(ShowTableTest, FillComboboxOffersTheChoicesOfAField) {
                                          S(tree.unit) + "\t\t0\t0\t允许\t改变\t否\t\t\t;",
                                      "库存管理", "", ""),
             Variant());
-  // Half a source is no source.
+  // Half a source is no source. A damaged row: the writers store a source whole or not at all.
   accountSet_.Exec("update ta_tablestruct set l_tableSouceID = 1, l_FliedID = 0 where l_id = $1",
                    {tree.note});
   accountSet_.Exec("update ta_tablestruct set l_tableSouceID = 0, l_FliedID = 20 where l_id = $1",
@@ -256,7 +258,9 @@ TEST_F(ShowTableTest, ISUseTellsWhetherDetailRowsHangUnderANode) {
 }
 
 TEST_F(ShowTableTest, TableInfoFindsDefinitionsByName) {
-  accountSet_.Exec("insert into ta_tablename (l_id, l_name, l_type) values (9000, 'O''Neil', 1)");
+  const int32_t id = NextId("ta_tablename");
+  ASSERT_EQ(Creator()->CreateNewTable("O'Neil", "名称\t字符型\t20\t居左\t\t;", 1, 1, "", "其他"),
+            Variant());
   struct Case {
     const char* name;
     Lines expected;
@@ -264,7 +268,7 @@ TEST_F(ShowTableTest, TableInfoFindsDefinitionsByName) {
       {"采购入库单", {"columns 3", "14|4|采购入库单", "15|5|采购入库单"}},
       {"采购入库单  ", {"columns 3", "14|4|采购入库单", "15|5|采购入库单"}},
       {" 采购入库单", {"columns 3"}},
-      {"o'neil", {"columns 3", "9000|1|O'Neil"}},
+      {"o'neil", {"columns 3", S(id) + "|1|O'Neil"}},
       {"无此表", {"columns 3"}},
   };
   for (const Case& c : cases)

@@ -16,7 +16,8 @@ class ShowTitleFixture : public DefinitionsFixture {
     EXPECT_TRUE(titles);
     return titles;
   }
-  // p_tilter answering `rows` (a query) with the result columns `columns`.
+  // p_tilter answering `rows` (a query) with the result columns `columns`. No designer writes
+  // the groups: an account set the older system made keeps a p_tilter of its own.
   void ReplaceTilter(const std::string& columns, const std::string& rows) {
     accountSet_.Exec("drop function p_tilter()");
     accountSet_.Exec("create function p_tilter() returns table (" + columns +

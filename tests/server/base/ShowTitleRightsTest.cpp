@@ -71,6 +71,7 @@ TEST_F(ShowTitleRights, TheDeliveredRightsTree) {
 
 TEST_F(ShowTitleRights, TheTreeOrdersGroupsModulesAndFineRights) {
   ReplaceTilter("l_name varchar", "values ('甲组'::varchar), ('O''Neil组'), ('乙组')");
+  // The delivered modules hidden, as only the delivered set hides one: the tree holds the test's.
   accountSet_.Exec("update ta_tablename set l_IsShow = 1");
   accountSet_.Exec("delete from TA_SmallPurview");
   // 40 bytes in GBK, the most a name of the tree may have: kept whole.
@@ -139,6 +140,7 @@ TEST_F(ShowTitleRights, NamesTheTreeCannotHoldAreShownCutWithAMark) {
   };
   for (const Case& c : cases) {
     messages_.Clear();
+    // Names the writers refuse, as an older account set holds them.
     accountSet_.Exec(c.change);
     auto titles = Titles();
     const Lines tree = GridLines(titles->NewTitle());
@@ -148,6 +150,7 @@ TEST_F(ShowTitleRights, NamesTheTreeCannotHoldAreShownCutWithAMark) {
     auto at = std::search(tree.begin(), tree.end(), c.rows.begin(), c.rows.end());
     EXPECT_NE(at, tree.end()) << c.why << ": " << ::testing::PrintToString(tree);
   }
+  // A group without a name, which only an older account set's own p_tilter answers.
   accountSet_.Exec(
       "drop function p_tilter(); "
       "create function p_tilter() returns table (l_name varchar) language sql as "

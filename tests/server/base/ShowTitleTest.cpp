@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "server/billcore/IAlterMainControl.h"
+#include "server/billcore/IDeleteTable.h"
+#include "server/bills/ICreateDD.h"
 #include "tests/server/base/ShowTitleFixture.h"
 #include "tests/support/Command.h"
 #include "tests/support/FailureTold.h"
@@ -42,6 +45,7 @@ TEST_F(ShowTitleTest, TitleAnswersTheGroupsOfPTilterInItsOrder) {
 }
 
 TEST_F(ShowTitleTest, TitleWithoutPTilterTellsADatabaseError) {
+  // A damaged account set: no designer removes the groups' function.
   accountSet_.Exec("drop function p_tilter()");
   EXPECT_EQ(Titles()->Title(), Variant());
   auto shown = messages_.Messages();
@@ -60,6 +64,9 @@ constexpr const char* kField = "名称\t字符型\t20\t居左\t\t;";
 constexpr const char* kTreeDetail = "物料名称\t字符型\t30\t居中\t1\t1\t1\t0\t\t;";
 
 TEST_F(ShowTitleTest, ChileTitleListsTheVisibleModulesOfAGroupInDefinitionOrder) {
+  // A table whose place the tree takes over when its designer replaces it by the tree.
+  const int32_t replaced = NextId("ta_tablename");
+  ASSERT_EQ(Creator()->CreateNewTable("旧物料", kField, 1, 1, "", "测试模块"), Variant());
   const int32_t table = NextId("ta_tablename");
   ASSERT_EQ(Creator()->CreateNewTable("客户等级", kField, 1, 1, "", "测试模块"), Variant());
   const int32_t bill = NextId("ta_tablename");
@@ -70,13 +77,18 @@ TEST_F(ShowTitleTest, ChileTitleListsTheVisibleModulesOfAGroupInDefinitionOrder)
   const int32_t hidden = NextId("ta_tablename");
   ASSERT_EQ(Creator()->CreateNewTable("隐藏表", kField, 1, 1, "", "测试模块"), Variant());
   ASSERT_EQ(Creator()->CreateNewTable("别组表", kField, 1, 1, "", "其他模块"), Variant());
+  // Only the delivered set hides a definition from the modules.
   accountSet_.Exec("update ta_tablename set l_IsShow = 1 where l_id = $1", {hidden});
+  auto console = com::CreateInstance<IAlterMainControl>("Billcore.AlterMainControl");
+  ASSERT_EQ(console->AlterPic(Variant::IntList({490}), Variant::IntList({bill})), Variant::Int(0));
+  // Options no designer writes: only the delivered set and older account sets carry them.
   accountSet_.Exec(
-      "update ta_tablename set l_picture = 490, l_ShowBom = 1, l_DirectoryName = '目录',"
-      " l_warn = 1, l_IsDDSelectDetail = 1, l_ShowTB = 1 where l_id = $1",
+      "update ta_tablename set l_ShowBom = 1, l_DirectoryName = '目录', l_warn = 1,"
+      " l_IsDDSelectDetail = 1, l_ShowTB = 1 where l_id = $1",
       {bill});
-  // The definition order, not the id, orders the modules.
-  accountSet_.Exec("update ta_tablename set l_number = 0 where l_id = $1", {tree});
+  // The definition order, not the id, orders the modules: the tree takes the replaced table's.
+  auto deleter = com::CreateInstance<IDeleteTable>("Billcore.DeleteTable");
+  ASSERT_EQ(deleter->ReplaceTable(replaced, 1, "旧物料", tree), Variant());
 
   EXPECT_EQ(GridLines(Titles()->ChileTitle("测试模块")),
             (Lines{"columns 14", Row(tree, "物料", 2, 0, "物料", 0, "", "", 0, 0, "", 0, 0, 0),
@@ -86,19 +98,32 @@ TEST_F(ShowTitleTest, ChileTitleListsTheVisibleModulesOfAGroupInDefinitionOrder)
 }
 
 TEST_F(ShowTitleTest, ChileTitleComparesGroupNamesAsTheDatabaseDid) {
-  accountSet_.Exec(
-      "insert into ta_tablename (l_id, l_name, l_type, l_extern) values"
-      " (900, '甲', 1, 'Test Group'), (901, '乙', 1, 'O''Neil组'), (902, '丙', 12, '明细组'),"
-      " (903, '丁', 3, '明细组'), (904, '戊', 5, '明细组')");
+  const int32_t first = NextId("ta_tablename");
+  ASSERT_EQ(Creator()->CreateNewTable("甲", kField, 1, 1, "", "Test Group"), Variant());
+  const int32_t second = NextId("ta_tablename");
+  ASSERT_EQ(Creator()->CreateNewTable("乙", kField, 1, 1, "", "O'Neil组"), Variant());
+  // A group of definitions with details: a tree, a bill type and an order type on it.
+  const int32_t tree = NextId("ta_tablename");
+  ASSERT_EQ(Creator()->CreateNewTable("丁", kField, 2, 1, kTreeDetail, "明细组"), Variant());
+  const int32_t bill = NextId("ta_tablename");
+  const int32_t product = NextId("ta_tablestruct");
+  ASSERT_EQ(Creator()->CreateNewBill("丙", kHead, 4, 2, kBody, "明细组", "", ""), Variant());
+  auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
+  ASSERT_EQ(orders->CreateDD("戊", "明细组", 11, bill, product, product + 1, 0), Variant());
+  const int32_t order = orders->CheckDD(bill).asInt();
   struct Case {
     const char* asked;
     Lines grid;
   } cases[] = {
-      {"Test Group", {"columns 14", Row(900, "甲", 1, 0, "甲", 0, "", "", 0, 0, "", 0, 0, 0)}},
-      {"test GROUP  ", {"columns 14", Row(900, "甲", 1, 0, "甲", 0, "", "", 0, 0, "", 0, 0, 0)}},
-      {"O'Neil组", {"columns 14", Row(901, "乙", 1, 0, "乙", 0, "", "", 0, 0, "", 0, 0, 0)}},
+      {"Test Group", {"columns 14", Row(first, "甲", 1, 0, "甲", 0, "", "", 0, 0, "", 0, 0, 0)}},
+      {"test GROUP  ", {"columns 14", Row(first, "甲", 1, 0, "甲", 0, "", "", 0, 0, "", 0, 0, 0)}},
+      {"O'Neil组", {"columns 14", Row(second, "乙", 1, 0, "乙", 0, "", "", 0, 0, "", 0, 0, 0)}},
       {"  Test Group", {"columns 14"}},
-      {"明细组", {"columns 14"}},
+      // The details are not modules.
+      {"明细组",
+       {"columns 14", Row(tree, "丁", 2, 0, "丁", 0, "", "", 0, 0, "", 0, 0, 0),
+        Row(bill, "丙", 4, 0, "丙", 0, "", "", 0, 0, "", 0, 0, 0),
+        Row(order, "戊", 11, bill, "戊", 0, "", "", 0, 0, "", 0, 0, 0)}},
       {"无此模块", {"columns 14"}},
   };
   for (const Case& c : cases)
@@ -126,6 +151,7 @@ TEST_F(ShowTitleTest, FillComboxBillListsTheDefinitionsOfOneKind) {
   EXPECT_EQ(details.at(1), "13|项目领料单|5");
   EXPECT_NE(std::find(details.begin(), details.end(), "53|销售订单|12"), details.end());
 
+  // Only the delivered set hides a definition from the lists.
   accountSet_.Exec("update ta_tablename set l_IsShow = 1 where l_id in (8, 13, 53)");
   EXPECT_EQ(GridLines(Titles()->FillComboxBill(2)), (Lines{"columns 3", "6|商品资料|2"}));
   // A hidden bill detail stays; a hidden order detail goes.

@@ -34,6 +34,7 @@ TEST_F(BillTableHead, AnOrderShowsTheHeadOfItsBillType) {
 
 TEST_F(BillTableHead, OneHeadFieldAndTheNameOfABillType) {
   const TestBill bill = DefineTestBill();
+  // A control word padded with blanks, as older sets stored it: no writer pads one.
   accountSet_.Exec("update ta_billstruct set l_property = '编辑框  ' where l_id = $1",
                    {bill.head[3]});
   struct Case {

@@ -1,11 +1,14 @@
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
+#include <utility>
 
 #include "common/BinaryRecord.h"
 #include "tests/server/bills/BillTableFixture.h"
 #include "tests/support/AdvisoryLockWait.h"
 #include "tests/support/Command.h"
+#include "tests/support/DesignerChanges.h"
 
 namespace koval::test {
 namespace {
@@ -34,6 +37,14 @@ class BillTableSave : public BillTableFixture {
         S(bill_.body[0]) + ", l_" + S(bill_.body[1]) + ", l_" + S(bill_.body[2]) + "::date, l_" +
         S(bill_.body[3]) + ", al_" + S(bill_.body[3]) + ", l_" + S(bill_.body[4]) + ", l_" +
         S(bill_.body[5]) + " from ta_" + S(bill_.id + 1) + " order by l_billid, l_id");
+  }
+  // The bill type `bill` changed by its designer as `change` says; the writer agrees.
+  void Redesign(int32_t bill,
+                const std::function<void(std::vector<HeadField>&, std::vector<Field>&)>& change) {
+    db::Connection c;
+    accountSet_.Open(c);
+    const auto told = RedesignBill(c, bill, change);
+    ASSERT_TRUE(told);
   }
   Lines Links() {
     return Query("select l_DDbillid, l_DDNumberID from ta_" + S(bill_.id + 1) +
@@ -238,8 +249,8 @@ TEST_F(BillTableSave, TwoWorkstationsNeverDrawOneNumber) {
 }
 
 // A save keeps its bill type's fields between calls; another workstation's change of them (here
-// the head's first and third control trading places, as a modification in place does) serves the
-// very next save.
+// the head's first and third control trading places in a modification in place) serves the very
+// next save.
 TEST_F(BillTableSave, FieldsChangedElsewhereServeTheNextSave) {
   const auto firstAndThird = [&](int32_t bill) {
     return Query("select ll_" + S(bill_.head[0]) + ", ll_" + S(bill_.head[2]) + " from ta_" +
@@ -247,10 +258,9 @@ TEST_F(BillTableSave, FieldsChangedElsewhereServeTheNextSave) {
   };
   ASSERT_EQ(Save(bill_.id, Record(0, true), kRow1, kHead), Variant::Int(1));
   EXPECT_EQ(firstAndThird(1), Lines{Row(1, kProduct)});
-  accountSet_.Exec(
-      "update ta_billstruct as a set l_number = b.l_number from ta_billstruct as b"
-      " where (a.l_id, b.l_id) in (($1, $2), ($2, $1))",
-      {bill_.head[0], bill_.head[2]});
+  Redesign(bill_.id, [](std::vector<HeadField>& head, std::vector<Field>&) {
+    std::swap(head[0], head[2]);
+  });
   ASSERT_EQ(Save(bill_.id, Record(0, true), kRow1, kHead), Variant::Int(2));
   EXPECT_EQ(firstAndThird(2), Lines{Row(kProduct, 1)});
   EXPECT_EQ(messages_.Count(), 0u);
@@ -271,23 +281,22 @@ TEST_F(BillTableSave, ASaveReadByFieldsChangedSinceAnswersByTheFieldsInForce) {
       {"甲单",
        kRow1,
        Variant::Int(0),
-       {Row(1, kProduct, "第一行")},
+       {Row(1, kProduct)},
        "第1行数据个数与明细字段数不符"},
       {"乙单",
        "50004,'2.5','2024-03-01',3,'电汇',50004,\t;",
        Variant::Int(2),
-       {Row(1, kProduct, "第一行"), Row(2, kProduct, "null")},
+       {Row(1, kProduct), Row(2, kProduct)},
        ""},
   };
   for (const Case& c : cases) {
     const TestBill bill = DefineTestBill(c.name);
     ASSERT_EQ(Save(bill.id, Record(0, true), kRow1, kHead), Variant::Int(1)) << c.name;
-    accountSet_.Exec("delete from ta_tablestruct where l_id = $1 and L_tablenameID = $2",
-                     {bill.body[5], bill.id + 1});
+    Redesign(bill.id, [](std::vector<HeadField>&, std::vector<Field>& body) { body.pop_back(); });
     messages_.Clear();
     EXPECT_EQ(Save(bill.id, Record(0, true), c.row, kHead), c.answer) << c.name;
-    EXPECT_EQ(Query("select l_billid, l_" + S(bill.body[4]) + ", l_" + S(bill.body[5]) +
-                    " from ta_" + S(bill.id + 1) + " order by l_billid"),
+    EXPECT_EQ(Query("select l_billid, l_" + S(bill.body[4]) + " from ta_" + S(bill.id + 1) +
+                    " order by l_billid"),
               c.stored)
         << c.name;
     EXPECT_EQ(messages_.Count(), c.told.empty() ? 0u : 1u) << c.name;
@@ -302,17 +311,10 @@ TEST_F(BillTableSave, ABillOfTheSameShapeAfterAFieldsTypeChangedIsStoredByTheNew
   ASSERT_EQ(Save(bill_.id, Record(0, true), kRow1, kHead), Variant::Int(1));
   ASSERT_EQ(Save(bill_.id, Record(0, true), kRow1, kHead), Variant::Int(2));
   const std::string remark = "l_" + S(bill_.body[5]);
-  // As the designer changes a type: the views over the table go first.
-  for (const std::string& view :
-       Query("select distinct quote_ident(v.relname) from pg_depend as d join pg_rewrite as r"
-             " on r.oid = d.objid join pg_class as v on v.oid = r.ev_class"
-             " where d.refobjid = $1::regclass and v.relkind = 'v'",
-             {"ta_" + S(bill_.id + 1)}))
-    accountSet_.Exec("drop view " + view);
-  accountSet_.Exec("alter table ta_" + S(bill_.id + 1) + " alter column " + remark +
-                   " type integer using null");
-  accountSet_.Exec("update ta_tablestruct set L_FliedDataType = '整数型' where l_id = $1",
-                   {bill_.body[5]});
+  // The note made a number: the notes stored do not carry over.
+  Redesign(bill_.id, [](std::vector<HeadField>&, std::vector<Field>& body) {
+    body[5].type = "整数型";
+  });
   const std::string row = "50004,'2.5','2024-03-01',3,'电汇',50004,'12',\t;";
   EXPECT_EQ(Save(bill_.id, Record(0, true), row, kHead), Variant::Int(3));
   EXPECT_EQ(messages_.Count(), 0u) << messages_.Messages()[0].text;
@@ -335,7 +337,11 @@ TEST_F(BillTableSave, AnOrderCheckTurnedOnElsewhereRefusesTheNextSave) {
   record.DDBillID = 1;
   ASSERT_EQ(Save(bill_.id, record, kRow1, kHead, "1,", "1,"), Variant::Int(1));
   accountSet_.Exec("delete from ta_" + S(bill_.id) + "; delete from ta_" + S(bill_.id + 1));
-  accountSet_.Exec("update ta_tablename set l_IsCheckDDTag = 1 where l_id = $1", {order});
+  // The check turned on as the order's designer turns it on.
+  ASSERT_EQ(Told(orders->ModifyDD(order, "领料订单", "库存管理", bill_.id, bill_.body[0],
+                                  bill_.body[1], 1, 1, Variant())),
+            Lines{});
+  ASSERT_FALSE(orders.Failed());
   EXPECT_EQ(Save(bill_.id, record, kRow1, kHead, "1,", "1,"), Variant::Int(-1));
   EXPECT_EQ(Query("select count(*) from ta_" + S(bill_.id + 1)), Lines{"0"});
   EXPECT_EQ(messages_.Count(), 0u);

@@ -369,6 +369,7 @@ TEST_F(BillTableStockCheck, RQCheckCKComparesAProjectWithItsPlan) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(Bills()->RQ_CheckCK(c.rows, 2, kProject), Variant::Text(c.line)) << c.why;
+  // Decimals no designer sets: only account sets the older system made carry l_bit.
   accountSet_.Exec("update ta_tablestruct set l_bit = 3 where l_id = 250");
   EXPECT_EQ(Bills()->RQ_CheckCK("10001,8.5;", 2, kProject),
             Variant::Text("第1行数量保存后将超过计划数，超出2.500,\n"));

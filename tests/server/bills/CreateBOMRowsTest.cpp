@@ -139,6 +139,7 @@ TEST_F(CreateBOMRowsTest, ThePickerReadsTheComponentRoles) {
   ASSERT_EQ(Boms()->SaveData(table_, 8, 500, kTwoLines), Variant::Int(1));
   // No field of roles 1, 2 and 3: nothing to show.
   EXPECT_EQ(Boms()->FillBillBom(table_, 500), Variant());
+  // Component roles no designer gives: only the delivered bills of materials carry them.
   for (auto [field, role] : {std::pair{field_ + 3, 3}, {field_, 1}, {field_ + 1, 2}})
     accountSet_.Exec("update ta_tablestruct set l_FliedProperty = $2 where l_id = $1",
                      {field, role});

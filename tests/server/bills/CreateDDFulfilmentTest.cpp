@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "tests/server/bills/StorageFixture.h"
+#include "tests/support/DesignerRows.h"
 #include "tests/support/TableHold.h"
 
 namespace koval::test {
@@ -87,7 +88,10 @@ TEST_F(CreateDDFulfilmentTest, DDCountAnswersWhatIsLeftOfEachItem) {
 
 TEST_F(CreateDDFulfilmentTest, AnIncompleteDefinitionComputesNothing) {
   Order(5, {{0, 101, 10}});
-  accountSet_.Exec("update ta_tablename set l_id2 = 0 where l_id = $1", {order_});
+  // Its quantity column taken away by its designer.
+  ASSERT_EQ(Told(Orders()->ModifyDD(order_, "销售订单", "销售管理", bill_, fields_.item, 0, 1, 1,
+                                    Variant())),
+            Lines{});
   EXPECT_EQ(GridLines(Orders()->DDCount(order_, 5, 0, 1)), Lines{"not a grid"});
   EXPECT_EQ(messages_.Count(), 1u);
   // A recount then changes nothing.

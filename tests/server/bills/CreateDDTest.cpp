@@ -167,6 +167,7 @@ TEST_F(CreateDDTest, AnotherKindIsWrittenAsItComes) {
 TEST_F(CreateDDTest, AnOrderTableIsMadeWholeOrNotAtAll) {
   const int32_t bill = NextId("ta_tablename"), f = NextId("ta_tablestruct");
   ASSERT_EQ(Creator()->CreateNewBill("销售单", kHead, 4, 4, kBody, "销售管理", "", ""), Variant());
+  // A damaged row: no designer writes that word.
   accountSet_.Exec("update ta_tablestruct set L_FliedDataType = 'money' where l_id = $1", {f + 1});
   const int32_t id = NextId("ta_tablename");
   EXPECT_EQ(Orders()->CreateDD("销售订单", "销售管理", 11, bill, f, f + 1, 0), Variant::Int(1));
@@ -213,7 +214,8 @@ TEST_F(CreateDDTest, ReadersFindOrderTablesAndStates) {
       {"no such order", [&](ICreateDD& o) { return o.CheckDDDelete(order, 7); }, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(c.call(*Orders()), Variant::Int(c.answer)) << c.why;
-  // A table made with another kind is no order table for CheckDD.
+  // A table made with another kind is no order table for CheckDD. A damaged row: no writer
+  // changes an order's kind.
   accountSet_.Exec("update ta_tablename set l_type = 4 where l_id = $1", {order});
   EXPECT_EQ(Orders()->CheckDD(bill), Variant::Int(0));
   EXPECT_EQ(messages_.Count(), 0u);

@@ -1,6 +1,7 @@
 // The weighted-average cost engine, value by value, in both costing modes.
 #include "tests/server/bills/LoginUpgrade.h"
 #include "tests/server/period/MonthSettleFixture.h"
+#include "tests/support/DesignerChanges.h"
 
 namespace koval::test {
 namespace {
@@ -203,13 +204,15 @@ TEST_F(MonthSettleCost, AnIssueWithoutAnyWarehouse) {
                                "库存管理", "", ""),
       Variant());
   // The columns the schema upgrade gives bill tables at the next login, and the costing roles
-  // of an issue.
+  // of an issue, which no designer gives (only the delivered set and older sets carry roles; the
+  // delivered issues' warehouses keep theirs), with their uses.
   UpgradeAtLogin();
   accountSet_.Exec(
       "update ta_tablename set l_cbpeoperty = -1, l_FliedProperty = -1 where l_id = $1",
       {bill + 1});
   accountSet_.Exec("update ta_tablestruct set l_FliedProperty = 1 where l_id = $1", {product});
   accountSet_.Exec("update ta_tablestruct set l_FliedProperty = 2 where l_id = $1", {product + 1});
+  RecordUsesAsTheUpgradeDoes(accountSet_);
   SaveBill(bills::kPurchaseReceipt, "2006-02-10", {{2, S(kWarehouseA)}},
            {{{88, S(kProductA)}, {72, "10"}, {2017, "100"}}});
   SaveBill(bill, "2006-02-15", {}, {{{product, S(kProductA)}, {product + 1, "3"}}});
@@ -250,6 +253,7 @@ TEST_F(MonthSettleCost, RowsValuedAtCostWithoutAnAverageOrAWarehouse) {
   const auto make = [&](const std::string& name, const std::string& head) {
     const Made made{NextId("ta_tablename"), NextId("ta_tablestruct"), NextId("ta_billstruct")};
     EXPECT_EQ(Creator()->CreateNewBill(name, head, 4, 4, body, "库存管理", "", ""), Variant());
+    // Roles no designer gives: only the delivered set and older sets carry them.
     accountSet_.Exec("update ta_tablename set l_FliedProperty = 2 where l_id = $1",
                      {made.bill + 1});
     // Product, quantity, unit price and amount: the roles 1 to 4, in field order.
@@ -262,6 +266,7 @@ TEST_F(MonthSettleCost, RowsValuedAtCostWithoutAnAverageOrAWarehouse) {
   accountSet_.Exec("update ta_billstruct set l_FliedProperty = 5 where l_id = $1",
                    {inHead.control});
   const Made nowhere = make("调价单", "1\t1\t备注\t编辑框\t0\t0\t允许\t\t;");
+  RecordUsesAsTheUpgradeDoes(accountSet_);
   UpgradeAtLogin();
   SaveBill(bills::kPurchaseReceipt, "2006-02-10", {{2, S(kWarehouseA)}},
            {{{88, S(kProductA)}, {72, "10"}, {3017, "10"}, {2017, "100"}}});

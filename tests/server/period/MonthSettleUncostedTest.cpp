@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/server/period/MonthSettleFixture.h"
+#include "tests/support/DesignerChanges.h"
 
 namespace koval::test {
 namespace {
@@ -59,8 +60,10 @@ TEST_F(MonthSettleUncostedTest, TheProductRowsCostingCannotCostAreNamedWithTheir
   };
   for (const Case& c : cases) EXPECT_EQ(Uncosted(c.months), c.told) << c.why;
 
-  // A stock bill whose quantity lost its role is no longer costed either.
+  // A stock bill whose quantity lost its role is no longer costed either. No designer takes a
+  // role away (the writer refuses): an older set's bill type may lack it.
   accountSet_.Exec("update ta_tablestruct set l_FliedProperty = null where l_id = 72");
+  RecordUsesAsTheUpgradeDoes(accountSet_);
   EXPECT_EQ(Uncosted({3}), (Lines{"columns 2", "采购入库单|1", "领料登记单|2"}));
   EXPECT_EQ(messages_.Count(), 0u);
 }

@@ -4,21 +4,18 @@
 
 #include "platform/ui/MessageHook.h"
 #include "server/base/MyClass.h"
+#include "tests/support/AccountSet.h"
 #include "tests/support/LoginEnded.h"
-#include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 
 namespace koval {
 namespace {
 
-using test::ScratchDatabase;
 using test::Workstation;
 
+// The delivered sales order (52, on the sales delivery 54) and purchase receipt (14).
 TEST(MainRoad, ABillcoreMethodReachesTheAccountSetOfTheLoggedInWorkstation) {
-  ScratchDatabase accountSet;
-  accountSet.Exec(
-      "create table ta_tablename (l_id int, l_type int, l_sourcetableid int);"
-      "insert into ta_tablename values (40, 11, 52), (41, 3, 0)");
+  test::AccountSet accountSet;
   Workstation workstation(accountSet.ztId());
   ui::MessageRecorder messages;
 
@@ -27,7 +24,7 @@ TEST(MainRoad, ABillcoreMethodReachesTheAccountSetOfTheLoggedInWorkstation) {
     bool isOrder;
     int32_t kind;
     int32_t sourceTableId;
-  } cases[] = {{40, true, 11, 52}, {41, false, 3, 0}};
+  } cases[] = {{52, true, 11, 54}, {14, false, 4, 0}};
   for (const Case& c : cases) {
     int32_t kind = -1, source = -1;
     EXPECT_EQ(MyClass().GetTableType(c.tableId, kind, source), c.isOrder) << c.tableId;
@@ -38,10 +35,7 @@ TEST(MainRoad, ABillcoreMethodReachesTheAccountSetOfTheLoggedInWorkstation) {
 }
 
 TEST(MainRoad, AWorkstationWithoutASessionRowAnswersAsPreset) {
-  ScratchDatabase accountSet;
-  accountSet.Exec(
-      "create table ta_tablename (l_id int, l_type int, l_sourcetableid int);"
-      "insert into ta_tablename values (41, 3, 0)");
+  test::AccountSet accountSet;
   Workstation loggedIn(accountSet.ztId());
   Workstation other(Workstation::Login{.ztId = accountSet.ztId(), .loggedIn = false});
   ASSERT_EQ(loggedIn.systemDatabase().name(), other.systemDatabase().name());
@@ -49,7 +43,7 @@ TEST(MainRoad, AWorkstationWithoutASessionRowAnswersAsPreset) {
 
   // The lookup cannot run: the caller's values stay, and the answer is the "could not run" one.
   int32_t kind = -1, source = -1;
-  EXPECT_TRUE(MyClass().GetTableType(41, kind, source));
+  EXPECT_TRUE(MyClass().GetTableType(14, kind, source));
   EXPECT_EQ(kind, -1);
   EXPECT_EQ(source, -1);
   EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "server/trees/IQueryBill.h"
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
+#include "tests/support/DesignerChanges.h"
 #include "tests/support/GridLines.h"
 #include "tests/support/LoginEnded.h"
 #include "tests/support/TableHold.h"
@@ -71,6 +73,38 @@ class QueryBillTest : public DefinitionsFixture {
           {billid, date, line.item, line.quantity, line.amount});
   }
 
+  // A bill type of the test's own, as a designer makes one: a product (a lookup of the products'
+  // names) and an amount. Its first bill is the first receipt's: 橙汁 for 5 and 苹果汁 for 4 on
+  // 2024-02-05, first of its day, audited, its order tags 2 and 3. The id of its rows' table; the
+  // ids of its fields in `product` and `amount`.
+  int32_t OwnBill(int32_t& product, int32_t& amount) {
+    const int32_t bill = NextId("ta_tablename");
+    product = NextId("ta_tablestruct");
+    amount = product + 1;
+    EXPECT_EQ(Creator()->CreateNewBill(
+                  "验收单", "1\t1\t备注\t编辑框\t0\t0\t允许\t\t;", 4, 2,
+                  Field{.name = "产品", .type = "整数型", .tid = "9", .lid = "20"}.BodyRow() +
+                      Field{.name = "金额", .type = "浮点型"}.BodyRow(),
+                  "采购管理", "", ""),
+              Variant());
+    accountSet_.Exec("insert into ta_" + S(bill) +
+                     " (l_billid, l_date, l_BillDateID, l_aid, l_recordmen, l_DDTag, l_DDTag1)"
+                     " values (1, '2024-02-05', 1, 1, '张三', 2, 3)");
+    accountSet_.Exec("insert into ta_" + S(bill + 1) + " (l_id, l_billid, l_date, l_" + S(product) +
+                     ", l_" + S(amount) +
+                     ") values (1, 1, '2024-02-05', 111, 5), (2, 1, '2024-02-05', 112, 4)");
+    return bill + 1;
+  }
+  // The bill type whose rows are `rows` changed by its designer as `change` says; the writer
+  // agrees.
+  void Redesign(int32_t rows, const std::function<void(std::vector<Field>&)>& change) {
+    db::Connection c;
+    accountSet_.Open(c);
+    const auto told = RedesignBill(c, rows - 1, [&](std::vector<HeadField>&,
+                                                   std::vector<Field>& body) { change(body); });
+    ASSERT_TRUE(told);
+  }
+
   // What the next call finds on the session the last call gave back (the pool hands out the one
   // given back last): whether it plans its kept statements as the session's own setting says,
   // and how many times the query pages it keeps were planned for any values and for their own.
@@ -117,12 +151,15 @@ TEST_F(QueryBillTest, LinesShowTheChosenFieldsInFieldOrderWithTheLookedUpTexts) 
 
 TEST_F(QueryBillTest, LookupShowsOneChainedStepOrTheTextKeptBesideTheId) {
   // The product field made to show the product's unit, itself a lookup of the units: the units
-  // are read with the stored product id.
-  accountSet_.Exec("update ta_tablestruct set l_FliedID = 766 where l_id = 88");
+  // are read with the stored product id. (The delivered receipt's product keeps its lookup: the
+  // stock reads it.)
+  int32_t product = 0, amount = 0;
+  const int32_t rows = OwnBill(product, amount);
+  Redesign(rows, [](std::vector<Field>& body) { body[0].lid = "766"; });
   accountSet_.Exec("insert into ta_1 (l_id, l_1) values (111, '瓶')");
-  EXPECT_EQ(GridLines(Queries()->FillData("2024-02-05", "2024-02-05", "", 0, 0, kPurchaseRows, "",
-                                          "", "88")),
-            (Lines{"columns 8", "1|2024-02-05|1|1|瓶|111|0|2", "1|2024-02-05|1|1||112|0|2"}));
+  EXPECT_EQ(
+      GridLines(Queries()->FillData("2024-02-05", "2024-02-05", "", 0, 0, rows, "", "", S(product))),
+      (Lines{"columns 8", "1|2024-02-05|1|1|瓶|111|0|2", "1|2024-02-05|1|1||112|0|2"}));
   // Purchase contracts (18, rows 19): the delivery way 109 is kept as a text beside its id.
   accountSet_.Exec("insert into ta_18 (l_billid, l_date) values (1, '2024-02-01')");
   accountSet_.Exec(
@@ -133,48 +170,48 @@ TEST_F(QueryBillTest, LookupShowsOneChainedStepOrTheTextKeptBesideTheId) {
       (Lines{"columns 9", "1|2024-02-01|0|0|12.50000000|送货上门|5|0|0"}));
 }
 
-// The pages of a query keep its fields between calls; what another workstation changes of them
-// serves the very next page: a field made to show another field of its source, its column made
-// another type, a field removed.
+// The pages of a query keep its fields between calls; what another workstation's designer
+// changes of them serves the very next page: a field made to show another field of its source,
+// its column made another type, a field removed.
 TEST_F(QueryBillTest, FieldsChangedElsewhereServeTheNextPage) {
+  int32_t product = 0, amount = 0;
+  const int32_t rows = OwnBill(product, amount);
   accountSet_.Exec("insert into ta_1 (l_id, l_1) values (111, '瓶')");
   const auto page = [&] {
-    return GridLines(Queries()->FillDataPage("2024-02-05", "2024-02-05", "", 0, 0, kPurchaseRows,
-                                             "", "", "88,2017", "", 10));
+    return GridLines(Queries()->FillDataPage("2024-02-05", "2024-02-05", "", 0, 0, rows, "", "",
+                                             S(product) + "," + S(amount), "", 10));
   };
   const std::string last = "|2024-02-05 00:00:00;1;1;2;";
   struct Case {
     const char* change;
-    const char* sql;
+    std::function<void(std::vector<Field>&)> redesign;
     Lines lines;
     Lines told;
   } cases[] = {
       {"none",
-       "",
+       nullptr,
        {"columns 10", "1|2024-02-05|1|1|橙汁|5.00000000|111|0|2|",
         "1|2024-02-05|1|1|苹果汁|4.00000000|112|0|2" + last},
        {}},
       {"the product shows its unit",
-       "update ta_tablestruct set l_FliedID = 766 where l_id = 88",
+       [](std::vector<Field>& body) { body[0].lid = "766"; },
        {"columns 10", "1|2024-02-05|1|1|瓶|5.00000000|111|0|2|",
         "1|2024-02-05|1|1||4.00000000|112|0|2" + last},
        {}},
       // The session keeps a page's statement planned: one planned for the amount's old type
       // is never asked for again.
       {"the amount made whole numbers",
-       "drop view \"ta_15采购入库单明细\";"
-       " alter table ta_15 alter column l_2017 type integer using l_2017::int;"
-       " update ta_tablestruct set L_FliedDataType = 'int' where l_id = 2017",
+       [](std::vector<Field>& body) { body[1].type = "整数型"; },
        {"columns 10", "1|2024-02-05|1|1|瓶|5|111|0|2|", "1|2024-02-05|1|1||4|112|0|2" + last},
        {}},
       // A field the query still asks for is gone: refused, not read from what was kept.
       {"the amount removed",
-       "delete from ta_tablestruct where l_id = 2017",
+       [](std::vector<Field>& body) { body.pop_back(); },
        {"not a grid"},
-       {"查询的明细字段不存在: 2017"}},
+       {"查询的明细字段不存在: " + S(amount)}},
   };
   for (const Case& c : cases) {
-    if (*c.sql) accountSet_.Exec(c.sql);
+    if (c.redesign) Redesign(rows, c.redesign);
     messages_.Clear();
     const Lines lines = page();
     ASSERT_EQ(lines.size(), c.lines.size()) << c.change;
@@ -190,25 +227,26 @@ TEST_F(QueryBillTest, FieldsChangedElsewhereServeTheNextPage) {
 // line a call, also where the fields it kept changed meanwhile and the page is read again, and
 // none where the call fails.
 TEST_F(QueryBillTest, TheFirstPageWritesTheLogLineOnce) {
+  int32_t product = 0, amount = 0;
+  const int32_t rows = OwnBill(product, amount);
   struct Case {
     const char* what;
-    const char* change;
+    bool redesigned;  // the product made to show its unit before the call
     int32_t table;
     const char* firstCell;  // of the page's first line
     size_t lines;
   } cases[] = {
-      {"fields read", "", kPurchaseRows, "1|2024-02-05|1|1|橙汁|", 1},
-      {"fields kept", "", kPurchaseRows, "1|2024-02-05|1|1|橙汁|", 1},
-      {"fields changed elsewhere", "update ta_tablestruct set l_FliedID = 766 where l_id = 88",
-       kPurchaseRows, "1|2024-02-05|1|1||", 1},
-      {"a table without the fields", "", 99999, "", 0},
+      {"fields read", false, rows, "1|2024-02-05|1|1|橙汁|", 1},
+      {"fields kept", false, rows, "1|2024-02-05|1|1|橙汁|", 1},
+      {"fields changed elsewhere", true, rows, "1|2024-02-05|1|1||", 1},
+      {"a table without the fields", false, 99999, "", 0},
   };
   for (const Case& c : cases) {
-    if (*c.change) accountSet_.Exec(c.change);
+    if (c.redesigned) Redesign(rows, [](std::vector<Field>& body) { body[0].lid = "766"; });
     accountSet_.Exec("delete from TA_Log");
     const Lines page =
         GridLines(Queries()->FillFirstPage("2024-02-05", "2024-02-05", "", 0, 0, c.table, "", "",
-                                           "88", 10, 3, "执行查询采购明细查询操作", "前台一"));
+                                           S(product), 10, 3, "执行查询采购明细查询操作", "前台一"));
     if (c.lines) {
       ASSERT_GE(page.size(), 2u) << c.what;
       EXPECT_EQ(page[1].substr(0, std::string(c.firstCell).size()), c.firstCell) << c.what;

@@ -194,7 +194,7 @@ TEST_F(TreeDeletionTest, CheckDelDataDetailLooksInBillAndOrderRows) {
 TEST_F(TreeDeletionTest, ACheckThatCannotRunAnswersInUse) {
   const Referrers r = CreateReferrers();
   accountSet_.Exec("insert into ta_" + S(r.list) + " (l_id) values (5)");
-  // A field whose table was dropped.
+  // A field whose table was dropped: a damaged set, which no writer leaves.
   accountSet_.Exec(
       "insert into ta_tablestruct (l_id, l_tablenameid, l_tabletype, l_tablesouceid, l_tree) "
       "values (99990, 99998, 4, $1, 1), (99991, 99998, 4, $2, 1)",

@@ -1,7 +1,10 @@
 // Help codes and derived values.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "tests/server/trees/TreeFixture.h"
+#include "tests/support/DesignerChanges.h"
 
 namespace koval::test {
 namespace {
@@ -13,13 +16,33 @@ class TreeLookupsTest : public TreeFixture {
         "insert into ta_ID (l_id, l_tablenameid, l_type, l_name) values ($1, $2, 2, $3)",
         {id, table, code ? db::Param(*code) : db::Param::Null()});
   }
-  // A field row of the test's own: its owner, its source table and field, its decimals.
-  void Field(int32_t id, int32_t owner, int32_t source = 0, int32_t sourceField = 0,
-             std::optional<int32_t> bit = std::nullopt) {
-    accountSet_.Exec(
-        "insert into ta_tablestruct (l_id, L_tablenameID, l_tableSouceID, l_FliedID, l_bit) "
-        "values ($1, $2, $3, $4, $5)",
-        {id, owner, source, sourceField, bit ? db::Param(*bit) : db::Param::Null()});
+  // Fields added to the tree's detail as its designer adds them: their ids.
+  std::vector<int32_t> AddDetailFields(const TestTree& tree, const std::vector<Field>& added) {
+    db::Connection c;
+    accountSet_.Open(c);
+    const std::vector<int32_t> ids = AddTreeDetailFields(c, tree.id, added);
+    EXPECT_EQ(ids.size(), added.size());
+    return ids;
+  }
+  // A bill type of the test's own whose body fields look up the fields `shown` of the table
+  // `source`: their ids, in order.
+  std::vector<int32_t> LookupsOf(int32_t source, const std::vector<int32_t>& shown) {
+    const int32_t first = NextId("ta_tablestruct");
+    std::string body;
+    std::vector<int32_t> ids;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      body += Field{.name = "查" + std::to_string(i + 1),
+                    .type = "整数型",
+                    .tid = S(source),
+                    .lid = S(shown[i])}
+                  .BodyRow();
+      ids.push_back(first + static_cast<int32_t>(i));
+    }
+    EXPECT_EQ(Creator()->CreateNewBill("查找单", "1\t1\t备注\t编辑框\t0\t0\t允许\t\t;", 4,
+                                       static_cast<int32_t>(shown.size()), body, "库存管理", "",
+                                       ""),
+              Variant());
+    return ids;
   }
 };
 
@@ -32,21 +55,24 @@ TEST_F(TreeLookupsTest, HelpCodeNewFindsTheRowOfTheColumnsSource) {
   Register(regions.id, 50000, "BJ");
   accountSet_.Exec("insert into ta_1 (l_id, l_1) values (7, '箱')");
   Register(1, 7, "X");
-  // A column of the test's own that takes its values from the regions' names.
-  Field(99990, tree.detail(), regions.id, regions.nodeName);
+  // A column of the items that takes its values from the regions' names.
+  const int32_t region =
+      AddDetailFields(tree, {{.name = "地区", .type = "整数型", .tid = S(regions.id),
+                              .lid = S(regions.nodeName)}})
+          .at(0);
   struct Case {
     int32_t table;
     std::string typed;
     int32_t column;
     std::string answer;
   } cases[] = {
-      {tree.detail(), "BJ", 99990, "50000\t北京\t1"},           // a leaf of the tree
-      {tree.detail(), "HB", 99990, "10000\t华北\t0"},           // a node with children
+      {tree.detail(), "BJ", region, "50000\t北京\t1"},          // a leaf of the tree
+      {tree.detail(), "HB", region, "10000\t华北\t0"},          // a node with children
       {tree.detail(), "x", tree.unit, "7\t箱\t1"},              // a list without l_IsDetail
       {regions.id, "bj ", regions.nodeName, "50000\t北京\t1"},  // a plain column
-      {tree.detail(), "", 99990, ""},
-      {tree.detail(), "B", 99990, ""},
-      {tree.detail(), "B%", 99990, ""},
+      {tree.detail(), "", region, ""},
+      {tree.detail(), "B", region, ""},
+      {tree.detail(), "B%", region, ""},
       {tree.detail(), "x' or '1'='1", tree.unit, ""},
   };
   for (const Case& c : cases)
@@ -111,43 +137,48 @@ TEST_F(TreeLookupsTest, HelpCodesCompareWithoutRegardToCaseAndPreferTheSameCase)
 TEST_F(TreeLookupsTest, DeriveDataFormatsTheSourceValueByItsType) {
   const TestTree tree = CreateTree();
   const int32_t d = tree.detail();
-  accountSet_.Exec("alter table ta_" + S(d) + " add l_99992 timestamp, add l_99993 int");
-  Field(99992, d);
-  Field(99993, d);
+  const std::vector<int32_t> added =
+      AddDetailFields(tree, {{.name = "日期", .type = "日期型"}, {.name = "件数", .type = "整数型"}});
+  ASSERT_EQ(added.size(), 2u);
+  const int32_t date = added[0], count = added[1];
   PutItem(tree, 20001, 20000, 1, "乙  ");
+  // A bill's columns showing the items' name, weight, date and count.
+  const std::vector<int32_t> lookups = LookupsOf(d, {tree.name, tree.weight, date, count});
+  const std::map<int32_t, int32_t> lookupOf{
+      {tree.name, lookups[0]}, {tree.weight, lookups[1]}, {date, lookups[2]}, {count, lookups[3]}};
   struct Case {
     std::string why;
     int32_t shown;  // the source field
     std::optional<int32_t> bit;
-    std::string column;
     std::string value;  // SQL
     std::string answer;
   } cases[] = {
-      {"a text", tree.name, std::nullopt, "l_" + S(tree.name), "'乙  '", "乙"},
-      {"a real", tree.weight, 3, "l_" + S(tree.weight), "1234.5", "1,234.500"},
-      {"a negative real", tree.weight, 1, "l_" + S(tree.weight), "-1234567.5", "-1,234,567.5"},
-      {"four decimals", tree.weight, 4, "l_" + S(tree.weight), "1234.5", "1,234.5000"},
-      {"no decimals", tree.weight, 0, "l_" + S(tree.weight), "1234.5", "1,234.50"},
-      {"nine decimals", tree.weight, 9, "l_" + S(tree.weight), "1234.5", "1,234.50"},
-      {"decimals not set", tree.weight, std::nullopt, "l_" + S(tree.weight), "2", "2.00"},
-      {"a real 0", tree.weight, 3, "l_" + S(tree.weight), "0", ""},
-      {"a NULL real", tree.weight, 3, "l_" + S(tree.weight), "null", ""},
-      {"a date", 99992, std::nullopt, "l_99992", "'2005-03-07'", "2005-03-07"},
-      {"the empty date", 99992, std::nullopt, "l_99992", "'1900-01-01'", ""},
-      {"an integer", 99993, std::nullopt, "l_99993", "12", "12"},
-      {"an integer 0", 99993, std::nullopt, "l_99993", "0", ""},
+      {"a text", tree.name, std::nullopt, "'乙  '", "乙"},
+      {"a real", tree.weight, 3, "1234.5", "1,234.500"},
+      {"a negative real", tree.weight, 1, "-1234567.5", "-1,234,567.5"},
+      {"four decimals", tree.weight, 4, "1234.5", "1,234.5000"},
+      {"no decimals", tree.weight, 0, "1234.5", "1,234.50"},
+      {"nine decimals", tree.weight, 9, "1234.5", "1,234.50"},
+      {"decimals not set", tree.weight, std::nullopt, "2", "2.00"},
+      {"a real 0", tree.weight, 3, "0", ""},
+      {"a NULL real", tree.weight, 3, "null", ""},
+      {"a date", date, std::nullopt, "'2005-03-07'", "2005-03-07"},
+      {"the empty date", date, std::nullopt, "'1900-01-01'", ""},
+      {"an integer", count, std::nullopt, "12", "12"},
+      {"an integer 0", count, std::nullopt, "0", ""},
   };
   for (const Case& c : cases) {
-    accountSet_.Exec("delete from ta_tablestruct where l_id = 99990");
+    // Decimals no designer sets: only account sets the older system made carry l_bit.
     accountSet_.Exec("update ta_tablestruct set l_bit = $1 where l_id = $2",
                      {c.bit ? db::Param(*c.bit) : db::Param::Null(), c.shown});
-    Field(99990, 99999, d, c.shown);
-    accountSet_.Exec("update ta_" + S(d) + " set " + c.column + " = " + c.value +
+    accountSet_.Exec("update ta_" + S(d) + " set l_" + S(c.shown) + " = " + c.value +
                      " where l_id = 20001");
-    EXPECT_EQ(Trees()->DeriveData(0, 99990, 20001), Variant::Text(c.answer + "\t20001")) << c.why;
+    EXPECT_EQ(Trees()->DeriveData(0, lookupOf.at(c.shown), 20001),
+              Variant::Text(c.answer + "\t20001"))
+        << c.why;
   }
   // No source row, and a field that is no lookup, show nothing.
-  EXPECT_EQ(Trees()->DeriveData(0, 99990, 20009), Variant::Text("\t20009"));
+  EXPECT_EQ(Trees()->DeriveData(0, lookups[0], 20009), Variant::Text("\t20009"));
   EXPECT_EQ(Trees()->DeriveData(0, tree.name, 20001), Variant::Text("\t20001"));
   EXPECT_EQ(messages_.Count(), 0u);
 }
@@ -155,25 +186,29 @@ TEST_F(TreeLookupsTest, DeriveDataFormatsTheSourceValueByItsType) {
 TEST_F(TreeLookupsTest, DeriveDataFollowsALookupSourceASecondStep) {
   const TestTree tree = CreateTree();
   const int32_t d = tree.detail();
-  accountSet_.Exec("alter table ta_" + S(d) + " add l_99993 int, add l_99994 int");
-  Field(99993, d);
-  Field(99994, d, d, 99993);  // a lookup of the detail rows' own integer column
+  const int32_t count = AddDetailFields(tree, {{.name = "件数", .type = "整数型"}}).at(0);
+  // A lookup of the detail rows' own integer column.
+  const int32_t own =
+      AddDetailFields(tree, {{.name = "参照", .type = "整数型", .tid = S(d), .lid = S(count)}})
+          .at(0);
   accountSet_.Exec("insert into ta_1 (l_id, l_1) values (7, '箱')");
   PutItem(tree, 20001, 20000, 1, "乙", 7);
   PutItem(tree, 20002, 20000, 2, "甲");
-  accountSet_.Exec("update ta_" + S(d) + " set l_99994 = 20002, l_99993 = 5 where l_id = 20001");
-  accountSet_.Exec("update ta_" + S(d) + " set l_99993 = 0 where l_id = 20002");
-  Field(99990, 99999, d, tree.unit);  // shows the unit, itself a lookup of the units
-  Field(99991, 99999, d, 99994);
+  accountSet_.Exec("update ta_" + S(d) + " set l_" + S(own) + " = 20002, l_" + S(count) +
+                   " = 5 where l_id = 20001");
+  accountSet_.Exec("update ta_" + S(d) + " set l_" + S(count) + " = 0 where l_id = 20002");
+  // A bill's columns showing the unit, itself a lookup of the units, and the own lookup.
+  const std::vector<int32_t> lookups = LookupsOf(d, {tree.unit, own});
+  const int32_t unit = lookups.at(0), second = lookups.at(1);
   // The answer's id is the one the first source row holds.
-  EXPECT_EQ(Trees()->DeriveData(0, 99990, 20001), Variant::Text("箱\t7"));
+  EXPECT_EQ(Trees()->DeriveData(0, unit, 20001), Variant::Text("箱\t7"));
   // The second step shows an integer 0 (and a NULL one) as 0.
-  EXPECT_EQ(Trees()->DeriveData(0, 99991, 20001), Variant::Text("0\t20002"));
-  accountSet_.Exec("update ta_" + S(d) + " set l_99993 = null where l_id = 20002");
-  EXPECT_EQ(Trees()->DeriveData(0, 99991, 20001), Variant::Text("0\t20002"));
+  EXPECT_EQ(Trees()->DeriveData(0, second, 20001), Variant::Text("0\t20002"));
+  accountSet_.Exec("update ta_" + S(d) + " set l_" + S(count) + " = null where l_id = 20002");
+  EXPECT_EQ(Trees()->DeriveData(0, second, 20001), Variant::Text("0\t20002"));
   // A source row that holds no id, or is missing.
-  EXPECT_EQ(Trees()->DeriveData(0, 99990, 20002), Variant::Text("\t0"));
-  EXPECT_EQ(Trees()->DeriveData(0, 99990, 20009), Variant::Text("\t0"));
+  EXPECT_EQ(Trees()->DeriveData(0, unit, 20002), Variant::Text("\t0"));
+  EXPECT_EQ(Trees()->DeriveData(0, unit, 20009), Variant::Text("\t0"));
   EXPECT_EQ(messages_.Count(), 0u);
 }
 

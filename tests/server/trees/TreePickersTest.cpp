@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/server/trees/TreeFixture.h"
+#include "tests/support/DesignerChanges.h"
 
 namespace koval::test {
 namespace {
@@ -64,6 +65,7 @@ class TreePickersTest : public TreeFixture {
   const PickerRow n40000{"40000", "1", "6|0|0|0|0|0", "专用", "0", "", "", "0", "006", ""};
   const PickerRow i40001{"40000", "1", "6|0|0|0|0|0", "丁", "40001", "", "", "1", "006", ""};
 
+  // By hand: no designer writes a bill type's filter; older account sets carry them.
   int32_t DefinitionWithFilter(const std::optional<std::string>& filter) {
     const int32_t id = NextId("ta_tablename");
     accountSet_.Exec(
@@ -200,6 +202,7 @@ TEST_F(TreePickersTest, TablesWithoutDetailRowsAnswerTheNodeForms) {
 
 TEST_F(TreePickersTest, WithoutADefinitionTheCallersKindChoosesTheForm) {
   const TestTree tree = CreateSample();
+  // A damaged set: the tables stay without their definition, which no deleter leaves.
   accountSet_.Exec("delete from ta_tablename where l_id = $1", {tree.id});
   const Lines detail = GridLines(Trees()->ShowTreeDlg(tree.id, 2, 0, 0));
   ASSERT_EQ(detail.size(), 9u);
@@ -212,10 +215,19 @@ TEST_F(TreePickersTest, WithoutADefinitionTheCallersKindChoosesTheForm) {
 
 TEST_F(TreePickersTest, WhatNoFieldShowsStaysEmpty) {
   const TestTree tree = CreateSample();
-  accountSet_.Exec("update ta_tablestruct set l_istreeshow = 0 where l_tablenameid = $1",
-                   {tree.detail()});
-  accountSet_.Exec("delete from ta_tablestruct where l_id in ($1, $2)",
-                   {tree.nodeName, tree.mnemonic});
+  // Its designer shows none of the detail's fields in the pickers and takes away the nodes' name
+  // and the mnemonic.
+  {
+    db::Connection c;
+    accountSet_.Open(c);
+    std::vector<Field> detail;
+    for (Field f : DesignedFields(c, tree.detail()))
+      if (f.id != tree.mnemonic) {
+        f.treeShow = "0";
+        detail.push_back(f);
+      }
+    ASSERT_TRUE(ModifyTableAsDesigned(tree.id, DesignedDefinition(c, tree.id), {}, detail));
+  }
   const Lines rows = GridLines(Trees()->ShowTreeDlg(tree.id, 2, 0, 0));
   ASSERT_EQ(rows.size(), 9u);
   EXPECT_EQ(rows[1],

@@ -3,9 +3,11 @@
 
 #include "common/TabRowText.h"
 #include "platform/db/Error.h"
+#include "server/billcore/IAlterMainControl.h"
 #include "server/billcore/IDeleteTable.h"
 #include "tests/server/trees/TreeQueryFixture.h"
 #include "tests/support/Command.h"
+#include "tests/support/DesignerChanges.h"
 #include "tests/support/LoginEnded.h"
 
 namespace koval::test {
@@ -194,7 +196,8 @@ TEST_F(TreeQueryDefinitionTest, BodyThatDoesNotCompileLeavesNothingBehind) {
 
 TEST_F(TreeQueryDefinitionTest, HeadFieldIsACopyOfTheBillsControlWithItsOwnId) {
   const int32_t id = NextId("ta_tablename"), h = NextId("ta_billstruct");
-  // A row left under the id the definition will take goes.
+  // A row left under the id the definition will take goes (a damaged set's: no writer leaves
+  // one).
   accountSet_.Exec("insert into ta_billstruct (l_id, L_tablenameID, l_Name) values (0, $1, '旧')",
                    {id});
   EXPECT_EQ(Write({kBody}, 8, "", kSupplierControl), id);
@@ -315,8 +318,11 @@ TEST_F(TreeQueryDefinitionTest, AlterationRebuildsATreeQueryUnderItsId) {
   treequerysql::TreeQueryDesign first = StockDesign();
   first.treeDetailField = kPriceField;
   ASSERT_EQ(Create(queries, first, Texts(first)), Variant::Text(""));
-  // What the console and the alarms keep of it.
-  accountSet_.Exec("update ta_tablename set l_picture = 490, l_number = 77 where l_id = $1", {id});
+  // What the console and the alarms keep of it: its picture as the console stores it, and a
+  // place in the definition order beyond the designer's view, which no writer sets.
+  auto console = com::CreateInstance<IAlterMainControl>("Billcore.AlterMainControl");
+  ASSERT_EQ(console->AlterPic(Variant::IntList({490}), Variant::IntList({id})), Variant::Int(0));
+  accountSet_.Exec("update ta_tablename set l_number = 77 where l_id = $1", {id});
   treequerysql::TreeQueryDesign second = Design({NameRow(1), NumberRow(2, "购入")}, {Purchases(2)});
   second.treeName = "产品";
   second.treeDetailField = -1;  // the field list's "no choice"
@@ -439,7 +445,8 @@ TEST_F(TreeQueryDefinitionTest, LayoutIsStoredOnceAndAnsweredWithTheDefinitionsO
                                    "f|1|1|8|0"}));
   EXPECT_EQ(Query("select count(*) from ta_treequery where l_id = $1", {id}), Lines{"1"});
   EXPECT_EQ(GridLines(queries->FillCreateGrid(id + 1)), Lines{"columns 13"});
-  // A layout whose definition is gone answers the options empty.
+  // A layout whose definition is gone answers the options empty (a damaged set's: the deleter
+  // takes the layout with it).
   accountSet_.Exec("delete from ta_tablename where l_id = $1", {id});
   EXPECT_EQ(
       GridLines(queries->FillCreateGrid(id)),
@@ -449,7 +456,15 @@ TEST_F(TreeQueryDefinitionTest, LayoutIsStoredOnceAndAnsweredWithTheDefinitionsO
 TEST_F(TreeQueryDefinitionTest, TreeShowColNamesAnItemByItsTreeShowColumns) {
   EXPECT_EQ(Queries()->TreeShowCol(kItems),
             Variant::Text(",coalesce(\"l_20\"::text, '') as l_name"));
-  accountSet_.Exec("update ta_tablestruct set l_isTreeShow = 1 where l_id = 21");
+  {
+    // The products' second field shown in the pickers too, as the tree's designer shows it.
+    db::Connection c;
+    accountSet_.Open(c);
+    ASSERT_TRUE(RedesignTree(c, kItems - 1, [](std::vector<Field>& detail) {
+      for (Field& f : detail)
+        if (f.id == 21) f.treeShow = "1";
+    }));
+  }
   accountSet_.Exec("update ta_9 set l_21 = '1L' where l_id = 111");
   const Variant name = Queries()->TreeShowCol(kItems);
   ASSERT_TRUE(name.isString());

@@ -93,6 +93,7 @@ TEST_F(TreeQueryRunTest, CellsFollowTheColumnDefinitionsAndTheRunsZeroRule) {
   kept += "|0|1234567";
   const int32_t id = Define(Rows(select), "", "", "", "", columns);
   int row = 0;
+  // Decimals no designer sets: only account sets the older system made carry l_bit.
   for (const Case& c : cases)
     accountSet_.Exec(
         "update ta_tablestruct set l_bit = $1 where L_tablenameID = $2 and l_number ="

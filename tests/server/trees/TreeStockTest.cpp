@@ -95,7 +95,6 @@ TEST_F(TreeStockTest, AStoredFigureNoSumCanCarryIsNamedByItsBill) {
 
 TEST_F(TreeStockTest, TheChosenRowsStayInTheWorkTableUntilTheNextCall) {
   AddStock();
-  accountSet_.Exec("drop table ta_table_cpck");
   std::string many = "20001";
   for (int32_t id = 30001; id < 31500; ++id) many += "," + std::to_string(id);
   many += ",10001";

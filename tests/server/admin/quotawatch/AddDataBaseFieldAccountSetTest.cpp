@@ -21,6 +21,7 @@
 #include "tests/support/AccountSet.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/DatabaseSnapshot.h"
+#include "tests/support/DesignerChanges.h"
 #include "tests/support/DesignerRows.h"
 #include "tests/support/FailureTold.h"
 #include "tests/support/LoginEnded.h"
@@ -207,6 +208,7 @@ TEST_F(AddFieldTest, TheLoginTellsWhichNamesAreTooLongAndWhereToChangeThem) {
   const std::string longName = "一个名字很长很长的基本资料表用来看是否完A";  // 41 bytes
   const std::string id = Query("select min(l_id) from ta_tablename where l_type = 1").at(0);
   const std::string tree = Query("select min(l_id) from ta_tablename where l_type = 2").at(0);
+  // Names the writers refuse, as an older account set holds them.
   Exec("update ta_tablename set l_name = '" + longName + "' where l_id = " + id +
        "; update ta_tablename set l_extern = '" + longName + "' where l_id in (" + tree + ", " +
        tree +
@@ -226,10 +228,21 @@ TEST_F(AddFieldTest, TheLoginTellsWhichNamesAreTooLongAndWhereToChangeThem) {
                          "操作员名称最长20个字节(10个汉字): abcdefghijklmnopqrstu\n"
                          "定义的名称和模块名称在设计程序中修改。\n"
                          "操作员名称在 权限设置 的 操作员设置 中修改。\n"});
-  // Renamed, nothing is told.
-  Exec("update ta_tablename set l_name = '短名' where l_id = " + id +
-       "; update ta_tablename set l_extern = '基础资料' where l_id in (" + tree + ", " + tree +
-       " + 1); update TA_EnterEmployee set l_Name = '张三' where l_Number in (1, 3)");
+  // Renamed where the message says, nothing is told.
+  {
+    db::Connection c;
+    accountSet_.Open(c);
+    Designed table = DesignedDefinition(c, std::stoi(id));
+    table.name = "短名";
+    ASSERT_EQ(ModifyTableAsDesigned(std::stoi(id), table, DesignedFields(c, std::stoi(id)), {}),
+              Lines{});
+    Designed renamed = DesignedDefinition(c, std::stoi(tree));
+    renamed.module = "基础资料";
+    ASSERT_EQ(ModifyTableAsDesigned(std::stoi(tree), renamed, DesignedFields(c, std::stoi(tree)),
+                                    DesignedFields(c, std::stoi(tree) + 1)),
+              Lines{});
+  }
+  Exec("update TA_EnterEmployee set l_Name = '张三' where l_Number in (1, 3)");
   messages_.Clear();
   EXPECT_EQ(AddField(), Variant::Int(1));
   EXPECT_EQ(messages_.Count(), 0u);
@@ -240,6 +253,7 @@ TEST_F(AddFieldTest, TheLoginTellsWhichNamesAreTooLongAndWhereToChangeThem) {
 TEST_F(AddFieldTest, TheLoginTellsNamesWithACharacterTheWorkstationsCannotShow) {
   const std::string id = Query("select min(l_id) from ta_tablename where l_type = 1").at(0);
   const std::string tree = Query("select min(l_id) from ta_tablename where l_type = 2").at(0);
+  // Names the writers refuse, as an older account set holds them.
   Exec("update ta_tablename set l_name = '表😀' where l_id = " + id +
        "; update ta_tablename set l_extern = 'A（全角）表' where l_id = " + tree +
        "; insert into TA_EnterEmployee (l_Number, l_Name) values"
@@ -367,6 +381,7 @@ TEST_F(AddFieldTest, AnOlderSetGainsAVersionPerDefinition) {
   const int32_t other = owner == 14 ? 54 : 14;
   const Lines ownerBefore = version(owner), otherBefore = version(other);
   ASSERT_EQ(ownerBefore.size(), 1u);
+  // The triggers see every write of a row, a writer's or not.
   Exec("update ta_tablestruct set l_number = l_number + 1 where l_id = 88");
   EXPECT_NE(version(owner), ownerBefore);
   EXPECT_EQ(version(other), otherBefore);
@@ -379,6 +394,7 @@ TEST_F(AddFieldTest, AnOlderSetGainsAVersionPerDefinition) {
 TEST_F(AddFieldTest, AnOlderSetsVersionsStopMovingForWritesThatChangeNothing) {
   const std::string versions =
       "select l_tableid || ':' || l_version from ta_DefinitionVersion order by l_tableid";
+  // Writes the triggers see, a writer's or not: one that leaves the rows as they were.
   const std::string unchanged =
       "update ta_tablename set l_orderby = case l_type when 2 then 3 when 7 then 2 else l_type end";
   // The rows as they will be written, so that the writes below leave them as they were.
@@ -476,6 +492,7 @@ TEST_F(AddFieldTest, TheEarlyBlocksRunOnlyBelowTheirEdition) {
   for (const Case& c : cases) {
     ++treeQuery;
     Exec(
+        // A tree query of an older set, stored before its table was made.
         "alter table TA_EnterEmployee alter column l_Purview type varchar(3000);"
         "insert into ta_tablename (l_id, l_name, l_type) values (" +
         std::to_string(treeQuery) + ", '树查询', 8);" + c.counter);
@@ -737,6 +754,7 @@ class AddDeliveredSetFieldTest : public AddFieldTest {
       " (21, 118), (27, 163)";
 
   void MakeLastBuilds() {
+    // The definitions as the last build delivered them, which no designer makes again.
     Exec(std::string("update ta_tablestruct set l_tableSouceID = 6, l_FliedID = 3001, L_Tree = 0,"
                      " l_isDerive = 0 where (L_tablenameID, l_id) in (") +
          kItemFields +

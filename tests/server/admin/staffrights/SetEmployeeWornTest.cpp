@@ -14,6 +14,8 @@ class SetEmployeeWornTest : public AdminServerTest {
   }
 };
 
+// Alarm marks on tables of every kind, as older sets carry them (a designer marks only tree
+// queries, whose writer this server does not load).
 TEST_F(SetEmployeeWornTest, FillWornTableListsTheTablesThatRaiseAlarms) {
   Exec("UPDATE ta_tablename SET l_warn = 0");
   EXPECT_EQ(GridRows(Worn()->FillWornTable(), 2), Lines{});
