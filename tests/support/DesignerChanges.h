@@ -42,7 +42,7 @@ inline std::string TreeDetailRow(const Field& f) {
 // Formsmith makes it. The answer as lines; nullopt when the call failed.
 inline std::optional<std::vector<std::string>> ModifyTableAsDesigned(
     int32_t id, const Designed& as, const std::vector<Field>& fields,
-    const std::vector<Field>& detail) {
+    const std::vector<Field>& detail, int apply = 1) {
   std::string text, detailText;
   std::vector<int32_t> ids, detailIds;
   for (const Field& f : fields) {
@@ -56,9 +56,9 @@ inline std::optional<std::vector<std::string>> ModifyTableAsDesigned(
   auto creator = com::CreateInstance<ICreateTable>("Billcore.CreateTable");
   if (!creator) return std::nullopt;
   Variant answer;
-  for (int apply = 0; apply <= 1; ++apply) {
+  for (int step = 0; step <= apply; ++step) {
     answer = creator->ModifyTable(id, as.name, text, as.kind, static_cast<int32_t>(fields.size()),
-                                  detailText, as.module, Ids(ids), Ids(detailIds), apply, answer);
+                                  detailText, as.module, Ids(ids), Ids(detailIds), step, answer);
     if (creator.Failed()) return std::nullopt;
   }
   return Told(answer);

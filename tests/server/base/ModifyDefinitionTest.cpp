@@ -12,6 +12,7 @@
 #include "server/billcore/IShowTable.h"
 #include "server/bills/ICreateDD.h"
 #include "tests/support/DefinitionsFixture.h"
+#include "tests/support/DesignerChanges.h"
 #include "tests/support/DesignerRows.h"
 
 namespace koval::test {
@@ -38,25 +39,7 @@ class ModifyDefinitionTest : public DefinitionsFixture {
   std::optional<Lines> ModifyTree(int32_t tree, const std::string& name, int32_t kind,
                                   const std::vector<Field>& fields,
                                   const std::vector<Field>& detail, int apply) {
-    std::string text, detailText;
-    std::vector<int32_t> ids, detailIds;
-    for (const Field& f : fields) {
-      text += f.BasicRow();
-      ids.push_back(f.id);
-    }
-    for (const Field& f : detail) {
-      detailText += f.TreeRow();
-      detailIds.push_back(f.id);
-    }
-    // Applied as Formsmith applies: agreeing to what the question named.
-    auto creator = Creator();
-    Variant answer;
-    for (int step = 0; step <= apply; ++step) {
-      answer = creator->ModifyTable(tree, name, text, kind, static_cast<int32_t>(fields.size()),
-                                    detailText, "产品资料", Ids(ids), Ids(detailIds), step, answer);
-      if (creator.Failed()) return std::nullopt;
-    }
-    return Told(answer);
+    return ModifyTableAsDesigned(tree, {name, "产品资料", kind}, fields, detail, apply);
   }
 
   // A bill type of the test's own: 备注 (text), 数量, 单位 looked up in 计量单位, 空 (never
