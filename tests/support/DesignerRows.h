@@ -8,6 +8,7 @@
 #include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
 #include "platform/db/Connection.h"
+#include "server/billcore/IAlterMainControl.h"
 #include "server/billcore/ICreateTable.h"
 #include "tests/support/Catalogue.h"
 
@@ -158,6 +159,17 @@ inline std::optional<std::vector<std::string>> ModifyBillAsDesigned(
   if (answer && apply == 1) answer = ModifyBillAnswer(bill, name, head, body, 1, *answer, module);
   if (!answer) return std::nullopt;
   return Told(*answer);
+}
+
+// The console pictures of modules stored as the console settings store them: module
+// modules[i] gets pictures[i]. False when the call failed or stored nothing.
+inline bool StoreConsolePictures(const std::vector<int32_t>& modules,
+                                 const std::vector<int32_t>& pictures) {
+  auto console = com::CreateInstance<IAlterMainControl>("Billcore.AlterMainControl");
+  if (!console) return false;
+  const Variant answer =
+      console->AlterPic(Variant::IntList(pictures), Variant::IntList(modules));
+  return !console.Failed() && answer == Variant::Int(0);
 }
 
 }  // namespace koval::test

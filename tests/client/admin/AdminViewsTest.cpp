@@ -53,6 +53,7 @@ class AdminViewsTest : public AdminTest {
 };
 
 TEST_F(AdminViewsTest, TheRightsWindowTicksWhereTheBoxIsAndStoresTheTicks) {
+  // No designer hides or shows a module (only the upgrade of older sets hides one).
   Exec("UPDATE ta_tablename SET l_IsShow = 1 WHERE l_id <> 14");
   Exec("DELETE FROM TA_SmallPurview");
   test::MainWindowHost desk;
@@ -115,6 +116,7 @@ TEST_F(AdminViewsTest, TheRightsWindowTicksWhereTheBoxIsAndStoresTheTicks) {
 // A definition named longer than the rights tree holds, before the designers refused such names,
 // leaves the rights window working: it opens, and shows the name cut with a mark at its end.
 TEST_F(AdminViewsTest, TheRightsWindowShowsANameTooLongForItCutWithAMark) {
+  // The designers now refuse such a name, so only an older set holds one.
   Exec(
       "UPDATE ta_tablename SET l_name = '采购入库单据的名字很长很长很长很长用来看是否完A' "
       "WHERE l_id = 14");
@@ -257,6 +259,7 @@ TEST_F(AdminViewsTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
 }
 
 TEST_F(AdminViewsTest, TheAlarmGridTicksOnADoubleClickInItsTickColumn) {
+  // No designer marks a module as an alarm (the tree-query designers send none).
   Exec("UPDATE ta_tablename SET l_warn = CASE WHEN l_id IN (14, 26) THEN 1 ELSE 0 END");
   CEmployeeWornSetDlg dlg(clerk_, "王五");
   test::ShowOnDesktop(dlg, {480, 360});

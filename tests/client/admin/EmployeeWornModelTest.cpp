@@ -9,6 +9,7 @@ namespace {
 class EmployeeWornModelTest : public AdminTest {
  protected:
   EmployeeWornModelTest() {
+    // No designer marks a module as an alarm (the tree-query designers send none).
     Exec("UPDATE ta_tablename SET l_warn = CASE WHEN l_id IN (14, 26) THEN 1 ELSE 0 END");
     clerk_ = client_.AddOperator("王五", "");
   }
@@ -56,6 +57,7 @@ TEST_F(EmployeeWornModelTest, TheStoredChoiceIsTickedAndTheTicksAreStored) {
 }
 
 TEST_F(EmployeeWornModelTest, WithoutAlarmModulesNothingIsListedOrStored) {
+  // No designer marks a module as an alarm (the tree-query designers send none).
   Exec("UPDATE ta_tablename SET l_warn = 0");
   LogIn();
   const std::string before = Stored();
@@ -69,7 +71,8 @@ TEST_F(EmployeeWornModelTest, WithoutAlarmModulesNothingIsListedOrStored) {
 }
 
 TEST_F(EmployeeWornModelTest, AChoiceTooLongForItsPlaceIsRefusedNotCut) {
-  // Sixty alarm modules of five-digit ids make a text of more than 300 characters.
+  // Sixty alarm modules of five-digit ids make a text of more than 300 characters (definition rows
+  // alone: no designer marks an alarm, and the window reads only these rows).
   Exec(
       "INSERT INTO ta_tablename (l_id, l_name, l_type, l_warn) "
       "SELECT 10000 + n, '报警' || n, 1, 1 FROM generate_series(1, 60) AS n");

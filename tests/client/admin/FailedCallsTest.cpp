@@ -18,6 +18,7 @@ class FailedCallsTest : public AdminTest {
  protected:
   FailedCallsTest() {
     clerk_ = client_.AddOperator("王五", "");
+    // No designer marks a module as an alarm (the tree-query designers send none).
     Exec("UPDATE ta_tablename SET l_warn = CASE WHEN l_id = 14 THEN 1 ELSE 0 END");
     Exec("INSERT INTO ta_14 (l_billid, l_date) VALUES (1, '2005-01-05')");
     Exec(

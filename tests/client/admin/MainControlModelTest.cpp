@@ -1,6 +1,7 @@
 #include "client/admin/MainControlModel.h"
 
 #include "tests/client/admin/AdminFixture.h"
+#include "tests/support/DesignerRows.h"
 
 namespace koval::client {
 namespace {
@@ -15,13 +16,16 @@ class MainControlModelTest : public AdminTest {
          Query("SELECT l_id FROM ta_tablename WHERE l_type IN (1, 2, 4, 6, 7, 11) "
                "AND coalesce(l_IsShow, 0) = 0 ORDER BY l_id LIMIT 9"))
       modules_.push_back(std::stoi(id));
+    // No designer sets a module's place in its group (l_number); its group is set with it.
     Exec("UPDATE ta_tablename SET l_extern = '其他' WHERE l_extern = '采购管理'");
-    for (size_t i = 0; i < modules_.size(); ++i)
-      Exec(
-          "UPDATE ta_tablename SET l_extern = '采购管理', l_number = $2, l_picture = $3 "
-          "WHERE l_id = $1",
-          {modules_[i], static_cast<int>(i), i < 8 ? 480 + static_cast<int>(i) : 0});
+    std::vector<int32_t> pictures;
+    for (size_t i = 0; i < modules_.size(); ++i) {
+      Exec("UPDATE ta_tablename SET l_extern = '采购管理', l_number = $2 WHERE l_id = $1",
+           {modules_[i], static_cast<int>(i)});
+      pictures.push_back(i < 8 ? 480 + static_cast<int32_t>(i) : 0);
+    }
     LogIn();
+    EXPECT_TRUE(test::StoreConsolePictures(modules_, pictures));
     model_.OnInitDialog();
     group_ =
         static_cast<int>(std::find(model_.Groups().begin(), model_.Groups().end(), "采购管理") -

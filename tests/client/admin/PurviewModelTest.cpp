@@ -40,6 +40,7 @@ class PurviewModelTest : public AdminTest {
         Query("SELECT l_id FROM ta_tablename WHERE l_type = 6 AND l_IsShow = 0 AND l_extern <> "
               "(SELECT l_extern FROM ta_tablename WHERE l_id = 14) ORDER BY l_id")
             .at(0));
+    // No designer hides or shows a module (only the upgrade of older sets hides one).
     Exec("UPDATE ta_tablename SET l_IsShow = 1 WHERE l_id <> ALL($1)",
          {db::Param::IntArray({14, query_})});
     Exec("DELETE FROM TA_SmallPurview");
@@ -195,6 +196,7 @@ TEST_F(PurviewModelTest, AGroupOrAModuleGetsRightsOnlyWhereThereAreNoneYet) {
           "SELECT l_id FROM ta_tablename WHERE l_type = 4 AND l_id <> 14 AND l_extern = "
           "(SELECT l_extern FROM ta_tablename WHERE l_id = 14) ORDER BY l_id")
           .at(0);
+  // No designer hides or shows a module (only the upgrade of older sets hides one).
   Exec("UPDATE ta_tablename SET l_IsShow = 0 WHERE l_id = $1", {std::stoi(other)});
   LogIn();
   PurviewModel model = Opened();

@@ -1,9 +1,9 @@
 #pragma once
 // A logged-in client on the delivered account set, with what an implementer and the operators
 // would have entered before bills are written: a few products (with their codes), suppliers and
-// warehouses, the amount formula and totals of the purchase receipt (bill type 14) as the formula
-// editor stores them, and two operators holding the receipt's module and its fine rights. Bill
-// windows are made as the main view makes them, as models without a screen.
+// warehouses, the amount formula and totals of the purchase receipt (bill type 14) as a designer
+// sends them through Formsmith's writer, and two operators holding the receipt's module and its
+// fine rights. Bill windows are made as the main view makes them, as models without a screen.
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -20,6 +20,7 @@
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 #include "server/base/BillSetNumbers.h"
+#include "tests/support/DesignerRows.h"
 #include "tests/support/MessageIcons.h"
 #include "tests/support/client/ClientInstall.h"
 
@@ -48,17 +49,40 @@ class BillModelTest : public ::testing::Test {
         "'南方公司', 1)");
     client_.QueryAccountSet(
         "INSERT INTO ta_72 (l_id, l_3013) VALUES (721, '一号库'), (722, '二号库')");
-    // 金额 = 数量 × 单价, amounts with separators; quantities and amounts totalled.
-    client_.QueryAccountSet(
-        "UPDATE ta_tablestruct SET l_Formula = '[5]=[2]*[4]', l_isbit = 1, l_istotal = 1 "
-        "WHERE l_id = 2017");
-    client_.QueryAccountSet("UPDATE ta_tablestruct SET l_istotal = 1 WHERE l_id = 72");
     // The receipt's module, and its fine rights.
     const std::string rights = "," + std::to_string(kReceipt) + "," + ReceiptRights();
     clerk_ = client_.AddOperator("王五", "", rights);
     auditor_ = client_.AddOperator("李四", "", rights);
     bystander_ = client_.AddOperator("赵六", "", "");
     LogIn(clerk_);
+    DesignReceiptFigures();
+  }
+  // 金额 = 数量 × 单价, amounts with separators; quantities and amounts totalled.
+  void DesignReceiptFigures() const {
+    std::vector<test::Field> body = ReceiptBody();
+    ASSERT_EQ(body.size(), 5u);
+    ASSERT_EQ(body[1].id, 72);
+    ASSERT_EQ(body[4].id, 2017);
+    body[1].total = "1";
+    body[4].formula = "[5]=[2]*[4]";
+    body[4].thousands = "1";
+    body[4].total = "1";
+    SendReceiptBody(body);
+  }
+  // The receipt's body as Formsmith's designer loads it.
+  std::vector<test::Field> ReceiptBody() const {
+    db::Connection c;
+    client_.accountSet().Open(c);
+    return test::DesignedFields(c, kReceipt + 1);
+  }
+  // The receipt's body sent through Formsmith's writer as the designer sends it.
+  void SendReceiptBody(const std::vector<test::Field>& body) const {
+    db::Connection c;
+    client_.accountSet().Open(c);
+    const auto told = test::ModifyBillAsDesigned(kReceipt, "采购入库单",
+                                                 test::DesignedHead(c, kReceipt), body, 1);
+    ASSERT_TRUE(told);
+    ASSERT_EQ(*told, std::vector<std::string>{});
   }
   ~BillModelTest() override {
     theApp.EditState = 0;

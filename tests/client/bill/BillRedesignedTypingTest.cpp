@@ -14,20 +14,6 @@ using Lines = std::vector<std::string>;
 
 class BillRedesignedTypingTest : public BillModelTest {
  protected:
-  std::vector<test::Field> Body() const {
-    db::Connection c;
-    client_.accountSet().Open(c);
-    return test::DesignedFields(c, kReceipt + 1);
-  }
-  // The receipt's body sent through Formsmith's writer as the designer sends it.
-  void Redesign(const std::vector<test::Field>& body) const {
-    db::Connection c;
-    client_.accountSet().Open(c);
-    const auto told = test::ModifyBillAsDesigned(kReceipt, "采购入库单",
-                                                 test::DesignedHead(c, kReceipt), body, 1);
-    ASSERT_TRUE(told);
-    ASSERT_EQ(*told, Lines{});
-  }
   // The grid column of the field, wherever the design puts it.
   static int ColumnOfField(const BillWindowModel& m, int32_t field) {
     for (int c = 2; c < m.Sheet().Cols(); ++c)
@@ -65,7 +51,7 @@ class BillRedesignedTypingTest : public BillModelTest {
 TEST_F(BillRedesignedTypingTest, RenamedAndReorderedColumnsStoreTheSameFigures) {
   // An alterable rate after the amount, set from a constant and shown with its two decimals as
   // the constant is written, and the amount taking it.
-  std::vector<test::Field> body = Body();
+  std::vector<test::Field> body = ReceiptBody();
   ASSERT_EQ(body.size(), 5u);
   ASSERT_EQ(body[4].name, "金额");
   body[4].formula = "[5]=[2]*[4]*[6]";
@@ -75,8 +61,8 @@ TEST_F(BillRedesignedTypingTest, RenamedAndReorderedColumnsStoreTheSameFigures) 
                   .thousands = "1",
                   .formula = "[6]=[0.90]",
                   .alter = "允许"});
-  Redesign(body);
-  body = Body();
+  SendReceiptBody(body);
+  body = ReceiptBody();
   ASSERT_EQ(body.size(), 6u);
   std::map<std::string, int32_t> id;
   for (const test::Field& f : body) id[f.name] = f.id;
@@ -99,9 +85,9 @@ TEST_F(BillRedesignedTypingTest, RenamedAndReorderedColumnsStoreTheSameFigures) 
   for (size_t i = 0; i < redesigned.size(); ++i) redesigned[i].name = names[i];
   redesigned[4].formula = "[5]=[0.90]";
   redesigned[5].formula = "[6]=[4]*[2]*[5]";
-  Redesign(redesigned);
-  ASSERT_EQ(Body()[4].id, rate);
-  ASSERT_EQ(Body()[4].name, "让利");
+  SendReceiptBody(redesigned);
+  ASSERT_EQ(ReceiptBody()[4].id, rate);
+  ASSERT_EQ(ReceiptBody()[4].name, "让利");
 
   const int32_t after = TypeAndSave(line);
   ASSERT_NE(after, before);
@@ -125,7 +111,7 @@ TEST_F(BillRedesignedTypingTest, ATypedRateIsTheRowsRateWhateverTheColumnsFlagsA
       {"1", "3", "", "2.5", "3|0|0"},       // emptied
       {"0", "3", "", "2.5", "3|0|0"},       // emptied, without the flag
   };
-  std::vector<test::Field> delivered = Body();
+  std::vector<test::Field> delivered = ReceiptBody();
   ASSERT_EQ(delivered.size(), 5u);
   ASSERT_EQ(delivered[4].name, "金额");
   for (const Case& c : cases) {
@@ -139,11 +125,11 @@ TEST_F(BillRedesignedTypingTest, ATypedRateIsTheRowsRateWhateverTheColumnsFlagsA
                     .formula = "[6]=[0.90]",
                     .alter = "允许"});
     if (!body.back().id) {
-      const std::vector<test::Field> now = Body();
+      const std::vector<test::Field> now = ReceiptBody();
       if (now.size() == 6) body.back().id = now[5].id;
     }
-    Redesign(body);
-    body = Body();
+    SendReceiptBody(body);
+    body = ReceiptBody();
     ASSERT_EQ(body.size(), 6u);
     const int32_t product = body[0].id, quantity = body[1].id, price = body[3].id,
                   amount = body[4].id, rate = body[5].id;

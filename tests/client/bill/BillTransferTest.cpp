@@ -210,8 +210,8 @@ class TransferFixture : public Desk {
     return rows;
   }
 
-  // The designer's group captions: 产品 over itself, one 数量 over both quantities; the price
-  // and amount have none.
+  // The group captions: 产品 over itself, one 数量 over both quantities; the price and amount
+  // have none. (No designer sends a second heading; the writer keeps one once set.)
   void SetGroupCaptions() {
     client_.QueryAccountSet(
         "UPDATE ta_tablestruct SET DoubleGridHeadeName = CASE l_id WHEN 88 THEN '产品' ELSE '数量' "
@@ -801,9 +801,12 @@ TEST_F(BillTransferTest, TheCardJoinsEqualCaptionsAndKeepsEqualRowsApart) {
   // The price and amount have no group caption and show their captions in both heading rows.
   SetGroupCaptions();
   // The quantity centred, the second quantity to the left; the rest as delivered.
-  client_.QueryAccountSet(
-      "UPDATE ta_tablestruct SET l_align = CASE l_id WHEN 72 THEN 4 ELSE 1 END "
-      "WHERE l_id IN (72, 75)");
+  std::vector<test::Field> body = this->ReceiptBody();
+  ASSERT_EQ(body[1].id, kQuantityField);
+  ASSERT_EQ(body[2].name, "辅数量");
+  body[1].align = "居中";
+  body[2].align = "居左";
+  this->SendReceiptBody(body);
   auto m = Open();
   Enter(*m, {{"螺丝", "10", "2"}, {"螺丝", "10", "2"}, {"垫片", "3", "5"}});
   m->EnableEditing();

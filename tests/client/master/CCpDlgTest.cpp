@@ -190,7 +190,8 @@ TEST_F(CCpDlgTest, AnAddedProductIsStoredOnceNamed) {
 // Large figures and long names show whole in the detail list, as it first shows and after 刷新,
 // which lays the list out afresh.
 TEST_F(CCpDlgTest, FiguresAndNamesShowWholeInTheDetailListAndAfterRefresh) {
-  // Every figure field of the products, shown with thousands separators.
+  // Every figure field of the products, shown with thousands separators (a flag the tree designer
+  // does not send for the fields of a tree's detail).
   for (const std::string& column :
        Query("select L_FliedDataName from ta_tablestruct where l_tablenameid = 9 and"
              " L_FliedDataType = 'float'")) {

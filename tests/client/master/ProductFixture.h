@@ -28,6 +28,7 @@ class ProductTest : public MasterTest {
         "insert into ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20, l_591) values"
         " (50005, 50000, 8, 2, '螺丝', 1234.5)");
     Exec("insert into ta_ID (l_id, l_tablenameid, l_type) values (50005, 9, 2)");
+    // The tree designer sends no thousands flag for a field of a tree's detail.
     Exec("update ta_tablestruct set l_isbit = 1, l_bit = 2 where l_id = 591");
     Exec("insert into ta_1 (l_id, l_1) values (10000, '个'), (20000, '米')");
     Exec("insert into ta_ID (l_id, l_tablenameid, l_type) values (10000, 1, 1), (20000, 1, 1)");

@@ -260,7 +260,7 @@ TEST_F(QueryWindowsTest, TreeQueryRunsForThePartnerChosenInItsCombo) {
                 .Fields(0)
                 .AsInt(),
             8);
-  // The query offers a chart of 销量 (a bar chart).
+  // The query offers a chart of 销量 (a bar chart): no designer sends a chart.
   client_.accountSet().Exec("update ta_tablename set l_ShowTB = 1 where l_id = $1", {id});
   client_.accountSet().Exec(
       "update ta_tablestruct set l_TBtype = 1 where L_tablenameID = $1 and L_FliedName = '销量'",

@@ -204,6 +204,7 @@ class StartAlarmsTest : public ConsoleTest {
 
   void SetUp() override {
     ConsoleTest::SetUp();
+    // No designer marks a module as an alarm (the tree-query designers send none).
     client_.QueryAccountSet("UPDATE ta_tablename SET l_warn = 1 WHERE l_id = 82");
     theApp.SessionRightsText = ",82,14,";
     ASSERT_EQ(theApp.BuildModuleMenu(), 1);
@@ -255,6 +256,7 @@ TEST_F(StartAlarmsTest, TheOperatorsAlarmTablesWithRowsGetAPageEach) {
 // A bill query (88) carrying the alarm flag has no tree-query procedure to run: it is no alarm
 // table, and the login shows the stock-cost table's page and nothing else.
 TEST_F(StartAlarmsTest, OnlyTreeQueriesRaiseAlarmsAtLogin) {
+  // No designer marks a module as an alarm (the tree-query designers send none).
   client_.QueryAccountSet("UPDATE ta_tablename SET l_warn = 1 WHERE l_id IN (14, 88)");
   theApp.SessionRightsText = ",82,14,88,";
   ASSERT_EQ(theApp.BuildModuleMenu(), 1);

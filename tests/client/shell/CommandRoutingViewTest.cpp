@@ -432,6 +432,7 @@ TEST_F(RoutingTest, CostToVoucherReadsTheTotalsRowOfTheStockCostQuery) {
 
   theApp.ModuleTable[8].TableId = 83;  // kind 9, the same slot
   theApp.RightIdList.push_back(83);
+  // A definition row alone, which no designer makes: the view reads only its kind.
   client_.accountSet().Exec("insert into ta_tablename (l_id, l_type, l_IsShow) values (83, 9, 1)");
   Open(9);
   view_->OnCommand(cmd::kStockCostVoucher);

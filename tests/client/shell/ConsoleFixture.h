@@ -143,7 +143,8 @@ class ConsoleTest : public LoginTest {
   void SetUp() override {
     TestWindows::RegisterAll();
     // The test's modules are definitions of the account set (hidden from its module lists), as
-    // the view asks before it opens one.
+    // the view asks before it opens one: rows alone, of all sixteen kinds, which no designer makes
+    // (the view reads only these rows, and opens a test window for each).
     client_.accountSet().Exec(
         "insert into ta_tablename (l_id, l_name, l_type, l_extern, l_IsShow)"
         " select 900 + k, '模块' || k, k, '测试模块', 1 from generate_series(1, 16) as k");

@@ -188,6 +188,7 @@ TEST_F(ConsoleViewTest, AModuleOpenedAgainShowsItsKeptWindowAndTwoBillTypesKeepT
   order.CommandId = 10100;
   order.TableId = 950;
   order.Name = "第二单据";
+  // A definition row alone, as the fixture's modules are (no designer makes one).
   client_.accountSet().Exec(
       "insert into ta_tablename (l_id, l_name, l_type, l_IsShow) values (950, '第二单据', 4, 1)");
   UseTestModules({order});
@@ -283,7 +284,9 @@ TEST_F(ConsoleViewTest, AModuleOutsideTheRightsIsRefusedBeforeAnythingChanges) {
 
 // A session open while Formsmith deletes or changes a module: the module deleted opens no
 // window, with the reason; a window kept of the module changed is made again from the
-// definition as it stands; a window on display made from it before saves nothing.
+// definition as it stands; a window on display made from it before saves nothing. The fixture's
+// modules are definition rows without tables, which the writers do not take: what Formsmith
+// stores is written to them by SQL.
 TEST_F(ConsoleViewTest, ModulesFormsmithDeletedOrChangedSinceTheLoginAreNotShownAsTheyWere) {
   OpenFromMenu(8);
   TestWindow* query = Displayed();
@@ -315,7 +318,7 @@ TEST_F(ConsoleViewTest, ModulesFormsmithDeletedOrChangedSinceTheLoginAreNotShown
   EXPECT_EQ(boxes_.Texts(), Lines{});
 
   // A field's decimals and second heading, which nothing else of the window names, changed in
-  // another session: opened again, a new window.
+  // another session: opened again, a new window. (No designer sends either.)
   before = Displayed();
   OpenFromMenu(8);
   client_.accountSet().Exec(
@@ -726,6 +729,7 @@ class CellReportTest : public ConsoleViewTest {
     second.CommandId = 10300;
     second.TableId = 970;
     second.Name = "第二报表";
+    // A definition row alone, as the fixture's modules are (no designer makes one).
     client_.accountSet().Exec(
         "insert into ta_tablename (l_id, l_name, l_type, l_IsShow) values (970, '第二报表', 15, "
         "1)");

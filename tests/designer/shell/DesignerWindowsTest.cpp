@@ -17,6 +17,7 @@
 #include "designer/shell/Dialog1.h"
 #include "designer/shell/FormulaDlg.h"
 #include "tests/designer/shell/FormsmithFixture.h"
+#include "tests/support/DesignerRows.h"
 #include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
@@ -245,7 +246,7 @@ TEST_F(DesignerWindowsTest, AModifiedBillIsConfirmedWithItsButtonAndItsOperatorK
       "insert into TA_SmallPurview (l_SmallPurivewID, l_Number, l_Name, l_PurivewID) "
       "values (5900, 1, '保存', $1)",
       {id});
-  client_.accountSet().Exec("update ta_tablename set l_picture = 490 where l_id = $1", {id});
+  ASSERT_TRUE(test::StoreConsolePictures({id}, {490}));
   Start();
   Open("修改表", "采购管理", "进货单");
   auto* bill = Current<CreateBill>();

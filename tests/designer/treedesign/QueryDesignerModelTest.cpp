@@ -274,17 +274,23 @@ TEST_F(QueryDesignerModelTest, TheDoubleConditionComesBackWithTheLoadedQuery) {
   EXPECT_EQ(load(newId)->DoubleConditionFieldID, field);
   EXPECT_EQ(RunInTradedesk(newId), run);
 
-  struct Case {
-    const char* what;
-    int32_t stored;
-  } cases[] = {{"none chosen", 0}, {"a field the detail does not have", 999999}};
-  for (const Case& c : cases) {
-    Exec("update ta_treequery set l_DoubleConditionID = $1 where l_id = $2", {c.stored, newId});
+  const auto expectNone = [&](const char* what) {
     std::unique_ptr<QueryDesignerModel> loaded = load(newId);
-    EXPECT_EQ(loaded->DoubleConditionFieldID, 0) << c.what;
-    EXPECT_EQ(loaded->DoubleConditionSelected(), -1) << c.what;
-    EXPECT_EQ(loaded->DoubleConditions().size(), offered) << c.what;
-  }
+    EXPECT_EQ(loaded->DoubleConditionFieldID, 0) << what;
+    EXPECT_EQ(loaded->DoubleConditionSelected(), -1) << what;
+    EXPECT_EQ(loaded->DoubleConditions().size(), offered) << what;
+  };
+  // Confirmed again with none chosen.
+  again = load(newId);
+  again->OnNew();
+  again->ChooseDoubleCondition(-1);
+  again->OnConfirm();
+  ASSERT_EQ(TakeTexts(), Lines{"修改树查询成功!"});
+  ASSERT_EQ(IdOf("果汁销量"), id);
+  expectNone("none chosen");
+  // No designer stores a field the detail does not have: the writers keep a field a query uses.
+  Exec("update ta_treequery set l_DoubleConditionID = 999999 where l_id = $1", {newId});
+  expectNone("a field the detail does not have");
 }
 
 TEST_F(QueryDesignerModelTest, FormulasTheGeneratorCannotWriteAreRefused) {
@@ -580,6 +586,7 @@ TEST_F(QueryDesignerModelTest, ALedgerIsDesignedSavedLoadedAndRun) {
 
   // Modified under another name, its item now subtracted: the ledger keeps its id, and with it
   // what names the id (here its place on the console), takes the new layout and runs the new way.
+  // No designer sets a module's place on the console (l_number).
   Exec("update ta_tablename set l_number = 7 where l_id = " + std::to_string(id));
   loaded.SetName("果汁发货账");
   loaded.OnNew();

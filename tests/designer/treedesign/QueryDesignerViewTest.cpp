@@ -168,6 +168,7 @@ TEST_F(QueryDesignerViewTest, AModifiedTreeQueryIsConfirmedAndItsOperatorsKeepIt
           "创建树查询成功!\n它在“查询报表”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
   const int32_t old = IdOf("果汁销量", 8);
   ASSERT_GT(old, 0);
+  // No designer marks a module as an alarm (the tree-query designers send none).
   client_.accountSet().Exec("update ta_tablename set l_warn = 1 where l_id = $1", {old});
   client_.accountSet().Exec(
       "insert into TA_EnterEmployee (l_Number, l_Name, l_Purview, l_EmployeeWorn)"
