@@ -73,7 +73,7 @@ class BillList : public GridRows {
   // when the call failed, which ends the run as a failed page does.
   bool FetchTotals();
   // The run stopped because a call did not complete; the lines before it stay, without totals.
-  bool Failed() const { return failed_; }
+  bool RunFailed() const { return failed_; }
 
   int Rows() const override;
   int Cols() const override { return layout_.Cols(); }

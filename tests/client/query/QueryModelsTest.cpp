@@ -240,7 +240,7 @@ TEST_F(BillListTest, AnAnswerBecomesLinesWithMarksColoursTotalsAndTheBillCount) 
   BillList list = Run(false);
   list.FetchAll();
   ASSERT_TRUE(list.Complete());
-  EXPECT_FALSE(list.Failed());
+  EXPECT_FALSE(list.RunFailed());
   EXPECT_EQ(GridLines(list, 1), (Lines{" 2024-02-05 [审]\t1\t橙汁\t2.00\t1,200.00\t甲公司",
                                        " 2024-02-05 [审]\t1\t苹果汁\t1.00\t4.00\t甲公司",
                                        " 2024-02-06 \t2\t绿茶\t3.00\t30.00\t乙公司",
@@ -348,7 +348,7 @@ TEST_F(BillListTest, AFailedPageEndsTheRunWithoutTotals) {
     EXPECT_EQ(list.FetchTotals(), c.failing != 1 && !c.totalsFail) << c.why;
     list.FetchAll();
     EXPECT_TRUE(list.Complete()) << c.why;
-    EXPECT_TRUE(list.Failed()) << c.why;
+    EXPECT_TRUE(list.RunFailed()) << c.why;
     EXPECT_FALSE(list.CanFetchMore()) << c.why;
     // Neither a totals row claiming "共0张单据" for a period that was never read.
     EXPECT_EQ(list.Rows(), list.FixedRows() + c.linesKept) << c.why;
