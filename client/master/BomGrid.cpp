@@ -7,6 +7,7 @@
 
 #include "client/master/GridCells.h"
 #include "client/master/MasterText.h"
+#include "client/widgets/SentNumber.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Figure.h"
 #include "platform/text/Trim.h"
@@ -147,6 +148,17 @@ void BomGrid::LabelTotals() {
     grid_.SetText(totals, 1, "合 计");
   else
     grid_.SetText(totals, 2, "合    计");
+}
+
+std::optional<std::string> BomGrid::SentCell(std::string_view sent, int column) const {
+  const FieldDef* field = Field(column);
+  // A lookup column holds the text of the row it points to.
+  if (!field || field->IsLookup() ||
+      (field->typeCode != kIntegerCell && field->typeCode != kRealCell) || text::Trim(sent).empty())
+    return std::string(sent);
+  const std::optional<double> figure = SentNumber(sent);
+  if (!figure) return std::nullopt;
+  return text::FigureText(*figure);
 }
 
 std::string BomGrid::Formatted(std::string_view text, const FieldDef& field) const {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "common/CellText.h"
 #include "common/TabRowText.h"
@@ -31,9 +30,9 @@ std::string Printed(const char* format, double value) {
   return buffer;
 }
 
-// The C library's reading from the start of the text: a "," ends the number.
-double LeadingNumber(const std::string& text) {
-  return std::strtod(text.c_str(), nullptr);
+// Whether a figure's written text shows nought (0, 0.00, -0.00, 0.00000000): no digit but 0.
+bool ShowsNought(std::string_view text) {
+  return text.find_first_of("123456789") == std::string_view::npos;
 }
 
 std::string IntegerCell(int32_t value, const ColumnFormat& format, ZeroRule rule) {
@@ -57,10 +56,7 @@ std::string RealCell(double value, const ColumnFormat& format, ZeroRule rule) {
   }
   // What reads as zero once written (0, 0.00) is blank; the rule that keeps zeros keeps them
   // but for the separated amounts.
-  if (rule == ZeroRule::Blank && std::fabs(LeadingNumber(text)) <= kZero) return {};
-  if (rule == ZeroRule::Keep && separated &&
-      std::fabs(LeadingNumber(helper.RemoveCommas(text))) < kZero)
-    return {};
+  if (ShowsNought(text) && (rule == ZeroRule::Blank || separated)) return {};
   return text;
 }
 

@@ -15,6 +15,8 @@
 #include "client/query/HeadFilter.h"
 #include "client/query/LayoutFiles.h"
 #include "client/query/LedgerGrid.h"
+#include "client/query/QueryCommon.h"
+#include "client/query/StockDetailModel.h"
 #include "client/query/TreeQueryGrids.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Gbk.h"
@@ -353,6 +355,34 @@ TEST_F(BillListTest, AFailedPageEndsTheRunWithoutTotals) {
     // Neither a totals row claiming "共0张单据" for a period that was never read.
     EXPECT_EQ(list.Rows(), list.FixedRows() + c.linesKept) << c.why;
   }
+}
+
+// The list reads its figures as the database wrote them, exponents included, and shows and adds
+// up each; a figure that is none is told and ends the run as a failed page does, never shown as
+// 0 nor added up from the number it begins with.
+TEST_F(BillListTest, FiguresReadAsTheDatabaseWroteThemAndOneThatIsNoneIsTold) {
+  ui::MessageRecorder messages;
+  lines[0][5] = "2e+00";
+  lines[0][6] = "1.2e+03";
+  lines[2][6] = "3e+01";
+  BillList list = Run(false);
+  list.FetchAll();
+  EXPECT_FALSE(list.RunFailed());
+  EXPECT_EQ(GridLines(list, 1), (Lines{" 2024-02-05 [审]\t1\t橙汁\t2.00\t1,200.00\t甲公司",
+                                       " 2024-02-05 [审]\t1\t苹果汁\t1.00\t4.00\t甲公司",
+                                       " 2024-02-06 \t2\t绿茶\t3.00\t30.00\t乙公司",
+                                       "共2张单据\t\t合    计\t6.00\t1,234.00\t"}));
+  EXPECT_TRUE(messages.Messages().empty());
+  for (const char* bad : {"30abc", "1e", "NaN"}) {
+    lines[2][6] = bad;
+    BillList spoilt = Run(false);
+    spoilt.FetchAll();
+    EXPECT_TRUE(spoilt.RunFailed()) << bad;
+    EXPECT_EQ(spoilt.LineCount(), 2) << bad;
+    EXPECT_FALSE(spoilt.EndsWithTotals()) << bad;
+  }
+  ASSERT_EQ(messages.Messages().size(), 3u);
+  EXPECT_EQ(messages.Messages()[0].text, "服务器返回的数值无效: 30abc");
 }
 
 TEST_F(BillListTest, EveryLineShowsItsOwnCellsWhateverRepeats) {
@@ -809,6 +839,40 @@ TEST(ChartModel, SentFiguresReadAsTheDatabaseWroteThemAndAnythingElseIsTold) {
   }
   ASSERT_EQ(messages.Messages().size(), 6u);
   EXPECT_EQ(messages.Messages()[0].text, "服务器返回的数值无效: 12abc");
+}
+
+// The stock detail shows each document's quantities as the database wrote them, exponents
+// included, rounded once from the figure; a quantity that is none is told and lists nothing.
+TEST(StockDetail, QuantitiesReadAsTheDatabaseWroteThemAndOneThatIsNoneIsTold) {
+  ui::MessageRecorder messages;
+  StockDetailInputs inputs;
+  inputs.mainDecimals = 2;
+  inputs.auxDecimals = 3;
+  const QueryGrid grid = StockDetailGrid(Grid(3, {{"销售发货单 7", "1e+02", "-2.5e-01"},
+                                                  {"销售发货单 8", "1234.5000", "2.3449999999"}}),
+                                         inputs);
+  EXPECT_EQ(grid.Lines(), (Lines{"单号\t主数量\t辅数量", "销售发货单 7\t100.00\t-0.250",
+                                 "销售发货单 8\t1,234.50\t2.345", "合 计\t1,334.50\t2.095"}));
+  EXPECT_TRUE(messages.Messages().empty());
+  for (const char* bad : {"12abc", "1,200", "NaN"}) {
+    EXPECT_EQ(StockDetailGrid(Grid(3, {{"销售发货单 7", "1", bad}}), inputs).Rows(), 1) << bad;
+    EXPECT_EQ(StockDetailGrid(Grid(3, {{"销售发货单 7", bad, "1"}}), inputs).Rows(), 1) << bad;
+  }
+  ASSERT_EQ(messages.Messages().size(), 6u);
+  EXPECT_EQ(messages.Messages()[0].text, "服务器返回的数值无效: 12abc");
+  EXPECT_EQ(StockDetailGrid(std::nullopt, inputs).Lines(), Lines{"单号\t主数量\t辅数量"});
+}
+
+// An amount typed into a filter reads by the one rule of figures: thousands marks only in groups
+// of three, nothing after the number, no figure past the bound.
+TEST(ParseAmount, TypedAmountsReadByTheRuleOfFigures) {
+  const std::pair<const char*, std::optional<double>> cases[] = {
+      {" 1,234.5 ", 1234.5},    {"-3", -3.0},
+      {"+0.25", 0.25},          {"", std::nullopt},
+      {"abc", std::nullopt},    {"1.2.3", std::nullopt},
+      {"1,2345", std::nullopt}, {"12,34", std::nullopt},
+      {"1e3", std::nullopt},    {"1000000000000", std::nullopt}};
+  for (const auto& [typed, amount] : cases) EXPECT_EQ(ParseAmount(typed), amount) << typed;
 }
 
 TEST(LayoutFiles, NamesAndItems) {
