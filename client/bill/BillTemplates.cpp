@@ -1,6 +1,5 @@
 #include "client/bill/BillTemplates.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "client/bill/BillAudit.h"
@@ -18,7 +17,7 @@
 #include "common/BillTemplateText.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Figure.h"
-#include "platform/text/Printf.h"
+#include "platform/text/RoundMoney.h"
 #include "platform/text/Trim.h"
 #include "server/base/MyClass.h"
 #include "server/billcore/ISaveBillMoBan.h"
@@ -210,7 +209,7 @@ bool BillTemplates::Count() {
     grid_.SetCell(r, accumulateCol_,
                   column->typeCode == 3
                       ? BillFormulas::FigureText(column, value)
-                      : BillFormulas::AmountText(*column, text::Printf("%.8f", value)));
+                      : BillFormulas::AmountText(*column, text::RoundMoneyText(value, 8)));
     grid_.EvaluateRowFormulas(r, accumulateCol_);
   }
   // A count that would carry a figure past the bound is told, naming the count, and not taken.

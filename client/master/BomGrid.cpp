@@ -10,6 +10,7 @@
 #include "client/widgets/SentNumber.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Figure.h"
+#include "platform/text/RoundMoney.h"
 #include "platform/text/Trim.h"
 #include "server/base/MyClass.h"
 
@@ -67,10 +68,10 @@ std::string Printed(const char* format, auto value) {
   return buffer;
 }
 
-// A real figure the grid computed, as its column shows it: rounded once from the figure in a
-// formatted column, the full "%.8f" in any other.
+// A real figure the grid computed, as its column shows it: rounded once from the figure, to the
+// column's decimals in a formatted column, to eight in any other.
 std::string RealText(double value, const FieldDef& field) {
-  if (field.format != 1) return Printed("%.8f", value);
+  if (field.format != 1) return text::RoundMoneyText(value, 8);
   return MyClass(MyClass::ZeroWhole::Blank).FormatFigure(value, field.decimals);
 }
 

@@ -8,7 +8,7 @@
 #include "client/query/LineRecord.h"
 #include "client/widgets/SentNumber.h"
 #include "common/PackedGrid.h"
-#include "platform/text/Printf.h"
+#include "platform/text/RoundMoney.h"
 #include "platform/text/Trim.h"
 #include "server/base/MyClass.h"
 
@@ -335,7 +335,7 @@ void BillList::LayTotals(const std::vector<Sum>& sums, int bills) {
     if (column->type == 2) text = std::to_string(sums[c].whole);
     if (column->type == 3)
       text = column->separator == 1 ? FormatSeparated(sums[c].real, *column, false)
-                                    : text::Printf("%.8f", sums[c].real);
+                                    : text::RoundMoneyText(sums[c].real, 8);
     else if (column->separator == 1)
       text = FormatSeparated(text, *column, false);
     totals_[c] = text;

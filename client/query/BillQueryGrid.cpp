@@ -9,7 +9,7 @@
 #include "client/widgets/SentNumber.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Figure.h"
-#include "platform/text/Printf.h"
+#include "platform/text/RoundMoney.h"
 #include "platform/text/SentFigure.h"
 #include "platform/text/Trim.h"
 #include "server/base/MyClass.h"
@@ -221,7 +221,7 @@ QueryGrid BuildBillSummary(const GridRows& list, const BillQueryColumns& columns
       const ColumnEntry& column = *columns.OfGridColumn(summaryCols[j]);
       summary.SetText(row, j,
                       column.separator == 1 ? FormatSeparated(bill[j], column, true)
-                                            : text::Printf("%.8f", bill[j]));
+                                            : text::RoundMoneyText(bill[j], 8));
     }
   }
   summary.SetRows(summary.Rows() + 1);

@@ -5,6 +5,7 @@
 
 #include "common/CellText.h"
 #include "common/TabRowText.h"
+#include "platform/text/RoundMoney.h"
 #include "platform/text/Trim.h"
 #include "server/base/MyClass.h"
 
@@ -52,7 +53,7 @@ std::string RealCell(double value, const ColumnFormat& format, ZeroRule rule) {
   } else if (separated) {
     text = helper.FormatFigure(value, format.decimals);
   } else {
-    text = Printed("%.8f", value);
+    text = text::RoundMoneyText(value, 8);
   }
   // What reads as zero once written (0, 0.00) is blank; the rule that keeps zeros keeps them
   // but for the separated amounts.

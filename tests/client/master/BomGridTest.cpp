@@ -185,6 +185,26 @@ TEST(BomGrid, SentFiguresReadAsTheDatabaseWroteThemAndOneThatIsNoneIsTold) {
   EXPECT_EQ(messages.Messages()[0].text, "服务器返回的数值无效: 12abc");
 }
 
+// A figure an unformatted column computes is written to eight decimals by the money rule, as the
+// database keeps it (fifteen digits, a half away from nought): 1.000000005 is 1.00000001, though
+// its double lies a little below the half.
+TEST(BomGrid, AnUnformattedFigureIsWrittenToEightDecimalsByTheMoneyRule) {
+  const FieldList fields = Composition();
+  const struct {
+    const char *quantity, *total;
+  } cases[] = {{"1.000000005", "1.00000001"},
+               {"0.123456785", "0.12345679"},
+               {"-1.000000015", "-1.00000002"},
+               {"2.5", "2.50000000"}};
+  for (const auto& c : cases) {
+    TextGrid grid(1, 7);
+    grid.AddItem(std::string(" \t1\t螺丝\t") + c.quantity + "\t\t\t");
+    grid.AddItem("");
+    BomGrid(grid, fields, 1).SumColumn(3);
+    EXPECT_EQ(grid.Text(2, 3), c.total) << c.quantity;
+  }
+}
+
 TEST(BomGrid, TheSaveTextCarriesIdsQuotedValuesAndDoublesQuotes) {
   FieldList fields = Composition();
   fields.fields[0].var = 1;
