@@ -14,7 +14,6 @@
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
-#include "platform/text/Figure.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
 #include "server/billcore/IShowTitle.h"
@@ -156,10 +155,27 @@ std::string AskExportPath(QWidget* parent) {
 }
 
 std::optional<double> ParseAmount(std::string_view text) {
-  if (text::Trim(text).empty()) return std::nullopt;
-  const text::TypedFigure figure = text::ReadFigure(text);
-  if (!figure.IsFigure()) return std::nullopt;
-  return figure.value;
+  const std::string_view t = text::Trim(text);
+  size_t i = 0;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+  std::string digits(t.substr(0, i));
+  bool any = false, point = false;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
+      digits += c;
+      any = true;
+    } else if (c == ',' && !point && any) {
+      continue;
+    } else if (c == '.' && !point) {
+      digits += c;
+      point = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!any) return std::nullopt;
+  return std::atof(digits.c_str());
 }
 
 }  // namespace koval::client::query

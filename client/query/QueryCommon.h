@@ -98,8 +98,8 @@ bool ExportGrid(ClientSession& session, const std::string& path, const std::stri
 // empty when the operator cancels.
 std::string AskExportPath(QWidget* parent);
 
-// A typed amount read by the rule of figures (platform/text/Figure.h); nullopt for a blank text
-// and for anything that is no figure.
+// A text that reads as a currency amount (blanks around, a sign, digits with optional ","
+// groups, an optional decimal part); nullopt otherwise.
 std::optional<double> ParseAmount(std::string_view text);
 
 }  // namespace koval::client::query

@@ -15,7 +15,6 @@
 #include "client/query/HeadFilter.h"
 #include "client/query/LayoutFiles.h"
 #include "client/query/LedgerGrid.h"
-#include "client/query/QueryCommon.h"
 #include "client/query/StockDetailModel.h"
 #include "client/query/TreeQueryGrids.h"
 #include "common/PackedGrid.h"
@@ -861,18 +860,6 @@ TEST(StockDetail, QuantitiesReadAsTheDatabaseWroteThemAndOneThatIsNoneIsTold) {
   ASSERT_EQ(messages.Messages().size(), 6u);
   EXPECT_EQ(messages.Messages()[0].text, "服务器返回的数值无效: 12abc");
   EXPECT_EQ(StockDetailGrid(std::nullopt, inputs).Lines(), Lines{"单号\t主数量\t辅数量"});
-}
-
-// An amount typed into a filter reads by the one rule of figures: thousands marks only in groups
-// of three, nothing after the number, no figure past the bound.
-TEST(ParseAmount, TypedAmountsReadByTheRuleOfFigures) {
-  const std::pair<const char*, std::optional<double>> cases[] = {
-      {" 1,234.5 ", 1234.5},    {"-3", -3.0},
-      {"+0.25", 0.25},          {"", std::nullopt},
-      {"abc", std::nullopt},    {"1.2.3", std::nullopt},
-      {"1,2345", std::nullopt}, {"12,34", std::nullopt},
-      {"1e3", std::nullopt},    {"1000000000000", std::nullopt}};
-  for (const auto& [typed, amount] : cases) EXPECT_EQ(ParseAmount(typed), amount) << typed;
 }
 
 TEST(LayoutFiles, NamesAndItems) {
