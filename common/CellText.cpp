@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/PackedGrid.h"
+#include "platform/text/RoundMoney.h"
 #include "platform/text/Trim.h"
 
 namespace koval {
@@ -31,7 +32,7 @@ std::string RealText(double value) {
   char buffer[400];
   const auto [end, error] =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 8);
-  if (error != std::errc()) return Format("%.8f", value);
+  if (error != std::errc()) return text::RoundMoneyText(value, 8);
   return std::string(buffer, end);
 }
 

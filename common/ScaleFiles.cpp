@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 
 #include "platform/text/Figure.h"
@@ -145,12 +143,6 @@ std::optional<std::vector<std::vector<std::string>>> ReadScaleFile(std::string_v
 namespace koval::scalefiles {
 namespace {
 
-std::string Fixed8(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.8f", value);
-  return text;
-}
-
 // A number of a day file, read as every sent figure is (platform/text/Figure.h): a blank one is
 // 0, thousands marks are read past; a field that is no figure, or one beyond the figures' bound,
 // is none.
@@ -279,11 +271,11 @@ bool CollectPlu(ScaleItemList& items, const std::vector<DayLine>& lines, bool fi
   ScaleItemList added = items;
   for (const DayLine& line : lines) {
     double quantity = line.quantity;
-    std::string weight = "0.00";
+    double weight = 0;
     if (rule.convertWeight && line.flag == 0 && line.item == kWeighedItem) {
       const std::optional<double> converted = rule.convertWeight(quantity);
       if (!converted) return false;
-      weight = Fixed8(quantity);
+      weight = quantity;
       quantity = *converted;
     }
     if (quantity < kLeastQuantity) continue;
@@ -294,41 +286,37 @@ bool CollectPlu(ScaleItemList& items, const std::vector<DayLine>& lines, bool fi
         addUp ? std::find(added.ids.begin(), added.ids.end(), line.item) : added.ids.end();
     if (found != added.ids.end()) {
       const size_t i = static_cast<size_t>(found - added.ids.begin());
-      added.quantities[i] = Fixed8(std::strtod(added.quantities[i].c_str(), nullptr) + quantity);
-      added.weights[i] = Fixed8(std::strtod(added.weights[i].c_str(), nullptr) +
-                                std::strtod(weight.c_str(), nullptr));
-      added.amounts[i] = Fixed8(std::strtod(added.amounts[i].c_str(), nullptr) + quantity * price);
+      added.quantities[i] += quantity;
+      added.weights[i] += weight;
+      added.amounts[i] += quantity * price;
       continue;
     }
     added.ids.push_back(line.item);
     added.names.push_back(line.name);
-    added.quantities.push_back(Fixed8(quantity));
+    added.quantities.push_back(quantity);
     added.weights.push_back(weight);
-    added.prices.push_back(line.price);
-    added.amounts.push_back(Fixed8(quantity * price));
+    added.prices.push_back(price);
+    added.amounts.push_back(quantity * price);
   }
   items = std::move(added);
   return true;
 }
 
 void CollectReceipts(ScaleItemList& items, const std::vector<DayLine>& lines, bool firstFile,
-                     int32_t partner, const std::map<int32_t, std::string>& prices,
+                     int32_t partner, const std::map<int32_t, double>& prices,
                      std::vector<std::string>& unpriced) {
   for (const DayLine& line : lines) {
     if (line.partner != partner || line.quantity < kLeastQuantity) continue;
     const auto price = prices.find(line.item);
-    const double p = price == prices.end() ? 0 : std::strtod(price->second.c_str(), nullptr);
+    const double p = price == prices.end() ? 0 : price->second;
     const auto found =
         firstFile ? items.ids.end() : std::find(items.ids.begin(), items.ids.end(), line.item);
     if (found != items.ids.end()) {
       const size_t i = static_cast<size_t>(found - items.ids.begin());
-      auto add = [](std::string& text, double more) {
-        text = Fixed8(std::strtod(text.c_str(), nullptr) + more);
-      };
-      add(items.quantities[i], line.quantity);
-      add(items.received[i], line.received);
-      add(items.amounts[i], line.quantity * p);
-      add(items.differences[i], line.quantity * p - line.received);
+      items.quantities[i] += line.quantity;
+      items.received[i] += line.received;
+      items.amounts[i] += line.quantity * p;
+      items.differences[i] += line.quantity * p - line.received;
       continue;
     }
     if (price == prices.end() &&
@@ -336,12 +324,12 @@ void CollectReceipts(ScaleItemList& items, const std::vector<DayLine>& lines, bo
       unpriced.push_back(line.name);
     items.ids.push_back(line.item);
     items.names.push_back(line.name);
-    items.quantities.push_back(Fixed8(line.quantity));
-    items.received.push_back(Fixed8(line.received));
-    items.prices.push_back(price == prices.end() ? std::string() : price->second);
-    items.amounts.push_back(Fixed8(line.quantity * p));
-    items.differences.push_back(Fixed8(line.quantity * p - line.received));
-    items.weights.push_back("0.00");
+    items.quantities.push_back(line.quantity);
+    items.received.push_back(line.received);
+    items.prices.push_back(p);
+    items.amounts.push_back(line.quantity * p);
+    items.differences.push_back(line.quantity * p - line.received);
+    items.weights.push_back(0);
   }
 }
 

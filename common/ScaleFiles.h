@@ -101,10 +101,13 @@ struct DayFile {
 DayFile ReadDayFile(std::string_view bytes, DayLayout layout);
 
 // The collected items of one import, parallel lists in the order items were first collected.
+// Figures are carried as numbers, added up as numbers and turned to text only where the bill
+// shows them; an item without a price has 0.
 struct ScaleItemList {
   std::vector<int32_t> ids;
-  std::vector<std::string> names, quantities, prices, amounts, weights;
-  std::vector<std::string> received, differences;  // receipt lines
+  std::vector<std::string> names;
+  std::vector<double> quantities, prices, amounts, weights;
+  std::vector<double> received, differences;  // receipt lines
   size_t size() const { return ids.size(); }
 };
 
@@ -129,11 +132,10 @@ inline constexpr double kLeastQuantity = 0.0009;
 // False when a weight could not be converted (nothing of that file is then kept).
 bool CollectPlu(ScaleItemList& items, const std::vector<DayLine>& lines, bool firstFile,
                 const CollectRule& rule);
-// The kept lines of one receipt file, priced from the item's price text; an item without a
-// price gets an empty price, amount 0 and the received amount as its shortfall, and is named in
-// `unpriced`.
+// The kept lines of one receipt file, priced from the item's price; an item without a price
+// gets price 0, amount 0 and the received amount as its shortfall, and is named in `unpriced`.
 void CollectReceipts(ScaleItemList& items, const std::vector<DayLine>& lines, bool firstFile,
-                     int32_t partner, const std::map<int32_t, std::string>& prices,
+                     int32_t partner, const std::map<int32_t, double>& prices,
                      std::vector<std::string>& unpriced);
 
 // The day files of one folder matching the layout ("*.PLU", "*.txt"), in name order.

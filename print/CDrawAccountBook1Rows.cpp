@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/text/Figure.h"
 #include "platform/text/RoundMoney.h"
+#include "platform/text/Trim.h"
 #include "print/CDrawAccountBook1.h"
 #include "print/JobText.h"
 #include "print/NoteFile.h"
@@ -50,33 +52,12 @@ std::string CDrawAccountBook1::AmountInCapitals(double value) {
 }
 
 std::optional<double> CDrawAccountBook1::ParseCurrency(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  std::string plain;
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-    plain += text.front();
-    text.remove_prefix(1);
-  }
-  bool digit = false;
-  bool point = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      plain += c;
-      digit = true;
-    } else if (c == '.' && !point) {
-      plain += c;
-      point = true;
-    } else if (c == ',' && !point && digit && i + 1 < text.size() &&
-               std::isdigit(static_cast<unsigned char>(text[i + 1]))) {
-      continue;  // a group separator
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (!digit) return std::nullopt;
+  // A row's figures are shown texts, read by the rule of figures; a sum beyond the figures'
+  // bound is read too, for the capitals to say it is beyond them.
+  if (text::Trim(text).empty() || text::ReadFigure(text).reading == text::FigureReading::NotAFigure)
+    return std::nullopt;
   // The currency type keeps four decimals.
-  return text::RoundMoney(std::strtod(plain.c_str(), nullptr), 4);
+  return text::RoundMoney(text::ShownFigure(text), 4);
 }
 
 std::vector<CDrawAccountBook1::PlacedRow> CDrawAccountBook1::FormRows(int formNumber,

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "platform/com/CreateObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "platform/ui/MessageHook.h"
 #include "print/CBeginPrint.h"
 #include "print/CColorStatic.h"
@@ -208,14 +208,12 @@ bool CPrint3Dlg::RunPrint(bool askSetup) {
 }
 
 bool CPrint3Dlg::MarkBillPrinted() {
-  com::Ref<IBillTable> bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
-  if (!bills) {
-    ui::ShowMessage("提示", "创建中间层失败!", ui::MessageIcon::Error);
-    return false;
-  }
-  const Variant answer = bills->SetCheckUNAID(job_.TableID, job_.BillID, 0);
+  const std::optional<Variant> answer = client::AskServer<IBillTable>(
+      "Billcore.BillTable",
+      [&](IBillTable& bills) { return bills.SetCheckUNAID(job_.TableID, job_.BillID, 0); },
+      client::CreationFailure::Text("创建中间层失败!"));
   // Billcore answers 0 once the mark is stored; anything else leaves the bill unmarked.
-  if (bills.Failed() || answer != Variant::Int(0)) return false;
+  if (answer != Variant::Int(0)) return false;
   job_.IsDaYin = 1;
   return true;
 }

@@ -58,14 +58,13 @@ class BillCellEntry {
   void DeriveRowFromItem(int32_t id, const std::string& name);
   void DeriveRowWithValue(int32_t id, const std::string& name, const std::string& value,
                           int targetCol, int decimals);
-  void DeriveScaleRowWithWeight(int32_t id, const std::string& name, const std::string& quantity,
-                                const std::string& price, const std::string& amount,
-                                const std::string& weight);
-  void DeriveScaleRow(int32_t id, const std::string& name, const std::string& quantity,
-                      const std::string& price, const std::string& amount);
-  void DeriveScaleDataRow(int32_t id, const std::string& name, const std::string& quantity,
-                          const std::string& price, const std::string& received,
-                          const std::string& amount, const std::string& difference);
+  // A scale's item with its figures, each shown rounded once from the number.
+  void DeriveScaleRowWithWeight(int32_t id, const std::string& name, double quantity, double price,
+                                double amount, double weight);
+  void DeriveScaleRow(int32_t id, const std::string& name, double quantity, double price,
+                      double amount);
+  void DeriveScaleDataRow(int32_t id, const std::string& name, double quantity, double price,
+                          double received, double amount, double difference);
   void DeriveRowWithText(int32_t id, const std::string& name, const std::string& text);
 
   // The cell taken for entry (it follows the grid's current cell on RowColChange and keys).

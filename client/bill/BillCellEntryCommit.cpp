@@ -313,49 +313,44 @@ int DecimalsOf(const BillColumn* column) {
 
 }  // namespace
 
-void BillCellEntry::DeriveScaleRowWithWeight(int32_t id, const std::string& name,
-                                             const std::string& quantity, const std::string& price,
-                                             const std::string& amount, const std::string& weight) {
+void BillCellEntry::DeriveScaleRowWithWeight(int32_t id, const std::string& name, double quantity,
+                                             double price, double amount, double weight) {
   BillGrid& grid = grid_;
   const MyClass helper;
   const int row = AppendItemRow(id, name);
   const int quantityDecimals = DecimalsOf(grid.ColumnOf(6));
-  grid.SetCell(row, 6, helper.FormatDecimal(quantity, quantityDecimals));
-  // A weight of nothing, whether as a line read it ("0.00") or as lines added up ("%.8f"), has
-  // no text: "(重量)" stands only after a number.
+  grid.SetCell(row, 6, helper.FormatFigure(quantity, quantityDecimals));
+  // A weight of nothing has no text: "(重量)" stands only after a number.
   if (bill_.type.tableId == 131 || bill_.type.tableId == 148)
     grid.SetCell(row, 9,
-                 text::ShownFigure(weight) == 0
-                     ? ""
-                     : helper.FormatDecimal(weight, quantityDecimals) + "(重量)");
-  grid.SetCell(row, 5, helper.FormatDecimal(price, DecimalsOf(grid.ColumnOf(5))));
-  grid.SetCell(row, 7, helper.FormatDecimal(amount, DecimalsOf(grid.ColumnOf(7))));
+                 weight == 0 ? "" : helper.FormatFigure(weight, quantityDecimals) + "(重量)");
+  grid.SetCell(row, 5, helper.FormatFigure(price, DecimalsOf(grid.ColumnOf(5))));
+  grid.SetCell(row, 7, helper.FormatFigure(amount, DecimalsOf(grid.ColumnOf(7))));
 }
 
-void BillCellEntry::DeriveScaleRow(int32_t id, const std::string& name, const std::string& quantity,
-                                   const std::string& price, const std::string& amount) {
+void BillCellEntry::DeriveScaleRow(int32_t id, const std::string& name, double quantity,
+                                   double price, double amount) {
   BillGrid& grid = grid_;
   const MyClass helper;
   const int row = AppendItemRow(id, name);
-  grid.SetCell(row, 6, helper.FormatDecimal(quantity, DecimalsOf(grid.ColumnOf(6))));
-  grid.SetCell(row, 5, helper.FormatDecimal(price, DecimalsOf(grid.ColumnOf(5))));
-  grid.SetCell(row, 7, helper.FormatDecimal(amount, DecimalsOf(grid.ColumnOf(7))));
+  grid.SetCell(row, 6, helper.FormatFigure(quantity, DecimalsOf(grid.ColumnOf(6))));
+  grid.SetCell(row, 5, helper.FormatFigure(price, DecimalsOf(grid.ColumnOf(5))));
+  grid.SetCell(row, 7, helper.FormatFigure(amount, DecimalsOf(grid.ColumnOf(7))));
 }
 
-void BillCellEntry::DeriveScaleDataRow(int32_t id, const std::string& name,
-                                       const std::string& quantity, const std::string& price,
-                                       const std::string& received, const std::string& amount,
-                                       const std::string& difference) {
+void BillCellEntry::DeriveScaleDataRow(int32_t id, const std::string& name, double quantity,
+                                       double price, double received, double amount,
+                                       double difference) {
   BillGrid& grid = grid_;
   const MyClass helper;
   const int row = AppendItemRow(id, name);
-  grid.SetCell(row, 6, helper.FormatDecimal(quantity, 3));
-  grid.SetCell(row, 5, helper.FormatDecimal(price, 2));
-  grid.SetCell(row, 7, helper.FormatDecimal(received, 2));
-  std::string rest = helper.FormatDecimal(difference, 2);
+  grid.SetCell(row, 6, helper.FormatFigure(quantity, 3));
+  grid.SetCell(row, 5, helper.FormatFigure(price, 2));
+  grid.SetCell(row, 7, helper.FormatFigure(received, 2));
+  std::string rest = helper.FormatFigure(difference, 2);
   if (rest == "0.00" || rest == "-0.00") rest.clear();
   grid.SetCell(row, 8, rest);
-  grid.SetCell(row, 9, helper.FormatDecimal(amount, 2));
+  grid.SetCell(row, 9, helper.FormatFigure(amount, 2));
 }
 
 void BillCellEntry::DeriveRowWithText(int32_t id, const std::string& name,

@@ -1,11 +1,10 @@
 #include "client/bill/BillFormulas.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/text/Figure.h"
-#include "platform/text/Printf.h"
+#include "platform/text/RoundMoney.h"
 #include "platform/text/Trim.h"
 #include "server/base/MyClass.h"
 
@@ -130,7 +129,7 @@ std::string BillFormulas::FigureText(const BillColumn* column, double value) {
     return AmountText(*column, std::to_string(static_cast<long long>(std::trunc(value))));
   if (type != 3) return {};
   if (column->isBit) return MyClass().FormatFigure(value, column->decimals);
-  return text::Printf("%.8f", value);
+  return text::RoundMoneyText(value, 8);
 }
 
 void BillFormulas::EvaluateRowFormulas(const FormulaGrid& g, int row, int edited) const {

@@ -15,7 +15,6 @@
 #include "common/PackedGrid.h"
 #include "common/ScaleFiles.h"
 #include "platform/registry/Registry.h"
-#include "platform/text/Figure.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
 #include "server/base/MyClass.h"
@@ -85,11 +84,6 @@ std::optional<std::string> FileBytes(const std::filesystem::path& path) {
   bytes << file.rdbuf();
   if (file.bad()) return std::nullopt;
   return bytes.str();
-}
-
-// The collected figures are texts the scale reader wrote.
-double Number(const std::string& text) {
-  return text::ShownFigure(text);
 }
 
 }  // namespace
@@ -198,10 +192,14 @@ void BillScaleImport::ImportScales() {
   if (import->layout == DayLayout::Receipt) {
     auto answer = server_.Ask(tree, [](ITree& t) { return t.AclasPirce(); });
     if (!answer) return;
-    std::map<int32_t, std::string> prices;
+    // Each price is read by the rule of sent numbers; one that is none is told and stops it.
+    std::map<int32_t, double> prices;
     if (auto grid = PackedGrid::FromVariant(*answer))
-      for (int r = 0; r < grid->Rows(); ++r)
-        prices.emplace(text::LeadingInt(grid->Cell(r, 0)), grid->CellString(r, 1));
+      for (int r = 0; r < grid->Rows(); ++r) {
+        const std::optional<double> price = SentNumber(grid->CellString(r, 1));
+        if (!price) return;
+        prices.emplace(text::LeadingInt(grid->Cell(r, 0)), *price);
+      }
     std::vector<std::string> unpriced;
     for (size_t f = 0; f < read.size(); ++f)
       scalefiles::CollectReceipts(items, read[f].lines, f == 0, *partner, prices, unpriced);
@@ -251,11 +249,11 @@ void BillScaleImport::PlaceItems(const ScaleItemList& items, bool withWeight) {
     else
       cellEntry_.DeriveScaleRow(items.ids[i], items.names[i], items.quantities[i], items.prices[i],
                                 items.amounts[i]);
-    quantity += Number(items.quantities[i]);
-    amount += Number(items.amounts[i]);
+    quantity += items.quantities[i];
+    amount += items.amounts[i];
     if (receipts) {
-      received += Number(items.received[i]);
-      difference += Number(items.differences[i]);
+      received += items.received[i];
+      difference += items.differences[i];
     }
   }
 

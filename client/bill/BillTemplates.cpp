@@ -1,6 +1,5 @@
 #include "client/bill/BillTemplates.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "client/bill/BillCellEntry.h"
@@ -11,7 +10,7 @@
 #include "common/BillTemplateText.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Figure.h"
-#include "platform/text/Printf.h"
+#include "platform/text/RoundMoney.h"
 #include "platform/text/Trim.h"
 #include "server/base/MyClass.h"
 #include "server/billcore/ISaveBillMoBan.h"
@@ -162,7 +161,7 @@ bool BillTemplates::Count() {
     grid_.SetCell(r, bill_.templateChoice.accumulateCol,
                   column->typeCode == 3
                       ? BillFormulas::FigureText(column, value)
-                      : BillFormulas::AmountText(*column, text::Printf("%.8f", value)));
+                      : BillFormulas::AmountText(*column, text::RoundMoneyText(value, 8)));
     grid_.EvaluateRowFormulas(r, bill_.templateChoice.accumulateCol);
   }
   // A count that would carry a figure past the bound is told, naming the count, and not taken.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "client/bill/BillAudit.h"
 #include "client/bill/BillCellEntry.h"
@@ -14,6 +13,7 @@
 #include "common/BillSaveRecord.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Gbk.h"
+#include "platform/text/RoundMoney.h"
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/bills/IBillTable.h"
@@ -31,12 +31,6 @@ std::string ListText(const std::vector<int32_t>& bills) {
 std::string WithoutLastComma(std::string list) {
   if (!list.empty() && list.back() == ',') list.pop_back();
   return list;
-}
-
-std::string Fixed8(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.8f", value);
-  return text;
 }
 
 }  // namespace
@@ -428,7 +422,7 @@ bool BillTransfers::ApplyOpenQuantities(OpenQuantities open) {
     grid_.SetCell(r, open.quantityCol, "");
     for (RemainingRecord& record : remaining) {
       if (record.item != item) continue;
-      grid_.SetCell(r, open.quantityCol, Fixed8(record.remaining));
+      grid_.SetCell(r, open.quantityCol, text::RoundMoneyText(record.remaining, 8));
       record.remaining = 0;
     }
     if (grid_.IsFormulaSource(open.quantityCol)) grid_.EvaluateImportedRowFormulas(r);

@@ -173,18 +173,16 @@ class BillWindowModel {
   // --- Picking items, building rows from items (BillCellEntry) ---
   void OnProducts() { m_cellEntry.PickProducts(); }
   void StripeRows() { m_grid.StripeRows(); }
-  void DeriveScaleRowWithWeight(int32_t id, const std::string& name, const std::string& quantity,
-                                const std::string& price, const std::string& amount,
-                                const std::string& weight) {
+  void DeriveScaleRowWithWeight(int32_t id, const std::string& name, double quantity, double price,
+                                double amount, double weight) {
     m_cellEntry.DeriveScaleRowWithWeight(id, name, quantity, price, amount, weight);
   }
-  void DeriveScaleRow(int32_t id, const std::string& name, const std::string& quantity,
-                      const std::string& price, const std::string& amount) {
+  void DeriveScaleRow(int32_t id, const std::string& name, double quantity, double price,
+                      double amount) {
     m_cellEntry.DeriveScaleRow(id, name, quantity, price, amount);
   }
-  void DeriveScaleDataRow(int32_t id, const std::string& name, const std::string& quantity,
-                          const std::string& price, const std::string& received,
-                          const std::string& amount, const std::string& difference) {
+  void DeriveScaleDataRow(int32_t id, const std::string& name, double quantity, double price,
+                          double received, double amount, double difference) {
     m_cellEntry.DeriveScaleDataRow(id, name, quantity, price, received, amount, difference);
   }
 

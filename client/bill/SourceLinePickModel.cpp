@@ -1,12 +1,12 @@
 #include "client/bill/SourceLinePickModel.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "client/bill/BillSheet.h"
 #include "client/bill/OrderQuantities.h"
 #include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
+#include "platform/text/RoundMoney.h"
 #include "platform/text/Trim.h"
 #include "server/billcore/IShowTable.h"
 #include "server/bills/IBillTable.h"
@@ -174,9 +174,7 @@ void SourceLinePickModel::FillOpenQuantities(int32_t bill, size_t first) {
     line.cells[quantityCol - 2].clear();
     for (auto& [entryItem, left] : open->entries) {
       if (entryItem != item || item == 0) continue;
-      char text[64];
-      std::snprintf(text, sizeof text, "%.8f", left);
-      line.cells[quantityCol - 2] = text;
+      line.cells[quantityCol - 2] = text::RoundMoneyText(left, 8);
       left = 0;
     }
     if (formulas_.IsFormulaSource(quantityCol)) EvaluateFormulas(line);

@@ -55,13 +55,13 @@ int32_t CVoucherData::Send(const char* member, int32_t voucherTypeId) {
     return -1;
   }
   // The voucher's id, then the numbers of the lines this send added.
-  const Variant posted = voucher.Invoke(
+  const std::optional<Variant> posted = voucher.Ask(
       member, {BuildPacket(), Variant::Int(kPacketColumns), Variant::Int(voucherTypeId)});
-  if (voucher.Failed() || !posted.isIntList() || posted.intList().size() < 2 ||
-      posted.intList().front() < 1)
+  if (!posted || !posted->isIntList() || posted->intList().size() < 2 ||
+      posted->intList().front() < 1)
     return -1;
-  sentLines_.assign(posted.intList().begin() + 1, posted.intList().end());
-  return posted.intList().front();
+  sentLines_.assign(posted->intList().begin() + 1, posted->intList().end());
+  return posted->intList().front();
 }
 
 int32_t CVoucherData::SendNewVoucher(int32_t voucherTypeId) {
@@ -76,9 +76,9 @@ bool CVoucherData::Withdraw(int32_t voucherId) const {
   if (sentLines_.empty()) return false;
   DispatchDriver voucher;
   if (!voucher.CreateDispatch(kVoucherClient)) return false;
-  const Variant done =
-      voucher.Invoke("WithdrawLines", {Variant::Int(voucherId), Variant::IntList(sentLines_)});
-  return !voucher.Failed() && done == Variant::Int(1);
+  // The caller tells whether the voucher was taken back.
+  return voucher.Ask("WithdrawLines", {Variant::Int(voucherId), Variant::IntList(sentLines_)}) ==
+         Variant::Int(1);
 }
 
 }  // namespace koval::client

@@ -31,9 +31,10 @@ std::optional<Day> DayOf(const std::string& text) {
 std::optional<PackedGrid> LastLogin() {
   DispatchDriver loginfo;
   if (!Create(loginfo, "Fiscalgate.ToKovalLoginfo", "创建中间层失败")) return std::nullopt;
-  const Variant answer = loginfo.Invoke("LastLoginInfo", {Variant::Text(sys::ComputerName())});
-  if (loginfo.Failed()) return std::nullopt;
-  std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
+  const std::optional<Variant> answer =
+      loginfo.Ask("LastLoginInfo", {Variant::Text(sys::ComputerName())});
+  if (!answer) return std::nullopt;
+  std::optional<PackedGrid> grid = PackedGrid::FromVariant(*answer);
   if (!grid || grid->Rows() == 0) return std::nullopt;
   return grid;
 }
@@ -84,8 +85,9 @@ void FinanceLogin::ProbeConnection() {
   {
     DispatchDriver online;
     if (!Create(online, "Fiscalgate.ToKovalNewInfo", "创建中间层失败")) return;
-    const Variant reached = online.Invoke("OnlineInfo", {Variant::Text(sys::ComputerName())});
-    if (online.Failed() || !reached.isString()) {
+    const std::optional<Variant> reached =
+        online.Ask("OnlineInfo", {Variant::Text(sys::ComputerName())});
+    if (!reached || !reached->isString()) {
       Prompt("您选择的数据库没有打开!", MessageIcon::Error);
       return;
     }
@@ -116,10 +118,10 @@ void FinanceLogin::LoadAccountSets() {
   {
     DispatchDriver enter;
     if (!Create(enter, "Fiscalgate.ToKovalEnter", "创建中间层组件失败")) return;
-    const Variant answer = enter.Invoke("AccountSets", {});
-    if (enter.Failed()) return;
-    const std::optional<PackedGrid> sets = PackedGrid::FromVariant(answer);
-    if (!answer.isString() || answer.str().empty() || !sets) {
+    const std::optional<Variant> answer = enter.Ask("AccountSets", {});
+    if (!answer) return;
+    const std::optional<PackedGrid> sets = PackedGrid::FromVariant(*answer);
+    if (!answer->isString() || answer->str().empty() || !sets) {
       Prompt("请先创建数据库!", MessageIcon::Warning);
       return;
     }
@@ -180,12 +182,11 @@ void FinanceLogin::OnAccountSetChange() {
 
   DispatchDriver operate;
   if (!Create(operate, "Permhall.ToKovalOperate", "")) return OnUserChange();
-  const Variant list =
-      operate.Invoke("OperatorList", {Variant::Text(set->Server), Variant::Text(set->ServerUser),
-                                      Variant::Text(set->DatabaseName), Variant::Text("")});
+  const std::optional<Variant> list =
+      operate.Ask("OperatorList", {Variant::Text(set->Server), Variant::Text(set->ServerUser),
+                                   Variant::Text(set->DatabaseName), Variant::Text("")});
   operate.ReleaseDispatch();
-  const std::optional<PackedGrid> grid =
-      operate.Failed() ? std::nullopt : PackedGrid::FromVariant(list);
+  const std::optional<PackedGrid> grid = list ? PackedGrid::FromVariant(*list) : std::nullopt;
   if (grid)
     for (int r = 0; r < grid->Rows(); ++r)
       operators_.push_back({grid->IntCell(r, 0), grid->CellString(r, 1)});
@@ -233,12 +234,12 @@ void FinanceLogin::OnUserChange() {
 
   DispatchDriver operate;
   if (!Create(operate, "Permhall.ToKovalOperate", "")) return;
-  const Variant rights =
-      operate.Invoke("OperatorRight",
-                     {Variant::Text(set->Server), Variant::Text(set->ServerUser),
-                      Variant::Text(DatabaseName()), Variant::Text(""), Variant::Int(chosen->Id)});
-  if (operate.Failed()) return;
-  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(rights);
+  const std::optional<Variant> rights =
+      operate.Ask("OperatorRight",
+                  {Variant::Text(set->Server), Variant::Text(set->ServerUser),
+                   Variant::Text(DatabaseName()), Variant::Text(""), Variant::Int(chosen->Id)});
+  if (!rights) return;
+  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(*rights);
   if (!grid) return;
   for (int r = 0; r < grid->Rows(); ++r) {
     block_.rights = grid->CellString(r, 1);
@@ -289,16 +290,16 @@ bool FinanceLogin::PasswordMatches(const std::string& typed) {
   const FinanceAccountSetRecord& set = *CurrentSet();
   DispatchDriver operate;
   if (!Create(operate, "Permhall.ToKovalOperate", "创建中间层失败")) return false;
-  const Variant answer =
-      operate.Invoke("CheckPassword", {Variant::Text(set.Server), Variant::Text(set.ServerUser),
-                                       Variant::Text(DatabaseName()), Variant::Text(""),
-                                       Variant::Int(CurrentOperator()->Id), Variant::Text(typed)});
-  if (operate.Failed() || !answer.isInt()) {
+  const std::optional<Variant> answer =
+      operate.Ask("CheckPassword", {Variant::Text(set.Server), Variant::Text(set.ServerUser),
+                                    Variant::Text(DatabaseName()), Variant::Text(""),
+                                    Variant::Int(CurrentOperator()->Id), Variant::Text(typed)});
+  if (!answer || !answer->isInt()) {
     // The password could not be checked: no login without it.
     Prompt("数据库没有打开", MessageIcon::Warning);
     return false;
   }
-  if (answer.asInt() == 1) return true;
+  if (answer->asInt() == 1) return true;
   Prompt("密码错误", MessageIcon::Warning);
   passwordRefused_ = true;
   return false;
@@ -310,10 +311,10 @@ bool FinanceLogin::RecordLogin() {
   {
     DispatchDriver loginfo;
     if (!Create(loginfo, "Fiscalgate.ToKovalLoginfo", "创建中间层失败")) return false;
-    const Variant written = loginfo.Invoke(
+    const std::optional<Variant> written = loginfo.Ask(
         "WriteLoginInfo", {Variant::Text(computer), Variant::Text(block_.ztName),
                            Variant::Text(block_.userName), Variant::Text(block_.loginTime)});
-    if (loginfo.Failed() || !written.isInt() || written.asInt() == 0) {
+    if (!written || !written->isInt() || written->asInt() == 0) {
       Prompt("更新失败", MessageIcon::Error);
       return false;
     }
@@ -325,8 +326,8 @@ bool FinanceLogin::RecordLogin() {
   }
   DispatchDriver online;
   if (!Create(online, "Fiscalgate.ToKovalNewInfo", "创建中间层失败 ")) return false;
-  const Variant added = online.Invoke("AddOnlineInfo", {block_.ToVariant()});
-  if (online.Failed() || !added.isInt() || added.asInt() == 0) {
+  const std::optional<Variant> added = online.Ask("AddOnlineInfo", {block_.ToVariant()});
+  if (!added || !added->isInt() || added->asInt() == 0) {
     Prompt("写入数据失败", MessageIcon::Error);
     return false;
   }

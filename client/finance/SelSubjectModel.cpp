@@ -30,10 +30,10 @@ bool SelSubjectModel::LoadSubjectTree() {
     return false;
   }
   // Mode 1 asks for every subject, mode 2 for those the cashier's subject list holds.
-  const Variant answer =
-      subjects.Invoke("FillSubjectTree", {Variant::Int(1), Variant::Int(Mode == 1 ? 0 : 7)});
-  if (subjects.Failed()) return false;
-  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
+  const std::optional<Variant> answer =
+      subjects.Ask("FillSubjectTree", {Variant::Int(1), Variant::Int(Mode == 1 ? 0 : 7)});
+  if (!answer) return false;
+  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(*answer);
   if (!grid) return false;
   BuildTree(*grid);
   return true;

@@ -60,9 +60,9 @@ void TurnChuNaModel::LoadCashierBillTypes() {
     Prompt(kCreateFailed, MessageIcon::Error);
     return;
   }
-  const Variant answer = bill.Invoke("FillBillType", {Variant::Int(1)});
-  if (bill.Failed()) return;
-  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
+  const std::optional<Variant> answer = bill.Ask("FillBillType", {Variant::Int(1)});
+  if (!answer) return;
+  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(*answer);
   if (!grid) return;
   for (int r = 0; r < grid->Rows(); ++r)
     billTypes_.push_back({grid->IntCell(r, 0), grid->CellString(r, 2)});
@@ -189,11 +189,10 @@ bool TurnChuNaModel::CheckLines() {
 
 void TurnChuNaModel::Undo(int32_t record, const std::vector<int32_t>& lines) {
   DispatchDriver records;
-  const bool withdrawn =
-      records.CreateDispatch("Tillhouse.ConRecord") &&
-      records.Invoke("WithdrawLines", {Variant::Int(1), Variant::Int(record),
-                                       Variant::IntList(lines)}) == Variant::Int(1) &&
-      !records.Failed();
+  // Either way the operator is told below whether the record was taken back.
+  const bool withdrawn = records.CreateDispatch("Tillhouse.ConRecord") &&
+                         records.Ask("WithdrawLines", {Variant::Int(1), Variant::Int(record),
+                                                       Variant::IntList(lines)}) == Variant::Int(1);
   if (withdrawn) {
     Prompt("转出纳失败!出纳记录已撤回,单据没有标记!", MessageIcon::Warning);
     return;
@@ -217,23 +216,24 @@ bool TurnChuNaModel::Post(bool insert) {
       Prompt(kCreateFailed, MessageIcon::Error);
       return false;
     }
-    const Variant answer =
-        insert ? records.Invoke("InsertRecordLines",
-                                {Variant::Int(1), Variant::Text(text), Variant::Text(date),
-                                 Variant::Int(lines), Variant::Text(date)})
-               : records.Invoke("NewRecordLines",
-                                {Variant::Int(1), Variant::Text(text), Variant::Text(date)});
+    // A call that did not complete is told below as any other failure to post.
+    const std::optional<Variant> answer =
+        insert ? records.Ask("InsertRecordLines",
+                             {Variant::Int(1), Variant::Text(text), Variant::Text(date),
+                              Variant::Int(lines), Variant::Text(date)})
+               : records.Ask("NewRecordLines",
+                             {Variant::Int(1), Variant::Text(text), Variant::Text(date)});
     // A refusal the cashier service explains is shown in its words.
-    if (answer.isString()) {
-      Prompt(answer.str().empty() ? "转出纳失败!" : answer.str(), MessageIcon::Warning);
+    if (answer && answer->isString()) {
+      Prompt(answer->str().empty() ? "转出纳失败!" : answer->str(), MessageIcon::Warning);
       return false;
     }
-    if (records.Failed() || !answer.isIntList() || answer.intList().size() < 2) {
+    if (!answer || !answer->isIntList() || answer->intList().size() < 2) {
       Prompt("转出纳失败!", MessageIcon::Warning);
       return false;
     }
-    record = answer.intList().front();
-    posted.assign(answer.intList().begin() + 1, answer.intList().end());
+    record = answer->intList().front();
+    posted.assign(answer->intList().begin() + 1, answer->intList().end());
   }
   const ServerAsk<ITurnVoucher> voucher("Billcore.TurnVoucher",
                                         CreationFailure::Text(kCreateFailed));

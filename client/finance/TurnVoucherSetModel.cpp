@@ -83,9 +83,9 @@ void TurnVoucherSetModel::LoadVoucherTypes() {
     Prompt(kCreateFailed, MessageIcon::Error);
     return;
   }
-  const Variant answer = types.Invoke("FillVoucherType", {Variant::Int(1)});
-  if (types.Failed()) return;
-  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
+  const std::optional<Variant> answer = types.Ask("FillVoucherType", {Variant::Int(1)});
+  if (!answer) return;
+  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(*answer);
   if (!grid) return;
   for (int r = 0; r < grid->Rows(); ++r)
     voucherTypes_.push_back({grid->IntCell(r, 0), grid->CellString(r, 2)});
@@ -447,12 +447,14 @@ bool TurnVoucherSetModel::HandOff(bool insert) {
       Undo(voucherId);
       return false;
     }
-    const Variant answer = check.Invoke("VoucherInfo", {Variant::Int(1), Variant::Int(voucherId)});
-    if (check.Failed() || !answer.isString()) {
+    // Taking the voucher back tells the operator how the hand-off ended.
+    const std::optional<Variant> answer =
+        check.Ask("VoucherInfo", {Variant::Int(1), Variant::Int(voucherId)});
+    if (!answer || !answer->isString()) {
       Undo(voucherId);
       return false;
     }
-    information = answer.str();
+    information = answer->str();
   }
   const ServerAsk<ITurnVoucher> voucher("Billcore.TurnVoucher",
                                         CreationFailure::Text(kCreateFailed));

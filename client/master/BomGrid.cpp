@@ -7,8 +7,10 @@
 
 #include "client/master/GridCells.h"
 #include "client/master/MasterText.h"
+#include "client/widgets/SentNumber.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Figure.h"
+#include "platform/text/RoundMoney.h"
 #include "platform/text/Trim.h"
 #include "server/base/MyClass.h"
 
@@ -66,10 +68,10 @@ std::string Printed(const char* format, auto value) {
   return buffer;
 }
 
-// A real figure the grid computed, as its column shows it: rounded once from the figure in a
-// formatted column, the full "%.8f" in any other.
+// A real figure the grid computed, as its column shows it: rounded once from the figure, to the
+// column's decimals in a formatted column, to eight in any other.
 std::string RealText(double value, const FieldDef& field) {
-  if (field.format != 1) return Printed("%.8f", value);
+  if (field.format != 1) return text::RoundMoneyText(value, 8);
   return MyClass(MyClass::ZeroWhole::Blank).FormatFigure(value, field.decimals);
 }
 
@@ -147,6 +149,17 @@ void BomGrid::LabelTotals() {
     grid_.SetText(totals, 1, "合 计");
   else
     grid_.SetText(totals, 2, "合    计");
+}
+
+std::optional<std::string> BomGrid::SentCell(std::string_view sent, int column) const {
+  const FieldDef* field = Field(column);
+  // A lookup column holds the text of the row it points to.
+  if (!field || field->IsLookup() ||
+      (field->typeCode != kIntegerCell && field->typeCode != kRealCell) || text::Trim(sent).empty())
+    return std::string(sent);
+  const std::optional<double> figure = SentNumber(sent);
+  if (!figure) return std::nullopt;
+  return text::FigureText(*figure);
 }
 
 std::string BomGrid::Formatted(std::string_view text, const FieldDef& field) const {

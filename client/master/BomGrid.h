@@ -8,6 +8,7 @@
 // column 0 the marker, column 1 the component's number, columns 2 on one field each.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,10 @@ class BomGrid {
   void LabelTotals();
   // The column's data rows summed into the totals row.
   void SumColumn(int column);
+  // A cell the storage service sent for `column`: a number field's read by the rule of sent
+  // numbers and written as its figure's plain text, which the grid reads as it reads typed
+  // figures; an empty one stays empty. Nothing, after telling the operator, when it is none.
+  std::optional<std::string> SentCell(std::string_view sent, int column) const;
   // A typed or derived value as a formatted column shows it (commas taken out first).
   std::string Formatted(std::string_view text, const FieldDef& field) const;
   // Every cell of a formatted column from the first data row through the totals row that holds

@@ -210,10 +210,20 @@ void BomModel::FillComponentGrid(int32_t itemId) {
   const std::optional<PackedGrid> lines = PackedGrid::FromVariant(*answer);
   if (!lines) return;
   const int cols = grid_.Cols();
+  // Every line is read before any is shown: a figure that is none is as a failed answer.
+  std::vector<std::string> items;
+  const BomGrid computations = Computations();
   for (int r = 0; r < lines->Rows(); ++r) {
     std::string item = " \t" + lines->CellString(r, 0);
-    for (int c = 2; c < cols; ++c) item += "\t" + lines->CellString(r, c);
-    const int row = grid_.AddItem(item);
+    for (int c = 2; c < cols; ++c) {
+      const std::optional<std::string> cell = computations.SentCell(lines->CellString(r, c), c);
+      if (!cell) return;
+      item += "\t" + *cell;
+    }
+    items.push_back(std::move(item));
+  }
+  for (int r = 0; r < lines->Rows(); ++r) {
+    const int row = grid_.AddItem(items[static_cast<size_t>(r)]);
     for (int j = 0; cols + j < lines->Columns(); ++j)
       lookupIds_.Set(0, j + 2, text::LeadingInt(lines->Cell(r, cols + j)), 0, row);
   }

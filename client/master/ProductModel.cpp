@@ -271,13 +271,20 @@ void ProductModel::FillDetailRows() {
                             }) &&
       detailRowsOf_ == node)
     return;
+  // Every row is read before any is shown: a figure that is none is as a failed answer.
+  std::vector<std::string> texts;
+  for (int r = 0; rows && r < rows->Rows(); ++r) {
+    std::optional<std::string> text = DetailRowText(*rows, r, fields_.fields, true);
+    if (!text) rows.reset();
+    if (text) texts.push_back(std::move(*text));
+  }
   editor_ = {};
   grid_.CutRows(1);
   row_ = 0;
   detailRowsOf_ = rows ? node : 0;
   if (!rows) return;
   for (int r = 0; r < rows->Rows(); ++r)
-    grid_.SetRowData(grid_.AddItem(DetailRowText(*rows, r, fields_.fields, true)),
+    grid_.SetRowData(grid_.AddItem(texts[static_cast<size_t>(r)]),
                      text::LeadingInt(rows->Cell(r, 0)));
   if (grid_.Rows() > 1) MoveTo(1, 1);
 }

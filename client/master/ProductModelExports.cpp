@@ -75,7 +75,7 @@ void ProductModel::BuildPrintGrid(TextGrid& print) {
       detailMode_ ? LoadRows(tableId_ + 1, 3, 0, std::string(kCreateServerFailed))
                   : LoadRows(tableId_, 2, 0, std::string(kCreateServerFailed));
   for (int r = 0; rows && r < rows->Rows(); ++r)
-    print.AddItem(detailMode_ ? DetailRowText(*rows, r, {}, false)
+    print.AddItem(detailMode_ ? *DetailRowText(*rows, r, {}, false)
                               : PrintNodeRowText(NodeRecordOf(*rows, r)));
 }
 

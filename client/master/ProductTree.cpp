@@ -3,7 +3,9 @@
 #include "client/master/GridCells.h"
 #include "client/master/MasterFields.h"
 #include "client/master/MasterText.h"
+#include "client/widgets/SentNumber.h"
 #include "common/PackedGrid.h"
+#include "platform/text/Figure.h"
 #include "platform/text/Gbk.h"
 #include "server/base/MyClass.h"
 
@@ -83,22 +85,34 @@ std::string PrintNodeRowText(const TreeNodeRecord& node) {
   return "\t" + NodeCode(node) + "\t" + node.columns;
 }
 
-std::string ShownDetailValue(std::string_view value, const FieldDef& field) {
+std::optional<std::string> ShownDetailValue(std::string_view value, const FieldDef& field) {
   if (field.format != 1 || value.find(',') != std::string_view::npos) return std::string(value);
   const MyClass numbers(MyClass::ZeroWhole::Blank);
-  const std::string shown = field.typeCode == kIntegerCell
-                                ? numbers.FormatInteger(value)
-                                : numbers.FormatDecimal(value, field.decimals);
+  std::string shown;
+  if (!field.IsLookup() && (field.typeCode == kIntegerCell || field.typeCode == kRealCell)) {
+    const std::optional<double> figure = SentNumber(value);
+    if (!figure) return std::nullopt;
+    shown = field.typeCode == kIntegerCell ? numbers.FormatInteger(text::FigureText(*figure))
+                                           : numbers.FormatFigure(*figure, field.decimals);
+  } else {
+    shown = numbers.FormatDecimal(value, field.decimals);
+  }
   return shown == "0.00" ? std::string() : shown;
 }
 
-std::string DetailRowText(const PackedGrid& rows, int r, const std::vector<FieldDef>& fields,
-                          bool reformat) {
+std::optional<std::string> DetailRowText(const PackedGrid& rows, int r,
+                                         const std::vector<FieldDef>& fields, bool reformat) {
   std::string text = " \t" + NumberText(rows.IntCell(r, kDetailNumber));
   for (int c = kFirstDetailField; c < rows.Columns(); ++c) {
     const size_t k = static_cast<size_t>(c - kFirstDetailField);
     const std::string value = rows.CellString(r, c);
-    text += "\t" + (reformat && k < fields.size() ? ShownDetailValue(value, fields[k]) : value);
+    if (!reformat || k >= fields.size()) {
+      text += "\t" + value;
+      continue;
+    }
+    const std::optional<std::string> shown = ShownDetailValue(value, fields[k]);
+    if (!shown) return std::nullopt;
+    text += "\t" + *shown;
   }
   return text;
 }

@@ -4,6 +4,7 @@
 // texts of the sibling, detail and print rows, the numbers of detail rows, and the rows a locate
 // keeps.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,10 +53,12 @@ std::string PrintNodeRowText(const TreeNodeRecord& node);
 
 // A detail row of IShowTable::FillGrid(detail, 3, …): l_ID, l_firstid, l_number, the fields.
 // Formatted fields (l_isbit) without "," are shown with thousands separators, a zero amount empty.
-std::string DetailRowText(const PackedGrid& rows, int r, const std::vector<FieldDef>& fields,
-                          bool reformat);
-// A field's value as the detail grid shows it.
-std::string ShownDetailValue(std::string_view value, const FieldDef& field);
+// Nothing when a formatted number field is no sent number (told: the rows are not shown).
+std::optional<std::string> DetailRowText(const PackedGrid& rows, int r,
+                                         const std::vector<FieldDef>& fields, bool reformat);
+// A field's value as the detail grid shows it: a number field's read by the rule of sent numbers
+// and rounded once from its figure; nothing, after telling the operator, when it is none.
+std::optional<std::string> ShownDetailValue(std::string_view value, const FieldDef& field);
 
 // The number of a detail row added after the row whose number text is `last` (none: 1).
 int32_t NextDetailNumber(const std::string* last);

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "client/query/LineRecord.h"
 #include "client/widgets/SentNumber.h"
 #include "common/PackedGrid.h"
-#include "platform/text/Printf.h"
+#include "platform/text/RoundMoney.h"
 #include "platform/text/Trim.h"
 #include "server/base/MyClass.h"
 
@@ -107,8 +106,10 @@ bool BillList::FetchPage(int wanted) {
   const bool read = answer && answer->isString();
   int got = 0;
   std::string place;
-  if (read) place = AddAnswer(std::move(*answer), got);
-  if (!read || (lines != kEveryLine && got == lines && place.empty())) {
+  std::optional<std::string> laid;
+  if (read) laid = AddAnswer(std::move(*answer), got);
+  if (laid) place = std::move(*laid);
+  if (!laid || (lines != kEveryLine && got == lines && place.empty())) {
     // A failed call ends the run: what came before it stays, and no totals are made up.
     failed_ = true;
     complete_ = true;
@@ -161,10 +162,10 @@ bool BillList::FetchTotals() {
   return true;
 }
 
-std::string BillList::AddAnswer(Variant&& answer, int& lines) {
+std::optional<std::string> BillList::AddAnswer(Variant&& answer, int& lines) {
   auto rows = PackedGrid::FromVariant(std::move(answer));
   lines = 0;
-  if (!rows || rows->Columns() < 1) return {};
+  if (!rows || rows->Columns() < 1) return std::string();
   // The last column is the page's place; the others are FillData's.
   const int N = rows->Columns() - 1;
   const int C = Cols();
@@ -172,12 +173,14 @@ std::string BillList::AddAnswer(Variant&& answer, int& lines) {
   if (columnTexts_.size() < static_cast<size_t>(C)) columnTexts_.resize(static_cast<size_t>(C));
   // What each grid column asks of its cells, worked out once for the answer: whether its figures
   // are totalled, and the entry of a column shown with thousands separators.
-  std::vector<char> totalled(C, 0);
+  std::vector<char> totalled(C, 0), read(C, 0);
   std::vector<const ColumnEntry*> separated(C, nullptr);
   for (int c = 2; c <= C - 1; ++c)
     if (const ColumnEntry* column = columns_.OfGridColumn(c)) {
       totalled[c] = c <= C - 2 && column->total == 1;
       if (column->separator == 1) separated[c] = column;
+      // A number column's cells are read as figures wherever they are added up or formatted.
+      read[c] = IsNumberColumn(*column) && (totalled[c] || separated[c]);
     }
   // A line's cells are written straight into one text: a line costs no allocation of its own.
   std::string first, formatted;
@@ -206,11 +209,19 @@ std::string BillList::AddAnswer(Variant&& answer, int& lines) {
         laid.key = cell;
         laid.kept = KeptFor(c, cell);
       }
-      // Totals are taken from the cells as the answer gives them, before they are formatted.
+      // Totals are taken from the cells as the answer gives them, before they are formatted. A
+      // figure that is none has been told, and ends the run as a failed page does.
+      if (laid.kept != kNotKept) {
+        laid.figure = columnTexts_[static_cast<size_t>(c)].figures[laid.kept];
+      } else if (read[c]) {
+        const std::optional<double> figure = CellNumber(cell, separated[c] != nullptr);
+        if (!figure) return std::nullopt;
+        laid.figure = *figure;
+      } else if (totalled[c]) {
+        // A totalled column of no number kind adds what each cell begins with.
+        laid.figure = text::LeadingReal(cell);
+      }
       if (totalled[c]) {
-        laid.figure = laid.kept != kNotKept
-                          ? columnTexts_[static_cast<size_t>(c)].figures[laid.kept]
-                          : CellNumber(cell, separated[c] != nullptr);
         sums_[c].real += laid.figure;
         sums_[c].whole += static_cast<long long>(laid.figure);
       }
@@ -218,7 +229,9 @@ std::string BillList::AddAnswer(Variant&& answer, int& lines) {
         cellEnds_.push_back(cells_.size());
         continue;
       }
-      if (separated[c]) cell = formatted = FormatSeparated(cell, *separated[c], true);
+      if (separated[c])
+        cell = formatted = read[c] ? FormatSeparated(laid.figure, *separated[c], true)
+                                   : FormatSeparated(cell, *separated[c], true);
       if (reshaped) {
         if (c >= 2) cell = text::Trim(cell);
         if (row % 2 == 1)
@@ -322,7 +335,7 @@ void BillList::LayTotals(const std::vector<Sum>& sums, int bills) {
     if (column->type == 2) text = std::to_string(sums[c].whole);
     if (column->type == 3)
       text = column->separator == 1 ? FormatSeparated(sums[c].real, *column, false)
-                                    : text::Printf("%.8f", sums[c].real);
+                                    : text::RoundMoneyText(sums[c].real, 8);
     else if (column->separator == 1)
       text = FormatSeparated(text, *column, false);
     totals_[c] = text;

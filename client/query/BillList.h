@@ -73,7 +73,7 @@ class BillList : public GridRows {
   // when the call failed, which ends the run as a failed page does.
   bool FetchTotals();
   // The run stopped because a call did not complete; the lines before it stay, without totals.
-  bool Failed() const { return failed_; }
+  bool RunFailed() const { return failed_; }
 
   int Rows() const override;
   int Cols() const override { return layout_.Cols(); }
@@ -142,8 +142,9 @@ class BillList : public GridRows {
 
   int FirstDataRow() const { return layout_.FixedRows(); }
   bool FetchPage(int wanted);
-  // Answers the place of the answer's last line (its last column), empty when it has none.
-  std::string AddAnswer(Variant&& answer, int& lines);
+  // Answers the place of the answer's last line (its last column), empty when it has none;
+  // nothing when a figure of it is none (told), the lines before that one kept.
+  std::optional<std::string> AddAnswer(Variant&& answer, int& lines);
   // Keeps the line laid out in cells_ and cellEnds_, with its values from values_.
   void KeepLine(int32_t billId, uint32_t colour);
   // Whether the cell of a field's column is laid out by the answer's cell it is made of: not

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
 
 #include "client/widgets/ColumnAlignment.h"
+#include "client/widgets/SentNumber.h"
 #include "common/PackedGrid.h"
-#include "platform/text/Printf.h"
+#include "platform/text/Figure.h"
+#include "platform/text/RoundMoney.h"
+#include "platform/text/SentFigure.h"
 #include "platform/text/Trim.h"
 #include "server/base/MyClass.h"
 
@@ -28,9 +30,13 @@ int FirstDataRow(bool twoHeaderRows) {
 
 }  // namespace
 
-double CellNumber(std::string_view cell, bool separated) {
-  if (!separated || cell.find(',') == std::string_view::npos) return text::LeadingReal(cell);
-  return text::LeadingReal(MyClass().RemoveCommas(cell));
+std::optional<double> CellNumber(std::string_view cell, bool separated) {
+  if (!separated || cell.find(',') == std::string_view::npos) return SentNumber(cell);
+  return SentNumber(MyClass().RemoveCommas(cell));
+}
+
+bool IsNumberColumn(const ColumnEntry& column) {
+  return column.type == 2 || column.type == 3;
 }
 
 uint32_t OrderStateColour(int state) {
@@ -162,9 +168,7 @@ std::string FormatSeparated(std::string_view text, const ColumnEntry& column, bo
 }
 
 std::string FormatSeparated(double value, const ColumnEntry& column, bool blankZero) {
-  if (column.type == 2)
-    return FormatSeparated(std::to_string(static_cast<long long>(std::trunc(value))), column,
-                           blankZero);
+  if (column.type == 2) return FormatSeparated(text::FigureText(value), column, blankZero);
   std::string shown = MyClass(MyClass::ZeroWhole::Blank).FormatFigure(value, column.decimals);
   if (blankZero && shown == "0.00") shown.clear();
   return shown;
@@ -205,8 +209,9 @@ QueryGrid BuildBillSummary(const GridRows& list, const BillQueryColumns& columns
     std::vector<double>& bill = sums[text::LeadingInt(list.Text(r, 1))];
     bill.resize(m, 0);
     for (int j = 2; j < m; ++j)
-      bill[j] += CellNumber(list.Text(r, summaryCols[j]),
-                            columns.OfGridColumn(summaryCols[j])->separator == 1);
+      // The list's cells were read when it was laid out: what is there is its own.
+      bill[j] +=
+          text::ReadSentFigure(MyClass().RemoveCommas(list.Text(r, summaryCols[j]))).value_or(0);
   }
   for (int row = 1; row < summary.Rows(); ++row) {
     const std::vector<double>& bill = sums[text::LeadingInt(summary.Text(row, 1))];
@@ -216,7 +221,7 @@ QueryGrid BuildBillSummary(const GridRows& list, const BillQueryColumns& columns
       const ColumnEntry& column = *columns.OfGridColumn(summaryCols[j]);
       summary.SetText(row, j,
                       column.separator == 1 ? FormatSeparated(bill[j], column, true)
-                                            : text::Printf("%.8f", bill[j]));
+                                            : text::RoundMoneyText(bill[j], 8));
     }
   }
   summary.SetRows(summary.Rows() + 1);

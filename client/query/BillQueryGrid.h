@@ -47,8 +47,11 @@ BillQueryColumns BuildBillQueryColumns(const std::vector<ColumnEntry>& gridHead,
 // The list grid's headings, widths and totals label before any run.
 void LayOutBillQueryGrid(QueryGrid& grid, const BillQueryColumns& columns, bool twoHeaderRows);
 
-// A cell read as a number, its "," separators removed first when the column has them.
-double CellNumber(std::string_view cell, bool separated);
+// A cell read as a number, its "," separators removed first when the column has them: by the
+// rule of sent numbers; nothing, after telling the operator, when it is none.
+std::optional<double> CellNumber(std::string_view cell, bool separated);
+// Whether a column holds numbers (an integer or a real), read and shown as figures.
+bool IsNumberColumn(const ColumnEntry& column);
 // A number as a column with thousands separators shows it; "0.00" becomes empty when asked.
 std::string FormatSeparated(std::string_view text, const ColumnEntry& column, bool blankZero);
 // A sum computed as a number, shown so: an amount rounded once from the figure.

@@ -1,6 +1,5 @@
 #include "client/query/LedgerGrid.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -9,7 +8,7 @@
 #include "client/widgets/ColumnAlignment.h"
 #include "client/widgets/SentNumber.h"
 #include "common/PackedGrid.h"
-#include "platform/text/Printf.h"
+#include "platform/text/RoundMoney.h"
 #include "platform/text/Trim.h"
 #include "server/base/MyClass.h"
 
@@ -88,7 +87,7 @@ void FillLedgerGrid(QueryGrid& grid, const LedgerColumns& columns, const Variant
         return;
       }
       balances[r] = *before + *change;
-      grid.SetText(r, L, text::Printf("%.8f", *balances[r]));
+      grid.SetText(r, L, text::RoundMoneyText(*balances[r], 8));
     }
   }
   const MyClass number(MyClass::ZeroWhole::Blank);

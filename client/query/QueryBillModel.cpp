@@ -171,16 +171,16 @@ void QueryBillModel::StartRun(const std::optional<OperationLogLine>& logged,
 }
 
 bool QueryBillModel::FetchRunTotals() {
-  if (!list_.TotalsPending()) return !list_.Failed();
+  if (!list_.TotalsPending()) return !list_.RunFailed();
   WaitingProgram waiting(session_.SoftPath(), "装载数据");
   return list_.FetchTotals();
 }
 
 bool QueryBillModel::FetchEverything() {
-  if (list_.Complete()) return !list_.Failed();
+  if (list_.Complete()) return !list_.RunFailed();
   WaitingProgram waiting(session_.SoftPath(), "装载数据");
   list_.FetchAll();
-  return !list_.Failed();
+  return !list_.RunFailed();
 }
 
 bool QueryBillModel::OnRefresh() {

@@ -1,6 +1,6 @@
 #include "client/query/StockDetailModel.h"
 
-#include <cstdlib>
+#include <optional>
 
 #include "client/widgets/SentNumber.h"
 #include "client/widgets/ServerAsk.h"
@@ -11,6 +11,15 @@
 namespace koval::client::query {
 
 QueryGrid StockDetailGrid(const StockDetailInputs& inputs) {
+  ServerAsk<IQueryBill> bills("Billcore.QueryBill", CreationFailure::Text("打开中间层组件失败!"));
+  if (!bills) return StockDetailGrid(std::nullopt, inputs);
+  const std::optional<Variant> answer = bills([&](IQueryBill& q) {
+    return q.DWKC_ShowDanJu(inputs.tag, inputs.productId, inputs.start, inputs.end, inputs.storeId);
+  });
+  return StockDetailGrid(answer, inputs);
+}
+
+QueryGrid StockDetailGrid(const std::optional<Variant>& answer, const StockDetailInputs& inputs) {
   QueryGrid grid;
   grid.SetCols(3);
   grid.SetRows(1);
@@ -23,11 +32,6 @@ QueryGrid StockDetailGrid(const StockDetailInputs& inputs) {
     grid.SetColAlignment(c, 4);
   }
   grid.SetMergeCol(0, true);
-  ServerAsk<IQueryBill> bills("Billcore.QueryBill", CreationFailure::Text("打开中间层组件失败!"));
-  if (!bills) return grid;
-  const std::optional<Variant> answer = bills([&](IQueryBill& q) {
-    return q.DWKC_ShowDanJu(inputs.tag, inputs.productId, inputs.start, inputs.end, inputs.storeId);
-  });
   auto rows = !answer ? std::nullopt : PackedGrid::FromVariant(*answer);
   if (!rows || rows->Rows() == 0) return grid;
   const MyClass number;
@@ -42,8 +46,8 @@ QueryGrid StockDetailGrid(const StockDetailInputs& inputs) {
     main += *rowMain;
     aux += *rowAux;
     grid.AddItem(rows->CellString(r, 0) + "\t" +
-                 number.FormatDecimal(rows->Cell(r, 1), inputs.mainDecimals) + "\t" +
-                 number.FormatDecimal(rows->Cell(r, 2), inputs.auxDecimals));
+                 number.FormatFigure(*rowMain, inputs.mainDecimals) + "\t" +
+                 number.FormatFigure(*rowAux, inputs.auxDecimals));
   }
   // The service lists the documents only: the totals row is the dialog's own, so no document's
   // number is overwritten by the label.

@@ -4,9 +4,11 @@
 // auxiliary quantity in the decimals of the stock column's pair, and a "合 计" row that sums them.
 // CKcMingXiDlg shows it.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "client/query/QueryGrid.h"
+#include "platform/com/Variant.h"
 
 namespace koval::client::query {
 
@@ -20,5 +22,9 @@ struct StockDetailInputs {
 // The grid: heading "单号", "主数量", "辅数量", a row per document, the totals row (only when
 // there are documents). A call that does not complete gives the heading alone.
 QueryGrid StockDetailGrid(const StockDetailInputs& inputs);
+// The same grid from the service's answer (nothing: the call failed). Each quantity is read by
+// the rule of sent numbers and shown rounded once from its figure; a quantity that is none is
+// told and leaves the heading alone.
+QueryGrid StockDetailGrid(const std::optional<Variant>& answer, const StockDetailInputs& inputs);
 
 }  // namespace koval::client::query

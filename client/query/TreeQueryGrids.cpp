@@ -9,6 +9,7 @@
 #include "client/widgets/ColumnAlignment.h"
 #include "common/TabRowText.h"
 #include "platform/text/Figure.h"
+#include "platform/text/RoundMoney.h"
 #include "platform/text/SentFigure.h"
 #include "platform/text/Trim.h"
 #include "server/base/MyClass.h"
@@ -76,7 +77,7 @@ std::string SumCell(double value, const ColumnEntry* column) {
     const std::string whole = Printed("%.0f", value);
     return separated ? helper.FormatInteger(whole) : whole;
   }
-  if (!separated || !column || column->type != 3) return Printed("%.8f", value);
+  if (!separated || !column || column->type != 3) return text::RoundMoneyText(value, 8);
   const std::string text = helper.FormatFigure(value, column->decimals);
   return std::fabs(text::ShownFigure(text)) < 1e-8 ? "" : text;
 }

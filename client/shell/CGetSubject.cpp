@@ -23,12 +23,11 @@ std::string CGetSubject::LevelPiece(int32_t levelCode, int width) {
 void CGetSubject::LoadSubjects(Kind kind) {
   DispatchDriver subjects;
   if (!subjects.CreateDispatch("Acctchart.Subject")) return;
-  const Variant answer = subjects.Invoke(
-      "FillSubjectTree", {Variant::Int(1), Variant::Int(static_cast<int32_t>(kind))});
-  const bool failed = subjects.Failed();
+  const std::optional<Variant> answer =
+      subjects.Ask("FillSubjectTree", {Variant::Int(1), Variant::Int(static_cast<int32_t>(kind))});
   subjects.ReleaseDispatch();
-  if (failed) return;
-  if (std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer)) FillFrom(*grid);
+  if (!answer) return;
+  if (std::optional<PackedGrid> grid = PackedGrid::FromVariant(*answer)) FillFrom(*grid);
 }
 
 void CGetSubject::FillFrom(const PackedGrid& answer) {

@@ -2,9 +2,11 @@
 
 namespace koval::client {
 
+// Gridbook's window tells the operator why a command of it failed: a failed call is told no more.
+
 int32_t ShowCellDllDriver::ShowDlg(int32_t parentWindow) {
-  const Variant handle = driver_.Invoke("ShowDlg", {Variant::Int(parentWindow)});
-  return driver_.Failed() ? 0 : handle.asInt();
+  const std::optional<Variant> handle = driver_.Ask("ShowDlg", {Variant::Int(parentWindow)});
+  return handle ? handle->asInt() : 0;
 }
 
 void ShowCellDllDriver::ShowCellMainDlg(const std::string& moduleName) {
@@ -20,8 +22,7 @@ void ShowCellDllDriver::AlterAppFlag(int32_t flag) {
 }
 
 bool ShowCellDllDriver::UseCellFun(int32_t code) {
-  driver_.Invoke("UseCellFun", {Variant::Int(code)});
-  return !driver_.Failed();
+  return driver_.Ask("UseCellFun", {Variant::Int(code)}).has_value();
 }
 
 void ShowCellDllDriver::EmployeeID(int32_t operatorId) {

@@ -1,7 +1,6 @@
 #include "platform/text/SentFigure.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "platform/text/Trim.h"
 
@@ -39,7 +38,8 @@ std::optional<double> ReadSentFigure(std::string_view sent) {
     if (TakeDigits(rest) == 0) return std::nullopt;
   }
   if (!rest.empty()) return std::nullopt;
-  const double value = std::strtod(std::string(text).c_str(), nullptr);
+  // Checked whole above: read as strtod reads it, without a copy for a plain decimal.
+  const double value = LeadingReal(text);
   if (!std::isfinite(value)) return std::nullopt;
   return value;
 }

@@ -12,6 +12,7 @@
 #include "common/serverframe/ConnectData.h"
 #include "platform/com/CallStatus.h"
 #include "platform/text/Figure.h"
+#include "platform/text/RoundMoney.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 #include "standins/dbase/DbaseTable.h"
@@ -87,7 +88,7 @@ std::string CodeText(const dbase::Table& counts, int record, int field) {
       // Read by the one rule of figures; a whole number keeps all its digits.
       const double value = text::ShownFigure(stored);
       return type.decimals == 0 ? Format("%lld", static_cast<long long>(std::trunc(value)))
-                                : Format("%.8f", value);
+                                : text::RoundMoneyText(value, 8);
     }
     case dbase::FieldType::Date: {
       if (stored.size() != 8) return {};

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "common/CellText.h"
 #include "common/TabRowText.h"
+#include "platform/text/RoundMoney.h"
 #include "platform/text/Trim.h"
 #include "server/base/MyClass.h"
 
@@ -31,9 +31,9 @@ std::string Printed(const char* format, double value) {
   return buffer;
 }
 
-// The C library's reading from the start of the text: a "," ends the number.
-double LeadingNumber(const std::string& text) {
-  return std::strtod(text.c_str(), nullptr);
+// Whether a figure's written text shows nought (0, 0.00, -0.00, 0.00000000): no digit but 0.
+bool ShowsNought(std::string_view text) {
+  return text.find_first_of("123456789") == std::string_view::npos;
 }
 
 std::string IntegerCell(int32_t value, const ColumnFormat& format, ZeroRule rule) {
@@ -53,14 +53,11 @@ std::string RealCell(double value, const ColumnFormat& format, ZeroRule rule) {
   } else if (separated) {
     text = helper.FormatFigure(value, format.decimals);
   } else {
-    text = Printed("%.8f", value);
+    text = text::RoundMoneyText(value, 8);
   }
   // What reads as zero once written (0, 0.00) is blank; the rule that keeps zeros keeps them
   // but for the separated amounts.
-  if (rule == ZeroRule::Blank && std::fabs(LeadingNumber(text)) <= kZero) return {};
-  if (rule == ZeroRule::Keep && separated &&
-      std::fabs(LeadingNumber(helper.RemoveCommas(text))) < kZero)
-    return {};
+  if (ShowsNought(text) && (rule == ZeroRule::Blank || separated)) return {};
   return text;
 }
 

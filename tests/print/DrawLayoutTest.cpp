@@ -229,9 +229,17 @@ TEST(AmountInCapitals, EveryPositionWithItsUnit) {
 
 TEST(AmountInCapitals, CurrencyTextsAsTheUserTypesThem) {
   const std::pair<const char*, std::optional<double>> cases[] = {
-      {"1234.5", 1234.5},      {" 1,234.50 ", 1234.5}, {"-3", -3.0},
-      {"0.00", 0.0},           {"", std::nullopt},     {"abc", std::nullopt},
-      {"1.2.3", std::nullopt}, {"12.34567", 12.3457}};
+      {"1234.5", 1234.5},
+      {" 1,234.50 ", 1234.5},
+      {"-3", -3.0},
+      {"0.00", 0.0},
+      {"", std::nullopt},
+      {"abc", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"12.34567", 12.3457},
+      {"12,34", std::nullopt},
+      {"1,2345.6", std::nullopt},
+      {"1234567890123.5", 1234567890123.5}};
   for (auto [text, amount] : cases) {
     std::optional<double> parsed = CDrawAccountBook1::ParseCurrency(text);
     ASSERT_EQ(parsed.has_value(), amount.has_value()) << text;

@@ -95,13 +95,13 @@ TEST(ScaleDayFileTest, TheFirstFileKeepsItsLinesApartInPartnerModeAndReturnsAddT
                                      {.mode = scalefiles::CollectMode::Partner, .partner = 3}));
   // Two entries from the first file; the second file's lines go to the first of them.
   EXPECT_EQ(partner.ids, (std::vector<int32_t>{9001, 9001}));
-  EXPECT_EQ(partner.quantities, (std::vector<std::string>{"4.00000000", "2.00000000"}));
-  EXPECT_EQ(partner.amounts, (std::vector<std::string>{"8.00000000", "4.00000000"}));
+  EXPECT_EQ(partner.quantities, (std::vector<double>{4, 2}));
+  EXPECT_EQ(partner.amounts, (std::vector<double>{8, 4}));
 
   scalefiles::ScaleItemList returns;
   ASSERT_TRUE(scalefiles::CollectPlu(returns, lines, true, {.partner = std::nullopt}));
   EXPECT_EQ(returns.ids, (std::vector<int32_t>{9001, 9004}));
-  EXPECT_EQ(returns.quantities[0], "3.00000000");
+  EXPECT_EQ(returns.quantities[0], 3);
 }
 
 class ScaleImportTest : public BillModelTest {
@@ -182,6 +182,25 @@ TEST_F(ScaleImportTest, ADayOfAThousandLinesBecomesOneRowPerItemAndACorruptFileC
   EXPECT_EQ(Texts(), std::vector<std::string>{"文件已经损坏!\nscale3.PLU 第37行: 数量不是数字"});
   EXPECT_EQ(m->DataRowCount(), 3);
   EXPECT_DOUBLE_EQ(Number(Cell(*m, total, kScaleQuantity)), 902);
+}
+
+// The figures of a day file are carried as numbers and shown rounded once: an amount of
+// 2.3449999999 shows 2.34 in its row and in the totals, never 2.35 from a text of eight decimals
+// rounded again.
+TEST_F(ScaleImportTest, AnImportedAmountIsRoundedOnceFromItsFigure) {
+  auto m = Open(session_, kLosses);
+  m->OnNew();
+  WriteDayFile(*m, "报损", "scale1.PLU",
+               "螺丝\t1\t0\t0\t-2.3449999999\t9001\t0\t1\r\n"
+               "螺母\t0.5\t0\t0\t-4.689999999\t9002\t0\t1\r\n");
+  messages_.Clear();
+  m->OnScaleImport();
+  EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+  ASSERT_EQ(m->DataRowCount(), 2);
+  const int first = m->FirstDataRow(), total = m->Sheet().Rows() - 1;
+  EXPECT_EQ(Cell(*m, first, kScaleAmount), "2.34");
+  EXPECT_EQ(Cell(*m, first + 1, kScaleAmount), "2.34");
+  EXPECT_EQ(Cell(*m, total, kScaleAmount), "4.69");
 }
 
 // The day files are those of the window's own session: of two windows whose sessions work on

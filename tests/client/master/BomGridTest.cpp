@@ -5,6 +5,7 @@
 #include "client/master/BomGrid.h"
 #include "client/master/GridCells.h"
 #include "common/PackedGrid.h"
+#include "platform/ui/MessageHook.h"
 
 namespace koval::client::master {
 namespace {
@@ -145,6 +146,63 @@ TEST(BomGrid, FormattedColumnsShowSeparatorsAndZeroAsEmpty) {
   FieldDef count = Field(9, "个数", kIntegerCell);
   count.format = 1;
   EXPECT_EQ(bom.Formatted("12,345.9", count), "12,345");
+}
+
+// A number the storage service sends is read as the database wrote it, exponents included (a
+// double below 10^-4 is written so), and the grid shows and sums its figure; one that is none is
+// told and the line is not taken.
+TEST(BomGrid, SentFiguresReadAsTheDatabaseWroteThemAndOneThatIsNoneIsTold) {
+  ui::MessageRecorder messages;
+  FieldList fields = Composition();
+  fields.fields[2].decimals = 6;
+  TextGrid grid(1, 7);
+  BomGrid bom(grid, fields, 1);
+  auto line = [&](std::vector<std::string> sent) {
+    std::string item = " \t1";
+    for (int c = 2; c < 7; ++c) {
+      const std::optional<std::string> cell = bom.SentCell(sent[static_cast<size_t>(c - 2)], c);
+      if (!cell) return false;
+      item += "\t" + *cell;
+    }
+    grid.AddItem(item);
+    return true;
+  };
+  ASSERT_TRUE(line({"螺丝", "2.5e-05", "1.25e-05", "", "1e-05"}));
+  ASSERT_TRUE(line({"螺母", "1e+02", "4", "", "备注"}));
+  grid.AddItem("");
+  bom.SumColumn(3);
+  bom.ReformatColumn(4);
+  EXPECT_EQ(grid.Text(1, 3), "0.000025");
+  EXPECT_EQ(grid.Text(1, 4), "0.000013");
+  // A text field keeps what was sent.
+  EXPECT_EQ(grid.Text(1, 6), "1e-05");
+  EXPECT_EQ(grid.Text(2, 3), "100");
+  EXPECT_EQ(grid.Text(2, 4), "4.000000");
+  EXPECT_EQ(grid.Text(3, 3), "100.00002500");
+  EXPECT_TRUE(messages.Messages().empty());
+  for (const char* bad : {"12abc", "1,200", "NaN"}) EXPECT_FALSE(line({"螺丝", bad, "1", "", ""}));
+  ASSERT_EQ(messages.Messages().size(), 3u);
+  EXPECT_EQ(messages.Messages()[0].text, "服务器返回的数值无效: 12abc");
+}
+
+// A figure an unformatted column computes is written to eight decimals by the money rule, as the
+// database keeps it (fifteen digits, a half away from nought): 1.000000005 is 1.00000001, though
+// its double lies a little below the half.
+TEST(BomGrid, AnUnformattedFigureIsWrittenToEightDecimalsByTheMoneyRule) {
+  const FieldList fields = Composition();
+  const struct {
+    const char *quantity, *total;
+  } cases[] = {{"1.000000005", "1.00000001"},
+               {"0.123456785", "0.12345679"},
+               {"-1.000000015", "-1.00000002"},
+               {"2.5", "2.50000000"}};
+  for (const auto& c : cases) {
+    TextGrid grid(1, 7);
+    grid.AddItem(std::string(" \t1\t螺丝\t") + c.quantity + "\t\t\t");
+    grid.AddItem("");
+    BomGrid(grid, fields, 1).SumColumn(3);
+    EXPECT_EQ(grid.Text(2, 3), c.total) << c.quantity;
+  }
 }
 
 TEST(BomGrid, TheSaveTextCarriesIdsQuotedValuesAndDoublesQuotes) {

@@ -5,6 +5,7 @@
 #include "client/master/MasterFields.h"
 #include "client/master/ProductTree.h"
 #include "common/PackedGrid.h"
+#include "platform/ui/MessageHook.h"
 
 namespace koval::client::master {
 namespace {
@@ -88,21 +89,50 @@ TEST(NodeRecordOf, FieldTextsOfFiveHundredBytesAreNotKept) {
   EXPECT_FALSE(FitsFieldTexts(chinese));
 }
 
-TEST(DetailRowText, ShowsFormattedFieldsAndEmptiesZeroAmounts) {
-  PackedGridWriter writer(6);
-  for (const char* cell : {"10001", "10000", "7", "钢板", "1234.5", "3"}) writer.AddCell(cell);
-  for (const char* cell : {"10002", "10000", "12", "铁板", "0", "1,234"}) writer.AddCell(cell);
-  const PackedGrid rows = *PackedGrid::Parse(writer.FinishBytes());
+// A name, a formatted price of two decimals and a formatted count.
+std::vector<FieldDef> FormattedFields() {
   FieldDef name, price, count;
   price.format = 1;
   price.typeCode = kRealCell;
   price.decimals = 2;
   count.format = 1;
   count.typeCode = kIntegerCell;
-  const std::vector<FieldDef> fields{name, price, count};
+  return {name, price, count};
+}
+
+TEST(DetailRowText, ShowsFormattedFieldsAndEmptiesZeroAmounts) {
+  PackedGridWriter writer(6);
+  for (const char* cell : {"10001", "10000", "7", "钢板", "1234.5", "3"}) writer.AddCell(cell);
+  for (const char* cell : {"10002", "10000", "12", "铁板", "0", "1,234"}) writer.AddCell(cell);
+  const PackedGrid rows = *PackedGrid::Parse(writer.FinishBytes());
+  const std::vector<FieldDef> fields = FormattedFields();
   EXPECT_EQ(DetailRowText(rows, 0, fields, true), " \t007\t钢板\t1,234.50\t3");
   EXPECT_EQ(DetailRowText(rows, 1, fields, true), " \t012\t铁板\t\t1,234");
   EXPECT_EQ(DetailRowText(rows, 0, fields, false), " \t007\t钢板\t1234.5\t3");
+}
+
+// A formatted number field is read as the database wrote it, exponents included, and rounded
+// once from its figure; one that is none is told and the row is not shown, never shown as 0.
+TEST(DetailRowText, FiguresReadAsTheDatabaseWroteThemAndOneThatIsNoneIsTold) {
+  ui::MessageRecorder messages;
+  PackedGridWriter writer(6);
+  for (const char* cell : {"10001", "10000", "7", "钢板", "1.2345e+03", "1e+02"})
+    writer.AddCell(cell);
+  for (const char* cell : {"10002", "10000", "8", "铁板", "2.3449999999", "-5e-01"})
+    writer.AddCell(cell);
+  for (const char* cell : {"10003", "10000", "9", "铜板", "12abc", "3"}) writer.AddCell(cell);
+  for (const char* cell : {"10004", "10000", "10", "锡板", "1", "NaN"}) writer.AddCell(cell);
+  const PackedGrid rows = *PackedGrid::Parse(writer.FinishBytes());
+  const std::vector<FieldDef> fields = FormattedFields();
+  EXPECT_EQ(DetailRowText(rows, 0, fields, true), " \t007\t钢板\t1,234.50\t100");
+  EXPECT_EQ(DetailRowText(rows, 1, fields, true), " \t008\t铁板\t2.34\t ");
+  EXPECT_TRUE(messages.Messages().empty());
+  EXPECT_EQ(DetailRowText(rows, 2, fields, true), std::nullopt);
+  EXPECT_EQ(DetailRowText(rows, 3, fields, true), std::nullopt);
+  ASSERT_EQ(messages.Messages().size(), 2u);
+  EXPECT_EQ(messages.Messages()[0].text, "服务器返回的数值无效: 12abc");
+  // Printed as sent, unread.
+  EXPECT_EQ(DetailRowText(rows, 2, {}, false), " \t009\t铜板\t12abc\t3");
 }
 
 TEST(DetailNumbers, FollowTheLastRowAndRefuseCollisionsGoingDown) {

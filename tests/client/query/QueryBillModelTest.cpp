@@ -266,7 +266,7 @@ TEST_F(OrderQueryTest, EveryKindOfHeadConditionReachesTheServiceAndNarrowsTheLis
     test.set();
     messages_.Clear();
     ASSERT_TRUE(model.OnQuery()) << test.why;
-    EXPECT_FALSE(model.List().Failed()) << test.why << "\n" << model.HeadFilter();
+    EXPECT_FALSE(model.List().RunFailed()) << test.why << "\n" << model.HeadFilter();
     EXPECT_EQ(BillsListed(model), test.bills) << test.why << "\n" << model.HeadFilter();
     EXPECT_EQ(Messages(), Lines{}) << test.why;
   }
@@ -289,7 +289,7 @@ TEST_F(OrderQueryTest, TheAmountRangeNarrowsTheNamedAmountColumnForThatRunOnly) 
       {"5", "8", {a, b}}, {"8.00", "8", {b}}, {"1,000", "2,000", {}}, {"-5", "30", {a, b, c}}};
   for (const Case& test : cases) {
     ASSERT_TRUE(model.RunWithAmounts(test.from, test.to)) << test.from;
-    EXPECT_FALSE(model.List().Failed()) << test.from;
+    EXPECT_FALSE(model.List().RunFailed()) << test.from;
     EXPECT_EQ(BillsListed(model), test.bills) << test.from << "-" << test.to;
   }
   // The next query shows every amount again.
@@ -334,7 +334,7 @@ TEST_F(QueryBillModelTest, AHeadFieldsNodeReachesTheServiceAsEveryItemUnderIt) {
   for (const Case& c : cases) {
     model.Conditions().Pick(0, c.picked);
     ASSERT_TRUE(model.OnQuery());
-    EXPECT_FALSE(model.List().Failed()) << model.HeadFilter() << "\n" << MessageTexts();
+    EXPECT_FALSE(model.List().RunFailed()) << model.HeadFilter() << "\n" << MessageTexts();
     EXPECT_EQ(BillsListed(model), c.bills) << model.HeadFilter();
   }
 }
@@ -359,7 +359,7 @@ TEST_F(QueryBillModelTest, AnotherModuleReusingTheWindowReadsItsOwnFieldsAndRigh
   EXPECT_EQ(model.m_strRecorder, "");
   model.m_dtEnd = QDate(2024, 2, 29);
   EXPECT_TRUE(model.OnQuery());
-  EXPECT_FALSE(model.List().Failed());
+  EXPECT_FALSE(model.List().RunFailed());
 }
 
 TEST_F(QueryBillModelTest, AFailedCallIsNeverShownAsAnEmptyList) {
@@ -369,7 +369,7 @@ TEST_F(QueryBillModelTest, AFailedCallIsNeverShownAsAnEmptyList) {
   Open(model, kSalesQuery, 99999, "无源查询");
   model.m_dtEnd = QDate(2024, 2, 29);
   ASSERT_TRUE(model.OnQuery());
-  EXPECT_TRUE(model.List().Failed());
+  EXPECT_TRUE(model.List().RunFailed());
   EXPECT_FALSE(model.List().CanFetchMore());
   EXPECT_EQ(model.List().Rows(), model.List().FixedRows());
   EXPECT_FALSE(Messages().empty());

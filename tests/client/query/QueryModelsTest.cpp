@@ -15,6 +15,7 @@
 #include "client/query/HeadFilter.h"
 #include "client/query/LayoutFiles.h"
 #include "client/query/LedgerGrid.h"
+#include "client/query/StockDetailModel.h"
 #include "client/query/TreeQueryGrids.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Gbk.h"
@@ -240,7 +241,7 @@ TEST_F(BillListTest, AnAnswerBecomesLinesWithMarksColoursTotalsAndTheBillCount) 
   BillList list = Run(false);
   list.FetchAll();
   ASSERT_TRUE(list.Complete());
-  EXPECT_FALSE(list.Failed());
+  EXPECT_FALSE(list.RunFailed());
   EXPECT_EQ(GridLines(list, 1), (Lines{" 2024-02-05 [审]\t1\t橙汁\t2.00\t1,200.00\t甲公司",
                                        " 2024-02-05 [审]\t1\t苹果汁\t1.00\t4.00\t甲公司",
                                        " 2024-02-06 \t2\t绿茶\t3.00\t30.00\t乙公司",
@@ -348,11 +349,39 @@ TEST_F(BillListTest, AFailedPageEndsTheRunWithoutTotals) {
     EXPECT_EQ(list.FetchTotals(), c.failing != 1 && !c.totalsFail) << c.why;
     list.FetchAll();
     EXPECT_TRUE(list.Complete()) << c.why;
-    EXPECT_TRUE(list.Failed()) << c.why;
+    EXPECT_TRUE(list.RunFailed()) << c.why;
     EXPECT_FALSE(list.CanFetchMore()) << c.why;
     // Neither a totals row claiming "共0张单据" for a period that was never read.
     EXPECT_EQ(list.Rows(), list.FixedRows() + c.linesKept) << c.why;
   }
+}
+
+// The list reads its figures as the database wrote them, exponents included, and shows and adds
+// up each; a figure that is none is told and ends the run as a failed page does, never shown as
+// 0 nor added up from the number it begins with.
+TEST_F(BillListTest, FiguresReadAsTheDatabaseWroteThemAndOneThatIsNoneIsTold) {
+  ui::MessageRecorder messages;
+  lines[0][5] = "2e+00";
+  lines[0][6] = "1.2e+03";
+  lines[2][6] = "3e+01";
+  BillList list = Run(false);
+  list.FetchAll();
+  EXPECT_FALSE(list.RunFailed());
+  EXPECT_EQ(GridLines(list, 1), (Lines{" 2024-02-05 [审]\t1\t橙汁\t2.00\t1,200.00\t甲公司",
+                                       " 2024-02-05 [审]\t1\t苹果汁\t1.00\t4.00\t甲公司",
+                                       " 2024-02-06 \t2\t绿茶\t3.00\t30.00\t乙公司",
+                                       "共2张单据\t\t合    计\t6.00\t1,234.00\t"}));
+  EXPECT_TRUE(messages.Messages().empty());
+  for (const char* bad : {"30abc", "1e", "NaN"}) {
+    lines[2][6] = bad;
+    BillList spoilt = Run(false);
+    spoilt.FetchAll();
+    EXPECT_TRUE(spoilt.RunFailed()) << bad;
+    EXPECT_EQ(spoilt.LineCount(), 2) << bad;
+    EXPECT_FALSE(spoilt.EndsWithTotals()) << bad;
+  }
+  ASSERT_EQ(messages.Messages().size(), 3u);
+  EXPECT_EQ(messages.Messages()[0].text, "服务器返回的数值无效: 30abc");
 }
 
 TEST_F(BillListTest, EveryLineShowsItsOwnCellsWhateverRepeats) {
@@ -809,6 +838,28 @@ TEST(ChartModel, SentFiguresReadAsTheDatabaseWroteThemAndAnythingElseIsTold) {
   }
   ASSERT_EQ(messages.Messages().size(), 6u);
   EXPECT_EQ(messages.Messages()[0].text, "服务器返回的数值无效: 12abc");
+}
+
+// The stock detail shows each document's quantities as the database wrote them, exponents
+// included, rounded once from the figure; a quantity that is none is told and lists nothing.
+TEST(StockDetail, QuantitiesReadAsTheDatabaseWroteThemAndOneThatIsNoneIsTold) {
+  ui::MessageRecorder messages;
+  StockDetailInputs inputs;
+  inputs.mainDecimals = 2;
+  inputs.auxDecimals = 3;
+  const QueryGrid grid = StockDetailGrid(Grid(3, {{"销售发货单 7", "1e+02", "-2.5e-01"},
+                                                  {"销售发货单 8", "1234.5000", "2.3449999999"}}),
+                                         inputs);
+  EXPECT_EQ(grid.Lines(), (Lines{"单号\t主数量\t辅数量", "销售发货单 7\t100.00\t-0.250",
+                                 "销售发货单 8\t1,234.50\t2.345", "合 计\t1,334.50\t2.095"}));
+  EXPECT_TRUE(messages.Messages().empty());
+  for (const char* bad : {"12abc", "1,200", "NaN"}) {
+    EXPECT_EQ(StockDetailGrid(Grid(3, {{"销售发货单 7", "1", bad}}), inputs).Rows(), 1) << bad;
+    EXPECT_EQ(StockDetailGrid(Grid(3, {{"销售发货单 7", bad, "1"}}), inputs).Rows(), 1) << bad;
+  }
+  ASSERT_EQ(messages.Messages().size(), 6u);
+  EXPECT_EQ(messages.Messages()[0].text, "服务器返回的数值无效: 12abc");
+  EXPECT_EQ(StockDetailGrid(std::nullopt, inputs).Lines(), Lines{"单号\t主数量\t辅数量"});
 }
 
 TEST(LayoutFiles, NamesAndItems) {

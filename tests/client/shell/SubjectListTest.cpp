@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/shell/CGetSubject.h"
+#include "client/shell/DispatchDriver.h"
 #include "platform/com/CreateObject.h"
 #include "platform/text/Trim.h"
 #include "standins/financedb/FinanceDatabase.h"
@@ -144,6 +145,28 @@ TEST_F(SubjectServiceTest, WithoutTheServiceOrItsChartTheListStaysAsItWas) {
   ASSERT_EQ(com::UnregisterServerLibrary(test::TempInstall::LibraryPath("Acctchart")), 0);
   subjects.LoadSubjects();
   EXPECT_EQ(subjects.CodeById(20), "1001");
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A late-bound call the object cannot take, a method it lacks or arguments it cannot read, is a
+// fault no frame tells: the driver tells it, naming the method, and answers nothing; a call it
+// takes answers.
+TEST_F(SubjectServiceTest, ACallTheObjectCannotTakeIsToldAndAnswersNothing) {
+  Subjects("(20, '1001', '库存现金', 1)");
+  DispatchDriver subjects;
+  ASSERT_TRUE(subjects.CreateDispatch("Acctchart.Subject"));
+  EXPECT_EQ(subjects.Ask("FillSubjectTrees", {Variant::Int(1), Variant::Int(0)}), std::nullopt);
+  EXPECT_EQ(subjects.Ask("FillSubjectTree", {Variant::Text("一"), Variant::Int(0)}), std::nullopt);
+  EXPECT_EQ(subjects.Ask("FillSubjectTree", {Variant::Int(1)}), std::nullopt);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{CallNotMadeText("FillSubjectTrees"),
+                                               CallNotMadeText("FillSubjectTree"),
+                                               CallNotMadeText("FillSubjectTree")}));
+  EXPECT_EQ(CallNotMadeText("FillSubjectTrees"), "调用中间层组件失败: FillSubjectTrees");
+  messages_.Clear();
+  const std::optional<Variant> chart =
+      subjects.Ask("FillSubjectTree", {Variant::Int(1), Variant::Int(0)});
+  ASSERT_TRUE(chart);
+  EXPECT_TRUE(PackedGrid::FromVariant(*chart));
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
