@@ -147,7 +147,9 @@ pg_one_round_password() {
 }
 
 # The options of a server for tests: its databases are thrown away, so durability only costs time.
-PG_TEST_OPTIONS="-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+# KOVAL_TEST_PG_OPTIONS adds options of one's own to them (e.g. "-c log_connections=on", which
+# writes every login of a run into the server's log, test-pg/server.log).
+PG_TEST_OPTIONS="-c fsync=off -c synchronous_commit=off -c full_page_writes=off ${KOVAL_TEST_PG_OPTIONS:-}"
 
 # pg_private_start <build folder>: a throw-away server for tests and benchmarks, stopped when the
 # command ends (atexit.sh). Exports the KOVAL_TEST_PG* variables the test support reads.

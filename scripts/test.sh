@@ -26,7 +26,10 @@ fi
 source "$root/scripts/pg.sh"
 pg_tests_start "$tests"
 source "$root/scripts/xvfb.sh"
-xvfb_start "$(nproc)" "$tests/displays.json"
+# KOVAL_TEST_JOBS: how many shards run at once (default: the cores this command may use), each
+# widget shard on a display of its own.
+jobs=${KOVAL_TEST_JOBS:-$(nproc)}
+xvfb_start "$jobs" "$tests/displays.json"
 # Programs the tests start outside a widget test's own display render offscreen.
 export QT_QPA_PLATFORM=offscreen
 
@@ -38,7 +41,7 @@ for arg in "$@"; do
   esac
 done
 status=0
-ctest --test-dir "$listing" --output-on-failure -j "$(nproc)" \
+ctest --test-dir "$listing" --output-on-failure -j "$jobs" \
   --resource-spec-file "$tests/displays.json" "$@" || status=$?
 fuzz_seconds=${KOVAL_FUZZ_SECONDS:-30}
 if [ $# -eq 0 ] && [ "$fuzz_seconds" != 0 ]; then

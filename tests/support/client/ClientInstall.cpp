@@ -10,7 +10,6 @@
 
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/EnterModel.h"
-#include "common/GlobalInfoBlock.h"
 #include "common/PackedGrid.h"
 #include "common/serverframe/ConnectData.h"
 #include "common/serverframe/SystemSettings.h"
@@ -21,28 +20,26 @@
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 #include "server/admin/staffrights/ISetEmployee.h"
-#include "server/session/ICNewInfo.h"
 #include "tests/support/TestServer.h"
 
 namespace koval::test {
 namespace {
 
 // A session row of this workstation on the account set while `work` runs, so the operator
-// service's methods that read the host record reach it.
+// service's methods that read the host record reach it. Written as a login writes its row but
+// without the lock a running login holds on it (which takes a server session of its own for each
+// row): the preparation's methods read the row, none asks whether its login still runs.
 template <class Work>
 void WithSession(const ClientInstall& client, Work work) {
-  GlobalInfoBlock block;
-  block.ztId = client.accountSet().ztId();
-  block.userName = "测试准备";
-  block.ztName = ClientInstall::kZtName;
-  block.server = TestServer::Get().Address();
-  block.serverUser = TestServer::Get().user;
-  block.computerName = client.computerName();
-  auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo");
-  if (!info || info->AddInfo(block.ToVariant()) != Variant::Int(1))
-    throw std::runtime_error("no session row for the test's preparation");
+  client.ExecSystem(
+      "INSERT INTO l_CurrUser (l_ZtID, l_ZtName, l_Server, l_ServerUser, l_ServerPassword, "
+      "l_UserID, l_UserName, l_Right, l_ManagerID, l_ManagerName, l_ComputerName, l_Bwb, "
+      "l_TradeName, l_Property, l_Extern) "
+      "VALUES ($1, $2, $3, $4, '', 0, '测试准备', '', 0, '', $5, '', '', 0, '')",
+      {client.accountSet().ztId(), ClientInstall::kZtName, TestServer::Get().Address(),
+       TestServer::Get().user, client.computerName()});
   work();
-  info->DelInfo(client.computerName());
+  client.ExecSystem("DELETE FROM l_CurrUser WHERE l_ComputerName = $1", {client.computerName()});
 }
 
 }  // namespace
