@@ -264,6 +264,7 @@ const std::vector<Call> kCalls = {
     // Tree-node records: numbers and a node number.
     {"Billcore.Tree.NewAdd", {"8", "2", "x"}},
     {"Billcore.Tree.AlterTree", {"8", "2", "x"}},
+    {"Billcore.Tree.AlterTreeStamped", {"8", "x", "0"}},
     {"Billcore.Tree.Del", {"1", "x", "2", "8"}},
     {"Billcore.Tree.HelpCode", {"9", "{}"}},
     {"Billcore.Tree.AlterAllCode", {"8", "{},10000;"}},
@@ -312,7 +313,8 @@ const std::vector<Call> kCalls = {
     // Not read.
     {"Billcore.TurnVoucher.TurnVoucherData", {"$zt", "2024", "3", "x", "x", "1"}},
     {"Billcore.TurnVoucher.SaveData", {"1", "1", "1", "1\t{}\t1001\t{}\t1\t0\t0\t{}\t{}\t;"}},
-    {"Billcore.TurnVoucher.UpdateVoucherID", {"1", "0", "1", "{}"}},
+    // A bill type whose heads and rows carry the stamp, a bill that is none.
+    {"Billcore.TurnVoucher.UpdateVoucherID", {"14", "999", "1", "{}"}},
     // The bills go as a list of ids.
     {"Billcore.TurnVoucher.SumBills", {"14", "$audited"}},
     {"Billcore.TurnVoucher.StampBills", {"14", "$audited", "1", "{}"}},
