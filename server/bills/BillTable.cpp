@@ -7,6 +7,7 @@
 #include "common/DateParam.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/text/Trim.h"
+#include "server/base/ChangeStamp.h"
 #include "server/base/ColumnRoom.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/NextTableId.h"
@@ -62,11 +63,17 @@ Variant BillTable::CurBilllDateID(int32_t tableID, int32_t billid) {
 
 // tag 1 gives the next serial of the date (and stores it on the bill when billid is above 0),
 // taken under the table's serial lock so two bills of one date never share one; any other tag
-// stores CurBillID.
+// stores CurBillID. The serial is a change of the bill: a window that read the bill before is told
+// instead of saving the old serial back; the serial the bill holds already changes nothing.
 Variant BillTable::BilllDateID(int32_t tableID, const std::string& Date, int32_t billid,
                                int32_t tag, int32_t CurBillID) {
   return WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
     const std::string table = Table(tableID);
+    const bool stores = tag != 1 || billid > 0;
+    const server::ChangeAuthor author =
+        stores ? server::ThisSessionAuthor() : server::ChangeAuthor{};
+    // The bill's mark before the serial lock, as every change of a bill holds its mark first.
+    if (stores) server::HoldChangeMarks(db, tableID, {billid});
     int32_t serial = CurBillID;
     if (tag == 1) {
       server::LockTableIds(db, server::DataTableName(tableID) + ".l_BillDateID");
@@ -76,9 +83,13 @@ Variant BillTable::BilllDateID(int32_t tableID, const std::string& Date, int32_t
                    .Fields(0)
                    .AsInt();
     }
-    if (tag != 1 || billid > 0)
-      db.Execute("update " + table + " set l_BillDateID = $1 where l_billid = $2",
-                 {serial, billid});
+    int64_t stored = 0;
+    if (stores)
+      db.Execute(
+          "update " + table +
+              " set l_BillDateID = $1 where l_billid = $2 and l_BillDateID is distinct from $1",
+          {serial, billid}, &stored);
+    if (stored > 0) server::MoveChangeMarks(db, tableID, {billid}, author);
     answer = Variant::Int(serial);
   });
 }

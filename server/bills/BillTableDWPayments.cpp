@@ -2,7 +2,9 @@
 // table and number), and the settled bills carry a settlement mark, l_FKtag, in their head rows.
 // A bill is saved with its links and marks, its links are read and released, and the
 // open-items statement of a trading partner lists what is still open of its bills.
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/CellText.h"
@@ -24,23 +26,46 @@ namespace dw = billset::dwservices;
 using billtable::Column;
 using billtable::Table;
 
-void SetMark(db::Connection& db, int32_t table, int32_t bill, int32_t mark) {
-  db.Execute("update " + Table(table) + " set l_FKtag = $1 where l_billid = $2", {mark, bill});
-}
+// The settlement marks a call leaves on the bills its rows name: the last one given for a bill
+// counts. A mark is a change of the bill: a window that read the bill before is told instead of
+// saving the old mark back; a bill that keeps the mark it holds moves nothing.
+class SourceMarks {
+ public:
+  void Set(int32_t table, int32_t bill, int32_t mark) { marks_[{table, bill}] = mark; }
 
-// Every bill a stored row of the bill names goes back to mark 0, whatever other bills still name
-// it.
-void ReleaseLinks(db::Connection& db, int32_t tableID, int32_t bill) {
-  db::Recordset rs =
-      db.Execute("select coalesce(l_DWFHTableID, 0), coalesce(l_DWFHBillID, 0) from " +
-                     Table(tableID + 1) + " where l_billid = $1 order by l_id",
-                 {bill});
-  for (; !rs.IsEOF(); rs.MoveNext()) {
-    const int32_t table = rs.Fields(0).AsInt();
-    const int32_t source = rs.Fields(1).AsInt();
-    if (table != 0 && source != 0) SetMark(db, table, source, 0);
+  // Every bill a stored row of bill `bill` names goes back to mark 0, whatever other bills still
+  // name it.
+  void Release(db::Connection& db, int32_t tableID, int32_t bill) {
+    db::Recordset rs =
+        db.Execute("select coalesce(l_DWFHTableID, 0), coalesce(l_DWFHBillID, 0) from " +
+                       Table(tableID + 1) + " where l_billid = $1 order by l_id",
+                   {bill});
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+      const int32_t table = rs.Fields(0).AsInt();
+      const int32_t source = rs.Fields(1).AsInt();
+      if (table != 0 && source != 0) Set(table, source, 0);
+    }
   }
-}
+
+  // The marks held table by table, each in the order of its ids, before any is written; each
+  // bill whose mark changed moves on once.
+  void Store(db::Connection& db, const server::ChangeAuthor& author) const {
+    std::map<int32_t, std::vector<int32_t>> bills, changed;
+    for (const auto& [bill, mark] : marks_) bills[bill.first].push_back(bill.second);
+    for (const auto& [table, ids] : bills) server::HoldChangeMarks(db, table, ids);
+    for (const auto& [bill, mark] : marks_) {
+      int64_t stored = 0;
+      db.Execute("update " + Table(bill.first) +
+                     " set l_FKtag = $1 where l_billid = $2 and coalesce(l_FKtag, 0) <> $1",
+                 {mark, bill.second}, &stored);
+      if (stored > 0) changed[bill.first].push_back(bill.second);
+    }
+    for (const auto& [table, ids] : changed) server::MoveChangeMarks(db, table, ids, author);
+  }
+
+ private:
+  std::map<std::pair<int32_t, int32_t>, int32_t> marks_;
+};
 
 // A row-token list ("54;0;54;"): walked with ';', one entry per row (a last one left unclosed is
 // none); rows past its end read 0.
@@ -125,7 +150,8 @@ Variant BillTable::SaveBillDataDW(int32_t tableID, const Variant& para, const st
       [&](db::Connection& db, Variant& answer) {
         const server::ChangeAuthor author = server::ThisSessionAuthor();
         const server::DefinitionStamp stamp = billtable::LockBillType(db, tableID);
-        const RowTokens tables(strTableID), sources(StrBillID), marks(TagID);
+        const RowTokens tables(strTableID), sources(StrBillID), tags(TagID);
+        SourceMarks marks;
         billtable::BillSave save(
             db, tableID, stamp, para, GridData, HeadData, OrderStrBillID, StrNumberID,
             /*orderDate=*/false, [&](size_t row) -> billtable::ExtraColumns {
@@ -141,13 +167,14 @@ Variant BillTable::SaveBillDataDW(int32_t tableID, const Variant& para, const st
           billtable::TakeBillForSave(db, tableID, bill, server::kNoChangeStamp, author);
         if (!save.IsNew()) {
           // The source bills of the saved bill's old rows are released first.
-          ReleaseLinks(db, tableID, bill);
+          marks.Release(db, tableID, bill);
           save.RemoveSaved(db);
         }
         save.Write(db);
         for (size_t row = 0; row < save.Rows(); ++row)
-          if (marks[row] > 0 && tables[row] > 0 && sources[row] > 0)
-            SetMark(db, tables[row], sources[row], marks[row]);
+          if (tags[row] > 0 && tables[row] > 0 && sources[row] > 0)
+            marks.Set(tables[row], sources[row], tags[row]);
+        marks.Store(db, author);
         // A receipt keeps no row that holds neither quantity.
         if (tableID == billset::orderchains::kDwReceiptBill)
           db.Execute("delete from " + Table(tableID + 1) + " where " +
@@ -174,7 +201,10 @@ Variant BillTable::BillTagDW(int32_t tableID, int32_t billid) {
 // Meant for a bill about to be deleted: its rows still name their source bills.
 Variant BillTable::DelDataDW(int32_t tableID, int32_t billid) {
   return server::AnswerIfCommitted({}, [&](db::Connection& db, Variant& answer) {
-    ReleaseLinks(db, tableID, billid);
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
+    SourceMarks marks;
+    marks.Release(db, tableID, billid);
+    marks.Store(db, author);
     answer = Variant::Int(0);
   });
 }

@@ -9,6 +9,7 @@
 #include "common/CellText.h"
 #include "platform/db/Error.h"
 #include "server/base/BillSetNumbers.h"
+#include "server/base/ChangeStamp.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
 #include "server/bills/BillTable.h"
@@ -249,6 +250,19 @@ Variant OrderRows(db::Connection& db, int32_t DDBillID, const std::string& StrBi
 constexpr int32_t kStaleFromDays = 10;
 constexpr int32_t kStaleToDays = 30;
 
+// The settled figures of settlement bills written by `update` (answering the l_billid of each row
+// it changed): the marks of `bills`, those the update may change, held first in the order of their
+// ids; each bill a row of which changed moves on once.
+void StoreSettled(db::Connection& db, const std::vector<int32_t>& bills, const std::string& update,
+                  const db::Params& params) {
+  const server::ChangeAuthor author = server::ThisSessionAuthor();
+  server::HoldChangeMarks(db, rq::kSettlementBill, bills);
+  std::vector<int32_t> changed;
+  for (db::Recordset rs = db.Execute(update, params); !rs.IsEOF(); rs.MoveNext())
+    changed.push_back(rs.Fields(0).AsInt());
+  server::MoveChangeMarks(db, rq::kSettlementBill, changed, author);
+}
+
 }  // namespace
 
 Variant BillTable::RQ_FillBill(int32_t tableID, int32_t billid) {
@@ -298,37 +312,50 @@ Variant BillTable::RQ_CheckHT(const std::string& HTID, int32_t billid) {
 }
 
 // Every row of the bill settles its quantity, or its agreed settlement quantity when the bill's
-// quantities add up to 0.
+// quantities add up to 0. What a row settles is a change of the bill: a window that read it before
+// is told instead of saving the old figures back; a bill whose rows settle what they did moves
+// nothing.
 Variant BillTable::RQ_DBD_AlterData(int32_t /*tableID*/, int32_t billid, int32_t /*DDID*/) {
+  const std::string rows = Table(rq::kSettlementBill + 1);
+  const std::string settled = billtable::Column(rq::kSettledField);
   const std::string quantity = billtable::Column(rq::kSettlementQuantityField);
+  const std::string settles =
+      "case when (select coalesce(sum(coalesce(s." + quantity + ", 0)), 0) from " + rows +
+      " as s where s.l_billid = $1) <> 0 then coalesce(" + quantity + ", 0) else coalesce(" +
+      billtable::Column(rq::kSettlementAgreedField) + ", 0) end";
   return server::AnswerIfCommitted({}, [&](db::Connection& db, Variant& answer) {
-    db.Execute(
-        "update " + Table(rq::kSettlementBill + 1) + " set " +
-            billtable::Column(rq::kSettledField) + " = case when (select coalesce(sum(coalesce(s." +
-            quantity + ", 0)), 0) from " + Table(rq::kSettlementBill + 1) +
-            " as s where s.l_billid = $1) <> 0 then coalesce(" + quantity + ", 0) else coalesce(" +
-            billtable::Column(rq::kSettlementAgreedField) + ", 0) end where l_billid = $1",
-        {billid});
+    StoreSettled(db, {billid},
+                 "update " + rows + " set " + settled + " = " + settles +
+                     " where l_billid = $1 and " + settled + " is distinct from " + settles +
+                     " returning l_billid",
+                 {billid});
     answer = Variant::Int(0);
   });
 }
 
 // Settlement bills of the stale kind whose rows dated 10 to 30 days back (to the moment) hold
-// no quantity in total settle nothing, on all their rows.
+// no quantity in total settle nothing, on all their rows; as every settled figure, a change of
+// each bill whose rows settled something.
 Variant BillTable::RQ_DBDZF() {
+  const std::string rows = Table(rq::kSettlementBill + 1);
+  const std::string settled = billtable::Column(rq::kSettledField);
   const std::string quantity = billtable::Column(rq::kSettlementQuantityField);
+  const std::string stale =
+      "select a.l_billid from " + rows + " as a join " + Table(rq::kSettlementBill) +
+      " as b on b.l_billid = a.l_billid"
+      " where a.l_date >= localtimestamp - make_interval(days => $1)"
+      " and a.l_date <= localtimestamp - make_interval(days => $2) and b." +
+      billtable::HeadColumn(rq::kSettlementKindControl) + " = $3 group by a.l_billid having " +
+      "coalesce(sum(coalesce(a." + quantity + ", 0)), 0) = 0";
+  const db::Params params{kStaleToDays, kStaleFromDays, rq::kStaleSettlementKind};
   return server::AnswerIfCommitted({}, [&](db::Connection& db, Variant& answer) {
-    db.Execute("update " + Table(rq::kSettlementBill + 1) + " set " +
-                   billtable::Column(rq::kSettledField) +
-                   " = 0 where l_billid in (select a.l_billid from " +
-                   Table(rq::kSettlementBill + 1) + " as a join " + Table(rq::kSettlementBill) +
-                   " as b on b.l_billid = a.l_billid"
-                   " where a.l_date >= localtimestamp - make_interval(days => $1)"
-                   " and a.l_date <= localtimestamp - make_interval(days => $2) and b." +
-                   billtable::HeadColumn(rq::kSettlementKindControl) +
-                   " = $3 group by a.l_billid having coalesce(sum(coalesce(a." + quantity +
-                   ", 0)), 0) = 0)",
-               {kStaleToDays, kStaleFromDays, rq::kStaleSettlementKind});
+    std::vector<int32_t> bills;
+    for (db::Recordset rs = db.Execute(stale, params); !rs.IsEOF(); rs.MoveNext())
+      bills.push_back(rs.Fields(0).AsInt());
+    StoreSettled(db, bills,
+                 "update " + rows + " set " + settled + " = 0 where l_billid in (" + stale +
+                     ") and " + settled + " is distinct from 0 returning l_billid",
+                 params);
     answer = Variant::Int(0);
   });
 }

@@ -9,6 +9,7 @@
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
+#include "server/base/ChangeStamp.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionUses.h"
 #include "server/base/DefinitionWriter.h"
@@ -104,10 +105,22 @@ Variant CreateBOMDefinition::CreateBOM(const std::string& NewTableName, int32_t 
   });
 }
 
+// The product's new id is a change of the row under both ids: their marks, held in id order
+// before the write, move once when the product was there, so a window holding it by the old id is
+// told it went, one that read the new id is told it changed, and the old id is not given again.
 Variant CreateBOM::UpdateBOMData(int32_t CPID, int32_t DetailID) {
   return server::AnswerIfCommitted(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
+    const std::vector<int32_t> ids{CPID, DetailID};
+    server::HoldChangeMarks(db, parts::kProductTable, ids);
+    int64_t stored = 0;
     db.Execute("update " + Table(parts::kProductTable) + " set l_id = $1 where l_id = $2",
-               {DetailID, CPID});
+               {DetailID, CPID}, &stored);
+    // Marks made for ids no row took are not kept: a made mark counts the id as taken.
+    if (stored > 0 && CPID != DetailID)
+      server::MoveChangeMarks(db, parts::kProductTable, ids, author);
+    else
+      server::KeepNothing(db);
     answer = Variant::Int(1);
   });
 }

@@ -5,6 +5,7 @@
 // ll_<field> or a table or row field's l_<field> whose source is the table. Orders have no fields
 // of their own: their heads and rows carry the fields of the bill they were made from, so those
 // fields are looked for in the order tables too.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -248,24 +249,44 @@ Variant Tree::CheckDelDataDetail(int32_t tableID, int32_t ID) {
   });
 }
 
-// Only bill heads are re-pointed; row and table fields keep the old id.
+// Only bill heads are re-pointed; row and table fields keep the old id. Each bill re-pointed is a
+// change of the bill: its mark, held in the order of the numbers before its head is written, moves
+// on once, so a window that read the bill before is told instead of saving the old id back.
 Variant Tree::AlterBillData(int32_t tableID, int32_t ID, int32_t NextID) {
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
     const bool hasLeaf = db.Execute("select (exists (select 1 from " + TableName(tableID) +
                                     " where l_isdetail = 1))::int")
                              .Fields(0)
                              .AsInt() == 1;
-    if (!hasLeaf) return;
-    db::Recordset rs = db.Execute(
-        "select a.L_tablenameID, a.l_id from ta_billstruct as a join ta_tablename as b "
-        "on a.l_tablenameid = b.l_id where b.l_type < 6 and a.l_tableSouceID = $1 "
-        "order by a.L_tablenameID, a.l_id",
-        {tableID});
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-      const std::string column = server::SqlName(server::HeadColumnName(rs.Fields(1).AsInt()));
-      db.Execute("update " + TableName(rs.Fields(0).AsInt()) + " set " + column + " = $1 where " +
-                     column + " = $2",
-                 {NextID, ID});
+    if (!hasLeaf || ID == NextID) return;
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
+    std::map<int32_t, std::vector<std::string>> heads;
+    for (db::Recordset rs = db.Execute(
+             "select a.L_tablenameID, a.l_id from ta_billstruct as a join ta_tablename as b "
+             "on a.l_tablenameid = b.l_id where b.l_type < 6 and a.l_tableSouceID = $1 "
+             "order by a.L_tablenameID, a.l_id",
+             {tableID});
+         !rs.IsEOF(); rs.MoveNext())
+      heads[rs.Fields(0).AsInt()].push_back(
+          server::SqlName(server::HeadColumnName(rs.Fields(1).AsInt())));
+    for (const auto& [head, columns] : heads) {
+      const std::string table = TableName(head);
+      std::vector<int32_t> bills;
+      for (const std::string& column : columns)
+        for (db::Recordset named =
+                 db.Execute("select l_billid from " + table + " where " + column + " = $1", {ID});
+             !named.IsEOF(); named.MoveNext())
+          bills.push_back(named.Fields(0).AsInt());
+      server::HoldChangeMarks(db, head, bills);
+      std::vector<int32_t> changed;
+      for (const std::string& column : columns)
+        for (db::Recordset moved =
+                 db.Execute("update " + table + " set " + column + " = $1 where " + column +
+                                " = $2 returning l_billid",
+                            {NextID, ID});
+             !moved.IsEOF(); moved.MoveNext())
+          changed.push_back(moved.Fields(0).AsInt());
+      server::MoveChangeMarks(db, head, changed, author);
     }
   });
 }

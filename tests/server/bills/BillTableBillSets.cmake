@@ -3,6 +3,7 @@ koval_test(billtablebillsets_tests
   BillTableDWPaymentsTest.cpp
   BillTableDWTest.cpp
   BillTableItemCardsTest.cpp
+  BillTableMarkWritersTest.cpp
   BillTableRQTest.cpp
 )
 target_compile_definitions(billtablebillsets_tests PRIVATE KOVAL_MTCALL="$<TARGET_FILE:mtcall>")

@@ -229,6 +229,12 @@ TEST_F(PartsTest, AProductTakesANewId) {
             (Lines{Row(9002, "螺母"), Row(9100, "螺丝")}));
   // The lines that name it keep the old id.
   EXPECT_EQ(Query("select count(*) from ta_248 where l_2707 = 9001"), Lines{"2"});
+  // The new id is a change of the row under both ids: a window holding the product by its old id
+  // is told it went, one that read the new id empty is told it changed, and the old id is not
+  // given again. A product that is not there moves nothing and takes no id.
+  EXPECT_EQ(Query("select l_rowid, l_version from ta_ChangeStamp where l_tableid = 9"
+                  " and l_rowid in (9001, 9100, 12345, 9200) order by l_rowid"),
+            (Lines{"9001|1", "9100|1"}));
 }
 
 TEST_F(CreateBOMTest, CalledThroughMtcall) {

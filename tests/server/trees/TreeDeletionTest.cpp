@@ -305,11 +305,21 @@ TEST_F(TreeDeletionTest, AlterBillDataMovesOnlyBillHeadsToTheNewId) {
             (Lines{"1|20000", "2|20000", "3|30000"}));
   EXPECT_EQ(Query("select " + head + " from ta_" + S(r.order)), Lines{"10000"});
   EXPECT_EQ(Query("select l_" + S(r.rowRegion) + " from ta_" + S(r.bill + 1)), Lines{"10000"});
+  // Each bill re-pointed is a change of the bill: its version moves on once, so a window that read
+  // it before is told instead of saving the old id back. Bills no longer naming the id move
+  // nothing.
+  const std::string marks =
+      "select l_rowid, l_version from ta_ChangeStamp where l_tableid = " + S(r.bill) +
+      " and l_version > 0 order by l_rowid";
+  EXPECT_EQ(Query(marks), (Lines{"1|1", "2|1"}));
+  EXPECT_EQ(Trees()->AlterBillData(r.simple, 10000, 20000), Variant());
+  EXPECT_EQ(Query(marks), (Lines{"1|1", "2|1"}));
   // A tree without a leaf changes nothing.
   accountSet_.Exec("update ta_" + S(r.simple) + " set l_IsDetail = 0");
   EXPECT_EQ(Trees()->AlterBillData(r.simple, 20000, 10000), Variant());
   EXPECT_EQ(Query("select " + head + " from ta_" + S(r.bill) + " order by l_billid"),
             (Lines{"20000", "20000", "30000"}));
+  EXPECT_EQ(Query(marks), (Lines{"1|1", "2|1"}));
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
