@@ -338,6 +338,7 @@ TEST_F(BillTableSave, AnOrderCheckTurnedOnElsewhereRefusesTheNextSave) {
   ASSERT_EQ(Save(bill_.id, record, kRow1, kHead, "1,", "1,"), Variant::Int(1));
   accountSet_.Exec("delete from ta_" + S(bill_.id) + "; delete from ta_" + S(bill_.id + 1));
   // The check turned on as the order's designer turns it on.
+  auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
   ASSERT_EQ(Told(orders->ModifyDD(order, "领料订单", "库存管理", bill_.id, bill_.body[0],
                                   bill_.body[1], 1, 1, Variant())),
             Lines{});
