@@ -264,6 +264,7 @@ const std::vector<Call> kCalls = {
     // Tree-node records: numbers and a node number.
     {"Billcore.Tree.NewAdd", {"8", "2", "x"}},
     {"Billcore.Tree.AlterTree", {"8", "2", "x"}},
+    {"Billcore.Tree.AlterTreeStamped", {"8", "x", "0"}},
     {"Billcore.Tree.Del", {"1", "x", "2", "8"}},
     {"Billcore.Tree.DelStamped", {"x", "2", "8", "0"}},
     {"Billcore.Tree.HelpCode", {"9", "{}"}},
