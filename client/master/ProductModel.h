@@ -211,6 +211,13 @@ class ProductModel {
   // The grid read anew as stored (the selected node kept), after a change of a row was refused as
   // made on what it no longer holds: Declined.
   Committed ShowStored();
+  // The tree read anew as stored, the selected node kept.
+  void ShowStoredTree();
+  // Whether a change of row `id` of the tree (`table` tableId_) or of its products made on the
+  // version read may go on, asked before the operator is asked to confirm it: when it changed or
+  // went since, the server tells why and the tree, or the node's products, are shown as stored; a
+  // look that could not be made leaves them as they are.
+  bool MayChangeRow(int32_t table, int32_t id);
   TreeNodeRecord* Selected();
   TreeNodeRecord* Record(int node);
   int AddNode(int parent, TreeNodeRecord record);

@@ -190,21 +190,36 @@ Committed ProductModel::ConfirmStoredChange(const CellEditor& cell, int32_t rowI
   return ConfirmChange(cell.row, cell.col, rowId, oldText, newText);
 }
 
+bool ProductModel::MayChangeRow(int32_t table, int32_t id) {
+  const ServerAsk<IAlterData> check("Billcore.AlterData");
+  if (!check) return false;
+  if (stamps_.MayChange(check, table, id)) return true;
+  if (stamps_.Unreachable()) return false;
+  if (table == tableId_)
+    ShowStoredTree();
+  else
+    FillDetailRows();
+  return false;
+}
+
 int32_t ProductModel::StampedTable() const {
   return detailMode_ ? tableId_ + 1 : tableId_;
 }
 
 Committed ProductModel::ShowStored() {
-  if (detailMode_) {
+  if (detailMode_)
     FillDetailRows();
-    return Committed::Declined;
-  }
+  else
+    ShowStoredTree();
+  return Committed::Declined;
+}
+
+void ProductModel::ShowStoredTree() {
   const TreeNodeRecord* record = Selected();
   const int32_t id = record ? record->id : 0;
   LoadTree();
   for (int node = 0; node < static_cast<int>(records_.size()); ++node)
     if (const TreeNodeRecord* found = RecordOf(node); found && found->id == id) SelectNode(node);
-  return Committed::Declined;
 }
 
 Committed ProductModel::CommitTypedCell(const CellEditor& cell, const std::string& typed) {
@@ -452,9 +467,17 @@ int ProductModel::CreateOfferedNode() {
       return -1;
     };
     if (offer.moving) {
-      // The new child takes the node's id, and with it its detail items and every use of it.
-      if (!tree([&](ITree& t) { t.AddNextISDetail(tableId_, parentRecord->id, id); }))
-        return failed();
+      // The new child takes the node's id, and with it its detail items and every use of it;
+      // both ids name another row than before, and the window's next changes of them are made on
+      // the versions answered.
+      const bool exchanged = stamps_.StampedRows(
+          tableId_, parentRecord->id, [&](int32_t) -> std::optional<std::vector<int32_t>> {
+            const std::optional<Variant> moved =
+                tree([&](ITree& t) { return t.AddNextISDetail(tableId_, parentRecord->id, id); });
+            if (!moved || !moved->isIntList()) return std::nullopt;
+            return moved->intList();
+          });
+      if (!exchanged) return failed();
       nodeId = parentRecord->id;
       parentRecord->id = id;
     }
@@ -630,11 +653,14 @@ void ProductModel::Delete() {
   if (!HasNode()) return;
   if (!LeaveOfferedRow()) return;
   editor_ = {};
+  const int node = current_;
+  const TreeNodeRecord record = *Record(node);
+  // A node changed or deleted since it was read is told before the question, and the tree shown
+  // as stored; a look that could not be made leaves it as it is.
+  if (!MayChangeRow(tableId_, record.id)) return;
   if (Prompt("您确定要删除吗?", ui::MessageIcon::Warning, ui::MessageButtons::OkCancel) !=
       ui::MessageResult::Ok)
     return;
-  const int node = current_;
-  const TreeNodeRecord record = *Record(node);
   ServerAsk<ITree> tree("Billcore.Tree");
   if (!tree) return;
   const std::optional<Variant> used =
@@ -644,11 +670,20 @@ void ProductModel::Delete() {
     Prompt("已经使用不能删除!", ui::MessageIcon::Warning);
     return;
   }
-  const std::optional<Variant> deleted =
-      tree([&](ITree& t) { return t.Del(session_.HostID(), record.ToVariant(), kind_, tableId_); });
-  // A deletion that did not happen is neither shown nor logged.
-  if (!deleted || deleted->asInt() == 0) return;
+  const bool deleted =
+      stamps_.Stamped(tableId_, record.id, true, [&](int32_t read) -> std::optional<int32_t> {
+        const std::optional<Variant> version =
+            tree([&](ITree& t) { return t.DelStamped(record.ToVariant(), kind_, tableId_, read); });
+        if (!version || !version->isInt()) return std::nullopt;
+        return version->asInt();
+      });
   tree.Release();
+  // A deletion that did not happen is neither shown nor logged; one refused for a change
+  // elsewhere shows the tree as stored.
+  if (!deleted) {
+    if (stamps_.ChangedElsewhere(tableId_, record.id)) ShowStoredTree();
+    return;
+  }
   RemoveFirst(ownRowIds_, record.id);
   const int parent = tree_.Parent(node);
   tree_.Remove(node);
@@ -675,14 +710,7 @@ void ProductModel::DeleteDetail() {
   const int32_t detailId = static_cast<int32_t>(grid_.RowData(row_));
   // A row changed or deleted since it was read is told before the question, and the node's rows
   // shown as stored; a look that could not be made leaves them as they are.
-  {
-    const ServerAsk<IAlterData> check("Billcore.AlterData");
-    if (!check) return;
-    if (!stamps_.MayChange(check, tableId_ + 1, detailId)) {
-      if (!stamps_.Unreachable()) FillDetailRows();
-      return;
-    }
-  }
+  if (!MayChangeRow(tableId_ + 1, detailId)) return;
   if (Prompt("您确定要删除吗?", ui::MessageIcon::Warning, ui::MessageButtons::OkCancel) !=
       ui::MessageResult::Ok)
     return;

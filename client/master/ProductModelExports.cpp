@@ -43,19 +43,42 @@ void ProductModel::ChangeCategory(int32_t clicked) {
     category_ = clicked;
     return;
   }
+  const int32_t id = record->id;
+  const int32_t before = record->category.value_or(0);
+  // The radios show what the selected node holds after the tree was read again.
+  const auto showStored = [this] {
+    const TreeNodeRecord* stored = Selected();
+    category_ = stored ? stored->category.value_or(0) : 0;
+  };
+  // A node changed or deleted since it was read is told before the question.
+  if (!MayChangeRow(tableId_, id)) {
+    if (stamps_.Unreachable()) return;
+    return showStored();
+  }
   category_ = clicked;
   if (Prompt("您真的要改变类别吗!", ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
       ui::MessageResult::Yes) {
-    category_ = record->category.value_or(0);
+    category_ = before;
     return;
   }
   ServerAsk<ITree> tree("Billcore.Tree");
   if (!tree) return;
-  const std::optional<Variant> changed = tree([&](ITree& t) {
-    return t.AlterLeiBie(tableId_, BeforeFirstBlank(tree_.At(current_).label), category_);
-  });
-  if (!changed || !changed->isInt()) {
-    category_ = record->category.value_or(0);
+  // Every node of the subtree whose category changes moves its version on: the window's next
+  // changes of them are made on the versions answered.
+  const bool changed =
+      stamps_.StampedRows(tableId_, id, [&](int32_t read) -> std::optional<std::vector<int32_t>> {
+        const std::optional<Variant> moved =
+            tree([&](ITree& t) { return t.AlterLeiBieStamped(tableId_, id, category_, read); });
+        if (!moved || !moved->isIntList()) return std::nullopt;
+        return moved->intList();
+      });
+  if (!changed) {
+    tree.Release();
+    if (stamps_.ChangedElsewhere(tableId_, id)) {
+      ShowStoredTree();
+      return showStored();
+    }
+    category_ = before;
     Prompt("修改类别失败!", ui::MessageIcon::Error);
     return;
   }

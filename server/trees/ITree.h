@@ -33,12 +33,24 @@ class ITree {
   virtual Variant AlterTreeStamped(int32_t tableID, const Variant& para, int32_t ReadStamp) = 0;
   // Sets the codes of a list of "code,id;" entries.
   virtual Variant AlterAllCode(int32_t tableID, const std::string& Code) = 0;
-  // Integer 1 once every node of a first-level subtree has the category; empty on failure.
+  // The category given to every node of a first-level subtree: a change of each node whose
+  // category changes, made on the version its caller read of the first-level node (refused as
+  // AlterTree's). AlterLeiBie names the subtree by its code and carries no version: integer 1
+  // once done, empty on failure; AlterLeiBieStamped names the first-level node by its id and
+  // answers AlterTreeStamped's list.
   virtual Variant AlterLeiBie(int32_t tableID, const std::string& FirstCode, int32_t LeiBie) = 0;
+  virtual Variant AlterLeiBieStamped(int32_t tableID, int32_t FirstID, int32_t LeiBie,
+                                     int32_t ReadStamp) = 0;
 
   // Deletion, usage checks and re-pointing.
-  // Integer 1 when the record's node, its subtree and their detail rows were deleted, else 0.
+  // The record's node, its subtree and their detail rows deleted: a change of each row that goes,
+  // made on the version its caller read of the node (refused naming who changed it, or
+  // "此行已被删除", when it changed or went since); Del carries none and deletes a node only while
+  // the node carries none. Del answers integer 1 when they went, else 0; DelStamped the node's
+  // version after (integer), the node named by the record's id and deleted at its stored place.
   virtual Variant Del(int32_t HostID, const Variant& para, int32_t treetype, int32_t tableID) = 0;
+  virtual Variant DelStamped(const Variant& para, int32_t treetype, int32_t tableID,
+                             int32_t ReadStamp) = 0;
   // Integer 1 when a row (type 1), or a leaf of a node's subtree, is referred to; 0 when it may
   // go; 1 also when the check could not run.
   virtual Variant CheckDelData(int32_t tableID, int32_t type, int32_t ID) = 0;
@@ -89,7 +101,8 @@ class ITree {
   // change of it and moves its version on; one whose number stays moves nothing. Nothing answered.
   virtual Variant AlterNumber(int32_t tableID, int32_t number, int32_t firstID, int32_t count) = 0;
   virtual Variant AlterTreeDetailNumber(int32_t tableID, const std::string& StrNumber) = 0;
-  // Exchanges the ids of two rows of a table; answers nothing.
+  // Exchanges the ids of two rows of a table: a change of both, each moving its version on.
+  // Answers the integer list of the rows and their versions after: id, version, id, version.
   virtual Variant AddNextISDetail(int32_t tableID, int32_t ID, int32_t ID1) = 0;
 
   // Lookups.
@@ -166,6 +179,8 @@ class ITree {
             .Method("DeleteMXStamped", 41, &ITree::DeleteMXStamped)
             .Method("AlterTreeNumberStamped", 42, &ITree::AlterTreeNumberStamped)
             .Method("AlterTreeStamped", 43, &ITree::AlterTreeStamped)
+            .Method("DelStamped", 44, &ITree::DelStamped)
+            .Method("AlterLeiBieStamped", 45, &ITree::AlterLeiBieStamped)
             .Build();
     return table;
   }

@@ -207,13 +207,53 @@ Variant Tree::AlterAllCode(int32_t tableID, const std::string& Code) {
   });
 }
 
+namespace {
+
+// The category of a first-level subtree, as a caller that read the first-level node's version
+// `read` asks: each node whose category changes moves its version on. A caller that read none
+// names the subtree by its first level's number and changes it only while its node carries no
+// version. Answers the nodes changed and their versions after, in pairs.
+Variant CategorizeSubtree(int32_t tableID, int32_t node, int32_t first, int32_t category,
+                          int32_t read) {
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
+    const auto firstOf = [&](std::string_view condition, int32_t value) {
+      db::Recordset rs = db.Execute("select l_id, l_First from " + TableName(tableID) +
+                                        " where l_Grade = 1 and " + std::string(condition),
+                                    {value});
+      if (!rs.IsEOF()) {
+        node = rs.Fields(0).AsInt();
+        first = rs.Fields(1).AsInt();
+      }
+    };
+    if (read == server::kNoChangeStamp)
+      firstOf("l_First = $1", first);
+    else
+      firstOf("l_id = $1", node);
+    trees::Renumbering subtree{.column = "l_type"};
+    subtree.number = subtree.bound.Bind(category);
+    subtree.which = "d.l_First = " + subtree.bound.Bind(first);
+    const std::vector<int32_t> changed = trees::RowsRenumbered(db, tableID, subtree);
+    trees::HoldRenumbered(db, tableID, changed, node);
+    if (node != 0 || read != server::kNoChangeStamp)
+      server::RowForChange(db, tableID, node, read, true);
+    if (first == 0 && read != server::kNoChangeStamp) throw db::Error("选择类别不正确!");
+    answer = Variant::IntList(trees::WriteRenumbered(db, tableID, subtree, changed, author));
+  });
+}
+
+}  // namespace
+
 Variant Tree::AlterLeiBie(int32_t tableID, const std::string& FirstCode, int32_t LeiBie) {
-  return server::frame::Run(
-      Variant(), {.transaction = true}, [&](db::Connection& db, Variant& answer) {
-        db.Execute("update " + TableName(tableID) + " set l_type = $1 where l_First = $2",
-                   {LeiBie, text::LeadingInt(FirstCode)});
-        answer = Variant::Int(1);
-      });
+  return CategorizeSubtree(tableID, 0, text::LeadingInt(FirstCode), LeiBie, server::kNoChangeStamp)
+                 .isIntList()
+             ? Variant::Int(1)
+             : Variant();
+}
+
+Variant Tree::AlterLeiBieStamped(int32_t tableID, int32_t FirstID, int32_t LeiBie,
+                                 int32_t ReadStamp) {
+  return CategorizeSubtree(tableID, FirstID, 0, LeiBie, server::SentVersion(ReadStamp));
 }
 
 }  // namespace koval

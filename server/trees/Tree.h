@@ -17,9 +17,13 @@ class Tree final : public com::Component<ITree> {
   Variant AlterTreeStamped(int32_t tableID, const Variant& para, int32_t ReadStamp) override;
   Variant AlterAllCode(int32_t tableID, const std::string& Code) override;
   Variant AlterLeiBie(int32_t tableID, const std::string& FirstCode, int32_t LeiBie) override;
+  Variant AlterLeiBieStamped(int32_t tableID, int32_t FirstID, int32_t LeiBie,
+                             int32_t ReadStamp) override;
 
   // Deletion, usage checks and re-pointing (TreeDeletion.cpp).
   Variant Del(int32_t HostID, const Variant& para, int32_t treetype, int32_t tableID) override;
+  Variant DelStamped(const Variant& para, int32_t treetype, int32_t tableID,
+                     int32_t ReadStamp) override;
   Variant CheckDelData(int32_t tableID, int32_t type, int32_t ID) override;
   Variant CheckDelDataDetail(int32_t tableID, int32_t ID) override;
   Variant AlterBillData(int32_t tableID, int32_t ID, int32_t NextID) override;

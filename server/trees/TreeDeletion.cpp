@@ -216,17 +216,68 @@ void MarkLeafWhenChildless(db::Connection& db, int32_t tableID, const TreeNodeRe
 
 }  // namespace
 
-Variant Tree::Del(int32_t HostID, const Variant& para, int32_t treetype, int32_t tableID) {
-  return server::frame::WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+namespace {
+
+// The stored place of node `id` (its level and path) in place of the record's: a window's
+// record may name a place another node took since.
+bool StoredPlace(db::Connection& db, int32_t tableID, int32_t id, TreeNodeRecord& record) {
+  db::Recordset rs =
+      db.Execute("select l_Grade, l_First, l_Second, l_Third, l_Fourth, l_Fifth, l_Sixth from " +
+                     TableName(tableID) + " where l_id = $1",
+                 {id});
+  if (rs.IsEOF()) return false;
+  record.grade = rs.Fields(0).AsInt();
+  for (int k = 0; k < TreeNodeRecord::kLevels; ++k)
+    record.levels[static_cast<size_t>(k)] = rs.Fields(k + 1).AsInt();
+  return true;
+}
+
+// A node deleted with its subtree as a caller that read the node's version `read` asks (a change
+// of the node: refused when it changed or went since). A caller that read none names the node by
+// the record's path and deletes it only while it carries no version; one that read a version, by
+// the record's id. Answers the node's version after.
+Variant RemoveNode(const Variant& para, int32_t treetype, int32_t tableID, int32_t read) {
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
-    const TreeNodeRecord record = trees::ReadNodeRecord(para);
+    TreeNodeRecord record = trees::ReadNodeRecord(para);
+    int32_t node = record.id;
+    if (read == server::kNoChangeStamp) {
+      Statement named;
+      named << Subtree(named, tableID, record, record.grade)
+            << " and l_Grade = " << named.Bind(record.grade);
+      db::Recordset found = named.Run(db);
+      node = found.IsEOF() ? 0 : found.Fields(0).AsInt();
+    }
+    // The subtree's marks in the order of their ids, the node's among them, before it is read.
+    if (node != 0) {
+      StoredPlace(db, tableID, node, record);
+      Statement picked;
+      picked << Subtree(picked, tableID, record, record.grade) << " order by l_id";
+      trees::HoldRenumbered(db, tableID, IdsOf(picked.Run(db)), node);
+    }
+    if (node != 0 || read != server::kNoChangeStamp) {
+      server::RowForChange(db, tableID, node, read, true);
+      StoredPlace(db, tableID, node, record);
+    }
     const bool withDetail = treetype != kind::kSimpleTree;
     DeleteSubtree(db, tableID, record, withDetail, author);
     DeleteOrphanedRegistryRows(db, tableID);
     if (withDetail) DeleteOrphanedRegistryRows(db, tableID + 1);
     MarkLeafWhenChildless(db, tableID, record);
-    answer = Variant::Int(1);
+    answer = Variant::Int(node == 0 ? 0 : server::ReadChangeStamp(db, tableID, node));
   });
+}
+
+}  // namespace
+
+Variant Tree::Del(int32_t HostID, const Variant& para, int32_t treetype, int32_t tableID) {
+  return RemoveNode(para, treetype, tableID, server::kNoChangeStamp).isInt() ? Variant::Int(1)
+                                                                             : Variant::Int(0);
+}
+
+Variant Tree::DelStamped(const Variant& para, int32_t treetype, int32_t tableID,
+                         int32_t ReadStamp) {
+  return RemoveNode(para, treetype, tableID, server::SentVersion(ReadStamp));
 }
 
 // A check that could not run answers 1, so that the caller does not delete.

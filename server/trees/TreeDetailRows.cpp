@@ -1,6 +1,7 @@
 // The detail rows of a tree node, in the tree's detail table: their ids lie in the range above
 // the node's id, their order numbers count 1, 2, 3 ... within the node, and each has its row in
 // the registry ta_ID.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -187,13 +188,20 @@ Variant Tree::AlterTreeDetailNumber(int32_t tableID, const std::string& StrNumbe
   });
 }
 
-// One statement exchanges the two ids, so no third id is borrowed on the way.
+// One statement exchanges the two ids, so no third id is borrowed on the way. Each id now names
+// another row than a window read under it: both marks move, so that window is told instead of
+// changing the other row.
 Variant Tree::AddNextISDetail(int32_t tableID, int32_t ID, int32_t ID1) {
-  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
+    server::HoldChangeMarks(db, tableID, {std::min(ID, ID1), std::max(ID, ID1)});
+    int64_t exchanged = 0;
     db.Execute("update " + TableName(tableID) +
                    " set l_id = case when l_id = $1::int then $2::int else $1::int end "
                    "where l_id in ($1::int, $2::int)",
-               {ID, ID1});
+               {ID, ID1}, &exchanged);
+    if (exchanged == 0 || ID == ID1) return server::KeepNothing(db);
+    answer = Variant::IntList(server::MoveChangeMarks(db, tableID, {ID, ID1}, author));
   });
 }
 

@@ -46,11 +46,12 @@ bool IsIntegerType(const std::optional<std::string>& type);
 std::string SixDecimals(double value);
 
 // Rows of one table that take a new number together (a deletion's gap closed, a shift, a list
-// numbered in order, a node renumbered with its subtree). Each row whose number changes is a
-// change of it: its mark moves on, so a window still showing the old number is told instead of
-// storing it back, and a row left as it was moves nothing. The rows are ta_<table> as d (with
-// `source` as a further FROM item, when given) where `which` holds; `number` is their new value
-// of `column`; `bound` binds the placeholders of the three.
+// numbered in order, a node renumbered with its subtree), or a new value of another column (a
+// subtree's category). Each row whose value changes is a change of it: its mark moves on, so a
+// window still showing the old value is told instead of storing it back, and a row left as it was
+// moves nothing. The rows are ta_<table> as d (with `source` as a further FROM item, when given)
+// where `which` holds; `number` is their new value of `column`; `bound` binds the placeholders of
+// the three.
 struct Renumbering {
   std::string column = "l_number";
   std::string number;

@@ -266,6 +266,7 @@ const std::vector<Call> kCalls = {
     {"Billcore.Tree.AlterTree", {"8", "2", "x"}},
     {"Billcore.Tree.AlterTreeStamped", {"8", "x", "0"}},
     {"Billcore.Tree.Del", {"1", "x", "2", "8"}},
+    {"Billcore.Tree.DelStamped", {"x", "2", "8", "0"}},
     {"Billcore.Tree.HelpCode", {"9", "{}"}},
     {"Billcore.Tree.AlterAllCode", {"8", "{},10000;"}},
     {"Billcore.Tree.AclasData", {"8", "0", "{}"}},

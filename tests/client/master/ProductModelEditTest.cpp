@@ -7,6 +7,7 @@
 
 #include "client/master/PickerModel.h"
 #include "client/master/ProductFilterModel.h"
+#include "client/master/ProductTree.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/com/CreateObject.h"
 #include "server/billcore/ICreateTable.h"
@@ -29,6 +30,17 @@ class ProductModelEditTest : public ProductTest {
     if (!model.DetailMode()) model.Detail();
     model.SetCurrentCell(1, 2, true);
     model.AddDetail();
+  }
+  // A call made by the other workstation's own program.
+  static void CallThere(const test::LoginElsewhere& other, const std::string& call) {
+    int status = -1;
+    const std::string output =
+        test::CallAsWorkstation(KOVAL_MTCALL, other.computerName(), call, status);
+    ASSERT_EQ(status, 0) << output;
+  }
+  // The refusal of a change made on a row 王五 changed there since.
+  static std::regex ChangedBy(const test::LoginElsewhere& other) {
+    return std::regex("此行数据已被" + other.computerName() + "/王五于.+修改,请重新打开后再改!");
   }
   Lines NodeRow(int32_t id) {
     return Query(
@@ -90,6 +102,19 @@ TEST_F(ProductModelEditTest, AChildUnderANodeWithProductsTakesThemOverAfterAQues
   EXPECT_EQ(Query("select l_firstid from ta_9 where l_id = 50005"), (Lines{"50000"}));
   EXPECT_EQ(model.RecordOf(Node(model, "005 称重产品"))->id, 70000);
   EXPECT_EQ(model.RecordOf(Node(model, "005001 秤"))->id, 50000);
+  // The exchange of the two ids was a change of both rows: the window's next change of the node
+  // under its new id is made on the version the exchange answered.
+  EXPECT_EQ(Shown(), (Lines{"已经有明细了，如果要增加下级明细将会转到下级,\n确定要增加下级吗？"}));
+  Select(model, "005 称重产品");
+  int row = 0;
+  for (int r = 1; r < model.Grid().Rows(); ++r)
+    if (model.Grid().Text(r, 2) == "称重产品") row = r;
+  ASSERT_GT(row, 0);
+  Type(model, row, 2, "称重品");
+  const Lines told = Shown();
+  ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+  EXPECT_TRUE(told[0].ends_with("您真的确认修改吗?")) << told[0];
+  EXPECT_EQ(NodeRow(70000), (Lines{"1|5|0|005|称重品|0"}));
 }
 
 TEST_F(ProductModelEditTest, RenumberingANodeRecodesItsSubtreeAndResortsIt) {
@@ -690,6 +715,45 @@ TEST_F(ProductModelEditTest, ANumberOrADeletionIsAChangeOfTheProductToldToAStale
   EXPECT_EQ(Cell(model, rowOf(50006), "品名"), "");
 }
 
+// A first-level node whose category or name another workstation (a program of its own) changed
+// is told before 类别's or 删除's question, shown as stored, and neither its category nor the
+// node is changed over the other change; read anew, it is deleted after the question.
+TEST_F(ProductModelEditTest, ANodeChangedElsewhereIsToldBeforeItsCategoryOrDeletionIsAsked) {
+  LogInWithAllRights({kProducts});
+  ProductModel model{app_};
+  model.Open(kProducts, 2);
+  const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  const std::regex changed = ChangedBy(other);
+  const auto callThere = [&](const std::string& call) { CallThere(other, call); };
+  const auto toldChanged = [&] {
+    const Lines told = Shown();
+    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+    EXPECT_TRUE(std::regex_match(told[0], changed)) << told[0];
+  };
+  const std::string categories = "select l_id, l_type from ta_8 where l_First = 2 order by l_id";
+
+  callThere("Billcore.Tree AlterLeiBieStamped 8 20000 0 0");
+  Select(model, "002 原材料");
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  model.ChangeCategory(kOtherGoods);
+  toldChanged();
+  EXPECT_EQ(model.Category(), kFinishedGoods);
+  EXPECT_EQ(Query(categories), (Lines{"20000|0", "60000|0"}));
+
+  callThere("Billcore.AlterData AlterStamped 8 aa 3002 20000 原料乙 1 1");
+  Select(model, "002 原材料");
+  messages_.SetAnswer(ui::MessageResult::Ok);
+  model.Delete();
+  toldChanged();
+  EXPECT_EQ(NodeRow(20000), (Lines{"1|2|0|002|原料乙|0"}));
+  Select(model, "002 原料乙");
+  model.Delete();
+  EXPECT_EQ(Shown(), (Lines{"您确定要删除吗?"}));
+  EXPECT_TRUE(NodeRow(20000).empty());
+  EXPECT_TRUE(NodeRow(60000).empty());
+  EXPECT_EQ(Logged(), (Lines{"执行删除产品资料操作"}));
+}
+
 // Products renumbered together (编号递增, 编号连续, the numbers a deletion closes up) and a node
 // renumbered with its subtree are changes of each product and node renumbered: the window that
 // renumbered them takes their versions anew, so its next change of any of them is stored; a
@@ -748,14 +812,8 @@ TEST_F(ProductModelEditTest, ARenumberingIsTakenAnewByItsWindowAndToldToAStaleOn
   }
 
   const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
-  const std::regex changed("此行数据已被" + other.computerName() +
-                           "/王五于.+修改,请重新打开后再改!");
-  const auto callThere = [&](const std::string& call) {
-    int status = -1;
-    const std::string output =
-        test::CallAsWorkstation(KOVAL_MTCALL, other.computerName(), call, status);
-    ASSERT_EQ(status, 0) << output;
-  };
+  const std::regex changed = ChangedBy(other);
+  const auto callThere = [&](const std::string& call) { CallThere(other, call); };
   // The other workstation moves every product of the node up a number; the old number typed
   // here over the one moved is told, not stored.
   callThere("Billcore.Tree AlterNumber 9 1 50000 1");

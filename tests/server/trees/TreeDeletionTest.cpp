@@ -1,7 +1,10 @@
 // Deleting nodes, the usage checks before a row or node goes, and re-pointing bill heads.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "common/serverframe/MethodFrame.h"
+#include "server/billcore/IAlterData.h"
 #include "server/bills/ICreateDD.h"
 #include "tests/server/trees/TreeFixture.h"
 #include "tests/support/TableHold.h"
@@ -265,6 +268,43 @@ TEST_F(TreeDelTest, TheIdsOfADeletedSubtreeAreNotGivenAgain) {
   EXPECT_EQ(Trees()->NewAdd(tree.id, 2, Record(1, {1}, 0).ToVariant()), Variant::Text("2,60000"));
   EXPECT_EQ(Trees()->FillTreeDetail(tree.detail(), 60000, 2), Variant::Int(60001));
   EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A node's deletion is a change of the node made on the version its caller read of it: a node
+// renamed since (or, without a version, one that carries one) is told and kept with its subtree;
+// the node is the one its id names, wherever it stands now, not whatever took the place the
+// caller's record gives.
+TEST_F(TreeDelTest, ANodesDeletionIsMadeOnTheVersionItsCallerRead) {
+  const TestTree tree = CreateSampleTree();
+  const auto node = [](int32_t id, Path path) {
+    TreeNodeRecord record = Record(path[1] == 0 ? 1 : 2, path);
+    record.id = id;
+    return record.ToVariant();
+  };
+  auto alter = com::CreateInstance<IAlterData>("Billcore.AlterData");
+  ASSERT_TRUE(alter);
+  EXPECT_TRUE(alter->AlterStamped(tree.id, "aa", tree.nodeName, 20000, "改名", 1, 0).isIntList());
+  const Lines all{"10000", "20000", "30000", "40000", "50000"};
+  EXPECT_EQ(Trees()->Del(1, Record(2, {1, 1}).ToVariant(), 2, tree.id), Variant::Int(0));
+  EXPECT_EQ(Trees()->DelStamped(node(20000, {1, 1}), 2, tree.id, 0), Variant());
+  ASSERT_EQ(messages_.Count(), 2u);
+  for (const auto& message : messages_.Messages())
+    EXPECT_TRUE(std::regex_match(message.text, std::regex("此行数据已被.+修改,请重新打开后再改!")))
+        << message.text;
+  EXPECT_EQ(Ids(tree.id), all);
+  EXPECT_EQ(Ids(tree.detail()), (Lines{"30001", "40001", "50001"}));
+
+  // 40000 named with 20000's place: 40000 goes, at its own.
+  EXPECT_EQ(Trees()->DelStamped(node(40000, {1, 1}), 2, tree.id, 0), Variant::Int(1));
+  EXPECT_EQ(Ids(tree.id), (Lines{"10000", "20000", "30000", "50000"}));
+  EXPECT_EQ(Trees()->DelStamped(node(20000, {1, 1}), 2, tree.id, 1), Variant::Int(2));
+  EXPECT_EQ(Ids(tree.id), (Lines{"10000", "50000"}));
+  EXPECT_EQ(Ids(tree.detail()), Lines{"50001"});
+  EXPECT_EQ(Query("select l_IsDetail from ta_" + S(tree.id) + " where l_id = 10000"), Lines{"1"});
+  messages_.Clear();
+  EXPECT_EQ(Trees()->DelStamped(node(20000, {1, 1}), 2, tree.id, 1), Variant());
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].text, "此行已被删除");
 }
 
 TEST_F(TreeDelTest, DelOfASimpleTreeLeavesTheDetailTableAlone) {

@@ -243,12 +243,19 @@ TEST_F(TreeDetailRowsTest, AlterTreeDetailNumberNumbersTheListedRowsInOrder) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
+// Each of the two ids names another row afterwards: both marks move, so a window that read
+// either row under its id is told instead of changing the other one.
 TEST_F(TreeDetailRowsTest, AddNextISDetailExchangesTheIdsOfTwoRows) {
   const TestTree tree = CreateTree();
   PutNode(tree.id, 20000, 1, {2}, "002", 1, 0, "父");
   PutNode(tree.id, 50000, 2, {2, 1}, "002001", 1, 0, "子");
   PutNode(tree.id, 59999, 1, {9}, "009", 1, 0, "旁");
-  EXPECT_EQ(Trees()->AddNextISDetail(tree.id, 20000, 50000), Variant());
+  EXPECT_EQ(Trees()->AddNextISDetail(tree.id, 20000, 50000),
+            Variant::IntList({20000, 1, 50000, 1}));
+  EXPECT_EQ(Query("select l_rowid, l_version from ta_ChangeStamp where l_tableid = $1"
+                  " order by l_rowid",
+                  {tree.id}),
+            (Lines{"20000|1", "50000|1"}));
   EXPECT_EQ(
       Query("select l_id, l_" + S(tree.nodeName) + " from ta_" + S(tree.id) + " order by l_id"),
       (Lines{"20000|子", "50000|父", "59999|旁"}));

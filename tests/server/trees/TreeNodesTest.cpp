@@ -2,6 +2,7 @@
 // writing codes and setting the category of a first-level subtree.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <set>
 #include <thread>
@@ -323,6 +324,49 @@ TEST_F(TreeNodesTest, AlterLeiBieSetsTheCategoryOfAFirstLevelSubtree) {
   // A failure answers no integer, which the editor takes for failure.
   EXPECT_EQ(Trees()->AlterLeiBie(99999, "1", 2), Variant());
   EXPECT_EQ(messages_.Count(), 1u);
+}
+
+// A subtree's category is a change of every node whose category changes, made on the version
+// read of its first-level node: a stale caller, or one without a version once the node carries
+// one, is told and changes nothing; only a first-level node names a subtree.
+TEST_F(TreeNodesTest, ACategoryIsAChangeOfEveryNodeItChanges) {
+  const TestTree tree = CreateSubtrees();
+  PutNode(tree.id, 50000, 1, {4}, "004");
+  const auto categories = [&] {
+    return Query(
+        "select l_id, l_type, coalesce((select l_version from ta_ChangeStamp where"
+        " l_tableid = $1 and l_rowid = l_id), 0) from ta_" +
+            S(tree.id) + " order by l_id",
+        {tree.id});
+  };
+  EXPECT_EQ(Trees()->AlterLeiBieStamped(tree.id, 10000, 2, 0),
+            Variant::IntList({10000, 1, 20000, 1, 30000, 1, 40000, 1}));
+  // The category it holds already changes nothing.
+  EXPECT_EQ(Trees()->AlterLeiBieStamped(tree.id, 10000, 2, 1), Variant::IntList({}));
+  EXPECT_EQ(messages_.Count(), 0u);
+  const Lines changed{"10000|2|1", "20000|2|1", "30000|2|1", "40000|2|1", "50000|0|0"};
+  EXPECT_EQ(categories(), changed);
+
+  const struct {
+    const char* what;
+    std::function<Variant()> call;
+    std::string told;
+  } refused[] = {
+      {"stale", [&] { return Trees()->AlterLeiBieStamped(tree.id, 10000, 3, 0); },
+       "此行数据已被.+修改,请重新打开后再改!"},
+      {"without a version", [&] { return Trees()->AlterLeiBie(tree.id, "003", 3); },
+       "此行数据已被.+修改,请重新打开后再改!"},
+      {"no first-level node", [&] { return Trees()->AlterLeiBieStamped(tree.id, 20000, 3, 1); },
+       "选择类别不正确!"},
+  };
+  for (const auto& c : refused) {
+    messages_.Clear();
+    EXPECT_EQ(c.call(), Variant()) << c.what;
+    ASSERT_EQ(messages_.Count(), 1u) << c.what;
+    EXPECT_TRUE(std::regex_match(messages_.Messages()[0].text, std::regex(c.told)))
+        << messages_.Messages()[0].text;
+  }
+  EXPECT_EQ(categories(), changed);
 }
 
 }  // namespace
