@@ -7,6 +7,7 @@
 #include "client/admin/WaitCursor.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
+#include "client/widgets/FieldLabel.h"
 
 namespace koval::client {
 namespace {
@@ -57,6 +58,7 @@ bool CAccountManageDlg::HandleCommand(int commandId) {
 }
 
 void CAccountManageDlg::OnInitDialog() {
+  Grid->setAccessibleName(Frame->title());
   SetClientToolTip(DeleteButton, QStringLiteral("删除账套"), QStringLiteral("删除一个选定的账套"));
   SetClientToolTip(ReloadButton, QStringLiteral("刷    新"), QStringLiteral("刷新账套列表"));
   SetClientToolTip(ModifyButton, QStringLiteral("修改账套"), QStringLiteral("修改账套基本信息"));

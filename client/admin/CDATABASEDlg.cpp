@@ -10,6 +10,7 @@
 #include "client/admin/WaitCursor.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
+#include "client/widgets/FieldLabel.h"
 
 namespace koval::client {
 namespace {
@@ -52,6 +53,7 @@ bool CDATABASEDlg::HandleCommand(int commandId) {
 }
 
 void CDATABASEDlg::OnInitDialog() {
+  Grid->setAccessibleName(Frame->title());
   SetClientToolTip(DeleteButton, QStringLiteral("删除备份"), QStringLiteral("删除一个已有备份"));
   SetClientToolTip(CreateButton, QStringLiteral("创建备份"), QStringLiteral("创建一个数据库备份"));
   SetClientToolTip(RestoreButton, QStringLiteral("恢复备份"), QStringLiteral("恢复备份"));

@@ -6,6 +6,7 @@
 #include "client/admin/AdminGrid.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
+#include "client/widgets/FieldLabel.h"
 
 namespace koval::client {
 namespace {
@@ -49,6 +50,7 @@ void CEmployeeWornSetDlg::OnInitDialog() {
   Grid->SetMergeCol(0, true);
   FillGrid();
   setWindowTitle(QString::fromStdString(model_.Caption()));
+  NameList(*Grid, windowTitle(), QStringLiteral("列表"));
   resizeEvent(nullptr);
 }
 

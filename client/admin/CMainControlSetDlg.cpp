@@ -12,6 +12,7 @@
 #include "client/shell/ConsolePictures.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
+#include "client/widgets/FieldLabel.h"
 
 namespace koval::client {
 namespace {
@@ -39,6 +40,8 @@ CMainControlSetDlg::CMainControlSetDlg(QWidget* parent)
       LeaveButton(new CXPButton(QStringLiteral("退出(&E)"), this)),
       DefaultButton(new CXPButton(QStringLiteral("默认设置(&D)"), this)) {
   DefaultButton->hide();
+  NameList(*ModuleList, windowTitle(), QStringLiteral("模块"));
+  NameList(*GalleryList, windowTitle(), QStringLiteral("图片"));
   for (CXPButton* button : {ChangeButton, SaveButton, LeaveButton, DefaultButton})
     button->setAutoDefault(false);
 

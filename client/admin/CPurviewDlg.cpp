@@ -11,6 +11,7 @@
 #include "client/widgets/CMycombobox.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
+#include "client/widgets/FieldLabel.h"
 
 namespace koval::client {
 namespace {
@@ -35,6 +36,7 @@ CPurviewDlg::CPurviewDlg(QWidget* parent)
       Note(MakeNote(
           QStringLiteral("请注意:如果权限或主控台设置被更改，则重新登录软件后设置才能生效"))) {
   RefreshButton->hide();
+  NameList(*RightsTreeView, QStringLiteral("权限设置"), QStringLiteral("权限"));
   OperatorBox->setGeometry(20, 70, 200, 22);
   QPalette colours = RightsTreeView->palette();
   colours.setColor(QPalette::Base, QColor(218, 218, 233));

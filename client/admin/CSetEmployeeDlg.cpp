@@ -6,6 +6,7 @@
 #include "client/admin/AdminGrid.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
+#include "client/widgets/FieldLabel.h"
 #include "client/widgets/GridKeys.h"
 #include "client/widgets/InPlaceEditor.h"
 
@@ -52,6 +53,7 @@ void CSetEmployeeDlg::OnInitDialog() {
                     {"名称", 1500, FlexGrid::Align::Left},
                     {"备注", 1500, FlexGrid::Align::Left}});
   Grid->SetMergeCol(0, true);
+  NameList(*Grid, windowTitle(), QStringLiteral("列表"));
   FillGrid();
   resizeEvent(nullptr);
 }

@@ -9,6 +9,7 @@
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
 #include "client/widgets/DialogLook.h"
+#include "client/widgets/FieldLabel.h"
 
 namespace koval::client {
 
@@ -17,6 +18,7 @@ CAuditStateDlg::CAuditStateDlg(QWidget* parent) : QDialog(parent) {
   SetDialogBackground(*this, QColor(212, 208, 220));
   m_list = new QTreeWidget(this);
   m_list->setRootIsDecorated(false);
+  NameList(*m_list, windowTitle(), QStringLiteral("单据"));
   m_btnNotAudited = new CXPButton(QString::fromUtf8("未审核(&N)"), this);
   m_btnAudited = new CXPButton(QString::fromUtf8("已审核(&Y)"), this);
   m_btnAll = new CXPButton(QString::fromUtf8("全  部(&A)"), this);

@@ -4,6 +4,7 @@
 #include "client/bill/CBillDlg.h"
 #include "client/shell/CommandIds.h"
 #include "client/widgets/CTamselGrid.h"
+#include "client/widgets/FieldLabel.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client {
@@ -30,6 +31,7 @@ void CBillDlg::ApplyModule(const ModuleRecord& record, Moment moment) {
   if (moment == Moment::BeforeCreation && !m_initialised) {
     m_initialised = true;
     OnInitDialog();
+    NameList(*m_Grid, QString::fromStdString(m_model.bill.type.name), QStringLiteral("明细"));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
 #include "client/widgets/DialogLook.h"
+#include "client/widgets/FieldLabel.h"
 #include "client/widgets/InPlaceEditor.h"
 #include "platform/ui/qt/FlexGrid.h"
 
@@ -24,6 +25,7 @@ CBillMoBanDlg::CBillMoBanDlg(QWidget* parent) : QDialog(parent) {
   resize(452, 320);
   SetDialogBackground(*this, QColor(240, 236, 240));
   m_Grid = new ui::FlexGrid(this);
+  NameList(*m_Grid, windowTitle(), QStringLiteral("列表"));
   editor_ = std::make_unique<InPlaceEditor>(
       *m_Grid,
       InPlaceEditor::Owner{

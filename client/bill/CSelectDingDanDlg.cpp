@@ -11,6 +11,7 @@
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
 #include "client/widgets/DialogLook.h"
+#include "client/widgets/FieldLabel.h"
 
 namespace koval::client {
 
@@ -50,6 +51,7 @@ CSelectDingDanDlg::CSelectDingDanDlg(const SourcePickRequest& request, QWidget* 
   SetDialogBackground(*this, QColor(212, 208, 220));
   m_grid = new QTableWidget(this);
   m_grid->verticalHeader()->hide();
+  NameList(*m_grid, windowTitle(), QStringLiteral("单据"));
   m_btnOK = new CXPButton(QString::fromUtf8("引入单据(&O)"), this);
   m_btnExit = new CXPButton(QString::fromUtf8("退出(&C)"), this);
   m_btnLocate = new CXPButton(QString::fromUtf8("定    位(&D)"), this);

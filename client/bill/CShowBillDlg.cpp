@@ -16,6 +16,7 @@
 #include "client/bill/BillSession.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/widgets/DialogLook.h"
+#include "client/widgets/FieldLabel.h"
 
 namespace koval::client {
 Qt::Alignment AlignmentOf(int code) {
@@ -80,6 +81,7 @@ CShowBillDlg::CShowBillDlg(QWidget* parent) : QDialog(parent) {
     m_headEdits[k]->hide();
   }
   m_grid = new CardGrid(this);
+  NameList(*m_grid, windowTitle(), QStringLiteral("明细"));
   m_grid->verticalHeader()->hide();
   m_grid->horizontalHeader()->hide();
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

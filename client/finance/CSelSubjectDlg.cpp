@@ -7,6 +7,7 @@
 #include "client/admin/WaitCursor.h"
 #include "client/finance/DialogGround.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/FieldLabel.h"
 
 namespace koval::client {
 namespace {
@@ -31,6 +32,7 @@ CSelSubjectDlg::CSelSubjectDlg(int32_t mode, QWidget* parent)
       CancelButton(new CXPButton(QStringLiteral("取消(&C)"), this)) {
   model_.Mode = mode;
   setWindowTitle(QStringLiteral("选择会计科目"));
+  NameList(*Tree, windowTitle(), QStringLiteral("科目"));
   SetDialogGround(*this);
   QPalette treeGround = Tree->palette();
   treeGround.setColor(QPalette::Base, palette().color(QPalette::Window));

@@ -14,6 +14,7 @@
 #include "client/finance/FinanceGridEditor.h"
 #include "client/finance/FinanceLoginBox.h"
 #include "client/widgets/CTamselGrid.h"
+#include "client/widgets/FieldLabel.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
 #include "client/widgets/DateField.h"
@@ -46,6 +47,7 @@ CTurnChuNaDlg::CTurnChuNaDlg(QWidget* parent)
       TurnButton(new CXPButton(QStringLiteral("转出纳(&A)"), this)),
       InsertButton(new CXPButton(QStringLiteral("插入出纳(&I)"), this)) {
   setWindowTitle(QStringLiteral("转出纳录入"));
+  NameList(*Grid, windowTitle(), QStringLiteral("明细"));
   SetDialogGround(*this);
   cells_ = std::make_unique<FinanceGridEditor>(
       *Grid,

@@ -12,6 +12,7 @@
 #include "client/shell/CostVoucherDialog.h"
 #include "client/widgets/CMycombobox.h"
 #include "client/widgets/CTamselGrid.h"
+#include "client/widgets/FieldLabel.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/WindowEnd.h"
 
@@ -36,6 +37,7 @@ CTurnVoucherDlg::CTurnVoucherDlg(int kind, const std::string& caption, const std
       TurnButton(new CXPButton(QStringLiteral("转凭证(&T)"), this)),
       model_(session_, kind, amount) {
   setWindowTitle(QString::fromStdString(caption));
+  NameList(*Grid, windowTitle(), QStringLiteral("列表"));
   SetDialogGround(*this);
   cells_ = std::make_unique<FinanceGridEditor>(
       *Grid, FinanceGridEditor::Window{

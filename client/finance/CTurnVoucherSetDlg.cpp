@@ -15,6 +15,7 @@
 #include "client/finance/FinanceLoginBox.h"
 #include "client/widgets/CMycombobox.h"
 #include "client/widgets/CTamselGrid.h"
+#include "client/widgets/FieldLabel.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
 #include "client/widgets/WindowEnd.h"
@@ -49,6 +50,7 @@ CTurnVoucherSetDlg::CTurnVoucherSetDlg(QWidget* parent)
       TurnButton(new CXPButton(QStringLiteral("转凭证(&T)"), this)),
       InsertButton(new CXPButton(QStringLiteral("插入凭证(&I)"), this)) {
   setWindowTitle(QStringLiteral("转凭证"));
+  NameList(*Grid, windowTitle(), QStringLiteral("分录"));
   SetDialogGround(*this);
   cells_ = std::make_unique<FinanceGridEditor>(
       *Grid,

@@ -16,6 +16,7 @@
 #include "client/shell/CTradedeskApp.h"
 #include "client/widgets/CFlatEdit.h"
 #include "client/widgets/CMyListCtrl.h"
+#include "client/widgets/FieldLabel.h"
 #include "client/widgets/CMytree.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
@@ -231,6 +232,8 @@ void CPmcTreeDlg::LoadTree() {
                          .ticked = m_arrTicked});
   MakeTree();
   setWindowTitle(QString::fromStdString(model_.TreeName()));
+  NameList(*m_tree, windowTitle(), QStringLiteral("类别"));
+  NameList(*m_list, windowTitle(), QStringLiteral("明细"));
 }
 
 void CPmcTreeDlg::MakeTree() {

@@ -20,6 +20,7 @@
 #include "client/shell/ClientSession.h"
 #include "client/shell/CommandIds.h"
 #include "client/widgets/CTamselGrid.h"
+#include "client/widgets/FieldLabel.h"
 #include "client/widgets/WholeLabels.h"
 
 namespace koval::client::master {
@@ -36,6 +37,7 @@ class MasterWindow : public CModuleWindow {
     if (initialised_ && shownTable_ != TableShown()) {
       shownTable_ = TableShown();
       ReloadForTable();
+      NameLists();
     }
   }
   bool HandleCommand(int commandId) override {
@@ -111,7 +113,15 @@ class MasterWindow : public CModuleWindow {
     initialised_ = true;
     shownTable_ = TableShown();
     OnInitDialog();
+    NameLists();
   }
+  // The grid (and tree) named for a reader by the title of the table shown and what they list.
+  virtual void NameLists() {
+    const QString title = QString::fromStdString(model_.Title());
+    NameList(*m_grid, title, gridLists_);
+  }
+  // What the grid lists, where no frame's caption says it.
+  QString gridLists_ = QStringLiteral("列表");
   // The in-place editor over m_grid, which commits through `commit`; `button` is the window's
   // picker button beside it, where it has one.
   void MakeEditor(std::function<void(const InPlaceEditor::Typed&)> commit,
@@ -180,6 +190,11 @@ class MasterTreeWindow : public MasterWindow<WindowModel> {
     colours.setColor(QPalette::Base, kTreeBack);
     m_tree->setPalette(colours);
     mirror_ = std::make_unique<TreeMirror>(*m_tree);
+    this->gridLists_ = gridCaption;
+  }
+  void NameLists() override {
+    MasterWindow<WindowModel>::NameLists();
+    NameList(*m_tree, QString::fromStdString(this->model_.Title()), m_frameTree->title());
   }
 
   std::unique_ptr<TreeMirror> mirror_;

@@ -73,6 +73,8 @@ void CAccountDetailDlg::ApplyModule(const ModuleRecord& record, Moment moment) {
     const bool otherTable = initialised_ && record.TableId != model_.m_nTableID;
     model_.m_nTableID = record.TableId;
     model_.m_strTitle = record.Name;
+    NameList(*m_gridLedger, QString::fromStdString(record.Name), QStringLiteral("账目"));
+    NameList(*m_gridSecond, QString::fromStdString(record.Name), QStringLiteral("明细"));
     if (otherTable) ReloadForTable();
     update();
   } else if (moment == Moment::AfterCreation) {

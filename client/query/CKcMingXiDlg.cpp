@@ -7,6 +7,7 @@
 #include "client/query/StockDetailModel.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/DialogLook.h"
+#include "client/widgets/FieldLabel.h"
 
 namespace koval::client {
 
@@ -32,6 +33,7 @@ int CKcMingXiDlg::exec() {
 
 void CKcMingXiDlg::OnInitDialog() {
   setWindowTitle(QString::fromStdString(m_strCaption));
+  NameList(*m_grid, windowTitle(), QStringLiteral("明细"));
   // The title names only the figure: which product and period it is of stand above the grid.
   Subject->setText(QStringLiteral("产品: %1    期间: %2 至 %3")
                        .arg(QString::fromStdString(m_strProduct).trimmed(),

@@ -90,6 +90,8 @@ void CQueryBillDlg::ApplyModule(const ModuleRecord& record, Moment moment) {
       model_.m_strDoublePrintData = record.DoublePrintData;
       model_.m_nQueryTableID = record.TableId;
       model_.m_strTitle = record.Name;
+      NameList(*m_grid, QString::fromStdString(record.Name), QStringLiteral("明细"));
+      NameList(*m_gridDetail, QString::fromStdString(record.Name), QStringLiteral("汇总"));
       if (otherTable) {
         model_.m_nSourceTableID = record.SourceTableId;
         ReloadForTable();

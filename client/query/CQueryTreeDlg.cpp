@@ -123,6 +123,10 @@ void CQueryTreeDlg::ApplyModule(const ModuleRecord& record, Moment moment) {
       }
       model_.m_nTableID = record.TableId;
       if (!model_.m_bShowingDetail) model_.m_strTitle = record.Name;
+      const QString title = QString::fromStdString(record.Name);
+      NameList(*m_tree, title, QStringLiteral("类别"));
+      NameList(*m_gridSummary, title, QStringLiteral("汇总"));
+      NameList(*m_gridDetail, title, QStringLiteral("明细"));
       if (otherTable) ReloadForTable();
       update();
       break;

@@ -9,6 +9,8 @@
 
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/CWarnPage1Dlg.h"
+#include "client/widgets/CTamselGrid.h"
+#include "client/widgets/FieldLabel.h"
 #include "client/widgets/TitleBand.h"
 
 namespace koval::client {
@@ -65,6 +67,7 @@ void CWarnDlg::OnInitDialog() {
     theApp.TwoHeaderRows = theApp.AlarmTwoHeaderRows[i];
     auto* page = new CWarnPage1Dlg(theApp.AlarmTableIds[i], Tabs);
     Tabs->addTab(page, QString::fromStdString(theApp.AlarmTableNames[i]));
+    NameList(*page->Grid, windowTitle(), QString::fromStdString(theApp.AlarmTableNames[i]));
     page->OnInitDialog();
     Pages.push_back(page);
   }

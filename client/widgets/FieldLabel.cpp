@@ -12,7 +12,8 @@ QString CaptionName(const QString& caption) {
   static const QRegularExpression colons(QStringLiteral("[:：]"));
   static const QRegularExpression blanks(QStringLiteral("\\s+"));
   static const QRegularExpression latin(QStringLiteral("[A-Za-z0-9]"));
-  const QString text = QString(caption).remove(colons).trimmed();
+  static const QRegularExpression key(QStringLiteral("\\(&.\\)|&(?=.)"));
+  const QString text = QString(caption).remove(key).remove(colons).trimmed();
   QString name;
   qsizetype from = 0;
   for (QRegularExpressionMatchIterator run = blanks.globalMatch(text); run.hasNext();) {
@@ -45,6 +46,10 @@ void NameFormFields(const QFormLayout& form) {
 void NameRange(QWidget& from, QWidget& to, const QString& name) {
   from.setAccessibleName(name + QStringLiteral(" 起"));
   to.setAccessibleName(name + QStringLiteral(" 止"));
+}
+
+void NameList(QWidget& list, const QString& window, const QString& lists) {
+  list.setAccessibleName(CaptionName(window) + u' ' + CaptionName(lists));
 }
 
 void TabInOrder(std::initializer_list<QWidget*> controls) {

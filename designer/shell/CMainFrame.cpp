@@ -184,6 +184,8 @@ void CMainFrame::CreatePages() {
   LeftBar->setWidget(TabCtrl);
 
   NavTree = new QTreeWidget(TabCtrl);
+  // Named as its page's tab.
+  NavTree->setAccessibleName(QStringLiteral("创建表"));
   NavTree->setHeaderHidden(true);
   NavTree->setStyleSheet(
       "QTreeWidget { background-color: rgb(90,90,90); color: rgb(255,255,255); }");

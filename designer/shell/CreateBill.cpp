@@ -26,8 +26,8 @@ CreateBill::CreateBill(QWidget* parent)
   FormulaButton->hide();
   HeadFrame = new QGroupBox("单据的头和尾", this);
   DetailFrame = new QGroupBox("单据的内容", this);
-  HeadGrid = AddGrid(1);
-  DetailGrid = AddGrid(2);
+  HeadGrid = AddGrid(1, *HeadFrame);
+  DetailGrid = AddGrid(2, *DetailFrame);
   HeadFrame->lower();
   DetailFrame->lower();
   AddInputs({AddButton, DeleteButton});

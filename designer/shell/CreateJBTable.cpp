@@ -19,7 +19,7 @@ CreateJBTable::CreateJBTable(QWidget* parent)
   AddButton = MakeButton(this, "增   加(&A)", "增加列", "增加基本表的列");
   DeleteButton = MakeButton(this, "删   除(&D)", "删除列", "删除基本表的列");
   FieldFrame = new QGroupBox("基本表", this);
-  FieldGrid = AddGrid(1);
+  FieldGrid = AddGrid(1, *FieldFrame);
   FieldFrame->lower();
   AddInputs({AddButton, DeleteButton});
   SetButtonTips("新建一个基本表", "创建基本表", "创建新的基本表", "确认新建一个基本表");

@@ -23,8 +23,8 @@ CreateTreeTable::CreateTreeTable(QWidget* parent)
   DeleteDetailButton = MakeButton(this, "删除明细(&I)", "删除明细列", "删除树明细的列");
   MainFrame = new QGroupBox("树的主表", this);
   DetailFrame = new QGroupBox("树的明细表", this);
-  MainGrid = AddGrid(1);
-  DetailGrid = AddGrid(2);
+  MainGrid = AddGrid(1, *MainFrame);
+  DetailGrid = AddGrid(2, *DetailFrame);
   MainFrame->lower();
   DetailFrame->lower();
   AddInputs({AddButton, DeleteButton, AddDetailButton, DeleteDetailButton});

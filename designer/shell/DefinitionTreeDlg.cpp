@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QTreeWidget>
 
+#include "client/widgets/FieldLabel.h"
 #include "designer/shell/CFormsmithApp.h"
 #include "designer/shell/CMainFrame.h"
 #include "designer/shell/DesignMessages.h"
@@ -15,6 +16,7 @@ DefinitionTreeDlg::DefinitionTreeDlg(int mode, const QString& frameTitle, QWidge
       model_(mode, [](int message) { SendDesignMessage(theApp.m_pMainWnd, message); }) {
   Frame = new QGroupBox(frameTitle, this);
   Tree = new QTreeWidget(this);
+  Tree->setAccessibleName(client::CaptionName(frameTitle));
   Tree->setHeaderHidden(true);
   Tree->setStyleSheet("QTreeWidget { background-color: rgb(90,90,90); color: rgb(255,255,255); }");
   connect(Tree, &QTreeWidget::itemDoubleClicked, this, &DefinitionTreeDlg::OnTreeDblClk);

@@ -2,6 +2,7 @@
 
 #include "client/widgets/CTamselGrid.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/FieldLabel.h"
 #include "designer/shell/DesignGridView.h"
 #include "designer/shell/DesignLook.h"
 
@@ -17,6 +18,7 @@ const DesignWindowRegistration kDialog1Registration(DesignSlot::DeleteTable, [](
 Dialog1::Dialog1(QWidget* parent) : DesignWindow(parent) {
   PaintDesignerBackground(*this);
   Grid = new client::CTamselGrid(this);
+  client::NameList(*Grid, "删除表", "表列表");
   DeleteButton = MakeButton(this, "删除此表(&D)", "删除表", "彻底删除选中的表");
   RefreshButton = MakeButton(this, "刷   新(&R)", "刷新", "从新显示数据");
   DeleteButton->setGeometry(10, 15, 100, 28);

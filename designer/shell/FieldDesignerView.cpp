@@ -1,5 +1,6 @@
 #include "designer/shell/FieldDesignerView.h"
 
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -96,8 +97,9 @@ bool FieldDesignerView::TabTo(bool forward) {
   return false;
 }
 
-FlexGrid* FieldDesignerView::AddGrid(int index) {
+FlexGrid* FieldDesignerView::AddGrid(int index, const QGroupBox& frame) {
   auto* grid = new client::CTamselGrid(this);
+  grid->setAccessibleName(client::CaptionName(frame.title()));
   grids_.resize(std::max<size_t>(grids_.size(), static_cast<size_t>(index)));
   grids_[index - 1] = grid;
   editors_.resize(grids_.size());

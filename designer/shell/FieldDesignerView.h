@@ -15,6 +15,7 @@
 #include "designer/shell/DesignWindow.h"
 #include "designer/shell/FieldDesignerModel.h"
 
+class QGroupBox;
 class QLabel;
 
 namespace koval::designer {
@@ -45,8 +46,9 @@ class FieldDesignerView : public DesignWindow {
  protected:
   FieldDesignerView(QWidget* parent, std::unique_ptr<FieldDesignerModel> model);
 
-  // A grid control for the model's grid `index`, laid out from it and wired to it.
-  FlexGrid* AddGrid(int index);
+  // A grid control for the model's grid `index`, laid out from it and wired to it, named for a
+  // reader by the caption of the frame it stands in.
+  FlexGrid* AddGrid(int index, const QGroupBox& frame);
   // The buttons an edit enables besides the shared ones (the row buttons).
   void AddInputs(std::vector<QWidget*> inputs);
   // The buttons in one row at the top, 确认新建 after them; name and module below them.

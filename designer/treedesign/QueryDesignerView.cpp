@@ -49,8 +49,8 @@ QueryDesignerView::QueryDesignerView(QWidget* parent, QueryDesignKind kind)
   DoubleConditionCombo = new QComboBox(this);
   HeadFrame = new QGroupBox("查询表头", this);
   CalcFrame = new QGroupBox("计算表头", this);
-  HeadGrid = AddGrid(1);
-  CalcGrid = AddGrid(2);
+  HeadGrid = AddGrid(1, *HeadFrame);
+  CalcGrid = AddGrid(2, *CalcFrame);
   HeadFrame->lower();
   CalcFrame->lower();
   for (QWidget* hidden :

@@ -200,7 +200,7 @@ TEST_F(BillViewTest, AReaderHearsEachCellAndOneEnterTakesTheProductTheListHighli
 }
 
 // A reader hears each field of the bill's head by the caption beside it: the fixed ones and those
-// the bill's definition adds (供应商, 仓库).
+// the bill's definition adds (供应商, 仓库); its lines by the bill's name.
 TEST_F(BillViewTest, AReaderHearsEveryHeadFieldByItsCaption) {
   ASSERT_TRUE(OpenWindow());
   Tool("新建");
@@ -209,6 +209,7 @@ TEST_F(BillViewTest, AReaderHearsEveryHeadFieldByItsCaption) {
       {dlg_->m_editAuditor, "审核人"}, {dlg_->m_editRecorder, "录入人"},
       {dlg_->m_editSearch, "指定张"},  {dlg_->m_editTemplateCount, "模板数量"},
       {&Head("供应商:"), "供应商"},    {&Head("仓库:"), "仓库"},
+      {dlg_->m_Grid, "采购入库单 明细"},
   };
   for (const auto& [field, name] : fields) EXPECT_EQ(test::AccessibleName(field), name);
   // Every designed field made, by the caption its label shows.

@@ -4,8 +4,8 @@
 // nothing of it lost on the small screen (UnseenOnSmallScreen), and what each window's grids show
 // painted whole; no two items of any menu the windows build share the letter that chooses them,
 // and no two controls of a window (the main window's toolbar keys with the window it shows) or of
-// a dialog share their Alt key; every field and button Tab reaches in a window or dialog is named
-// for a screen reader (its lists and grids are not looked at yet).
+// a dialog share their Alt key; every control Tab reaches in a window or dialog, its lists, grids
+// and trees included, is named for a screen reader.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -50,7 +50,7 @@ class DialogCatcher : public QObject {
       test::GrabFitting(*dialog, name_);
       for (std::string& shared : test::SharedControlKeys(*dialog))
         sharedKeys_.insert(std::move(shared));
-      for (const std::string& control : test::UnnamedFields(*dialog))
+      for (const std::string& control : test::UnnamedControls(*dialog))
         unnamed_.insert(name_ + ": " + control);
       test::Press(Qt::Key_Escape);
     });
@@ -125,7 +125,7 @@ TEST_P(WindowTour, EveryWindowOfTheMenuAtBothScreenSizes) {
     AddSharedKeys(desk_->Frame(), sharedKeys);
     for (std::string& shared : test::SharedControlKeys(desk_->Frame()))
       sharedKeys.insert(std::move(shared));
-    for (const std::string& control : test::UnnamedFields(desk_->Frame()))
+    for (const std::string& control : test::UnnamedControls(desk_->Frame()))
       unnamed.insert(name + ": " + control);
     desk_->GrabAtBothSizes(name);
     for (ui::FlexGrid* grid : window->findChildren<ui::FlexGrid*>())

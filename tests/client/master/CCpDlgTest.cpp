@@ -19,6 +19,7 @@
 #include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
+#include "tests/support/qt/Accessibility.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/SmallScreen.h"
 
@@ -97,6 +98,9 @@ TEST_F(CCpDlgTest, TheTreeAndTheGridFollowTheOperatorsClicks) {
   ASSERT_FALSE(window->m_edit->isHidden());
   EXPECT_EQ(window->m_edit->text(), "其他");
   EXPECT_TRUE(SaveScreen(*window, "product_window_tree_mode"));
+  // A reader hears the tree and the grid by the window's title and the frame each stands in.
+  EXPECT_EQ(test::AccessibleName(window->m_tree), "产品资料 全部");
+  EXPECT_EQ(test::AccessibleName(window->m_grid), "产品资料 本级列表");
   // The frames' titles stand whole above the panes they frame.
   for (auto [frame, pane] : {std::pair<QWidget*, QWidget*>{window->m_frameTree, window->m_tree},
                              {window->m_frameGrid, window->m_grid}})

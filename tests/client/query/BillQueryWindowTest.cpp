@@ -38,6 +38,7 @@
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/PrintEngine.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/Accessibility.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/PastTheMoment.h"
 #include "tests/support/qt/SmallScreen.h"
@@ -99,6 +100,9 @@ TEST_F(BillQueryWindowTest, FetchesAsItScrollsAndSwitchesToTheSummary) {
   test::MessageBoxes boxes;
   CQueryBillDlg* window = OpenSalesQuery("2024-02-01", "2024-02-29");
   ASSERT_TRUE(window);
+  // A reader hears the lines and the summary by the query's title and what each lists.
+  EXPECT_EQ(test::AccessibleName(window->m_grid), "销售明细查询 明细");
+  EXPECT_EQ(test::AccessibleName(window->m_gridDetail), "销售明细查询 汇总");
   query::QueryBillModel& model = window->Model();
   QComboBox* partner = Partner(*window);
   ASSERT_TRUE(partner);

@@ -400,8 +400,8 @@ TEST_F(DesignerWindowsTest, TheDeleteDialogDeletesTheDefinitionOfTheRowClickedAn
 
 // Every designer the navigation tree offers, in the frame on a screen of 1600 × 1000 and of
 // 1024 × 768: pictures in screens/ (formsmith-tour-<item>.png and _1024x768.png), the designer's
-// grids painting their texts whole, every field and button Tab reaches named for a screen reader
-// (lists and grids are not looked at yet); and the left bar's other pages, 修改表 and 预览视图.
+// grids painting their texts whole, every control Tab reaches, the navigation tree and the grids
+// included, named for a screen reader; and the left bar's other pages, 修改表 and 预览视图.
 TEST_F(DesignerWindowsTest, EveryDesignerAtBothScreenSizes) {
   CMainFrame& frame = Start({1600, 1000});
   QTreeWidgetItem* root = frame.NavTree->topLevelItem(0);
@@ -416,13 +416,13 @@ TEST_F(DesignerWindowsTest, EveryDesignerAtBothScreenSizes) {
     ASSERT_TRUE(Current());
     GrabAtBothSizes("formsmith-tour-" + item.toStdString());
     EXPECT_EQ(test::SharedControlKeys(frame), std::vector<std::string>{});
-    EXPECT_EQ(test::UnnamedFields(frame), std::vector<std::string>{});
+    EXPECT_EQ(test::UnnamedControls(frame), std::vector<std::string>{});
   }
   for (const char* page : {"修改表", "预览视图"}) {
     ShowPage(QString::fromUtf8(page));
     GrabAtBothSizes(std::string("formsmith-tour-") + page);
     EXPECT_EQ(test::SharedControlKeys(frame), std::vector<std::string>{});
-    EXPECT_EQ(test::UnnamedFields(frame), std::vector<std::string>{});
+    EXPECT_EQ(test::UnnamedControls(frame), std::vector<std::string>{});
   }
 }
 

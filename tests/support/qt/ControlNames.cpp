@@ -1,6 +1,5 @@
 #include "tests/support/qt/ControlNames.h"
 
-#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -71,9 +70,7 @@ std::vector<std::string> TabRound(QWidget& window) {
   return round;
 }
 
-namespace {
-
-std::vector<std::string> Unnamed(const QWidget& window, bool lists) {
+std::vector<std::string> UnnamedControls(const QWidget& window) {
   std::vector<std::string> unnamed;
   const QString title = window.windowTitle().isEmpty()
                             ? QString::fromLatin1(window.metaObject()->className())
@@ -86,7 +83,6 @@ std::vector<std::string> Unnamed(const QWidget& window, bool lists) {
     if (ControlOf(widget) != widget || qobject_cast<QTabBar*>(widget) ||
         qobject_cast<QTabWidget*>(widget))
       continue;
-    if (!lists && qobject_cast<QAbstractItemView*>(widget)) continue;
     if (QWidget* proxy = widget->focusProxy(); proxy && !widget->isAncestorOf(proxy)) continue;
     if (!NameOf(widget).isEmpty() && !NamedOnlyByItsFrame(window, widget)) continue;
     const QPoint at = widget->mapTo(&window, QPoint(0, 0));
@@ -99,16 +95,6 @@ std::vector<std::string> Unnamed(const QWidget& window, bool lists) {
                           .toStdString());
   }
   return unnamed;
-}
-
-}  // namespace
-
-std::vector<std::string> UnnamedControls(const QWidget& window) {
-  return Unnamed(window, true);
-}
-
-std::vector<std::string> UnnamedFields(const QWidget& window) {
-  return Unnamed(window, false);
 }
 
 }  // namespace koval::test

@@ -24,7 +24,5 @@ std::vector<std::string> TabRound(QWidget& window);
 // other fields too. The inner parts of a combo or spin box are the box's, and a tab widget's
 // pages are named by their tabs.
 std::vector<std::string> UnnamedControls(const QWidget& window);
-// The same, lists, trees and grids left out.
-std::vector<std::string> UnnamedFields(const QWidget& window);
 
 }  // namespace koval::test
