@@ -1,6 +1,5 @@
 #include "client/bill/BillAudit.h"
 
-#include "client/bill/BillHead.h"
 #include "client/bill/BillLoading.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/WaitingProgram.h"
@@ -9,14 +8,13 @@
 namespace koval::client {
 
 BillAudit::BillAudit(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                     const BillWindowHooks& hooks, BillLoading& loading, BillHead& head)
+                     const BillWindowHooks& hooks, BillLoading& loading)
     : bill_(bill),
       server_(server),
       session_(session),
       rules_(rules),
       hooks_(hooks),
-      loading_(loading),
-      head_(head) {}
+      loading_(loading) {}
 
 void BillAudit::Audit() {
   const int32_t state = session_.EditState();
@@ -58,7 +56,7 @@ void BillAudit::Audit() {
         ui::MessageResult::Ok)
       return;
     if (!ClearAudited()) return;
-    if (recorder == session_.UserName()) head_.EnableEditing();
+    if (recorder == session_.UserName()) bill_.EnableHeadEditing();
     rules_.WriteLog("取消审核", number);
     return;
   }
@@ -76,7 +74,7 @@ void BillAudit::Audit() {
   bill_.controls.auditor = session_.UserName();
   bill_.marks.audited = true;
   bill_.controls.dateEnabled = false;
-  head_.DisableEditing();
+  bill_.DisableHeadEditing();
   bill_.audited = 1;
   Prompt("审核成功!", ui::MessageIcon::Information);
   rules_.WriteLog("审核", number);

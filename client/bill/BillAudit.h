@@ -8,13 +8,12 @@
 
 namespace koval::client {
 
-class BillHead;
 class BillLoading;
 
 class BillAudit {
  public:
   BillAudit(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-            const BillWindowHooks& hooks, BillLoading& loading, BillHead& head);
+            const BillWindowHooks& hooks, BillLoading& loading);
 
   // 审核: audits the bill on screen, or takes its audit back.
   void Audit();
@@ -32,7 +31,6 @@ class BillAudit {
   BillRules& rules_;
   const BillWindowHooks& hooks_;
   BillLoading& loading_;
-  BillHead& head_;
 };
 
 }  // namespace koval::client

@@ -96,8 +96,7 @@ BillPrintTexts MakeGroupedPrintTexts(const GridTexts& grid, bool twoHeaderRows,
 }
 
 BillGroupedPrint::BillGroupedPrint(BillWindowModel& window)
-    : BillGroupedPrint(window.bill, window.Session(), window.Rules(), window.Grid(),
-                       window.Head()) {}
+    : BillGroupedPrint(window.bill, window.Session(), window.Rules(), window.Grid()) {}
 
 BillPrintJob BillGroupedPrint::Job(int preview) const {
   BillPrintJob job;
@@ -106,8 +105,8 @@ BillPrintJob BillGroupedPrint::Job(int preview) const {
   job.title = bill_.type.name;
   std::vector<int> alignCodes;
   for (const BillColumn& column : grid_.Columns()) alignCodes.push_back(column.align);
-  job.texts = MakeGroupedPrintTexts(bill_.sheet, session_.TwoHeaderRows(), alignCodes,
-                                    head_.ShownTexts(bill_));
+  job.texts =
+      MakeGroupedPrintTexts(bill_.sheet, session_.TwoHeaderRows(), alignCodes, bill_.HeadTexts());
   job.preview = preview;
   job.ztId = session_.ZtId();
   job.doublePrint = bill_.type.doublePrint;

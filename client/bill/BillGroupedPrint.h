@@ -20,7 +20,6 @@
 namespace koval::client {
 
 class BillGrid;
-class BillHead;
 class BillRules;
 class BillWindowModel;
 struct BillState;
@@ -33,8 +32,8 @@ BillPrintTexts MakeGroupedPrintTexts(const GridTexts& grid, bool twoHeaderRows,
 class BillGroupedPrint {
  public:
   BillGroupedPrint(const BillState& bill, BillSession& session, const BillRules& rules,
-                   const BillGrid& grid, const BillHead& head)
-      : bill_(bill), session_(session), rules_(rules), grid_(grid), head_(head) {}
+                   const BillGrid& grid)
+      : bill_(bill), session_(session), rules_(rules), grid_(grid) {}
   // The bill on screen of a window.
   explicit BillGroupedPrint(BillWindowModel& window);
 
@@ -55,7 +54,6 @@ class BillGroupedPrint {
   BillSession& session_;
   const BillRules& rules_;
   const BillGrid& grid_;
-  const BillHead& head_;
   bool previewRequested_ = false;
 };
 

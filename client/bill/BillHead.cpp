@@ -65,16 +65,16 @@ void BillHead::LoadFields() {
   auto answer = server_.Ask(bills, [&](IBillTable& b) { return b.BillHead(bill_.type.tableId); });
   if (!answer) return;
   auto grid = PackedGrid::FromVariant(*answer);
-  fields_ = grid ? ReadBillHeadFields(*grid) : std::vector<BillHeadField>{};
-  ForgetIds();
-  secondRowFields_ = client::SecondRowFields(fields_);
+  bill_.head.fields = grid ? ReadBillHeadFields(*grid) : std::vector<BillHeadField>{};
+  bill_.head.ForgetIds();
+  bill_.head.secondRowFields = client::SecondRowFields(bill_.head.fields);
 }
 
 void BillHead::MakeControls() {
-  const bool second = secondRowFields_ != 0;
-  for (int k = 0; k < kHeadSlots && k < static_cast<int>(fields_.size()); ++k) {
-    const BillHeadField& field = fields_[k];
-    HeadSlotState& slot = values_.controls[k];
+  const bool second = bill_.head.secondRowFields != 0;
+  for (int k = 0; k < kHeadSlots && k < static_cast<int>(bill_.head.fields.size()); ++k) {
+    const BillHeadField& field = bill_.head.fields[k];
+    HeadSlotState& slot = bill_.head.controls[k];
     slot.labelShown = false;
     if ((k >= 4 && !second) || !field.enabled) continue;
     // A kind that makes no control (日期, 数字) shows no caption either: a caption with nothing
@@ -87,21 +87,21 @@ void BillHead::MakeControls() {
     slot.isEdit = field.IsEdit();
     slot.lookupButton = field.IsEdit() && field.sourceTable != 0;
     slot.lookupEnabled = slot.lookupButton;
-    slot.enabled = editable_;
+    slot.enabled = bill_.head.editable;
     if (field.IsCombo()) FillCombo(k);
   }
 }
 
 void BillHead::FillCombo(int k) {
-  if (k < 0 || k >= static_cast<int>(fields_.size()) || !values_.controls[k].made ||
-      values_.controls[k].isEdit)
+  if (k < 0 || k >= static_cast<int>(bill_.head.fields.size()) || !bill_.head.controls[k].made ||
+      bill_.head.controls[k].isEdit)
     return;
-  HeadSlotState& slot = values_.controls[k];
+  HeadSlotState& slot = bill_.head.controls[k];
   slot.items.clear();
   slot.selected = -1;
   auto table = server_.Open<IShowTable>(kShowTable);
   if (!table) return;
-  const BillHeadField& field = fields_[k];
+  const BillHeadField& field = bill_.head.fields[k];
   auto answer = server_.Ask(
       table, [&](IShowTable& t) { return t.FillCombobox(field.sourceTable, field.sourceField); });
   if (!answer) return;
@@ -111,31 +111,31 @@ void BillHead::FillCombo(int k) {
 }
 
 void BillHead::Lookup(int k) {
-  if (!editable_ || k < 0 || k >= static_cast<int>(fields_.size()) || fields_[k].sourceTable == 0 ||
-      !hooks_.pickItems)
+  if (!bill_.head.editable || k < 0 || k >= static_cast<int>(bill_.head.fields.size()) ||
+      bill_.head.fields[k].sourceTable == 0 || !hooks_.pickItems)
     return;
   ItemPickRequest request;
-  request.m_nTableID = fields_[k].sourceTable;
+  request.m_nTableID = bill_.head.fields[k].sourceTable;
   request.m_nShowTableID = bill_.type.tableId;
   ItemPickResult result;
   if (!hooks_.pickItems(request, result)) return;
-  if (values_.controls[k].made && values_.controls[k].isEdit)
-    values_.controls[k].text = result.m_strName;
-  values_.ids[k] = result.m_nID;
-  values_.texts[k] = result.m_strName;
+  if (bill_.head.controls[k].made && bill_.head.controls[k].isEdit)
+    bill_.head.controls[k].text = result.m_strName;
+  bill_.head.ids[k] = result.m_nID;
+  bill_.head.texts[k] = result.m_strName;
   rules_.MarkChanged();
 }
 
 void BillHead::ComboLeft(int k) {
-  if (k < 0 || k >= static_cast<int>(fields_.size())) return;
-  HeadSlotState& slot = values_.controls[k];
+  if (k < 0 || k >= static_cast<int>(bill_.head.fields.size())) return;
+  HeadSlotState& slot = bill_.head.controls[k];
   if (!slot.made || slot.isEdit) return;
-  const BillHeadField& field = fields_[k];
+  const BillHeadField& field = bill_.head.fields[k];
   const std::string typed = slot.text;
   if (typed.empty()) {
-    if (!values_.texts[k].empty()) rules_.MarkChanged();
+    if (!bill_.head.texts[k].empty()) rules_.MarkChanged();
     slot.selected = -1;
-    values_.ids[k] = 0;
+    bill_.head.ids[k] = 0;
     return;
   }
   bool selected = slot.SelectText(typed);
@@ -149,26 +149,26 @@ void BillHead::ComboLeft(int k) {
     if (hit.id > 0) selected = slot.SelectId(hit.id);
   }
   if (selected) {
-    if (values_.texts[k] != typed) rules_.MarkChanged();
-    values_.ids[k] = slot.items[slot.selected].id;
-    values_.texts[k] = slot.text;
+    if (bill_.head.texts[k] != typed) rules_.MarkChanged();
+    bill_.head.ids[k] = slot.items[slot.selected].id;
+    bill_.head.texts[k] = slot.text;
     return;
   }
-  if (values_.ids[k] == 0 || !slot.SelectId(values_.ids[k])) {
+  if (bill_.head.ids[k] == 0 || !slot.SelectId(bill_.head.ids[k])) {
     slot.selected = -1;
     slot.text.clear();
   }
 }
 
 void BillHead::EditLeft(int k) {
-  if (!editable_ || k < 0 || k >= static_cast<int>(fields_.size())) return;
-  const BillHeadField& field = fields_[k];
-  HeadSlotState& slot = values_.controls[k];
+  if (!bill_.head.editable || k < 0 || k >= static_cast<int>(bill_.head.fields.size())) return;
+  const BillHeadField& field = bill_.head.fields[k];
+  HeadSlotState& slot = bill_.head.controls[k];
   if (field.sourceTable == 0 || !slot.made || !slot.isEdit) return;
   const std::string typed = slot.text;
   if (typed.empty()) {
-    if (!values_.texts[k].empty()) rules_.MarkChanged();
-    values_.ids[k] = 0;
+    if (!bill_.head.texts[k].empty()) rules_.MarkChanged();
+    bill_.head.ids[k] = 0;
     return;
   }
   auto tree = server_.Open<ITree>(kTree);
@@ -177,21 +177,21 @@ void BillHead::EditLeft(int k) {
       tree, [&](ITree& t) { return t.HelpCodeNew(field.sourceTable, typed, field.sourceField); });
   if (!answer) return;
   if (answer->str().empty()) {
-    slot.text = values_.ids[k] != 0 ? values_.texts[k] : std::string();
+    slot.text = bill_.head.ids[k] != 0 ? bill_.head.texts[k] : std::string();
     return;
   }
   const HelpCodeHit hit = ReadHelpCode(answer->str());
-  if (values_.texts[k] != hit.name) rules_.MarkChanged();
+  if (bill_.head.texts[k] != hit.name) rules_.MarkChanged();
   slot.text = hit.name;
-  values_.ids[k] = hit.id;
-  values_.texts[k] = hit.name;
+  bill_.head.ids[k] = hit.id;
+  bill_.head.texts[k] = hit.name;
 }
 
 void BillHead::RefreshCombos() {
-  for (int k = 0; k < kHeadSlots && k < static_cast<int>(fields_.size()); ++k) {
-    const BillHeadField& field = fields_[k];
+  for (int k = 0; k < kHeadSlots && k < static_cast<int>(bill_.head.fields.size()); ++k) {
+    const BillHeadField& field = bill_.head.fields[k];
     if (!field.enabled || !field.IsCombo()) continue;
-    HeadSlotState& slot = values_.controls[k];
+    HeadSlotState& slot = bill_.head.controls[k];
     if (!slot.made) return;
     // The item chosen before stays chosen by its id, wherever the list now puts it.
     const bool had = slot.selected >= 0 && slot.selected < static_cast<int>(slot.items.size());
@@ -204,25 +204,11 @@ void BillHead::RefreshCombos() {
 }
 
 void BillHead::EnableEditing() {
-  editable_ = true;
-  for (int k = 0; k < kHeadSlots && k < static_cast<int>(fields_.size()); ++k) {
-    HeadSlotState& slot = values_.controls[k];
-    if (!fields_[k].enabled || !slot.made) continue;
-    slot.enabled = true;
-    slot.lookupEnabled = slot.lookupButton;
-  }
+  bill_.EnableHeadEditing();
 }
 
 void BillHead::DisableEditing() {
-  editable_ = false;
-  for (int k = 0; k < kHeadSlots && k < static_cast<int>(fields_.size()); ++k) {
-    HeadSlotState& slot = values_.controls[k];
-    if (!fields_[k].enabled || !slot.made) continue;
-    slot.enabled = false;
-    // The '..' buttons stay clickable; the lookup itself refuses while the head is locked.
-    slot.lookupEnabled = slot.lookupButton;
-  }
-  bill_.controls.dateEnabled = false;
+  bill_.DisableHeadEditing();
 }
 
 int BillHead::CommandTable(int kind) const {
@@ -235,61 +221,16 @@ void BillHead::EnableEditingByTable() {
   // and the date are locked.
   if (bill_.type.tableId == 36) {
     DisableEditing();
-    editable_ = true;
+    bill_.head.editable = true;
     return;
   }
   EnableEditing();
-  for (int k = 1; k < kHeadSlots && k < static_cast<int>(fields_.size()); ++k) {
-    HeadSlotState& slot = values_.controls[k];
-    if (!fields_[k].enabled || !slot.made) continue;
+  for (int k = 1; k < kHeadSlots && k < static_cast<int>(bill_.head.fields.size()); ++k) {
+    HeadSlotState& slot = bill_.head.controls[k];
+    if (!bill_.head.fields[k].enabled || !slot.made) continue;
     // A restricted field can only be filled by picking.
     if (Holds(RestrictionOf(k).editing, bill_.type.tableId)) slot.enabled = false;
   }
-}
-
-void BillHead::Show(int k, const std::string& text, int32_t id) {
-  if (k < 0) return;
-  if (k < static_cast<int>(values_.ids.size())) values_.ids[k] = id;
-  if (k >= static_cast<int>(values_.controls.size())) return;
-  HeadSlotState& slot = values_.controls[k];
-  if (!slot.made) return;
-  if (slot.isEdit) {
-    slot.text = text;
-    values_.texts[k] = text;
-    return;
-  }
-  // The stored id chooses the item; a text the list no longer holds is shown unchosen.
-  slot.selected = -1;
-  slot.text = text;
-  if ((id != 0 && slot.SelectId(id)) || slot.SelectText(text)) values_.texts[k] = slot.text;
-}
-
-void BillHead::Clear() {
-  for (HeadSlotState& slot : values_.controls) {
-    slot.text.clear();
-    slot.selected = -1;
-  }
-  ForgetIds();
-  values_.texts.assign(kHeadSlots, std::string());
-}
-
-void BillHead::ForgetIds() {
-  values_.ids.assign(std::max<size_t>(kHeadSlots, fields_.size()), 0);
-}
-
-BillHeadTexts BillHead::ShownTexts(const BillState& bill) const {
-  BillHeadTexts head;
-  head.slotTexts.resize(kHeadSlots);
-  for (int k = 0; k < kHeadSlots; ++k) {
-    const HeadSlotState& slot = Slots()[k];
-    if (slot.made) head.slotTexts[k] = {true, slot.isEdit, slot.label, slot.text};
-  }
-  head.date = DateText(bill.date);
-  head.number = bill.controls.number;
-  head.auditor = bill.controls.auditor;
-  head.recorder = bill.controls.recorder;
-  head.secondRow = SecondRowFields() != 0;
-  return head;
 }
 
 }  // namespace koval::client

@@ -16,14 +16,6 @@
 
 namespace koval::client {
 
-// What the head shows and stands at: each slot's control, and the id and the text each field was
-// last resolved to (the ids reach past the eight slots when a type defines more fields).
-struct BillHeadValues {
-  std::vector<HeadSlotState> controls = std::vector<HeadSlotState>(kHeadSlots);
-  std::vector<int32_t> ids = std::vector<int32_t>(kHeadSlots, 0);
-  std::vector<std::string> texts = std::vector<std::string>(kHeadSlots);
-};
-
 class BillHead {
  public:
   BillHead(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
@@ -44,29 +36,20 @@ class BillHead {
   int CommandTable(int kind) const;
   void EnableEditingByTable();
 
-  // A field shown with the text and id a stored bill or a source gives it.
-  void Show(int k, const std::string& text, int32_t id);
-  // Every field emptied, as for a new bill.
-  void Clear();
-  // Every field's id forgotten, its text kept.
-  void ForgetIds();
-
-  const std::vector<BillHeadField>& Fields() const { return fields_; }
-  std::vector<HeadSlotState>& Slots() { return values_.controls; }
-  const std::vector<HeadSlotState>& Slots() const { return values_.controls; }
-  // What the head shows with the bill's date, number and names, for printing and export.
-  BillHeadTexts ShownTexts(const BillState& bill) const;
-  std::vector<int32_t>& Ids() { return values_.ids; }
-  const std::vector<int32_t>& Ids() const { return values_.ids; }
-  std::vector<std::string>& Texts() { return values_.texts; }
-  const std::vector<std::string>& Texts() const { return values_.texts; }
-  // What the head holds now, to be put back after a fill that must not change it.
-  const BillHeadValues& Values() const { return values_; }
-  void Restore(BillHeadValues values) { values_ = std::move(values); }
-  // Whether the head may be typed into (the bill is new or being modified).
-  bool Editable() const { return editable_; }
-  // How many fields the second head row shows; none leaves it hidden.
-  int SecondRowFields() const { return secondRowFields_; }
+  // What the head holds is the bill's (BillState::head); these read it for the view.
+  void Show(int k, const std::string& text, int32_t id) { bill_.head.Show(k, text, id); }
+  void Clear() { bill_.head.Clear(); }
+  void ForgetIds() { bill_.head.ForgetIds(); }
+  const std::vector<BillHeadField>& Fields() const { return bill_.head.fields; }
+  std::vector<HeadSlotState>& Slots() { return bill_.head.controls; }
+  const std::vector<HeadSlotState>& Slots() const { return bill_.head.controls; }
+  BillHeadTexts ShownTexts() const { return bill_.HeadTexts(); }
+  std::vector<int32_t>& Ids() { return bill_.head.ids; }
+  const std::vector<int32_t>& Ids() const { return bill_.head.ids; }
+  std::vector<std::string>& Texts() { return bill_.head.texts; }
+  const std::vector<std::string>& Texts() const { return bill_.head.texts; }
+  bool Editable() const { return bill_.head.editable; }
+  int SecondRowFields() const { return bill_.head.secondRowFields; }
 
  private:
   BillState& bill_;
@@ -74,10 +57,6 @@ class BillHead {
   BillSession& session_;
   BillRules& rules_;
   const BillWindowHooks& hooks_;
-  std::vector<BillHeadField> fields_;
-  BillHeadValues values_;
-  bool editable_ = false;
-  int secondRowFields_ = 0;
 };
 
 }  // namespace koval::client

@@ -6,7 +6,6 @@
 
 #include "client/bill/BillCellEntry.h"
 #include "client/bill/BillGrid.h"
-#include "client/bill/BillHead.h"
 #include "client/bill/OrderQuantities.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ShownTexts.h"
@@ -29,13 +28,12 @@ struct StoredBill {
 }  // namespace
 
 BillLoading::BillLoading(BillState& bill, BillServer& server, BillSession& session,
-                         BillRules& rules, BillGrid& grid, BillHead& head, BillCellEntry& cellEntry)
+                         BillRules& rules, BillGrid& grid, BillCellEntry& cellEntry)
     : bill_(bill),
       server_(server),
       session_(session),
       rules_(rules),
       grid_(grid),
-      head_(head),
       cellEntry_(cellEntry) {}
 
 bool BillLoading::Load(int32_t billid) {
@@ -88,14 +86,14 @@ bool BillLoading::Load(int32_t billid) {
   cellEntry_.HideEditors();
   bill_.sheet.SetRows(grid_.FirstDataRow());
   bill_.lookupIds.Clear();
-  head_.Clear();
+  bill_.head.Clear();
   bill_.imported = 0;
   if (!stored.body) return true;
   if (stored.body->Rows() <= 0) {
     if (bill_.controls.number == "1") bill_.controls.number.clear();
     return true;
   }
-  head_.EnableEditing();
+  bill_.EnableHeadEditing();
 
   const PackedGrid& rows = *stored.body;
   const int cols = bill_.sheet.Cols();
@@ -111,7 +109,7 @@ bool BillLoading::Load(int32_t billid) {
   bill_.sheet.AppendRow({});
   grid_.SetTotalCaption(bill_.sheet.Rows() - 1);
   grid_.RefreshTotalsAndAmounts();
-  head_.ForgetIds();
+  bill_.head.ForgetIds();
 
   if (stored.head && stored.head->Rows() > 0) {
     auto cell = [&](int c) { return stored.head->CellString(0, c); };
@@ -121,13 +119,13 @@ bool BillLoading::Load(int32_t billid) {
       if (loaded.isValid()) bill_.date = loaded;
       // A month whose state is not known is treated as settled.
       const std::optional<bool> settled = rules_.MonthSettled(bill_.date);
-      if (settled.value_or(true)) head_.DisableEditing();
+      if (settled.value_or(true)) bill_.DisableHeadEditing();
     }
     bill_.controls.recorder = cell(4);
-    if (cell(4) != session_.UserName()) head_.DisableEditing();
+    if (cell(4) != session_.UserName()) bill_.DisableHeadEditing();
     bill_.audited = text::LeadingInt(cell(5));
     if (bill_.audited != 0) {
-      head_.DisableEditing();
+      bill_.DisableHeadEditing();
       bill_.marks.audited = true;
     }
     bill_.controls.auditor = cell(6);
@@ -142,19 +140,19 @@ bool BillLoading::Load(int32_t billid) {
     if (links.bill >= 1)
       bill_.marks.source = SourceNote(bill_.type.name, links.several != 0, links.bill);
     bill_.orderState = text::LeadingInt(cell(8));
-    if (bill_.orderState >= 1) head_.DisableEditing();
+    if (bill_.orderState >= 1) bill_.DisableHeadEditing();
     bill_.marks.stopped = bill_.orderState == 3;
     bill_.voucher = text::LeadingInt(cell(9));
     bill_.marks.carried = std::abs(bill_.voucher) >= 1;
     // The ids follow the eight text places; an answer that carries only the bill type's own
     // head fields has them right after its texts.
-    const int heads = static_cast<int>(head_.Fields().size());
+    const int heads = static_cast<int>(bill_.head.fields.size());
     const int idsFrom =
         stored.head->Columns() >= 10 + kHeadSlots + heads ? 10 + kHeadSlots : 10 + heads;
     for (int k = 0; k < kHeadSlots; ++k) {
       const std::string text = k < heads ? cell(10 + k) : std::string();
       const int32_t id = k < heads ? text::LeadingInt(cell(idsFrom + k)) : 0;
-      head_.Show(k, text, id);
+      bill_.head.Show(k, text, id);
     }
   }
   if (bill_.controls.number == "1") bill_.controls.number.clear();
@@ -227,7 +225,7 @@ bool BillLoading::ShowNew() {
   bill_.rowBills.clear();
   bill_.rowNumbers.clear();
   bill_.lookupIds.Clear();
-  head_.Clear();
+  bill_.head.Clear();
   if (wasAudited) {
     bill_.controls.recorder.clear();
     bill_.controls.auditor.clear();
@@ -242,7 +240,7 @@ bool BillLoading::ShowNew() {
     bill_.date = login.isValid() ? login : QDate::currentDate();
     session_.SetEditState(1);
   }
-  head_.EnableEditing();
+  bill_.EnableHeadEditing();
   bill_.controls.dateEnabled = true;
   return numbered;
 }

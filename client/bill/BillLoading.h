@@ -14,12 +14,11 @@ namespace koval::client {
 
 class BillCellEntry;
 class BillGrid;
-class BillHead;
 
 class BillLoading {
  public:
   BillLoading(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-              BillGrid& grid, BillHead& head, BillCellEntry& cellEntry);
+              BillGrid& grid, BillCellEntry& cellEntry);
 
   // False when a call failed: the bill on screen then stays as it was.
   bool Load(int32_t billid);
@@ -51,7 +50,6 @@ class BillLoading {
   BillSession& session_;
   BillRules& rules_;
   BillGrid& grid_;
-  BillHead& head_;
   BillCellEntry& cellEntry_;
 };
 

@@ -2,7 +2,6 @@
 
 #include "client/bill/BillAudit.h"
 #include "client/bill/BillCellEntry.h"
-#include "client/bill/BillHead.h"
 #include "client/bill/BillRows.h"
 #include "client/widgets/Prompt.h"
 #include "server/bills/IBillTable.h"
@@ -11,13 +10,12 @@
 namespace koval::client {
 
 BillOrderLinks::BillOrderLinks(BillState& bill, BillServer& server, BillSession& session,
-                               BillRules& rules, BillHead& head, BillCellEntry& cellEntry,
-                               BillAudit& audit, BillRows& rows)
+                               BillRules& rules, BillCellEntry& cellEntry, BillAudit& audit,
+                               BillRows& rows)
     : bill_(bill),
       server_(server),
       session_(session),
       rules_(rules),
-      head_(head),
       cellEntry_(cellEntry),
       audit_(audit),
       rows_(rows) {}
@@ -93,7 +91,7 @@ void BillOrderLinks::Confirm() {
   bill_.marks.allocated = next == 1;
   if (next) {
     bill_.controls.dateEnabled = false;
-    head_.DisableEditing();
+    bill_.DisableHeadEditing();
     Prompt("确认成功!", ui::MessageIcon::Information);
     rules_.WriteLog("确认", bill_.controls.number);
     return;
@@ -101,7 +99,7 @@ void BillOrderLinks::Confirm() {
   // An audited bill stays locked.
   if (!bill_.audited) {
     bill_.controls.dateEnabled = true;
-    head_.EnableEditing();
+    bill_.EnableHeadEditing();
   }
   Prompt("撤销确认成功!", ui::MessageIcon::Information);
   rules_.WriteLog("撤销确认", bill_.controls.number);
@@ -146,12 +144,12 @@ void BillOrderLinks::StopOrder() {
   bill_.orderState = next;
   bill_.marks.stopped = next == 3;
   if (next == 3) {
-    head_.DisableEditing();
+    bill_.DisableHeadEditing();
     Prompt("停用成功!", ui::MessageIcon::Information);
     session_.WriteOperationLog("执行 " + bill_.controls.number + " 号" + bill_.type.name +
                                "停用操作");
   } else {
-    head_.EnableEditing();
+    bill_.EnableHeadEditing();
   }
 }
 

@@ -13,13 +13,12 @@ namespace koval::client {
 
 class BillAudit;
 class BillCellEntry;
-class BillHead;
 class BillRows;
 
 class BillOrderLinks {
  public:
   BillOrderLinks(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                 BillHead& head, BillCellEntry& cellEntry, BillAudit& audit, BillRows& rows);
+                 BillCellEntry& cellEntry, BillAudit& audit, BillRows& rows);
 
   void DeleteBill();
   void StopOrder();
@@ -33,7 +32,6 @@ class BillOrderLinks {
   BillServer& server_;
   BillSession& session_;
   BillRules& rules_;
-  BillHead& head_;
   BillCellEntry& cellEntry_;
   BillAudit& audit_;
   BillRows& rows_;

@@ -5,9 +5,7 @@
 
 #include "client/bill/BillCellEntry.h"
 #include "client/bill/BillGrid.h"
-#include "client/bill/BillHead.h"
 #include "client/bill/BillPrint.h"
-#include "client/bill/BillSaving.h"
 #include "client/bill/ColumnWidthFile.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/WaitingProgram.h"
@@ -18,59 +16,56 @@ namespace koval::client {
 
 BillPrinting::BillPrinting(BillState& bill, BillServer& server, BillSession& session,
                            BillRules& rules, const BillWindowHooks& hooks, BillGrid& grid,
-                           BillHead& head, BillCellEntry& cellEntry, BillSaving& saving)
+                           BillCellEntry& cellEntry)
     : bill_(bill),
       server_(server),
       session_(session),
       rules_(rules),
       hooks_(hooks),
       grid_(grid),
-      head_(head),
-      cellEntry_(cellEntry),
-      saving_(saving) {}
+      cellEntry_(cellEntry) {}
 
 bool BillPrinting::Available() {
   return BillPrint::EngineAvailable();
 }
 
-void BillPrinting::Preview() {
+bool BillPrinting::Preview() {
   const std::string& number = bill_.controls.number;
-  if (number.empty() || number == "0000") return;
-  Print(1);
+  if (number.empty() || number == "0000") return false;
+  return Print(1);
 }
 
-void BillPrinting::Print(int preview) {
+bool BillPrinting::Print(int preview) {
   // The commands are disabled without the engine; one that still arrives says why and does no
   // more.
   if (!Available()) {
     Prompt(std::string(kCreateFailed), ui::MessageIcon::Error);
-    return;
+    return false;
   }
   if (!rules_.FineRightCheck(rules_.Rights().print)) {
     Refuse("您没有操作此功能的权限!");
-    return;
+    return false;
   }
   const std::string number = bill_.controls.number;
-  if (number.empty() || number == "0000" || !cellEntry_.CommitOpenEditor()) return;
+  if (number.empty() || number == "0000" || !cellEntry_.CommitOpenEditor()) return false;
   const int32_t state = session_.EditState();
   if (state == 1 || state == 3) {
     const ui::MessageResult answer =
         Prompt(state == 1 ? "您正在增加单据,是否保存?" : "您正在修改单据,是否保存?",
                ui::MessageIcon::Question, ui::MessageButtons::YesNoCancel);
-    if (answer == ui::MessageResult::Cancel) return;
+    if (answer == ui::MessageResult::Cancel) return false;
     if (answer == ui::MessageResult::Yes) {
-      saving_.Save();
-      return;
+      return true;
     }
     // No: the bill prints as it stands and stays pending, so a later close still asks.
   }
   if (session_.EditState() == 2) {
     Refuse("您正在对物料组成进行改动,只有保存后才能打印!");
-    return;
+    return false;
   }
   if (bill_.sheet.Rows() < 3) {
     Refuse("没有打印数据!");
-    return;
+    return false;
   }
 
   WaitingProgram waiting(session_.SoftPath(), "装载数据");
@@ -84,31 +79,31 @@ void BillPrinting::Print(int preview) {
   if (!settingsFile) {
     waiting.End();
     Refuse(job.layoutPath + "\nopen file failed.");
-    return;
+    return false;
   }
   BillServer& server = server_;
   BillPrint print(server);
   if (!print.Open()) {
     waiting.End();
-    return;
+    return false;
   }
   const int32_t billNumber = bill_.NumberShown();
   auto bills = server.Open<IBillTable>(kBillTable);
   if (!bills) {
     waiting.End();
-    return;
+    return false;
   }
   auto daily = server.AskInt(
       bills, [&](IBillTable& b) { return b.CurBilllDateID(bill_.type.tableId, billNumber); });
   bills = {};
   if (!daily) {
     waiting.End();
-    return;
+    return false;
   }
   std::vector<int> alignCodes;
   for (const BillColumn& column : grid_.Columns()) alignCodes.push_back(column.align);
-  job.texts = MakePrintTexts(bill_.sheet, session_.TwoHeaderRows(), alignCodes,
-                             head_.ShownTexts(bill_), *daily);
+  job.texts =
+      MakePrintTexts(bill_.sheet, session_.TwoHeaderRows(), alignCodes, bill_.HeadTexts(), *daily);
   waiting.End();
 
   job.title = bill_.type.name;
@@ -116,15 +111,16 @@ void BillPrinting::Print(int preview) {
   job.ztId = session_.ZtId();
   job.doublePrint = bill_.type.doublePrint;
   job.doublePrintData = bill_.type.doublePrintData;
-  job.secondRow = head_.SecondRowFields() != 0;
+  job.secondRow = bill_.head.secondRowFields != 0;
   // Only a stored bill shown as stored can be marked printed: a new or changed one is not the
   // bill of that number on the server.
   if (bill_.isNew == 0 && session_.EditState() == 0)
     job.billToMark = {bill_.type.tableId, billNumber};
   const std::optional<bool> printed = print.Run(job, bill_.marks.printed.empty());
-  if (!printed) return;
+  if (!printed) return false;
   if (*printed) bill_.marks.printed = "此单据已打印";
   rules_.WriteLog(preview ? "预览" : "打印", number);
+  return false;
 }
 
 void BillPrinting::Export() {
@@ -142,7 +138,7 @@ bool BillPrinting::ExportTo(const std::string& path) {
   const std::string number = bill_.controls.number;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) {
-    out << text::Utf8ToGbk(MakeExportText(bill_.sheet, bill_.type.name, head_.ShownTexts(bill_)));
+    out << text::Utf8ToGbk(MakeExportText(bill_.sheet, bill_.type.name, bill_.HeadTexts()));
     out.close();
   }
   // A file that could not be made, written or closed is reported, never taken for an export.

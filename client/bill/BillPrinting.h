@@ -12,22 +12,19 @@ namespace koval::client {
 
 class BillCellEntry;
 class BillGrid;
-class BillHead;
-class BillSaving;
 
 class BillPrinting {
  public:
   BillPrinting(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-               const BillWindowHooks& hooks, BillGrid& grid, BillHead& head,
-               BillCellEntry& cellEntry, BillSaving& saving);
+               const BillWindowHooks& hooks, BillGrid& grid, BillCellEntry& cellEntry);
 
   // Whether the printing engine is installed; without it the print commands are disabled.
   static bool Available();
   // Prints (preview 0) or previews (1) the bill on screen; a pending change is offered for saving
-  // first.
-  void Print(int preview);
-  // A preview of a bill that has a number.
-  void Preview();
+  // first. True when the operator chose to save instead: the window saves, and nothing is printed.
+  [[nodiscard]] bool Print(int preview);
+  // A preview of a bill that has a number; true as Print.
+  [[nodiscard]] bool Preview();
   // The export file's path asked through the window's hook, then ExportTo.
   void Export();
   // The bill on screen written to `path` as the export text (GBK); false when the file could not
@@ -41,9 +38,7 @@ class BillPrinting {
   BillRules& rules_;
   const BillWindowHooks& hooks_;
   BillGrid& grid_;
-  BillHead& head_;
   BillCellEntry& cellEntry_;
-  BillSaving& saving_;
 };
 
 }  // namespace koval::client

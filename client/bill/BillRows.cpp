@@ -5,7 +5,6 @@
 #include "client/bill/BillAudit.h"
 #include "client/bill/BillCellEntry.h"
 #include "client/bill/BillGrid.h"
-#include "client/bill/BillHead.h"
 #include "client/bill/BillLoading.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/WaitingProgram.h"
@@ -15,14 +14,12 @@
 namespace koval::client {
 
 BillRows::BillRows(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                   BillGrid& grid, BillHead& head, BillCellEntry& cellEntry, BillAudit& audit,
-                   BillLoading& loading)
+                   BillGrid& grid, BillCellEntry& cellEntry, BillAudit& audit, BillLoading& loading)
     : bill_(bill),
       server_(server),
       session_(session),
       rules_(rules),
       grid_(grid),
-      head_(head),
       cellEntry_(cellEntry),
       audit_(audit),
       loading_(loading) {}
@@ -243,7 +240,7 @@ void BillRows::ShowEmptyLockedBill() {
   cellEntry_.HideEditors();
   RemoveLookupRow(grid_.Row());
   grid_.ResetToTotalRow();
-  head_.DisableEditing();
+  bill_.DisableHeadEditing();
   bill_.marks = BillMarks{};
   if (session_.TwoHeaderRows()) grid_.StripeRows();
 }
@@ -283,7 +280,7 @@ bool BillRows::RemoveStoredBill() {
   }
   if (!deleted) return false;
   bill_.lookupIds.Clear();
-  head_.Clear();
+  bill_.head.Clear();
   ShowEmptyLockedBill();
   session_.SetEditState(0);
   rules_.WriteLog("删除", number);

@@ -16,14 +16,12 @@ namespace koval::client {
 class BillAudit;
 class BillCellEntry;
 class BillGrid;
-class BillHead;
 class BillLoading;
 
 class BillRows {
  public:
   BillRows(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-           BillGrid& grid, BillHead& head, BillCellEntry& cellEntry, BillAudit& audit,
-           BillLoading& loading);
+           BillGrid& grid, BillCellEntry& cellEntry, BillAudit& audit, BillLoading& loading);
 
   // 增加, 插入 and 删除 of the current row.
   void Add();
@@ -61,7 +59,6 @@ class BillRows {
   BillSession& session_;
   BillRules& rules_;
   BillGrid& grid_;
-  BillHead& head_;
   BillCellEntry& cellEntry_;
   BillAudit& audit_;
   BillLoading& loading_;

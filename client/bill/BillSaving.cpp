@@ -6,7 +6,6 @@
 #include "client/bill/BillAudit.h"
 #include "client/bill/BillCellEntry.h"
 #include "client/bill/BillGrid.h"
-#include "client/bill/BillHead.h"
 #include "client/bill/BillLoading.h"
 #include "client/bill/BillRows.h"
 #include "client/bill/BillSaveTexts.h"
@@ -41,15 +40,13 @@ int CheckedHeadSlots(const std::vector<BillHeadField>& fields) {
 }  // namespace
 
 BillSaving::BillSaving(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                       BillGrid& grid, BillHead& head, BillCellEntry& cellEntry,
-                       BillLoading& loading, BillRows& rows, BillAudit& audit,
-                       BillTransfers& transfers)
+                       BillGrid& grid, BillCellEntry& cellEntry, BillLoading& loading,
+                       BillRows& rows, BillAudit& audit, BillTransfers& transfers)
     : bill_(bill),
       server_(server),
       session_(session),
       rules_(rules),
       grid_(grid),
-      head_(head),
       cellEntry_(cellEntry),
       loading_(loading),
       rows_(rows),
@@ -57,9 +54,9 @@ BillSaving::BillSaving(BillState& bill, BillServer& server, BillSession& session
       transfers_(transfers) {}
 
 std::string BillSaving::BuildHeadData() {
-  std::vector<HeadControlState> controls(head_.Fields().size());
-  for (size_t k = 0; k < controls.size() && k < head_.Slots().size(); ++k) {
-    const HeadSlotState& slot = head_.Slots()[k];
+  std::vector<HeadControlState> controls(bill_.head.fields.size());
+  for (size_t k = 0; k < controls.size() && k < bill_.head.controls.size(); ++k) {
+    const HeadSlotState& slot = bill_.head.controls[k];
     HeadControlState& state = controls[k];
     if (!slot.made) continue;
     if (slot.isEdit) {
@@ -72,7 +69,7 @@ std::string BillSaving::BuildHeadData() {
         state.comboSelection = slot.items[slot.selected].id;
     }
   }
-  return client::BuildHeadData(head_.Fields(), controls, head_.Ids());
+  return client::BuildHeadData(bill_.head.fields, controls, bill_.head.ids);
 }
 
 bool BillSaving::Save() {
@@ -128,8 +125,8 @@ bool BillSaving::Validate() {
   }
   if (CheckHeadRequired()) return false;
   BuildHeadData();
-  if (const int k = FindEmptyRequiredHeadField(); k != 0 && head_.Fields()[k - 1].enabled) {
-    Refuse(head_.Fields()[k - 1].name + "不允许为空,不能保存!");
+  if (const int k = FindEmptyRequiredHeadField(); k != 0 && bill_.head.fields[k - 1].enabled) {
+    Refuse(bill_.head.fields[k - 1].name + "不允许为空,不能保存!");
     return false;
   }
   if (const int c = FindEmptyRequiredColumn(); c != 0) {
@@ -254,22 +251,22 @@ void BillSaving::RefuseExcessRow(int row) {
 }
 
 bool BillSaving::CheckHeadRequired() {
-  const int slotCount = CheckedHeadSlots(head_.Fields());
+  const int slotCount = CheckedHeadSlots(bill_.head.fields);
   for (int k = 0; k < slotCount; ++k) {
-    if (!head_.Fields()[k].required || head_.Ids()[k] != 0) continue;
-    const HeadSlotState& slot = head_.Slots()[k];
+    if (!bill_.head.fields[k].required || bill_.head.ids[k] != 0) continue;
+    const HeadSlotState& slot = bill_.head.controls[k];
     if (!slot.made || !slot.isEdit) continue;
-    if (!cellEntry_.CheckInput(head_.Fields()[k].typeCode, slot.text)) return true;
+    if (!cellEntry_.CheckInput(bill_.head.fields[k].typeCode, slot.text)) return true;
   }
   return false;
 }
 
 int BillSaving::FindEmptyRequiredHeadField() {
-  const int slotCount = CheckedHeadSlots(head_.Fields());
+  const int slotCount = CheckedHeadSlots(bill_.head.fields);
   for (int k = 0; k < slotCount; ++k) {
-    if (!head_.Fields()[k].required || head_.Ids()[k] != 0) continue;
-    const HeadSlotState& slot = head_.Slots()[k];
-    if (head_.Fields()[k].sourceTable != 0 || (slot.made && slot.isEdit && slot.text.empty()))
+    if (!bill_.head.fields[k].required || bill_.head.ids[k] != 0) continue;
+    const HeadSlotState& slot = bill_.head.controls[k];
+    if (bill_.head.fields[k].sourceTable != 0 || (slot.made && slot.isEdit && slot.text.empty()))
       return k + 1;
   }
   return 0;
@@ -290,8 +287,8 @@ std::string BillSaving::EmptyStockWarehouse() {
   namespace storage = billset::billstorage;
   const storage::StockBill* stock = storage::StockBillOf(bill_.type.tableId);
   if (!stock || grid_.DataRowCount() == 0) return {};
-  const std::vector<BillHeadField>& fields = head_.Fields();
-  const std::vector<int32_t>& ids = head_.Ids();
+  const std::vector<BillHeadField>& fields = bill_.head.fields;
+  const std::vector<int32_t>& ids = bill_.head.ids;
   for (int32_t field : storage::HeadWarehouses(*stock))
     for (size_t k = 0; k < fields.size(); ++k)
       if (fields[k].fieldId == field && (k >= ids.size() || ids[k] <= 0)) return fields[k].name;

@@ -18,7 +18,6 @@ namespace koval::client {
 class BillAudit;
 class BillCellEntry;
 class BillGrid;
-class BillHead;
 class BillLoading;
 class BillRows;
 class BillTransfers;
@@ -26,8 +25,8 @@ class BillTransfers;
 class BillSaving {
  public:
   BillSaving(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-             BillGrid& grid, BillHead& head, BillCellEntry& cellEntry, BillLoading& loading,
-             BillRows& rows, BillAudit& audit, BillTransfers& transfers);
+             BillGrid& grid, BillCellEntry& cellEntry, BillLoading& loading, BillRows& rows,
+             BillAudit& audit, BillTransfers& transfers);
 
   // 保存: true when the bill was stored; false when refused, cancelled or failed.
   bool Save();
@@ -68,7 +67,6 @@ class BillSaving {
   BillSession& session_;
   BillRules& rules_;
   BillGrid& grid_;
-  BillHead& head_;
   BillCellEntry& cellEntry_;
   BillLoading& loading_;
   BillRows& rows_;

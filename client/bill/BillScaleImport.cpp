@@ -8,7 +8,6 @@
 #include "client/bill/BillAudit.h"
 #include "client/bill/BillCellEntry.h"
 #include "client/bill/BillGrid.h"
-#include "client/bill/BillHead.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/SentNumber.h"
 #include "client/widgets/WaitingProgram.h"
@@ -89,14 +88,13 @@ std::optional<std::string> FileBytes(const std::filesystem::path& path) {
 }  // namespace
 
 BillScaleImport::BillScaleImport(BillState& bill, BillServer& server, BillSession& session,
-                                 BillRules& rules, BillGrid& grid, BillHead& head,
-                                 BillCellEntry& cellEntry, BillAudit& audit)
+                                 BillRules& rules, BillGrid& grid, BillCellEntry& cellEntry,
+                                 BillAudit& audit)
     : bill_(bill),
       server_(server),
       session_(session),
       rules_(rules),
       grid_(grid),
-      head_(head),
       cellEntry_(cellEntry),
       audit_(audit) {}
 
@@ -113,7 +111,7 @@ bool BillScaleImport::WritePriceFile() {
   std::filesystem::create_directories(folder, ignored);
   // The names come from what the operator typed: each stays one file name of the folder.
   auto slotText = [&](size_t k) {
-    return k < head_.Slots().size() ? head_.Slots()[k].text : std::string();
+    return k < bill_.head.controls.size() ? bill_.head.controls[k].text : std::string();
   };
   const std::filesystem::path file = folder / (scalefiles::FileNameOf(slotText(2)) + "_" +
                                                scalefiles::FileNameOf(slotText(0)) + ".txp");
@@ -147,7 +145,7 @@ void BillScaleImport::ImportScales() {
 
   std::optional<int32_t> partner = import->partner;
   if (import->partnerFromHead) {
-    const int32_t head = head_.Ids().empty() ? 0 : head_.Ids()[0];
+    const int32_t head = bill_.head.ids.empty() ? 0 : bill_.head.ids[0];
     if (head == 0) {
       Refuse(bill_.type.tableId == 17    ? "请选择供应商!"
              : bill_.type.tableId == 200 ? "请选择产品!"

@@ -19,12 +19,11 @@ namespace koval::client {
 class BillAudit;
 class BillCellEntry;
 class BillGrid;
-class BillHead;
 
 class BillScaleImport {
  public:
   BillScaleImport(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                  BillGrid& grid, BillHead& head, BillCellEntry& cellEntry, BillAudit& audit);
+                  BillGrid& grid, BillCellEntry& cellEntry, BillAudit& audit);
 
   // Every scale import of the bill types that have one, chosen by the bill type.
   void ImportScales();
@@ -48,7 +47,6 @@ class BillScaleImport {
   BillSession& session_;
   BillRules& rules_;
   BillGrid& grid_;
-  BillHead& head_;
   BillCellEntry& cellEntry_;
   BillAudit& audit_;
 };

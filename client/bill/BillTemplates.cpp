@@ -4,7 +4,6 @@
 
 #include "client/bill/BillCellEntry.h"
 #include "client/bill/BillGrid.h"
-#include "client/bill/BillHead.h"
 #include "client/bill/CellInput.h"
 #include "client/widgets/Prompt.h"
 #include "common/BillTemplateText.h"
@@ -19,14 +18,13 @@ namespace koval::client {
 
 BillTemplates::BillTemplates(BillState& bill, BillServer& server, BillSession& session,
                              BillRules& rules, const BillWindowHooks& hooks, BillGrid& grid,
-                             BillHead& head, BillCellEntry& cellEntry)
+                             BillCellEntry& cellEntry)
     : bill_(bill),
       server_(server),
       session_(session),
       rules_(rules),
       hooks_(hooks),
       grid_(grid),
-      head_(head),
       cellEntry_(cellEntry) {}
 
 void BillTemplates::Select() {
@@ -70,7 +68,7 @@ void BillTemplates::Apply() {
     for (std::vector<std::string>& cells : ReadTemplateRows(grid->Cell(r, 5)))
       bill_.sheet.AppendRow(std::move(cells));
     bill_.lookupIds.Clear();
-    head_.Clear();
+    bill_.head.Clear();
     bill_.lookupIds.ReadTemplateIdText(grid->Cell(r, 4));
   }
   if (bill_.sheet.Rows() > 1) cellEntry_.MoveTo(0, 0);

@@ -15,13 +15,11 @@ namespace koval::client {
 
 class BillCellEntry;
 class BillGrid;
-class BillHead;
 
 class BillTemplates {
  public:
   BillTemplates(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                const BillWindowHooks& hooks, BillGrid& grid, BillHead& head,
-                BillCellEntry& cellEntry);
+                const BillWindowHooks& hooks, BillGrid& grid, BillCellEntry& cellEntry);
 
   // 引用模板: the template list asked through the window's hook; the chosen template applied.
   void Select();
@@ -49,7 +47,6 @@ class BillTemplates {
   BillRules& rules_;
   const BillWindowHooks& hooks_;
   BillGrid& grid_;
-  BillHead& head_;
   BillCellEntry& cellEntry_;
 };
 

@@ -6,7 +6,6 @@
 #include "client/bill/BillAudit.h"
 #include "client/bill/BillCellEntry.h"
 #include "client/bill/BillGrid.h"
-#include "client/bill/BillHead.h"
 #include "client/bill/OrderQuantities.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/WaitingProgram.h"
@@ -37,14 +36,13 @@ std::string WithoutLastComma(std::string list) {
 
 BillTransfers::BillTransfers(BillState& bill, BillServer& server, BillSession& session,
                              BillRules& rules, const BillWindowHooks& hooks, BillGrid& grid,
-                             BillHead& head, BillCellEntry& cellEntry, BillAudit& audit)
+                             BillCellEntry& cellEntry, BillAudit& audit)
     : bill_(bill),
       server_(server),
       session_(session),
       rules_(rules),
       hooks_(hooks),
       grid_(grid),
-      head_(head),
       cellEntry_(cellEntry),
       audit_(audit) {}
 
@@ -68,7 +66,7 @@ std::optional<int32_t> BillTransfers::OrderTableToImport() {
 }
 
 bool BillTransfers::RefusedUnlessEditable() {
-  if (head_.Editable()) return false;
+  if (bill_.head.editable) return false;
   audit_.Refresh();
   Refuse(bill_.audited ? "此单据已经审核,不能引入!" : "此单据不能修改,不能引入!");
   return true;
@@ -77,10 +75,10 @@ bool BillTransfers::RefusedUnlessEditable() {
 SourcePickRequest BillTransfers::SourceRequest(int32_t sourceTable) const {
   // The partner the head names, when it has a field for one and it is chosen.
   int32_t partner = 0;
-  const auto& fields = head_.Fields();
-  for (size_t k = 0; k < fields.size() && k < head_.Ids().size() && partner == 0; ++k)
+  const auto& fields = bill_.head.fields;
+  for (size_t k = 0; k < fields.size() && k < bill_.head.ids.size() && partner == 0; ++k)
     if (fields[k].sourceTable == billset::orderchains::kPartnerTable)
-      partner = std::max(head_.Ids()[k], 0);
+      partner = std::max(bill_.head.ids[k], 0);
   return {.currentBill = bill_.NumberShown(),
           .savedSourceList = bill_.links.savedBills,
           .sourceTable = sourceTable,
@@ -252,7 +250,7 @@ bool BillTransfers::ImportLines(const SourcePickResult& picked, int32_t sourceTa
     if (!head) return false;
   }
   EmptyBodyForFill();
-  head_.EnableEditing();
+  bill_.EnableHeadEditing();
   for (const SourceLine& line : picked.lines) {
     grid_.AppendSourceRow(line.cells, {});
     bill_.rowBills.push_back(std::to_string(line.sourceBill));
@@ -275,7 +273,7 @@ bool BillTransfers::ImportLines(const SourcePickResult& picked, int32_t sourceTa
     bill_.links.several = 0;
     for (int r = 0; r < head->Rows(); ++r)
       for (int k = 0; k < kHeadSlots; ++k)
-        head_.Show(k, head->CellString(r, 10 + k), text::LeadingInt(head->Cell(r, 18 + k)));
+        bill_.head.Show(k, head->CellString(r, 10 + k), text::LeadingInt(head->Cell(r, 18 + k)));
     bill_.links.bill = picked.bill;
     bill_.marks.source = SourceNote(bill_.type.name, false, bill_.links.bill);
   }
@@ -298,10 +296,10 @@ std::optional<PackedGrid> BillTransfers::AskBillGrid(
 bool BillTransfers::FillHeadFromSource(int32_t sourceTable, int32_t sourceBill) {
   auto head = AskBillGrid([&](IBillTable& b) { return b.FillBill(sourceTable, sourceBill); });
   if (!head) return false;
-  head_.ForgetIds();
+  bill_.head.ForgetIds();
   for (int r = 0; r < head->Rows(); ++r) {
     for (int k = 0; k < kHeadSlots; ++k)
-      head_.Show(k, head->CellString(r, 10 + k), text::LeadingInt(head->Cell(r, 18 + k)));
+      bill_.head.Show(k, head->CellString(r, 10 + k), text::LeadingInt(head->Cell(r, 18 + k)));
     bill_.links.bill = sourceBill;
     bill_.marks.source = SourceNote(bill_.type.name, false, bill_.links.bill);
   }
@@ -349,7 +347,7 @@ bool BillTransfers::FillFromSources(int32_t sourceTable, int32_t sourceBill) {
   }
 
   EmptyBodyForFill();
-  if (grid->Rows() > 0) head_.EnableEditing();
+  if (grid->Rows() > 0) bill_.EnableHeadEditing();
   for (auto& [row, number] : taken) {
     grid_.AppendSourceRow(row.first, row.second);
     bill_.rowBills.push_back(std::to_string(sourceBill));
@@ -368,7 +366,7 @@ bool BillTransfers::FillFromSeveralSources(int32_t sourceTable, const std::strin
   if (!grid) return false;
 
   EmptyBodyForFill();
-  if (grid->Rows() > 0) head_.EnableEditing();
+  if (grid->Rows() > 0) bill_.EnableHeadEditing();
   for (auto& [cells, ids] : SourceRows(*grid)) grid_.AppendSourceRow(cells, ids);
   grid_.FinishBody();
   if (session_.TwoHeaderRows()) grid_.StripeRows();
@@ -473,7 +471,7 @@ void BillTransfers::EmptyBodyForFill() {
   bill_.sheet.SetRows(grid_.FirstDataRow());
   bill_.undiscounted.clear();
   bill_.lookupIds.Clear();
-  head_.Clear();
+  bill_.head.Clear();
 }
 
 }  // namespace koval::client

@@ -31,13 +31,12 @@ namespace koval::client {
 class BillAudit;
 class BillCellEntry;
 class BillGrid;
-class BillHead;
 
 class BillTransfers {
  public:
   BillTransfers(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                const BillWindowHooks& hooks, BillGrid& grid, BillHead& head,
-                BillCellEntry& cellEntry, BillAudit& audit);
+                const BillWindowHooks& hooks, BillGrid& grid, BillCellEntry& cellEntry,
+                BillAudit& audit);
 
   // 引入订单: orders by lines (the module's order flag) or provisional receipts as whole bills;
   // on a bill of the bill set's fixed chains, one of its open contracts or orders.
@@ -128,7 +127,6 @@ class BillTransfers {
   BillRules& rules_;
   const BillWindowHooks& hooks_;
   BillGrid& grid_;
-  BillHead& head_;
   BillCellEntry& cellEntry_;
   BillAudit& audit_;
 };

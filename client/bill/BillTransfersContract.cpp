@@ -17,7 +17,6 @@
 
 #include "client/bill/BillAudit.h"
 #include "client/bill/BillGrid.h"
-#include "client/bill/BillHead.h"
 #include "client/bill/BillOrderLinks.h"
 #include "client/bill/BillTransfers.h"
 #include "client/widgets/Prompt.h"
@@ -193,24 +192,25 @@ BillTransfers::ChainTake BillTransfers::TakeChainSource(int32_t bill, const std:
   const int32_t state = bill_.orderState;
   // The source's head is laid out for no field of a bill of another layout: that bill's head
   // keeps what it holds.
-  BillHeadValues kept = head_.Values();
+  BillHeadValues kept = bill_.head.Values();
   EmptyBodyForFill();
   if (refill) bill_.orderState = state;
-  if (!laidOut) head_.Restore(std::move(kept));
+  if (!laidOut) bill_.head.Restore(std::move(kept));
   bill_.marks.audited = bill_.marks.stopped = bill_.marks.carried = bill_.marks.allocated = false;
   bill_.marks.source.clear();
   bill_.marks.status.clear();
-  if (laidOut && !head_.Slots().empty() && head_.Slots()[0].made && head_.Slots()[0].isEdit) {
-    head_.Slots()[0].text = shownNumber;
-    head_.Texts()[0] = shownNumber;
+  if (laidOut && !bill_.head.controls.empty() && bill_.head.controls[0].made &&
+      bill_.head.controls[0].isEdit) {
+    bill_.head.controls[0].text = shownNumber;
+    bill_.head.texts[0] = shownNumber;
   }
   for (const auto& [row, number] : taken) grid_.AppendSourceRow(row.first, row.second);
   ApplyOpenQuantities(*open);
   grid_.FinishBody();
   for (int r = 0; laidOut && r < head->Rows(); ++r)
     for (int k = kFirstHeadField; k <= kLastHeadField; ++k)
-      head_.Show(k, head->CellString(r, kHeadTexts + k),
-                 text::LeadingInt(head->Cell(r, kHeadIds + k)));
+      bill_.head.Show(k, head->CellString(r, kHeadTexts + k),
+                      text::LeadingInt(head->Cell(r, kHeadIds + k)));
   bill_.marks.source = SourceNote(order, source);
   // One source, taken whole: no list of an earlier import is saved with it.
   bill_.links.several = 0;

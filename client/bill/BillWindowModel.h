@@ -2,23 +2,25 @@
 // What the bill window does, without widgets: one model per bill type (module kinds 4 and 11),
 // built from the type's definitions when it opens, taking typed cells and chosen items as an
 // operator enters them. The bill on screen is one value the window owns (BillState: its type,
-// date, stamps and controls, the grid's texts and lookup ids, the row links, the source links, the
-// prices before a discount and the template count); the window also owns the rights (BillRights)
-// and the checks every part shares (BillRules). Its parts each do one kind of work on that value
-// and are tested on their own. They stand in a line, each given the state, the services it calls
-// and only parts before it, never the window:
+// date, stamps and controls, the head's fields and values, the grid's texts and lookup ids, the
+// row links, the source links, the prices before a discount and the template count); the window
+// also owns the rights (BillRights) and the checks every part shares (BillRules). Its parts each
+// do one kind of work on that value and are tested on their own. They stand in a line, each given
+// the state, the services it calls and only parts before it, never the window; the head is read
+// and set through the state, so BillHead (its definitions read, what is typed or picked into it
+// resolved) is given to no part:
 //   BillHead (head fields) → BillGrid (columns, formulas, totals) → BillCellEntry (the cell
 //   editor, typed cells, picked items) → BillLoading (a stored bill loaded, a new bill) →
 //   BillAudit → BillNavigation (paging) → BillFinanceHandOff (cashier, voucher) → BillDiscounts
 //   → BillRows (rows added, inserted, deleted; the bill deleted) → BillOrderLinks (order state,
 //   confirmation, the whole bill deleted) → BillTransfers (from source bills) → BillSaving →
 //   BillTemplates → BillScaleImport (scale and terminal files) → BillPrinting.
-// Where a part's work needs a part after it in the line, the part returns what is to be done
-// and the window does it (Enter past the last cell adds a row; 新建 saves first when the
-// operator asks). The window's own members are the commands the view routes to it and a few
-// readings of the grid. Every server answer is read with its call status: a failed call says so
-// and leaves the bill as it is. CBillDlg shows the model and routes its controls and the main
-// view's commands to it.
+// Where a part's work needs a part after it in the line, or a part before it only to hand on a
+// command, the part returns what is to be done and the window does it (Enter past the last cell
+// adds a row; 新建 and 打印 save first when the operator asks). The window's own members are the
+// commands the view routes to it and a few readings of the grid. Every server answer is read with
+// its call status: a failed call says so and leaves the bill as it is. CBillDlg shows the model and
+// routes its controls and the main view's commands to it.
 #include <QDate>
 #include <cstdint>
 #include <functional>
@@ -149,8 +151,13 @@ class BillWindowModel {
 
   // --- Printing and export (BillPrinting) ---
   static bool PrintAvailable() { return BillPrinting::Available(); }
-  void OnPrint(int preview = 0) { m_printing.Print(preview); }
-  void OnPreview() { m_printing.Preview(); }
+  // A print or preview the operator answered by saving first saves, and prints nothing.
+  void OnPrint(int preview = 0) {
+    if (m_printing.Print(preview)) m_saving.Save();
+  }
+  void OnPreview() {
+    if (m_printing.Preview()) m_saving.Save();
+  }
   void OnExport() { m_printing.Export(); }
   bool ExportTo(const std::string& path) { return m_printing.ExportTo(path); }
   BillPrinting& Printing() { return m_printing; }
@@ -263,7 +270,7 @@ class BillWindowModel {
 
   BillWindowHooks hooks;
 
-  // The bill on screen besides its head slots and grid.
+  // The bill on screen: its head, its grid, its stamps and its links.
   BillState bill;
 
  private:
@@ -275,24 +282,20 @@ class BillWindowModel {
   BillHead m_head{bill, m_server, m_session, m_rules, hooks};
   BillGrid m_grid{bill, m_server, m_session};
   BillCellEntry m_cellEntry{bill, m_server, m_session, m_rules, hooks, m_grid};
-  BillLoading m_loading{bill, m_server, m_session, m_rules, m_grid, m_head, m_cellEntry};
-  BillAudit m_audit{bill, m_server, m_session, m_rules, hooks, m_loading, m_head};
+  BillLoading m_loading{bill, m_server, m_session, m_rules, m_grid, m_cellEntry};
+  BillAudit m_audit{bill, m_server, m_session, m_rules, hooks, m_loading};
   BillNavigation m_navigation{bill, m_server, m_session, m_loading, m_grid, m_cellEntry};
   BillFinanceHandOff m_financeHandOff{bill, m_server, m_session, m_rules, hooks, m_loading, m_grid};
   BillDiscounts m_discounts{bill, m_session, m_rules, hooks, m_grid, m_audit};
-  BillRows m_rows{bill,   m_server,    m_session, m_rules,  m_grid,
-                  m_head, m_cellEntry, m_audit,   m_loading};
-  BillOrderLinks m_orderLinks{bill,   m_server,    m_session, m_rules,
-                              m_head, m_cellEntry, m_audit,   m_rows};
-  BillTransfers m_transfers{bill,   m_server, m_session,   m_rules, hooks,
-                            m_grid, m_head,   m_cellEntry, m_audit};
-  BillSaving m_saving{bill,        m_server,  m_session, m_rules, m_grid,     m_head,
+  BillRows m_rows{bill, m_server, m_session, m_rules, m_grid, m_cellEntry, m_audit, m_loading};
+  BillOrderLinks m_orderLinks{bill, m_server, m_session, m_rules, m_cellEntry, m_audit, m_rows};
+  BillTransfers m_transfers{bill,  m_server, m_session,   m_rules,
+                            hooks, m_grid,   m_cellEntry, m_audit};
+  BillSaving m_saving{bill,        m_server,  m_session, m_rules, m_grid,
                       m_cellEntry, m_loading, m_rows,    m_audit, m_transfers};
-  BillTemplates m_templates{bill, m_server, m_session, m_rules, hooks, m_grid, m_head, m_cellEntry};
-  BillScaleImport m_scaleImport{bill,   m_server, m_session,   m_rules,
-                                m_grid, m_head,   m_cellEntry, m_audit};
-  BillPrinting m_printing{bill,   m_server, m_session,   m_rules, hooks,
-                          m_grid, m_head,   m_cellEntry, m_saving};
+  BillTemplates m_templates{bill, m_server, m_session, m_rules, hooks, m_grid, m_cellEntry};
+  BillScaleImport m_scaleImport{bill, m_server, m_session, m_rules, m_grid, m_cellEntry, m_audit};
+  BillPrinting m_printing{bill, m_server, m_session, m_rules, hooks, m_grid, m_cellEntry};
   bool m_initialised = false;
 };
 

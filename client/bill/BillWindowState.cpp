@@ -1,5 +1,8 @@
 #include "client/bill/BillWindowState.h"
 
+#include <algorithm>
+
+#include "client/widgets/ShownTexts.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client {
@@ -63,6 +66,67 @@ void BillState::RowInserted(int index) {
 void BillState::RowRemoved(int index) {
   RemoveAt(undiscounted, index);
   RemoveAt(templateChoice.base, index);
+}
+
+void BillHeadState::Show(int k, const std::string& text, int32_t id) {
+  if (k < 0) return;
+  if (k < static_cast<int>(ids.size())) ids[k] = id;
+  if (k >= static_cast<int>(controls.size())) return;
+  HeadSlotState& slot = controls[k];
+  if (!slot.made) return;
+  if (slot.isEdit) {
+    slot.text = text;
+    texts[k] = text;
+    return;
+  }
+  // The stored id chooses the item; a text the list no longer holds is shown unchosen.
+  slot.selected = -1;
+  slot.text = text;
+  if ((id != 0 && slot.SelectId(id)) || slot.SelectText(text)) texts[k] = slot.text;
+}
+
+void BillHeadState::Clear() {
+  for (HeadSlotState& slot : controls) {
+    slot.text.clear();
+    slot.selected = -1;
+  }
+  ForgetIds();
+  texts.assign(kHeadSlots, std::string());
+}
+
+void BillHeadState::ForgetIds() {
+  ids.assign(std::max<size_t>(kHeadSlots, fields.size()), 0);
+}
+
+void BillHeadState::SetEditable(bool on) {
+  editable = on;
+  for (int k = 0; k < kHeadSlots && k < static_cast<int>(fields.size()); ++k) {
+    HeadSlotState& slot = controls[k];
+    if (!fields[k].enabled || !slot.made) continue;
+    slot.enabled = on;
+    // The '..' buttons stay clickable; the lookup itself refuses while the head is locked.
+    slot.lookupEnabled = slot.lookupButton;
+  }
+}
+
+void BillState::DisableHeadEditing() {
+  head.SetEditable(false);
+  controls.dateEnabled = false;
+}
+
+BillHeadTexts BillState::HeadTexts() const {
+  BillHeadTexts shown;
+  shown.slotTexts.resize(kHeadSlots);
+  for (int k = 0; k < kHeadSlots; ++k) {
+    const HeadSlotState& slot = head.controls[k];
+    if (slot.made) shown.slotTexts[k] = {true, slot.isEdit, slot.label, slot.text};
+  }
+  shown.date = DateText(date);
+  shown.number = controls.number;
+  shown.auditor = controls.auditor;
+  shown.recorder = controls.recorder;
+  shown.secondRow = head.secondRowFields != 0;
+  return shown;
 }
 
 }  // namespace koval::client

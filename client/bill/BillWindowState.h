@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "client/bill/BillHeadField.h"
 #include "client/bill/BillSheet.h"
+#include "client/bill/BillSheetTexts.h"
 #include "client/bill/LookupIdCache.h"
 #include "client/bill/SourcePick.h"
 #include "client/shell/ItemPicker.h"
@@ -34,6 +36,37 @@ struct HeadSlotState {
   // Selects the item standing for the id (none when it is gone); true when one was found.
   bool SelectId(int32_t id);
   bool SelectText(const std::string& text);
+};
+
+// What the head shows and stands at: each slot's control, and the id and the text each field was
+// last resolved to (the ids reach past the eight slots when a type defines more fields).
+struct BillHeadValues {
+  std::vector<HeadSlotState> controls = std::vector<HeadSlotState>(kHeadSlots);
+  std::vector<int32_t> ids = std::vector<int32_t>(kHeadSlots, 0);
+  std::vector<std::string> texts = std::vector<std::string>(kHeadSlots);
+};
+
+// The head as every part reads and changes it: the type's head fields, what their controls show
+// and stand at, and whether they may be typed into. BillHead reads the fields and resolves what
+// the operator types; the other parts read and set the values here.
+struct BillHeadState : BillHeadValues {
+  std::vector<BillHeadField> fields;
+  // Whether the head may be typed into (the bill is new or being modified).
+  bool editable = false;
+  // How many fields the second head row shows; none leaves it hidden.
+  int secondRowFields = 0;
+
+  // A field shown with the text and id a stored bill or a source gives it.
+  void Show(int k, const std::string& text, int32_t id);
+  // Every field emptied, as for a new bill.
+  void Clear();
+  // Every field's id forgotten, its text kept.
+  void ForgetIds();
+  // The made controls of enabled fields opened or locked for typing ('..' stays clickable).
+  void SetEditable(bool on);
+  // What the head holds now, to be put back after a fill that must not change it.
+  const BillHeadValues& Values() const { return *this; }
+  void Restore(BillHeadValues values) { static_cast<BillHeadValues&>(*this) = std::move(values); }
 };
 
 // Stamps and status lines of the bill on screen.
@@ -154,6 +187,13 @@ struct BillState {
   // The record of the last save.
   BillSaveRecord record;
 
+  BillHeadState head;
+
+  // The head opened for typing; locked, with the date.
+  void EnableHeadEditing() { head.SetEditable(true); }
+  void DisableHeadEditing();
+  // What the head shows with the bill's date, number and names, for printing and export.
+  BillHeadTexts HeadTexts() const;
   // The bill number shown, as a number.
   int32_t NumberShown() const;
   // Another bill on screen, or none: no stamp is known of it.
