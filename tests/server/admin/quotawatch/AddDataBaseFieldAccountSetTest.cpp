@@ -955,6 +955,8 @@ class AddTransferFieldTest : public AddFieldTest {
                (3072, 'ta_49', 5, 14, 49, '仓库', 'int', 'l_3072', 80, 7, 72, 3013, 0, 0, '仓库', 70),
                (3074, 'ta_49', 5, 14, 49, '规格', 'int', 'l_3074', 80, 7, 7, 29, 0, 0, '规格', 120),
                (3075, 'ta_49', 5, 14, 49, '单位', 'int', 'l_3075', 80, 7, 1, 1, 0, 0, '单位', 130);
+      -- The earlier build's own columns of the transfer, which the login's upgrade replaces:
+      -- the set is made as that build left it, not patched for a method to work.
       alter table ta_49 add column l_3070 int, add column l_3071 int, add column l_3072 int,
           add column l_3074 int, add column l_3075 int;
       update ta_tablename set l_cbpeoperty = 1, l_FliedProperty = 1 where l_id = 49;
