@@ -163,6 +163,8 @@ const std::vector<Call> kCalls = {
      {"{}", "8", "{}\t浮点型\t60\t居右\t1\t1\t0\t0\t\t1\t0\t允许\t改变\t否\t\t\t;", "13", "1", "{}",
       "{}", "{}"}},
     {"Billcore.CreateBOM.SaveData", {"173", "8", "50004", "1,50004,'{''}',0,0,\t;"}},
+    // Another product's composition: the one above carries a version once it is saved.
+    {"Billcore.CreateBOM.SaveDataStamped", {"173", "8", "50005", "1,50004,'{''}',0,0,\t;", "-1"}},
     // Products.
     {"Billcore.CreateBOM.FillBillBJZC_DW", {"50004,"}},
     {"Billcore.CreateDD.CreateDD", {"{}", "{}", "11", "14", "88", "72", "1"}},

@@ -31,13 +31,6 @@ class ProductModelEditTest : public ProductTest {
     model.SetCurrentCell(1, 2, true);
     model.AddDetail();
   }
-  // A call made by the other workstation's own program.
-  static void CallThere(const test::LoginElsewhere& other, const std::string& call) {
-    int status = -1;
-    const std::string output =
-        test::CallAsWorkstation(KOVAL_MTCALL, other.computerName(), call, status);
-    ASSERT_EQ(status, 0) << output;
-  }
   // The refusal of a change made on a row 王五 changed there since.
   static std::regex ChangedBy(const test::LoginElsewhere& other) {
     return std::regex("此行数据已被" + other.computerName() + "/王五于.+修改,请重新打开后再改!");
@@ -785,8 +778,11 @@ TEST_F(ProductModelEditTest, ARenumberingIsTakenAnewByItsWindowAndToldToAStaleOn
          model.SetCurrentCell(1, 2, true);
          model.NumberUp();
        },
-       50005, {"50004|2|称重商品", "50005|3|甲", std::to_string(added) + "|4|螺母"}},
-      {"编号连续", [&] { model.RenumberDetails(); }, added,
+       50005,
+       {"50004|2|称重商品", "50005|3|甲", std::to_string(added) + "|4|螺母"}},
+      {"编号连续",
+       [&] { model.RenumberDetails(); },
+       added,
        {"50004|1|称重商品", "50005|2|甲", std::to_string(added) + "|3|乙"}},
       {"删除明细 of the first",
        [&] {
@@ -794,7 +790,8 @@ TEST_F(ProductModelEditTest, ARenumberingIsTakenAnewByItsWindowAndToldToAStaleOn
          model.SetCurrentCell(rowOf(50004), 2, true);
          model.DeleteDetail();
        },
-       added, {"50005|1|甲", std::to_string(added) + "|2|丙"}},
+       added,
+       {"50005|1|甲", std::to_string(added) + "|2|丙"}},
   };
   const char* names[] = {"甲", "乙", "丙"};
   for (size_t i = 0; i < std::size(steps); ++i) {
