@@ -107,9 +107,8 @@ bool RowStamps::Stamped(int32_t tableId, int32_t rowId, bool gone,
   return true;
 }
 
-bool RowStamps::StampedRows(
-    int32_t tableId, int32_t rowId,
-    const std::function<std::optional<Variant>(int32_t read)>& call) {
+bool RowStamps::StampedRows(int32_t tableId, int32_t rowId,
+                            const std::function<std::optional<Variant>(int32_t read)>& call) {
   const server::NetworkFaultSeen fault;
   const std::optional<Variant> answer = call(Of(tableId, rowId));
   unreachable_ = fault.Seen();

@@ -85,11 +85,11 @@ namespace {
 // this look and the product. A node the tree does not hold is left to NextDetailId to refuse.
 void RequireLeaf(db::Connection& db, int32_t tree, int32_t node) {
   const std::string table = TableName(tree);
-  db::Recordset place = db.Execute(
-      "select n.l_Grade, (select min(f.l_id) from " + table +
-          " as f where f.l_Grade = 1 and f.l_First = n.l_First) from " + table +
-          " as n where n.l_id = $1",
-      {node});
+  db::Recordset place =
+      db.Execute("select n.l_Grade, (select min(f.l_id) from " + table +
+                     " as f where f.l_Grade = 1 and f.l_First = n.l_First) from " + table +
+                     " as n where n.l_id = $1",
+                 {node});
   if (place.IsEOF()) return;
   std::vector<int32_t> held{node};
   if (!place.Fields(1).IsNull() && place.Fields(1).AsInt() != node)
@@ -137,6 +137,8 @@ Variant RemoveDetailRow(int32_t tableID, int32_t l_id, int32_t number, int32_t f
     std::vector<int32_t> later = trees::RowsRenumbered(db, tableID, gap);
     std::erase(later, l_id);
     trees::HoldRenumbered(db, tableID, later, l_id);
+    // The caller's look may be older than a bill that took the row since.
+    if (trees::DetailRowInUse(db, tableID, l_id)) throw db::Error(std::string(trees::kInUse));
     const int32_t version = server::RemoveMarkedRow(db, tableID, l_id, read, author).first;
     trees::WriteRenumbered(db, tableID, gap, later, author);
     answer = Variant::Int(version);

@@ -232,8 +232,7 @@ TEST_F(BillTableStale, ASaveWithoutAVersionDoesNotGoOverABillThatCarriesOne) {
   ASSERT_GT(ReadStamp(), 0);
   const auto [output, status] =
       ThereByProgram("SaveBillData " + S(bill_.id) + " " + HexWord(Record(1, false).ToBytes()) +
-                     " \"" + kStaleRowThere +
-                     "\" \"" + kStaleHead + "\" '' ''");
+                     " \"" + kStaleRowThere + "\" \"" + kStaleHead + "\" '' ''");
   EXPECT_NE(status, 0) << output;
   EXPECT_NE(output.find("此单据已被"), std::string::npos) << output;
   EXPECT_EQ(Quantities(), Lines{Row(1, "2.5")});
