@@ -271,6 +271,7 @@ const std::vector<Call> kCalls = {
     {"Billcore.Tree.DelStamped", {"x", "2", "8", "0"}},
     {"Billcore.Tree.HelpCode", {"9", "{}"}},
     {"Billcore.Tree.AlterAllCode", {"8", "{},10000;"}},
+    {"Billcore.Tree.AlterAllCodeStamped", {"8", "{},10000;", "10000", "0"}},
     {"Billcore.Tree.AclasData", {"8", "0", "{}"}},
     // The first level's number.
     {"Billcore.Tree.AlterLeiBie", {"8", "1", "0"}},
