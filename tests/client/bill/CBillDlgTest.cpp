@@ -355,9 +355,10 @@ TEST_F(BillViewTest, ASaveOfABillHeldElsewhereWaitsAMomentThenSaysSo) {
   std::condition_variable savingEnded;
   // Looks for the waiting program until it is seen or the save has ended, whichever comes first:
   // the look is repeated between pauses that end at once when the save does.
+  int looks = 0;
   std::thread watcher([&] {
     std::unique_lock lock(savingMutex);
-    while (!(waitingSeen = test::ProgramRuns(waitingProgram)) &&
+    while ((++looks, !(waitingSeen = test::ProgramRuns(waitingProgram))) &&
            !savingEnded.wait_for(lock, std::chrono::milliseconds(50), [&] { return !saving; })) {
     }
   });
@@ -368,7 +369,10 @@ TEST_F(BillViewTest, ASaveOfABillHeldElsewhereWaitsAMomentThenSaysSo) {
   boxes_->Clear();
   boxes_->Answer(QMessageBox::Yes);
   const int startsBefore = WaitingProgram::Starts();
+  const auto saveStarted = std::chrono::steady_clock::now();
   Tool("保存");
+  const auto saveLasted = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - saveStarted);
   // Started by the client, or not: a failure says which of the two was missed.
   const int started = WaitingProgram::Starts() - startsBefore;
   {
@@ -378,7 +382,9 @@ TEST_F(BillViewTest, ASaveOfABillHeldElsewhereWaitsAMomentThenSaysSo) {
   savingEnded.notify_all();
   watcher.join();
   EXPECT_EQ(boxes_->Texts(), (Lines{"此号单已存在真的覆盖吗?", server::kInUseElsewhere}));
-  EXPECT_TRUE(waitingSeen) << "waiting programs the client started meanwhile: " << started;
+  EXPECT_TRUE(waitingSeen) << "waiting programs the client started meanwhile: " << started
+                           << "; looks for it: " << looks << " in " << saveLasted.count()
+                           << " ms of saving";
   EXPECT_FALSE(waitingAtMessage);
   EXPECT_EQ(Count("SELECT count(*) FROM ta_15 WHERE l_billid = 1 AND l_72 = 3"), 1);
   EXPECT_EQ(Shown(1, kQuantity), "5.00");
