@@ -132,6 +132,8 @@ bool BillCellEntry::CommitOpenEditor() {
       return EditLeft();
     case CellEditor::Kind::Combo:
       return ComboLeft();
+    // A picker button alone holds nothing typed.
+    case CellEditor::Kind::Button:
     case CellEditor::Kind::None:
       break;
   }

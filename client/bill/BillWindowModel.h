@@ -299,7 +299,7 @@ class BillWindowModel {
   BillRights m_rights;
   BillRules m_rules{m_session, m_server, m_rights, bill};
   // The parts in their line (see the top).
-  BillHead m_head{bill, m_server, m_session, m_rules, hooks};
+  BillHead m_head{bill, m_server, m_rules, hooks};
   BillGrid m_grid{bill, m_server, m_session};
   BillCellEntry m_cellEntry{bill, m_server, m_session, m_rules, hooks, m_grid};
   BillLoading m_loading{bill, m_server, m_session, m_rules, m_grid};
