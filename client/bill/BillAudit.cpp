@@ -1,6 +1,5 @@
 #include "client/bill/BillAudit.h"
 
-#include "client/bill/BillLoading.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/WaitingProgram.h"
 #include "server/bills/IBillTable.h"
@@ -8,13 +7,8 @@
 namespace koval::client {
 
 BillAudit::BillAudit(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                     const BillWindowHooks& hooks, BillLoading& loading)
-    : bill_(bill),
-      server_(server),
-      session_(session),
-      rules_(rules),
-      hooks_(hooks),
-      loading_(loading) {}
+                     const BillWindowHooks& hooks)
+    : bill_(bill), server_(server), session_(session), rules_(rules), hooks_(hooks) {}
 
 void BillAudit::Audit() {
   const int32_t state = session_.EditState();
@@ -25,8 +19,8 @@ void BillAudit::Audit() {
   }
   const int32_t n = bill_.NumberShown();
   if (n < 1) return;
-  if (!loading_.Load(n)) return;
-  Refresh();
+  if (!rules_.Reload(n)) return;
+  rules_.ReloadIfAuditedMeanwhile();
   if (bill_.audited == 1 && !rules_.FineRightCheck(rules_.Rights().unaudit)) {
     Refuse("您没有反审核功能的权限!");
     return;
@@ -38,7 +32,7 @@ void BillAudit::Audit() {
   if (rules_.RefusedForMonth("本月已经结账!")) return;
   const std::string recorder = bill_.controls.recorder;
   const std::string number = bill_.controls.number;
-  Refresh();
+  rules_.ReloadIfAuditedMeanwhile();
   if (bill_.audited == 1) {
     if (bill_.controls.auditor != session_.UserName()) {
       Refuse("只有审核人才能进行反审核!");
@@ -113,17 +107,6 @@ int BillAudit::ClearAudited() {
   bill_.controls.dateEnabled = false;
   bill_.audited = 0;
   return 1;
-}
-
-void BillAudit::Refresh() {
-  if (bill_.audited != 0 || session_.EditState() != 0) return;
-  auto bills = server_.Open<IBillTable>(kBillTable);
-  if (!bills) return;
-  const int32_t number = bill_.NumberShown();
-  auto stored =
-      server_.AskInt(bills, [&](IBillTable& b) { return b.CheckAid(bill_.type.tableId, number); });
-  bills = {};
-  if (stored && *stored == 1) loading_.Load(number);
 }
 
 void BillAudit::BatchAudit() {

@@ -8,20 +8,16 @@
 
 namespace koval::client {
 
-class BillLoading;
-
 class BillAudit {
  public:
   BillAudit(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-            const BillWindowHooks& hooks, BillLoading& loading);
+            const BillWindowHooks& hooks);
 
   // 审核: audits the bill on screen, or takes its audit back.
   void Audit();
   // The stored audit of the bill on screen set or cleared; 0 when the call failed.
   int SetAudited();
   int ClearAudited();
-  // A bill shown as not audited is reloaded when the server has it audited meanwhile.
-  void Refresh();
   void BatchAudit();
 
  private:
@@ -30,7 +26,6 @@ class BillAudit {
   BillSession& session_;
   BillRules& rules_;
   const BillWindowHooks& hooks_;
-  BillLoading& loading_;
 };
 
 }  // namespace koval::client

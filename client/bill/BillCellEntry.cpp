@@ -26,7 +26,13 @@ void ReadItems(const std::optional<Variant>& answer, std::vector<ChoiceItem>& in
 
 BillCellEntry::BillCellEntry(BillState& bill, BillServer& server, BillSession& session,
                              BillRules& rules, const BillWindowHooks& hooks, BillGrid& grid)
-    : bill_(bill), server_(server), session_(session), rules_(rules), hooks_(hooks), grid_(grid) {}
+    : editor(bill.editor),
+      bill_(bill),
+      server_(server),
+      session_(session),
+      rules_(rules),
+      hooks_(hooks),
+      grid_(grid) {}
 
 void BillCellEntry::TakeCurrentCell() {
   row_ = grid_.Row();
@@ -75,7 +81,7 @@ bool BillCellEntry::Editable(int row, int col) const {
 
 int BillCellEntry::Start() {
   if (!rules_.Modifiable()) return 0;
-  HideEditors();
+  bill_.CloseEditor();
   const BillGrid& grid = grid_;
   const int row = row_, col = col_;
   if (Refused(row, col)) return 0;
@@ -126,6 +132,8 @@ bool BillCellEntry::CommitOpenEditor() {
       return EditLeft();
     case CellEditor::Kind::Combo:
       return ComboLeft();
+    // A picker button alone holds nothing typed.
+    case CellEditor::Kind::Button:
     case CellEditor::Kind::None:
       break;
   }
@@ -167,14 +175,6 @@ void BillCellEntry::ComboTextChanged() {
         editor.items);
   editor.text = typed;
   editor.dropDown = !editor.items.empty();
-}
-
-int BillCellEntry::CheckInput(int typeCode, const std::string& text) const {
-  if (auto refusal = CellInputRefusal(typeCode, text)) {
-    Prompt(*refusal, ui::MessageIcon::Warning);
-    return 0;
-  }
-  return 1;
 }
 
 // --- Moving between cells ---

@@ -31,7 +31,6 @@ class BillCellEntry {
   bool Editable(int row, int col) const;
   // The lookup column's items into the combo.
   void FillFilteredCombo(int col);
-  void HideEditors() { editor = CellEditor{}; }
   // The open editor commits once, as when it loses the focus; false when its text was refused
   // (told): the editor stays open over its cell with what was typed.
   bool CommitOpenEditor();
@@ -40,8 +39,6 @@ class BillCellEntry {
   bool ComboLeft();
   // The combo's text changed: the first column lists the items its mnemonic search finds.
   void ComboTextChanged();
-  // 0, after telling the operator, when the text is no value of the column's type.
-  int CheckInput(int typeCode, const std::string& text) const;
   // A key on the grid moves between cells; true when Enter left the last cell of the last row
   // (the window then adds a row).
   bool KeyDown(GridKey key);
@@ -71,8 +68,8 @@ class BillCellEntry {
   int Row() const { return row_; }
   int Col() const { return col_; }
 
-  // The editor as the view shows it and the operator fills it.
-  CellEditor editor;
+  // The open editor, the state's (BillState::editor).
+  CellEditor& editor;
 
  private:
   // A row appended above the total row for an item; its grid row.

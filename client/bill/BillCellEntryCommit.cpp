@@ -65,7 +65,7 @@ bool BillCellEntry::Commit() {
     std::string typed(text::Trim(WithoutTabs(editor.text)));
     const std::string old = grid.Cell(row, col);
     if (text::Trim(old) == typed) return endStep();
-    if (!CheckInput(column->typeCode, typed)) return false;
+    if (!CellInputAccepted(column->typeCode, typed)) return false;
     if (column->isBit) typed = BillFormulas::AmountText(*column, MyClass().RemoveCommas(typed));
     const BillGrid::Kept kept = grid.Keep(row);
     grid.SetCell(row, col, typed);
@@ -222,7 +222,7 @@ void BillCellEntry::PickProducts() {
         }
         intoEditedCell(picked.m_arrIDs[i]);
       } else {
-        HideEditors();
+        bill_.CloseEditor();
         DeriveRowFromItem(picked.m_arrIDs[i], nameOf(i));
       }
       grid.SetPosition(bill_.sheet.Rows() - 2, grid.Col());
@@ -248,7 +248,7 @@ void BillCellEntry::PickProducts() {
       grid.SetCell(bill_.sheet.Rows() - 2, quantityCol, helper.FormatDecimal(quantity, decimals));
       intoEditedCell(picked.m_arrIDs[i]);
     } else {
-      HideEditors();
+      bill_.CloseEditor();
       DeriveRowWithValue(picked.m_arrIDs[i], nameOf(i), quantity, quantityCol, decimals);
     }
     grid.SetPosition(bill_.sheet.Rows() - 2, grid.Col());

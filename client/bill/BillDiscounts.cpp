@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "client/bill/BillAudit.h"
 #include "client/bill/BillGrid.h"
 #include "client/widgets/Prompt.h"
 #include "platform/text/Figure.h"
@@ -45,8 +44,8 @@ std::optional<double> NotedRate(const std::string& note) {
 }  // namespace
 
 BillDiscounts::BillDiscounts(BillState& bill, BillSession& session, BillRules& rules,
-                             const BillWindowHooks& hooks, BillGrid& grid, BillAudit& audit)
-    : bill_(bill), session_(session), rules_(rules), hooks_(hooks), grid_(grid), audit_(audit) {}
+                             const BillWindowHooks& hooks, BillGrid& grid)
+    : bill_(bill), session_(session), rules_(rules), hooks_(hooks), grid_(grid) {}
 
 // The last column holds the discount note when it is a text column; a bill type whose last
 // column is a number keeps no note.
@@ -82,7 +81,6 @@ bool BillDiscounts::DiscountRow(int row, double rowRate) {
 }
 
 void BillDiscounts::Discount(int mode) {
-  audit_.Refresh();
   if (bill_.audited) {
     Refuse("此单据已经审核,不能改变折扣率!");
     return;

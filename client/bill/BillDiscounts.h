@@ -12,15 +12,15 @@
 
 namespace koval::client {
 
-class BillAudit;
 class BillGrid;
 
 class BillDiscounts {
  public:
   BillDiscounts(BillState& bill, BillSession& session, BillRules& rules,
-                const BillWindowHooks& hooks, BillGrid& grid, BillAudit& audit);
+                const BillWindowHooks& hooks, BillGrid& grid);
 
-  // 折扣 (mode 1: the dialog decides the scope) or 取消折扣 of the whole bill (mode 0).
+  // 折扣 (mode 1: the dialog decides the scope) or 取消折扣 of the whole bill (mode 0); the window
+  // has read again a bill audited meanwhile.
   void Discount(int mode);
   void ApplyToBill();
   void ApplyToRow();
@@ -37,7 +37,6 @@ class BillDiscounts {
   BillRules& rules_;
   const BillWindowHooks& hooks_;
   BillGrid& grid_;
-  BillAudit& audit_;
 };
 
 }  // namespace koval::client

@@ -1,7 +1,6 @@
 #include "client/bill/BillFinanceHandOff.h"
 
 #include "client/bill/BillGrid.h"
-#include "client/bill/BillLoading.h"
 #include "client/widgets/Prompt.h"
 #include "platform/ipc/NamedMutex.h"
 #include "platform/text/Trim.h"
@@ -44,14 +43,8 @@ int CashierAmountColumn(int32_t table, const std::vector<BillColumn>& columns) {
 
 BillFinanceHandOff::BillFinanceHandOff(BillState& bill, BillServer& server, BillSession& session,
                                        BillRules& rules, const BillWindowHooks& hooks,
-                                       BillLoading& loading, BillGrid& grid)
-    : bill_(bill),
-      server_(server),
-      session_(session),
-      rules_(rules),
-      hooks_(hooks),
-      loading_(loading),
-      grid_(grid) {}
+                                       BillGrid& grid)
+    : bill_(bill), server_(server), session_(session), rules_(rules), hooks_(hooks), grid_(grid) {}
 
 bool BillFinanceHandOff::FinanceConnected() {
   // Only asked, never taken: taking it, even for a moment, could make a finance login that
@@ -81,7 +74,7 @@ bool BillFinanceHandOff::ReadyForHandOff(const std::string& noNumber, const std:
     Refuse(unsaved);
     return false;
   }
-  if (!loading_.Load(bill_.NumberShown())) return false;
+  if (!rules_.Reload(bill_.NumberShown())) return false;
   if (bill_.audited != 1) {
     Refuse("此单据未审核,不能结转!");
     return false;
@@ -125,7 +118,7 @@ void BillFinanceHandOff::UndoVoucher() {
   }
   if (!FinanceConnected()) return;
   if (bill_.controls.number.empty()) return;
-  if (!loading_.Load(bill_.NumberShown()) || bill_.voucher == 0) return;
+  if (!rules_.Reload(bill_.NumberShown()) || bill_.voucher == 0) return;
   if (Prompt("您真的要取消结账吗?", ui::MessageIcon::Question, ui::MessageButtons::OkCancel) !=
       ui::MessageResult::Ok)
     return;
@@ -164,7 +157,7 @@ void BillFinanceHandOff::UndoVoucher() {
   bill_.marks.voucher.clear();
   rules_.WriteLog("反结账", number);
   // The reversal is a change of the bill: read again, the window goes on from the version it left.
-  loading_.Load(bill_.NumberShown());
+  rules_.Reload(bill_.NumberShown());
 }
 
 void BillFinanceHandOff::OpenVoucher() {

@@ -13,12 +13,11 @@
 namespace koval::client {
 
 class BillGrid;
-class BillLoading;
 
 class BillFinanceHandOff {
  public:
   BillFinanceHandOff(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                     const BillWindowHooks& hooks, BillLoading& loading, BillGrid& grid);
+                     const BillWindowHooks& hooks, BillGrid& grid);
 
   void TurnCashier();
   void TurnVoucher();
@@ -38,7 +37,6 @@ class BillFinanceHandOff {
   BillSession& session_;
   BillRules& rules_;
   const BillWindowHooks& hooks_;
-  BillLoading& loading_;
   BillGrid& grid_;
 };
 

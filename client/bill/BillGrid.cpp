@@ -311,4 +311,53 @@ void BillGrid::FinishBody() {
   RefreshTotalsAndAmounts();
 }
 
+// --- The per-row lists of the state, and rows nobody filled ---
+
+void BillGrid::RemoveRowLists(int row) {
+  bill_.lookupIds.RemoveRow(row, row_);
+  const int index = row - FirstDataRow();
+  const int padded = std::max(index + 1, row_ - (session_.TwoHeaderRows() ? 1 : 0));
+  for (auto* list : {&bill_.rowBills, &bill_.rowNumbers}) {
+    if (index < 0) break;
+    while (static_cast<int>(list->size()) < padded) list->push_back("");
+    list->erase(list->begin() + index);
+  }
+  bill_.RowRemoved(index);
+}
+
+bool BillGrid::Untouched(int row) const {
+  const int index = row - FirstDataRow();
+  if (index >= 0 && index < static_cast<int>(bill_.rowBills.size()) &&
+      text::LeadingInt(bill_.rowBills[index]) > 0)
+    return false;
+  for (int c = 2; c < bill_.sheet.Cols(); ++c) {
+    const BillColumn* column = ColumnOf(c);
+    if (column && column->discount) continue;
+    if (!text::Trim(bill_.sheet.Text(row, c)).empty()) return false;
+    if (column && column->IsLookup() && bill_.lookupIds.IdAt(c, row) > 0) return false;
+  }
+  return true;
+}
+
+bool BillGrid::AllRowsUntouched() const {
+  for (int r = FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r)
+    if (!Untouched(r)) return false;
+  return true;
+}
+
+void BillGrid::DropUntouchedRows() {
+  bool dropped = false;
+  for (int r = bill_.sheet.Rows() - 2; r >= FirstDataRow(); --r) {
+    if (!Untouched(r)) continue;
+    RemoveRowLists(r);
+    bill_.sheet.RemoveRow(r);
+    for (int below = r; below <= bill_.sheet.Rows() - 2; ++below)
+      SetCell(below, 1, std::to_string(text::LeadingInt(Cell(below, 1)) - 1));
+    dropped = true;
+  }
+  if (!dropped) return;
+  RefreshTotalsAndAmounts();
+  if (Row() >= bill_.sheet.Rows() - 1) SetPosition(0, Col());
+}
+
 }  // namespace koval::client

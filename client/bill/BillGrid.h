@@ -51,6 +51,13 @@ class BillGrid {
   int AppendRowAboveTotal();
   // A new row's discount rates from the row before ("1" for the first row).
   void SetDiscountDefaults(int row);
+  // The per-row lists of the state closed at grid row `row` (the ids behind its cells, its
+  // source, discount and count), the source list as it was.
+  void RemoveRowLists(int row);
+  // Whether every data row is one nobody filled (a bill without rows too), and those rows taken
+  // out before a save: an untouched row is no row of the bill.
+  bool AllRowsUntouched() const;
+  void DropUntouchedRows();
   const std::vector<BillColumn>& Columns() const { return columns_; }
   const BillColumn* ColumnOf(int gridCol) const { return ColumnAt(columns_, gridCol); }
   bool HasDiscountColumn() const { return hasDiscountColumn_; }
@@ -103,6 +110,8 @@ class BillGrid {
 
  private:
   FormulaGrid Formula();
+  // No item, no id behind a cell, no source, and no text but the discounts a new row is given.
+  bool Untouched(int row) const;
 
   BillState& bill_;
   BillServer& server_;

@@ -55,9 +55,9 @@ bool Holds(const std::vector<int32_t>& tables, int32_t table) {
 
 }  // namespace
 
-BillHead::BillHead(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
+BillHead::BillHead(BillState& bill, BillServer& server, BillRules& rules,
                    const BillWindowHooks& hooks)
-    : bill_(bill), server_(server), session_(session), rules_(rules), hooks_(hooks) {}
+    : bill_(bill), server_(server), rules_(rules), hooks_(hooks) {}
 
 void BillHead::LoadFields() {
   auto bills = server_.Open<IBillTable>(kBillTable);

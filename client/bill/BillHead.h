@@ -18,8 +18,7 @@ namespace koval::client {
 
 class BillHead {
  public:
-  BillHead(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-           const BillWindowHooks& hooks);
+  BillHead(BillState& bill, BillServer& server, BillRules& rules, const BillWindowHooks& hooks);
 
   void LoadFields();
   // The head controls, made once (the window's first layout).
@@ -43,7 +42,6 @@ class BillHead {
   const std::vector<BillHeadField>& Fields() const { return bill_.head.fields; }
   std::vector<HeadSlotState>& Slots() { return bill_.head.controls; }
   const std::vector<HeadSlotState>& Slots() const { return bill_.head.controls; }
-  BillHeadTexts ShownTexts() const { return bill_.HeadTexts(); }
   std::vector<int32_t>& Ids() { return bill_.head.ids; }
   const std::vector<int32_t>& Ids() const { return bill_.head.ids; }
   std::vector<std::string>& Texts() { return bill_.head.texts; }
@@ -54,7 +52,6 @@ class BillHead {
  private:
   BillState& bill_;
   BillServer& server_;
-  BillSession& session_;
   BillRules& rules_;
   const BillWindowHooks& hooks_;
 };

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/bill/BillCellEntry.h"
 #include "client/bill/BillGrid.h"
 #include "client/bill/OrderQuantities.h"
 #include "client/widgets/Prompt.h"
@@ -28,13 +27,8 @@ struct StoredBill {
 }  // namespace
 
 BillLoading::BillLoading(BillState& bill, BillServer& server, BillSession& session,
-                         BillRules& rules, BillGrid& grid, BillCellEntry& cellEntry)
-    : bill_(bill),
-      server_(server),
-      session_(session),
-      rules_(rules),
-      grid_(grid),
-      cellEntry_(cellEntry) {}
+                         BillRules& rules, BillGrid& grid)
+    : bill_(bill), server_(server), session_(session), rules_(rules), grid_(grid) {}
 
 bool BillLoading::Load(int32_t billid) {
   BillSourceLinks& links = bill_.links;
@@ -83,7 +77,7 @@ bool BillLoading::Load(int32_t billid) {
   bill_.discountRate = 100;
   bill_.controls.number = std::to_string(billid);
   bill_.marks = BillMarks{};
-  cellEntry_.HideEditors();
+  bill_.CloseEditor();
   bill_.sheet.SetRows(grid_.FirstDataRow());
   bill_.lookupIds.Clear();
   bill_.head.Clear();
@@ -186,14 +180,8 @@ bool BillLoading::Load(int32_t billid) {
 
 // --- A new bill ---
 
-std::optional<int32_t> BillLoading::NextNumber() {
-  auto bills = server_.Open<IBillTable>(kBillTable);
-  if (!bills) return std::nullopt;
-  return server_.AskInt(bills, [&](IBillTable& b) { return b.billid(bill_.type.tableId); });
-}
-
 int BillLoading::TakeNextNumber() {
-  auto next = NextNumber();
+  auto next = rules_.NextNumber();
   if (!next) return 0;
   bill_.controls.number = BillNumberText(*next);
   return 1;
@@ -205,7 +193,7 @@ BillLoading::NewStart BillLoading::StartNew() {
     return NewStart::kStop;
   }
   bill_.discountRate = 100;
-  cellEntry_.HideEditors();
+  bill_.CloseEditor();
   const int32_t state = session_.EditState();
   if (bill_.audited != 1 && state != 0) {
     const char* question = state == 1 ? "您正在增加单据,是否保存?" : "您正在修改单据,是否保存?";
@@ -250,36 +238,6 @@ void BillLoading::ForgetSources() {
   bill_.links = BillSourceLinks{};
   bill_.templateChoice.BillLoaded();
   bill_.undiscounted.clear();
-}
-
-bool BillLoading::StillAsRead() {
-  auto bills = server_.Open<IBillTable>(kBillTable);
-  if (!bills) return false;
-  const int32_t shown = bill_.NumberShown();
-  const int32_t read = bill_.changeStamp;
-  if (server_.Ask(bills,
-                  [&](IBillTable& b) { return b.CheckBillStamp(bill_.type.tableId, shown, read); }))
-    return true;
-  bills = {};
-  OfferNewerBill(shown, read);
-  return false;
-}
-
-// A bill deleted since is no bill to open: the operator has been told it went.
-void BillLoading::OfferNewerBill(int32_t bill, int32_t readStamp) {
-  auto bills = server_.OpenSilently<IBillTable>(kBillTable);
-  if (!bills) return;
-  const std::optional<int32_t> now =
-      server_.AskInt(bills, [&](IBillTable& b) { return b.BillStamp(bill_.type.tableId, bill); });
-  if (!now || *now == readStamp) return;
-  const std::optional<int32_t> stored = server_.AskInt(
-      bills, [&](IBillTable& b) { return b.ReturnCheckRecord(bill_.type.tableId, bill); });
-  if (!stored || *stored == 0) return;
-  bills = {};
-  if (Prompt("是否打开另一工作站保存的单据?(此处所做的修改将不保存)", ui::MessageIcon::Question,
-             ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
-    return;
-  if (Load(bill)) session_.SetEditState(0);
 }
 
 }  // namespace koval::client

@@ -12,13 +12,12 @@
 
 namespace koval::client {
 
-class BillCellEntry;
 class BillGrid;
 
 class BillLoading {
  public:
   BillLoading(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-              BillGrid& grid, BillCellEntry& cellEntry);
+              BillGrid& grid);
 
   // False when a call failed: the bill on screen then stays as it was.
   bool Load(int32_t billid);
@@ -31,18 +30,8 @@ class BillLoading {
   bool ShowNew();
   // The next bill number into the number field; 0 when it could not be asked.
   int TakeNextNumber();
-  // The number a new bill of the type takes; nothing when it could not be asked (the operator
-  // was told).
-  std::optional<int32_t> NextNumber();
   // The source links, stamps, template count and discounts of the bill on screen forgotten.
   void ForgetSources();
-  // Whether the stored bill on screen is still as it was read (neither changed nor deleted since):
-  // asked before the operator is asked to confirm a save or a deletion. When not, the server
-  // has told why, and a bill changed elsewhere is offered to be opened.
-  bool StillAsRead();
-  // After a change of the stored bill was refused: when another workstation stored it since the
-  // window read version `readStamp`, the operator may open that bill in place of the typing.
-  void OfferNewerBill(int32_t bill, int32_t readStamp);
 
  private:
   BillState& bill_;
@@ -50,7 +39,6 @@ class BillLoading {
   BillSession& session_;
   BillRules& rules_;
   BillGrid& grid_;
-  BillCellEntry& cellEntry_;
 };
 
 }  // namespace koval::client

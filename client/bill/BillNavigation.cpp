@@ -1,8 +1,6 @@
 #include "client/bill/BillNavigation.h"
 
-#include "client/bill/BillCellEntry.h"
 #include "client/bill/BillGrid.h"
-#include "client/bill/BillLoading.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ShownTexts.h"
 #include "platform/text/Trim.h"
@@ -11,17 +9,12 @@
 namespace koval::client {
 
 BillNavigation::BillNavigation(BillState& bill, BillServer& server, BillSession& session,
-                               BillLoading& loading, const BillGrid& grid, BillCellEntry& cellEntry)
-    : bill_(bill),
-      server_(server),
-      session_(session),
-      loading_(loading),
-      grid_(grid),
-      cellEntry_(cellEntry) {}
+                               BillRules& rules, const BillGrid& grid)
+    : bill_(bill), server_(server), session_(session), rules_(rules), grid_(grid) {}
 
 void BillNavigation::First() {
   bill_.controls.previousEnabled = false;
-  loading_.Load(1);
+  rules_.Reload(1);
   bill_.controls.firstEnabled = false;
   bill_.controls.nextEnabled = bill_.controls.lastEnabled = true;
   bill_.controls.search.clear();
@@ -32,7 +25,7 @@ void BillNavigation::Previous() {
   for (;;) {
     const int32_t n = bill_.NumberShown();
     if (n <= 1) return;
-    if (!loading_.Load(n - 1)) return;
+    if (!rules_.Reload(n - 1)) return;
     if (n - 1 <= 1) bill_.controls.previousEnabled = bill_.controls.firstEnabled = false;
     bill_.controls.nextEnabled = bill_.controls.lastEnabled = true;
     bill_.controls.search.clear();
@@ -46,12 +39,12 @@ void BillNavigation::Next() {
     const int32_t n = bill_.NumberShown();
     bill_.controls.search.clear();
     if (n <= 0) return;
-    auto next = loading_.NextNumber();
+    auto next = rules_.NextNumber();
     if (!next) return;
     const int32_t last = *next - 1;
     if (last <= n) return;
     if (n == *next - 2) bill_.controls.nextEnabled = bill_.controls.lastEnabled = false;
-    if (!loading_.Load(n + 1)) return;
+    if (!rules_.Reload(n + 1)) return;
     bill_.controls.number = BillNumberText(n + 1);
     bill_.controls.previousEnabled = bill_.controls.firstEnabled = true;
     if (grid_.DataRowCount() > 0 || n + 1 >= last) return;
@@ -59,17 +52,17 @@ void BillNavigation::Next() {
 }
 
 int BillNavigation::HasMoreAfterNext() {
-  auto next = loading_.NextNumber();
+  auto next = rules_.NextNumber();
   if (!next) return 0;
   return bill_.NumberShown() == *next - 2 ? 0 : 1;
 }
 
 void BillNavigation::Last() {
   bill_.controls.search.clear();
-  auto next = loading_.NextNumber();
+  auto next = rules_.NextNumber();
   if (!next) return;
   if (*next - 1 <= 0) return;
-  loading_.Load(*next - 1);
+  rules_.Reload(*next - 1);
   bill_.controls.nextEnabled = bill_.controls.lastEnabled = false;
   bill_.controls.previousEnabled = bill_.controls.firstEnabled = true;
 }
@@ -82,7 +75,7 @@ void BillNavigation::Search() {
     return;
   }
   bill_.isNew = 0;
-  cellEntry_.editor.button = false;
+  bill_.editor.button = false;
   const std::string s = bill_.controls.search;
   if (s.empty()) return;
   const int32_t wanted = text::LeadingInt(s);
@@ -101,7 +94,7 @@ void BillNavigation::Search() {
     return;
   }
   bill_.controls.nextEnabled = bill_.controls.lastEnabled = wanted != *count - 1;
-  loading_.Load(wanted);
+  rules_.Reload(wanted);
 }
 
 }  // namespace koval::client

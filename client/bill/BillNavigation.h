@@ -5,20 +5,19 @@
 #include <cstdint>
 #include <optional>
 
+#include "client/bill/BillRules.h"
 #include "client/bill/BillServer.h"
 #include "client/bill/BillSession.h"
 #include "client/bill/BillWindowState.h"
 
 namespace koval::client {
 
-class BillCellEntry;
 class BillGrid;
-class BillLoading;
 
 class BillNavigation {
  public:
-  BillNavigation(BillState& bill, BillServer& server, BillSession& session, BillLoading& loading,
-                 const BillGrid& grid, BillCellEntry& cellEntry);
+  BillNavigation(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
+                 const BillGrid& grid);
 
   void First();
   void Previous();
@@ -33,9 +32,8 @@ class BillNavigation {
   BillState& bill_;
   BillServer& server_;
   BillSession& session_;
-  BillLoading& loading_;
+  BillRules& rules_;
   const BillGrid& grid_;
-  BillCellEntry& cellEntry_;
 };
 
 }  // namespace koval::client

@@ -1,8 +1,5 @@
 #include "client/bill/BillOrderLinks.h"
 
-#include "client/bill/BillAudit.h"
-#include "client/bill/BillCellEntry.h"
-#include "client/bill/BillRows.h"
 #include "client/widgets/Prompt.h"
 #include "server/bills/IBillTable.h"
 #include "server/bills/ICreateDD.h"
@@ -10,47 +7,40 @@
 namespace koval::client {
 
 BillOrderLinks::BillOrderLinks(BillState& bill, BillServer& server, BillSession& session,
-                               BillRules& rules, BillCellEntry& cellEntry, BillAudit& audit,
-                               BillRows& rows)
-    : bill_(bill),
-      server_(server),
-      session_(session),
-      rules_(rules),
-      cellEntry_(cellEntry),
-      audit_(audit),
-      rows_(rows) {}
+                               BillRules& rules)
+    : bill_(bill), server_(server), session_(session), rules_(rules) {}
 
-void BillOrderLinks::DeleteBill() {
+const char* BillOrderLinks::DeleteBill() {
   if (!rules_.Modifiable()) {
     Refuse("您没有操作此功能的权限!");
-    return;
+    return nullptr;
   }
-  if (session_.EditState() == 1) return;
-  cellEntry_.HideEditors();
-  audit_.Refresh();
+  if (session_.EditState() == 1) return nullptr;
+  bill_.CloseEditor();
+  rules_.ReloadIfAuditedMeanwhile();
   if (bill_.audited) {
     Refuse("此单据已经审核,不能删除!");
-    return;
+    return nullptr;
   }
   // The stored flag: another workstation may have confirmed the bill since it was loaded.
-  if (!RefreshConfirmed()) return;
+  if (!RefreshConfirmed()) return nullptr;
   if (bill_.confirmed) {
     Refuse("此单据已分配,不能删除!");
-    return;
+    return nullptr;
   }
   const std::string recorder = bill_.controls.recorder;
-  if (!rules_.RefreshOrderState()) return;
-  if (rules_.RefusedForOrderState("删除")) return;
+  if (!rules_.RefreshOrderState()) return nullptr;
+  if (rules_.RefusedForOrderState("删除")) return nullptr;
   if (bill_.controls.number.empty()) {
     Refuse("请新建单据!");
-    return;
+    return nullptr;
   }
   if (recorder != session_.UserName()) {
     Refuse("录入人与当前用户不相同!不能删除! ");
-    return;
+    return nullptr;
   }
-  if (bill_.sheet.Rows() <= 2) return;
-  rows_.RemoveStoredBillAsked("您真的要删除此单据吗?");
+  if (bill_.sheet.Rows() <= 2) return nullptr;
+  return "您真的要删除此单据吗?";
 }
 
 bool BillOrderLinks::RefreshConfirmed() {
@@ -76,7 +66,7 @@ void BillOrderLinks::Confirm() {
   }
   if (bill_.NumberShown() < 1) return;
   if (!RefreshConfirmed()) return;
-  audit_.Refresh();
+  rules_.ReloadIfAuditedMeanwhile();
   auto bills = server_.Open<IBillTable>(kBillTable);
   if (!bills) return;
   const int32_t next = bill_.confirmed ? 0 : 1;

@@ -11,16 +11,13 @@
 
 namespace koval::client {
 
-class BillAudit;
-class BillCellEntry;
-class BillRows;
-
 class BillOrderLinks {
  public:
-  BillOrderLinks(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                 BillCellEntry& cellEntry, BillAudit& audit, BillRows& rows);
+  BillOrderLinks(BillState& bill, BillServer& server, BillSession& session, BillRules& rules);
 
-  void DeleteBill();
+  // 删除: the checks before the whole stored bill is removed. The question to ask before removing
+  // it (the window has BillRows remove it); nothing when the deletion was refused or stops.
+  const char* DeleteBill();
   void StopOrder();
   // Confirms the saved bill on screen (已分配), or withdraws its confirmation.
   void Confirm();
@@ -32,9 +29,6 @@ class BillOrderLinks {
   BillServer& server_;
   BillSession& session_;
   BillRules& rules_;
-  BillCellEntry& cellEntry_;
-  BillAudit& audit_;
-  BillRows& rows_;
 };
 
 }  // namespace koval::client

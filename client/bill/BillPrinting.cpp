@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "client/bill/BillCellEntry.h"
 #include "client/bill/BillGrid.h"
 #include "client/bill/BillPrint.h"
 #include "client/bill/ColumnWidthFile.h"
@@ -15,15 +14,8 @@
 namespace koval::client {
 
 BillPrinting::BillPrinting(BillState& bill, BillServer& server, BillSession& session,
-                           BillRules& rules, const BillWindowHooks& hooks, BillGrid& grid,
-                           BillCellEntry& cellEntry)
-    : bill_(bill),
-      server_(server),
-      session_(session),
-      rules_(rules),
-      hooks_(hooks),
-      grid_(grid),
-      cellEntry_(cellEntry) {}
+                           BillRules& rules, const BillWindowHooks& hooks, BillGrid& grid)
+    : bill_(bill), server_(server), session_(session), rules_(rules), hooks_(hooks), grid_(grid) {}
 
 bool BillPrinting::Available() {
   return BillPrint::EngineAvailable();
@@ -47,7 +39,7 @@ bool BillPrinting::Print(int preview) {
     return false;
   }
   const std::string number = bill_.controls.number;
-  if (number.empty() || number == "0000" || !cellEntry_.CommitOpenEditor()) return false;
+  if (number.empty() || number == "0000") return false;
   const int32_t state = session_.EditState();
   if (state == 1 || state == 3) {
     const ui::MessageResult answer =

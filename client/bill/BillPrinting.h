@@ -10,18 +10,18 @@
 
 namespace koval::client {
 
-class BillCellEntry;
 class BillGrid;
 
 class BillPrinting {
  public:
   BillPrinting(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-               const BillWindowHooks& hooks, BillGrid& grid, BillCellEntry& cellEntry);
+               const BillWindowHooks& hooks, BillGrid& grid);
 
   // Whether the printing engine is installed; without it the print commands are disabled.
   static bool Available();
-  // Prints (preview 0) or previews (1) the bill on screen; a pending change is offered for saving
-  // first. True when the operator chose to save instead: the window saves, and nothing is printed.
+  // Prints (preview 0) or previews (1) the bill on screen, once the window committed the open
+  // editor; a pending change is offered for saving first. True when the operator chose to save
+  // instead: the window saves, and nothing is printed.
   [[nodiscard]] bool Print(int preview);
   // A preview of a bill that has a number; true as Print.
   [[nodiscard]] bool Preview();
@@ -38,7 +38,6 @@ class BillPrinting {
   BillRules& rules_;
   const BillWindowHooks& hooks_;
   BillGrid& grid_;
-  BillCellEntry& cellEntry_;
 };
 
 }  // namespace koval::client

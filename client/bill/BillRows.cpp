@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "client/bill/BillAudit.h"
-#include "client/bill/BillCellEntry.h"
 #include "client/bill/BillGrid.h"
-#include "client/bill/BillLoading.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/WaitingProgram.h"
 #include "platform/text/Trim.h"
@@ -14,30 +11,21 @@
 namespace koval::client {
 
 BillRows::BillRows(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                   BillGrid& grid, BillCellEntry& cellEntry, BillAudit& audit, BillLoading& loading)
-    : bill_(bill),
-      server_(server),
-      session_(session),
-      rules_(rules),
-      grid_(grid),
-      cellEntry_(cellEntry),
-      audit_(audit),
-      loading_(loading) {}
+                   BillGrid& grid)
+    : bill_(bill), server_(server), session_(session), rules_(rules), grid_(grid) {}
 
 bool BillRows::CommandRefused(bool adding) {
   if (!rules_.Modifiable()) {
     Refuse("您没有操作此功能的权限!");
     return true;
   }
-  // What was typed into the open cell is kept, as when the cell is left; refused, it stays there.
-  if (!cellEntry_.CommitOpenEditor()) return true;
-  cellEntry_.HideEditors();
+  bill_.CloseEditor();
   const std::string what = adding ? "增加记录!" : "插入记录!";
   if (bill_.links.several == 1 && bill_.links.byLines == 0) {
     Refuse(adding ? "一次引入多张单据不能增加!" : "一次引入多张单据不能插入!");
     return true;
   }
-  audit_.Refresh();
+  rules_.ReloadIfAuditedMeanwhile();
   if (bill_.audited == 1) {
     Refuse("此单据已经审核,不能" + what);
     return true;
@@ -70,13 +58,13 @@ bool BillRows::CommandRefused(bool adding) {
   return false;
 }
 
-void BillRows::Add() {
-  if (CommandRefused(true)) return;
+std::optional<int> BillRows::Add() {
+  if (CommandRefused(true)) return std::nullopt;
   const int added = grid_.AppendRowAboveTotal();
-  cellEntry_.MoveTo(added, 2);
   grid_.SetCell(added, 1, grid_.DataRowNumber());
   grid_.SetDiscountDefaults(added);
   rules_.MarkChanged();
+  return added;
 }
 
 void BillRows::Insert() {
@@ -108,60 +96,10 @@ int BillRows::InsertLookupRow(int row) {
   return 1;
 }
 
-void BillRows::RemoveRowLists(int row) {
-  bill_.lookupIds.RemoveRow(row, grid_.Row());
-  const int index = row - grid_.FirstDataRow();
-  const int padded = std::max(index + 1, grid_.Row() - (session_.TwoHeaderRows() ? 1 : 0));
-  for (auto* list : {&bill_.rowBills, &bill_.rowNumbers}) {
-    if (index < 0) break;
-    while (static_cast<int>(list->size()) < padded) list->push_back("");
-    list->erase(list->begin() + index);
-  }
-  bill_.RowRemoved(index);
-}
-
-bool BillRows::Untouched(int row) const {
-  BillGrid& grid = grid_;
-  const int index = row - grid.FirstDataRow();
-  if (index >= 0 && index < static_cast<int>(bill_.rowBills.size()) &&
-      text::LeadingInt(bill_.rowBills[index]) > 0)
-    return false;
-  for (int c = 2; c < bill_.sheet.Cols(); ++c) {
-    const BillColumn* column = grid.ColumnOf(c);
-    if (column && column->discount) continue;
-    if (!text::Trim(bill_.sheet.Text(row, c)).empty()) return false;
-    if (column && column->IsLookup() && bill_.lookupIds.IdAt(c, row) > 0) return false;
-  }
-  return true;
-}
-
-bool BillRows::AllRowsUntouched() const {
-  const BillGrid& grid = grid_;
-  for (int r = grid.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r)
-    if (!Untouched(r)) return false;
-  return true;
-}
-
-void BillRows::DropUntouchedRows() {
-  BillGrid& grid = grid_;
-  bool dropped = false;
-  for (int r = bill_.sheet.Rows() - 2; r >= grid.FirstDataRow(); --r) {
-    if (!Untouched(r)) continue;
-    RemoveRowLists(r);
-    bill_.sheet.RemoveRow(r);
-    for (int below = r; below <= bill_.sheet.Rows() - 2; ++below)
-      grid_.SetCell(below, 1, std::to_string(text::LeadingInt(grid_.Cell(below, 1)) - 1));
-    dropped = true;
-  }
-  if (!dropped) return;
-  grid_.RefreshTotalsAndAmounts();
-  if (grid_.Row() >= bill_.sheet.Rows() - 1) grid_.SetPosition(0, grid_.Col());
-}
-
 int BillRows::RemoveLookupRow(int row) {
   BillSourceLinks& links = bill_.links;
   if (row < 1) return 0;
-  RemoveRowLists(row);
+  grid_.RemoveRowLists(row);
   // The source list follows the rows that are left; rows entered by hand name no source.
   links.bills.clear();
   std::string lastTaken;
@@ -182,44 +120,43 @@ int BillRows::RemoveLookupRow(int row) {
   return 1;
 }
 
-void BillRows::Delete() {
+std::optional<int> BillRows::Delete() {
   if (!rules_.Modifiable()) {
     Refuse("您没有操作此功能的权限!");
-    return;
+    return std::nullopt;
   }
-  cellEntry_.HideEditors();
+  bill_.CloseEditor();
   if (bill_.links.several == 1 && bill_.links.byLines == 0) {
     Refuse("一次引入多张单据不能删除!");
-    return;
+    return std::nullopt;
   }
-  audit_.Refresh();
+  rules_.ReloadIfAuditedMeanwhile();
   if (bill_.audited == 1) {
     Refuse("此单据已经审核,不能删除!");
-    return;
+    return std::nullopt;
   }
   if (bill_.confirmed == 1) {
     Refuse("此单据已分配,不能删除!");
-    return;
+    return std::nullopt;
   }
-  if (!rules_.RefreshOrderState()) return;
-  if (rules_.RefusedForOrderState("删除")) return;
-  if (grid_.Row() == 0 || grid_.Row() == bill_.sheet.Rows() - 1) return;
+  if (!rules_.RefreshOrderState()) return std::nullopt;
+  if (rules_.RefusedForOrderState("删除")) return std::nullopt;
+  if (grid_.Row() == 0 || grid_.Row() == bill_.sheet.Rows() - 1) return std::nullopt;
   if (bill_.controls.number.empty()) {
     Refuse("请新建单据!");
-    return;
+    return std::nullopt;
   }
   if (bill_.controls.recorder != session_.UserName()) {
     Refuse("录入人与当前用户不相同!不能删除! ");
-    return;
+    return std::nullopt;
   }
-  if (grid_.DataRowCount() == 0) return;
-  if (grid_.DataRowCount() > 1)
-    DeleteOneRow();
-  else
-    DeleteWholeBill();
+  if (grid_.DataRowCount() == 0) return std::nullopt;
+  if (grid_.DataRowCount() > 1) return DeleteOneRow();
+  DeleteWholeBill();
+  return std::nullopt;
 }
 
-void BillRows::DeleteOneRow() {
+int BillRows::DeleteOneRow() {
   const int r = std::max(grid_.Row(), grid_.FirstDataRow());
   const int lastData = bill_.sheet.Rows() - 2;
   const int select = r == lastData ? r - 1 : r;
@@ -230,14 +167,13 @@ void BillRows::DeleteOneRow() {
   for (int row = r; row <= bill_.sheet.Rows() - 2; ++row)
     grid_.SetCell(row, 1, std::to_string(text::LeadingInt(grid_.Cell(row, 1)) - 1));
   grid_.SetPosition(0, grid_.Col());
-  cellEntry_.MoveTo(select, 0);
-  if (session_.TwoHeaderRows()) grid_.StripeRows();
   rules_.MarkChanged();
+  return select;
 }
 
 void BillRows::ShowEmptyLockedBill() {
   bill_.controls.number.clear();
-  cellEntry_.HideEditors();
+  bill_.CloseEditor();
   RemoveLookupRow(grid_.Row());
   grid_.ResetToTotalRow();
   bill_.DisableHeadEditing();
@@ -258,7 +194,7 @@ void BillRows::DeleteWholeBill() {
 
 bool BillRows::RemoveStoredBillAsked(const char* question) {
   // A bill changed or deleted since it was read is told before the operator confirms anything.
-  if (!loading_.StillAsRead()) return false;
+  if (!rules_.StillAsRead()) return false;
   if (Prompt(question, ui::MessageIcon::Question, ui::MessageButtons::OkCancel) !=
       ui::MessageResult::Ok)
     return false;

@@ -5,6 +5,7 @@
 // was audited, confirmed, carried over or stopped, or is another operator's. Deleting a stored
 // bill acts on the middle tier at once: the screen changes only after the server has done its
 // part.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,27 +14,22 @@
 
 namespace koval::client {
 
-class BillAudit;
-class BillCellEntry;
 class BillGrid;
-class BillLoading;
 
 class BillRows {
  public:
   BillRows(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-           BillGrid& grid, BillCellEntry& cellEntry, BillAudit& audit, BillLoading& loading);
+           BillGrid& grid);
 
-  // 增加, 插入 and 删除 of the current row.
-  void Add();
+  // 增加, 插入 and 删除 of the current row, once the window committed the open editor. Add answers
+  // the row added (the window makes its first body cell current); Delete the row the window
+  // makes current once one row of several went (the striping of two header rows follows).
+  std::optional<int> Add();
   void Insert();
-  void Delete();
+  std::optional<int> Delete();
   // The per-row lists opened at grid row `row`, or closed there (the source list follows).
   int InsertLookupRow(int row);
   int RemoveLookupRow(int row);
-  // Whether every data row is one nobody filled (a bill without rows too), and those rows taken
-  // out before a save: an untouched row is no row of the bill.
-  bool AllRowsUntouched() const;
-  void DropUntouchedRows();
   // BillDel of the bill on screen, the orders it drew on given back, the window emptied and the
   // log written; false when the bill could not be deleted (it is then still shown).
   bool RemoveStoredBill();
@@ -44,12 +40,7 @@ class BillRows {
  private:
   // The refusals Add and Insert share; true when refused.
   bool CommandRefused(bool adding);
-  // The per-row lists closed at grid row `row` (the ids behind its cells, its source, discount
-  // and count), the source list as it was.
-  void RemoveRowLists(int row);
-  // No item, no id behind a cell, no source, and no text but the discounts a new row is given.
-  bool Untouched(int row) const;
-  void DeleteOneRow();
+  int DeleteOneRow();
   void DeleteWholeBill();
   // The bill deleted or never saved: the grid without rows, locked, no marks.
   void ShowEmptyLockedBill();
@@ -59,9 +50,6 @@ class BillRows {
   BillSession& session_;
   BillRules& rules_;
   BillGrid& grid_;
-  BillCellEntry& cellEntry_;
-  BillAudit& audit_;
-  BillLoading& loading_;
 };
 
 }  // namespace koval::client

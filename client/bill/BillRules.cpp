@@ -2,6 +2,7 @@
 
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ShownTexts.h"
+#include "server/bills/IBillTable.h"
 #include "server/bills/ICreateDD.h"
 #include "server/period/IMonthSettle.h"
 
@@ -64,6 +65,53 @@ bool BillRules::RefreshOrderState() {
   if (!state) return false;
   if (*state > 0) bill_.orderState = *state;
   return true;
+}
+
+std::optional<int32_t> BillRules::NextNumber() {
+  auto bills = server_.Open<IBillTable>(kBillTable);
+  if (!bills) return std::nullopt;
+  return server_.AskInt(bills, [&](IBillTable& b) { return b.billid(bill_.type.tableId); });
+}
+
+void BillRules::ReloadIfAuditedMeanwhile() {
+  if (bill_.audited != 0 || session_.EditState() != 0) return;
+  auto bills = server_.Open<IBillTable>(kBillTable);
+  if (!bills) return;
+  const int32_t number = bill_.NumberShown();
+  auto stored =
+      server_.AskInt(bills, [&](IBillTable& b) { return b.CheckAid(bill_.type.tableId, number); });
+  bills = {};
+  if (stored && *stored == 1) Reload(number);
+}
+
+bool BillRules::StillAsRead() {
+  auto bills = server_.Open<IBillTable>(kBillTable);
+  if (!bills) return false;
+  const int32_t shown = bill_.NumberShown();
+  const int32_t read = bill_.changeStamp;
+  if (server_.Ask(bills,
+                  [&](IBillTable& b) { return b.CheckBillStamp(bill_.type.tableId, shown, read); }))
+    return true;
+  bills = {};
+  OfferNewerBill(shown, read);
+  return false;
+}
+
+// A bill deleted since is no bill to open: the operator has been told it went.
+void BillRules::OfferNewerBill(int32_t bill, int32_t readStamp) {
+  auto bills = server_.OpenSilently<IBillTable>(kBillTable);
+  if (!bills) return;
+  const std::optional<int32_t> now =
+      server_.AskInt(bills, [&](IBillTable& b) { return b.BillStamp(bill_.type.tableId, bill); });
+  if (!now || *now == readStamp) return;
+  const std::optional<int32_t> stored = server_.AskInt(
+      bills, [&](IBillTable& b) { return b.ReturnCheckRecord(bill_.type.tableId, bill); });
+  if (!stored || *stored == 0) return;
+  bills = {};
+  if (Prompt("是否打开另一工作站保存的单据?(此处所做的修改将不保存)", ui::MessageIcon::Question,
+             ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
+    return;
+  if (Reload(bill)) session_.SetEditState(0);
 }
 
 }  // namespace koval::client

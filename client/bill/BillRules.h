@@ -1,8 +1,11 @@
 #pragma once
 // The checks every part of the bill window makes alike: a fine right held, the bill open to
-// change, its month settled, and the log line of an action on it.
+// change, its month settled, the stored bill still as it was read, and the log line of an action
+// on it. A check that finds the stored bill changed elsewhere has the window read it again (the
+// window's loading, given as `reload`): no part reaches the loading for it.
 #include <QDate>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,6 +39,25 @@ class BillRules {
   bool RefreshOrderState();
   // One line of the bill table's log for `action` on bill `number`.
   void WriteLog(const std::string& action, const std::string& number);
+
+  // The stored bill `number` shown in place of the one on screen; false when a call failed (the
+  // operator was told) and the screen stays as it was.
+  bool Reload(int32_t number) const { return reload && reload(number); }
+  // A bill shown as not audited is read again when the server has it audited meanwhile.
+  void ReloadIfAuditedMeanwhile();
+  // Whether the stored bill on screen is still as it was read (neither changed nor deleted since):
+  // asked before the operator is asked to confirm a save or a deletion. When not, the server
+  // has told why, and a bill changed elsewhere is offered to be opened.
+  bool StillAsRead();
+  // After a change of the stored bill was refused: when another workstation stored it since the
+  // window read version `readStamp`, the operator may open that bill in place of the typing.
+  void OfferNewerBill(int32_t bill, int32_t readStamp);
+  // The number a new bill of the type takes; nothing when it could not be asked (the operator
+  // was told).
+  std::optional<int32_t> NextNumber();
+
+  // The window's loading, which Reload runs.
+  std::function<bool(int32_t number)> reload;
 
  private:
   BillSession& session_;

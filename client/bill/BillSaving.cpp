@@ -3,13 +3,9 @@
 #include <cmath>
 #include <functional>
 
-#include "client/bill/BillAudit.h"
-#include "client/bill/BillCellEntry.h"
 #include "client/bill/BillGrid.h"
-#include "client/bill/BillLoading.h"
-#include "client/bill/BillRows.h"
 #include "client/bill/BillSaveTexts.h"
-#include "client/bill/BillTransfers.h"
+#include "client/bill/CellInput.h"
 #include "client/bill/OrderQuantities.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ShownTexts.h"
@@ -40,18 +36,8 @@ int CheckedHeadSlots(const std::vector<BillHeadField>& fields) {
 }  // namespace
 
 BillSaving::BillSaving(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                       BillGrid& grid, BillCellEntry& cellEntry, BillLoading& loading,
-                       BillRows& rows, BillAudit& audit, BillTransfers& transfers)
-    : bill_(bill),
-      server_(server),
-      session_(session),
-      rules_(rules),
-      grid_(grid),
-      cellEntry_(cellEntry),
-      loading_(loading),
-      rows_(rows),
-      audit_(audit),
-      transfers_(transfers) {}
+                       BillGrid& grid)
+    : bill_(bill), server_(server), session_(session), rules_(rules), grid_(grid) {}
 
 std::string BillSaving::BuildHeadData() {
   std::vector<HeadControlState> controls(bill_.head.fields.size());
@@ -77,9 +63,8 @@ bool BillSaving::Save() {
     Refuse("您没有操作此功能的权限!");
     return false;
   }
-  if (!cellEntry_.CommitOpenEditor()) return false;
   if (rules_.RefusedForMonth("该月已经结账,不能保存单据!")) return false;
-  audit_.Refresh();
+  rules_.ReloadIfAuditedMeanwhile();
   if (bill_.audited) {
     Refuse("此单据已经审核,不能再次保存!");
     return false;
@@ -95,11 +80,11 @@ bool BillSaving::Save() {
   }
   // A row nobody filled is no row of the bill; one with figures but no item would be stored as a
   // line of nothing.
-  if (rows_.AllRowsUntouched()) {
+  if (grid_.AllRowsUntouched()) {
     Refuse("没有要保存的记录!");
     return false;
   }
-  rows_.DropUntouchedRows();
+  grid_.DropUntouchedRows();
   const std::vector<int> itemless = RowsWithoutItem();
   if (static_cast<int>(itemless.size()) == grid_.DataRowCount()) {
     Refuse("没有要保存的记录!");
@@ -151,7 +136,7 @@ bool BillSaving::Validate() {
   }
 
   // A bill stored over since it was read is refused before the operator confirms anything.
-  if (!bill_.isNew && !loading_.StillAsRead()) return false;
+  if (!bill_.isNew && !rules_.StillAsRead()) return false;
   auto bills = server_.Open<IBillTable>(kBillTable, "未能打开数据库!");
   if (!bills) return false;
   auto exists = server_.AskInt(bills, [&](IBillTable& b) {
@@ -211,7 +196,7 @@ bool BillSaving::Store() {
     });
   }
   if (!answer) {
-    if (readStamp >= 0) loading_.OfferNewerBill(bill_.record.BillID, readStamp);
+    if (readStamp >= 0) rules_.OfferNewerBill(bill_.record.BillID, readStamp);
     return false;
   }
   const std::optional<int32_t> number = answer->isIntList() && answer->intList().size() == 2
@@ -256,7 +241,7 @@ bool BillSaving::CheckHeadRequired() {
     if (!bill_.head.fields[k].required || bill_.head.ids[k] != 0) continue;
     const HeadSlotState& slot = bill_.head.controls[k];
     if (!slot.made || !slot.isEdit) continue;
-    if (!cellEntry_.CheckInput(bill_.head.fields[k].typeCode, slot.text)) return true;
+    if (!CellInputAccepted(bill_.head.fields[k].typeCode, slot.text)) return true;
   }
   return false;
 }
@@ -367,7 +352,7 @@ int BillSaving::CheckSeveralOrdersRemaining(int32_t orderTableId, int32_t /*orde
 
 int BillSaving::CheckSourceRemaining(int32_t orderBillId) {
   // The contracts and orders of the bill set's chains are always checked.
-  if (const int32_t chain = transfers_.FixedChainOrderTable(); chain != 0)
+  if (const int32_t chain = bill_.type.FixedChainOrderTable(); chain != 0)
     return CheckOrderRemainingAtSave(chain, orderBillId, true);
   auto orders = server_.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
   if (!orders) return -1;

@@ -15,20 +15,15 @@
 
 namespace koval::client {
 
-class BillAudit;
-class BillCellEntry;
 class BillGrid;
-class BillLoading;
-class BillRows;
-class BillTransfers;
 
 class BillSaving {
  public:
   BillSaving(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-             BillGrid& grid, BillCellEntry& cellEntry, BillLoading& loading, BillRows& rows,
-             BillAudit& audit, BillTransfers& transfers);
+             BillGrid& grid);
 
-  // 保存: true when the bill was stored; false when refused, cancelled or failed.
+  // 保存, once the window committed the open editor: true when the bill was stored; false when
+  // refused, cancelled or failed.
   bool Save();
   // The checks after the operator's (dates, required fields, open quantities), the question,
   // then Store.
@@ -67,11 +62,6 @@ class BillSaving {
   BillSession& session_;
   BillRules& rules_;
   BillGrid& grid_;
-  BillCellEntry& cellEntry_;
-  BillLoading& loading_;
-  BillRows& rows_;
-  BillAudit& audit_;
-  BillTransfers& transfers_;
 };
 
 }  // namespace koval::client

@@ -5,7 +5,6 @@
 #include <iterator>
 #include <sstream>
 
-#include "client/bill/BillAudit.h"
 #include "client/bill/BillCellEntry.h"
 #include "client/bill/BillGrid.h"
 #include "client/widgets/Prompt.h"
@@ -88,15 +87,13 @@ std::optional<std::string> FileBytes(const std::filesystem::path& path) {
 }  // namespace
 
 BillScaleImport::BillScaleImport(BillState& bill, BillServer& server, BillSession& session,
-                                 BillRules& rules, BillGrid& grid, BillCellEntry& cellEntry,
-                                 BillAudit& audit)
+                                 BillRules& rules, BillGrid& grid, BillCellEntry& cellEntry)
     : bill_(bill),
       server_(server),
       session_(session),
       rules_(rules),
       grid_(grid),
-      cellEntry_(cellEntry),
-      audit_(audit) {}
+      cellEntry_(cellEntry) {}
 
 std::string BillScaleImport::Folder(const std::string& kind) const {
   // The root of the scales' exchange folders is a setting of the workstation.
@@ -229,7 +226,7 @@ void BillScaleImport::PlaceItems(const ScaleItemList& items, bool withWeight) {
   if (typed && Prompt("导入将清除单据中已有的数据,是否继续?", ui::MessageIcon::Question,
                       ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
     return;
-  cellEntry_.HideEditors();
+  bill_.CloseEditor();
   bill_.lookupIds.Clear();
   grid_.ResetToTotalRow();
   grid_.SetPosition(grid_.FirstDataRow(), 2);
@@ -285,7 +282,7 @@ void BillScaleImport::ImportStocktaking() {
       Refuse("您没有操作此功能的权限!");
       return;
     }
-    audit_.Refresh();
+    rules_.ReloadIfAuditedMeanwhile();
     if (bill_.audited) {
       Refuse("此单据已经审核,不能引入!");
       return;
@@ -322,7 +319,7 @@ void BillScaleImport::ImportStocktaking() {
 }
 
 void BillScaleImport::PrepareBodyForAppend() {
-  cellEntry_.HideEditors();
+  bill_.CloseEditor();
   if (session_.EditState() == 1) {
     bill_.sheet.SetRows(grid_.FirstDataRow());
     bill_.lookupIds.Clear();

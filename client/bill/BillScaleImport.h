@@ -16,14 +16,13 @@ struct ScaleItemList;
 
 namespace koval::client {
 
-class BillAudit;
 class BillCellEntry;
 class BillGrid;
 
 class BillScaleImport {
  public:
   BillScaleImport(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                  BillGrid& grid, BillCellEntry& cellEntry, BillAudit& audit);
+                  BillGrid& grid, BillCellEntry& cellEntry);
 
   // Every scale import of the bill types that have one, chosen by the bill type.
   void ImportScales();
@@ -48,7 +47,6 @@ class BillScaleImport {
   BillRules& rules_;
   BillGrid& grid_;
   BillCellEntry& cellEntry_;
-  BillAudit& audit_;
 };
 
 }  // namespace koval::client

@@ -17,53 +17,47 @@
 namespace koval::client {
 
 BillTemplates::BillTemplates(BillState& bill, BillServer& server, BillSession& session,
-                             BillRules& rules, const BillWindowHooks& hooks, BillGrid& grid,
-                             BillCellEntry& cellEntry)
-    : bill_(bill),
-      server_(server),
-      session_(session),
-      rules_(rules),
-      hooks_(hooks),
-      grid_(grid),
-      cellEntry_(cellEntry) {}
+                             BillRules& rules, const BillWindowHooks& hooks, BillGrid& grid)
+    : bill_(bill), server_(server), session_(session), rules_(rules), hooks_(hooks), grid_(grid) {}
 
-void BillTemplates::Select() {
+bool BillTemplates::Select() {
   if (bill_.links.bill != 0 && session_.EditState() != 1) {
     Prompt("此单据已经引入过其他单据,不能引入模板!", ui::MessageIcon::Warning);
-    return;
+    return false;
   }
   if (bill_.controls.number.empty()) {
     Prompt("请新建单据! ", ui::MessageIcon::Warning);
-    return;
+    return false;
   }
   if (bill_.controls.recorder != session_.UserName()) {
     Prompt("录入人与当前用户不相同!不能修改! ", ui::MessageIcon::Warning);
-    return;
+    return false;
   }
   int32_t templateId = 0, accumulateCol = 0;
   if (!hooks_.chooseTemplate ||
       !hooks_.chooseTemplate(bill_.type.tableId, templateId, accumulateCol))
-    return;
+    return false;
   bill_.templateChoice.templateId = templateId;
   bill_.templateChoice.accumulateCol = accumulateCol;
   bill_.controls.templateCountEnabled = true;
-  if (bill_.templateChoice.saved != 1) Apply();
+  const bool filled = bill_.templateChoice.saved != 1 && Apply();
   session_.WriteOperationLog("执行增加" + bill_.type.name + "模板操作");
+  return filled;
 }
 
-void BillTemplates::Apply() {
+bool BillTemplates::Apply() {
   bill_.templateChoice.saved = 0;
   bill_.templateChoice.ForgetBase();
   EmptyBody();
 
   auto templates = server_.Open<ISaveBillMoBan>(kSaveBillMoBan);
-  if (!templates) return;
+  if (!templates) return false;
   auto answer = server_.Ask(
       templates, [&](ISaveBillMoBan& t) { return t.MoBanData(bill_.templateChoice.templateId); });
   templates = {};
-  if (!answer) return;
+  if (!answer) return false;
   auto grid = PackedGrid::FromVariant(*answer);
-  if (!grid) return;
+  if (!grid) return false;
   for (int r = 0; r < grid->Rows(); ++r) {
     for (std::vector<std::string>& cells : ReadTemplateRows(grid->Cell(r, 5)))
       bill_.sheet.AppendRow(std::move(cells));
@@ -71,7 +65,7 @@ void BillTemplates::Apply() {
     bill_.head.Clear();
     bill_.lookupIds.ReadTemplateIdText(grid->Cell(r, 4));
   }
-  if (bill_.sheet.Rows() > 1) cellEntry_.MoveTo(0, 0);
+  return bill_.sheet.Rows() > 1;
 }
 
 void BillTemplates::Save() {
@@ -83,7 +77,6 @@ void BillTemplates::Save() {
     Prompt("当前没有单据,不能保存模板!", ui::MessageIcon::Warning);
     return;
   }
-  if (!cellEntry_.CommitOpenEditor()) return;
   const std::string gridText = MakeTemplateGridText(bill_.sheet, session_.TwoHeaderRows());
   const std::string idText = bill_.lookupIds.TemplateIdText();
   if (bill_.templateChoice.templateId > 0) {
@@ -183,7 +176,7 @@ void BillTemplates::EmptyBody() {
   bill_.rowNumbers.clear();
   bill_.ForgetStamps();
   bill_.undiscounted.clear();
-  cellEntry_.HideEditors();
+  bill_.CloseEditor();
   bill_.sheet.SetRows(grid_.FirstDataRow());
   grid_.KeepRowInside();
 }

@@ -13,19 +13,20 @@
 
 namespace koval::client {
 
-class BillCellEntry;
 class BillGrid;
 
 class BillTemplates {
  public:
   BillTemplates(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                const BillWindowHooks& hooks, BillGrid& grid, BillCellEntry& cellEntry);
+                const BillWindowHooks& hooks, BillGrid& grid);
 
   // 引用模板: the template list asked through the window's hook; the chosen template applied.
-  void Select();
-  // The body emptied and filled with the rows and ids of the chosen template.
-  void Apply();
-  // 保存模板: the rows on screen stored as a new template or over the chosen one.
+  // True when the body was filled: the window then makes the top-left cell current.
+  bool Select();
+  // The body emptied and filled with the rows and ids of the chosen template; true as Select.
+  bool Apply();
+  // 保存模板, once the window committed the open editor: the rows on screen stored as a new
+  // template or over the chosen one.
   void Save();
   // 模板数量 left: the accumulate column multiplied by the count typed. False when the count was
   // refused (told).
@@ -47,7 +48,6 @@ class BillTemplates {
   BillRules& rules_;
   const BillWindowHooks& hooks_;
   BillGrid& grid_;
-  BillCellEntry& cellEntry_;
 };
 
 }  // namespace koval::client

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/bill/BillAudit.h"
-#include "client/bill/BillCellEntry.h"
 #include "client/bill/BillGrid.h"
 #include "client/bill/OrderQuantities.h"
 #include "client/widgets/Prompt.h"
@@ -35,16 +33,8 @@ std::string WithoutLastComma(std::string list) {
 }  // namespace
 
 BillTransfers::BillTransfers(BillState& bill, BillServer& server, BillSession& session,
-                             BillRules& rules, const BillWindowHooks& hooks, BillGrid& grid,
-                             BillCellEntry& cellEntry, BillAudit& audit)
-    : bill_(bill),
-      server_(server),
-      session_(session),
-      rules_(rules),
-      hooks_(hooks),
-      grid_(grid),
-      cellEntry_(cellEntry),
-      audit_(audit) {}
+                             BillRules& rules, const BillWindowHooks& hooks, BillGrid& grid)
+    : bill_(bill), server_(server), session_(session), rules_(rules), hooks_(hooks), grid_(grid) {}
 
 // --- The import commands ---
 
@@ -67,7 +57,7 @@ std::optional<int32_t> BillTransfers::OrderTableToImport() {
 
 bool BillTransfers::RefusedUnlessEditable() {
   if (bill_.head.editable) return false;
-  audit_.Refresh();
+  rules_.ReloadIfAuditedMeanwhile();
   Refuse(bill_.audited ? "此单据已经审核,不能引入!" : "此单据不能修改,不能引入!");
   return true;
 }
@@ -127,7 +117,7 @@ void BillTransfers::ImportOrder() {
   }
   if (rules_.RefusedForOrderState("引入")) return;
   if (RefusedUnlessEditable()) return;
-  if (FixedChainOrderTable() != 0)
+  if (bill_.type.FixedChainOrderTable() != 0)
     ImportChainSource(true);
   else if (session_.ModuleOrderFlag() == 1)
     ImportOrders();
@@ -192,11 +182,11 @@ void BillTransfers::ImportDelivery() {
   constexpr int32_t kDeliveryBills = 54;
   // A bill of the fixed chains names its contract or order by number alone: a delivery's number
   // there would count against the contract or order of that number.
-  if (FixedChainOrderTable() != 0) {
+  if (bill_.type.FixedChainOrderTable() != 0) {
     Refuse("此单据不能引入发货单!");
     return;
   }
-  audit_.Refresh();
+  rules_.ReloadIfAuditedMeanwhile();
   if (bill_.audited) {
     Refuse("此单据已经审核,不能引入!");
     return;
@@ -430,7 +420,7 @@ bool BillTransfers::ApplyOpenQuantities(OpenQuantities open) {
 
 void BillTransfers::ShowSourceBill() {
   // A bill of the fixed chains shows the contract or order it was taken from.
-  std::optional<int32_t> table = FixedChainOrderTable();
+  std::optional<int32_t> table = bill_.type.FixedChainOrderTable();
   if (*table == 0) table = OrderTable();
   if (!table) return;
   auto bills = server_.Open<IBillTable>(kBillTable, "创建中间层失败!");
@@ -444,7 +434,7 @@ void BillTransfers::ShowSourceBill() {
 }
 
 void BillTransfers::ImportSourceBills() {
-  audit_.Refresh();
+  rules_.ReloadIfAuditedMeanwhile();
   if (bill_.audited) return Refuse("此单据已经审核,不能引入!");
   if (session_.CurrentModuleKind() == 11 && bill_.orderState == 3)
     return Refuse("此单据已经停用,不能引入!");
@@ -456,7 +446,7 @@ void BillTransfers::ImportSourceBills() {
     return Refuse("录入人与当前用户不相同!不能修改! ");
   if (RefusedUnlessEditable()) return;
   // Whole bills only; the picker's latest date is not taken over.
-  if (FixedChainOrderTable() != 0)
+  if (bill_.type.FixedChainOrderTable() != 0)
     ImportChainSource(false);
   else
     PickWholeBills(false, false);
@@ -467,7 +457,7 @@ void BillTransfers::EmptyBodyForFill() {
   bill_.rowBills.clear();
   bill_.rowNumbers.clear();
   bill_.orderState = 0;
-  cellEntry_.HideEditors();
+  bill_.CloseEditor();
   bill_.sheet.SetRows(grid_.FirstDataRow());
   bill_.undiscounted.clear();
   bill_.lookupIds.Clear();

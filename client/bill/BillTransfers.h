@@ -28,15 +28,12 @@ class ICreateDD;
 
 namespace koval::client {
 
-class BillAudit;
-class BillCellEntry;
 class BillGrid;
 
 class BillTransfers {
  public:
   BillTransfers(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                const BillWindowHooks& hooks, BillGrid& grid, BillCellEntry& cellEntry,
-                BillAudit& audit);
+                const BillWindowHooks& hooks, BillGrid& grid);
 
   // 引入订单: orders by lines (the module's order flag) or provisional receipts as whole bills;
   // on a bill of the bill set's fixed chains, one of its open contracts or orders.
@@ -65,10 +62,6 @@ class BillTransfers {
   void ShowSourceBill();
   // The body emptied for a fill, with its row links, order state, discounts and lookup ids.
   void EmptyBodyForFill();
-
-  // The contract or order table of the bill set's fixed chains whose rows this bill type takes
-  // over (a purchase arrival takes contracts, a sales issue orders); 0 for any other bill type.
-  int32_t FixedChainOrderTable() const;
 
   // What the last source order still has open, by item, as its fill took it.
   std::vector<RemainingRecord> remaining;
@@ -127,8 +120,6 @@ class BillTransfers {
   BillRules& rules_;
   const BillWindowHooks& hooks_;
   BillGrid& grid_;
-  BillCellEntry& cellEntry_;
-  BillAudit& audit_;
 };
 
 }  // namespace koval::client

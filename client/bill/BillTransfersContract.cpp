@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "client/bill/BillAudit.h"
 #include "client/bill/BillGrid.h"
 #include "client/bill/BillOrderLinks.h"
 #include "client/bill/BillTransfers.h"
@@ -99,12 +98,6 @@ std::string SourceNote(bool order, int32_t source) {
 
 }  // namespace
 
-int32_t BillTransfers::FixedChainOrderTable() const {
-  if (bill_.type.tableId == chains::kRqArrivalBill) return chains::kRqContract;
-  if (bill_.type.tableId == chains::kRqIssueBill) return chains::kRqOrder;
-  return 0;
-}
-
 int BillTransfers::ImportContract(const std::string& contract) {
   // A stored bill keeps the source it was saved with: its source is counted by what it took.
   if (bill_.links.bill != 0 && session_.EditState() != 1) {
@@ -121,7 +114,7 @@ int BillTransfers::ImportContract(const std::string& contract) {
 void BillTransfers::ImportChainSource(bool takeLatestDate) {
   const std::string number = bill_.controls.number;
   if (!hooks_.pickSources) return;
-  SourcePickRequest request = SourceRequest(FixedChainOrderTable());
+  SourcePickRequest request = SourceRequest(bill_.type.FixedChainOrderTable());
   request.billSetChain = true;
   // The bill names its one source on every row.
   request.single = true;

@@ -36,6 +36,7 @@ bool HeadSlotState::SelectText(const std::string& wanted) {
 
 BillWindowModel::BillWindowModel(BillSession& session) : m_session(session) {
   bill.date = QDate::currentDate();
+  m_rules.reload = [this](int32_t number) { return m_loading.Load(number); };
 }
 
 void BillWindowModel::SetModule(int32_t tableId, const std::string& doublePrint,
@@ -51,7 +52,7 @@ void BillWindowModel::SetModule(int32_t tableId, const std::string& doublePrint,
 bool BillWindowModel::OnInitDialog() {
   bill.audited = bill.confirmed = bill.isNew = 0;
   bill.templateChoice = BillTemplateChoice{};
-  m_cellEntry.HideEditors();
+  bill.CloseEditor();
   if (const QDate login = DateOfText(m_session.LoginDate()); login.isValid()) bill.date = login;
   m_grid.Build();
   m_head.LoadFields();
@@ -68,8 +69,8 @@ bool BillWindowModel::OnInitDialog() {
 void BillWindowModel::OnNew() {
   const BillLoading::NewStart start = m_loading.StartNew();
   if (start == BillLoading::NewStart::kStop) return;
-  if (start == BillLoading::NewStart::kSaveFirst && !m_saving.Save()) return;
-  if (m_loading.ShowNew()) m_rows.Add();
+  if (start == BillLoading::NewStart::kSaveFirst && !OnSave()) return;
+  if (m_loading.ShowNew()) OnAdd();
 }
 
 void BillWindowModel::OnOK(bool searchFocused) {
@@ -77,11 +78,23 @@ void BillWindowModel::OnOK(bool searchFocused) {
     OnSearch();
     return;
   }
-  if (m_cellEntry.Enter()) m_rows.Add();
+  if (m_cellEntry.Enter()) OnAdd();
 }
 
 void BillWindowModel::OnKeyDown(GridKey key) {
-  if (m_cellEntry.KeyDown(key)) m_rows.Add();
+  if (m_cellEntry.KeyDown(key)) OnAdd();
+}
+
+void BillWindowModel::OnAdd() {
+  if (!m_cellEntry.CommitOpenEditor()) return;
+  if (const std::optional<int> added = m_rows.Add()) m_cellEntry.MoveTo(*added, 2);
+}
+
+void BillWindowModel::OnDelete() {
+  const std::optional<int> select = m_rows.Delete();
+  if (!select) return;
+  m_cellEntry.MoveTo(*select, 0);
+  if (m_session.TwoHeaderRows()) m_grid.StripeRows();
 }
 
 }  // namespace koval::client

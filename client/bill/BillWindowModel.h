@@ -3,24 +3,29 @@
 // built from the type's definitions when it opens, taking typed cells and chosen items as an
 // operator enters them. The bill on screen is one value the window owns (BillState: its type,
 // date, stamps and controls, the head's fields and values, the grid's texts and lookup ids, the
-// row links, the source links, the prices before a discount and the template count); the window
-// also owns the rights (BillRights) and the checks every part shares (BillRules). Its parts each
-// do one kind of work on that value and are tested on their own. They stand in a line, each given
-// the state, the services it calls and only parts before it, never the window; the head is read
-// and set through the state, so BillHead (its definitions read, what is typed or picked into it
-// resolved) is given to no part:
+// open cell editor, the row links, the source links, the prices before a discount and the
+// template count); the window also owns the rights (BillRights) and the checks every part shares
+// (BillRules). Its parts each do one kind of work on that value and are tested on their own. They
+// stand in a line, each given the state and the services it calls, never the window; the head is
+// read and set through the state, so BillHead (its definitions read, what is typed or picked into
+// it resolved) is given to no part:
 //   BillHead (head fields) → BillGrid (columns, formulas, totals) → BillCellEntry (the cell
 //   editor, typed cells, picked items) → BillLoading (a stored bill loaded, a new bill) →
 //   BillAudit → BillNavigation (paging) → BillFinanceHandOff (cashier, voucher) → BillDiscounts
 //   → BillRows (rows added, inserted, deleted; the bill deleted) → BillOrderLinks (order state,
 //   confirmation, the whole bill deleted) → BillTransfers (from source bills) → BillSaving →
 //   BillTemplates → BillScaleImport (scale and terminal files) → BillPrinting.
-// Where a part's work needs a part after it in the line, or a part before it only to hand on a
-// command, the part returns what is to be done and the window does it (Enter past the last cell
-// adds a row; 新建 and 打印 save first when the operator asks). The window's own members are the
-// commands the view routes to it and a few readings of the grid. Every server answer is read with
-// its call status: a failed call says so and leaves the bill as it is. CBillDlg shows the model and
-// routes its controls and the main view's commands to it.
+// No part is given another part but the grid (still the columns' and formulas' keeper) and, for
+// the scale import, cell entry's rows built from items. What a part's work hands on to another
+// part it returns and the window does: the open editor is committed before a command that keeps
+// what was typed; a row added, a row deleted or a template applied answers the cell the window
+// makes current; Enter past the last cell adds a row; the whole bill's deletion answers its
+// question and BillRows removes it; 新建 and 打印 save first when the operator asks. Reading the
+// stored bill again (a bill audited or changed elsewhere meanwhile, paging, the hand-offs) is the
+// window's loading, which the shared checks run (BillRules::Reload). The window's own members are
+// the commands the view routes to it and a few readings of the grid. Every server answer is read
+// with its call status: a failed call says so and leaves the bill as it is. CBillDlg shows the
+// model and routes its controls and the main view's commands to it.
 #include <QDate>
 #include <cstdint>
 #include <functional>
@@ -53,6 +58,7 @@
 #include "client/bill/BillTemplates.h"
 #include "client/bill/BillTransfers.h"
 #include "client/bill/BillWindowState.h"
+#include "client/bill/CellInput.h"
 #include "client/bill/LookupIdCache.h"
 #include "client/bill/OrderQuantities.h"
 #include "client/bill/SourcePick.h"
@@ -96,7 +102,7 @@ class BillWindowModel {
   void OnCellComboKillFocus() { m_cellEntry.ComboLeft(); }
   void OnCellComboEditChange() { m_cellEntry.ComboTextChanged(); }
   int CheckCellInput(int typeCode, const std::string& text) const {
-    return m_cellEntry.CheckInput(typeCode, text);
+    return CellInputAccepted(typeCode, text) ? 1 : 0;
   }
   // A key on the grid; Enter past the last cell of the last row adds a row.
   void OnKeyDown(GridKey key);
@@ -118,7 +124,7 @@ class BillWindowModel {
 
   // --- Saving (BillSaving) ---
   // True when the bill was stored; false when refused, cancelled or failed.
-  bool OnSave() { return m_saving.Save(); }
+  bool OnSave() { return m_cellEntry.CommitOpenEditor() && m_saving.Save(); }
   bool SaveBill() { return m_saving.Store(); }
   BillSaving& Saving() { return m_saving; }
 
@@ -138,14 +144,18 @@ class BillWindowModel {
 
   // --- Rows and bill deletion ---
   // (BillRows)
-  void OnAdd() { m_rows.Add(); }
-  void OnInsertRow() { m_rows.Insert(); }
-  void OnDelete() { m_rows.Delete(); }
+  // What was typed into the open cell is kept first, as when the cell is left; refused, it stays
+  // there and no row is added or inserted.
+  void OnAdd();
+  void OnInsertRow() {
+    if (m_cellEntry.CommitOpenEditor()) m_rows.Insert();
+  }
+  void OnDelete();
   BillRows& BodyRows() { return m_rows; }
   // The audit (BillAudit).
   void OnAudit() { m_audit.Audit(); }
   int SetAudited() { return m_audit.SetAudited(); }
-  void IsAudited() { m_audit.Refresh(); }
+  void IsAudited() { m_rules.ReloadIfAuditedMeanwhile(); }
   void OnBatchAudit() { m_audit.BatchAudit(); }
   BillAudit& Audit() { return m_audit; }
 
@@ -153,18 +163,22 @@ class BillWindowModel {
   static bool PrintAvailable() { return BillPrinting::Available(); }
   // A print or preview the operator answered by saving first saves, and prints nothing.
   void OnPrint(int preview = 0) {
-    if (m_printing.Print(preview)) m_saving.Save();
+    if (m_cellEntry.CommitOpenEditor() && m_printing.Print(preview)) OnSave();
   }
   void OnPreview() {
-    if (m_printing.Preview()) m_saving.Save();
+    if (m_cellEntry.CommitOpenEditor() && m_printing.Preview()) OnSave();
   }
   void OnExport() { m_printing.Export(); }
   bool ExportTo(const std::string& path) { return m_printing.ExportTo(path); }
   BillPrinting& Printing() { return m_printing; }
 
   // --- Templates (BillTemplates) ---
-  void OnSelectTemplate() { m_templates.Select(); }
-  void OnSaveTemplate() { m_templates.Save(); }
+  void OnSelectTemplate() {
+    if (m_templates.Select()) m_cellEntry.MoveTo(0, 0);
+  }
+  void OnSaveTemplate() {
+    if (m_cellEntry.CommitOpenEditor()) m_templates.Save();
+  }
   bool OnTemplateCount() { return m_templates.Count(); }
   BillTemplates& Templates() { return m_templates; }
 
@@ -195,7 +209,11 @@ class BillWindowModel {
 
   // --- Discounts and row tools ---
   // Discounts (BillDiscounts).
-  void OnDiscount(int mode) { m_discounts.Discount(mode); }
+  // A bill audited meanwhile is read again first, and then refuses the discount.
+  void OnDiscount(int mode) {
+    m_rules.ReloadIfAuditedMeanwhile();
+    m_discounts.Discount(mode);
+  }
   BillDiscounts& Discounts() { return m_discounts; }
   void OnUnifyPrice();
   void OnUnifyUnit();
@@ -224,7 +242,9 @@ class BillWindowModel {
   void FillProductInfo(int32_t item);
 
   // --- The bill as a whole: delete, order stop, confirmation (BillOrderLinks) ---
-  void OnDeleteBill() { m_orderLinks.DeleteBill(); }
+  void OnDeleteBill() {
+    if (const char* question = m_orderLinks.DeleteBill()) m_rows.RemoveStoredBillAsked(question);
+  }
   void OnStopOrder() { m_orderLinks.StopOrder(); }
   void OnConfirm() { m_orderLinks.Confirm(); }
   bool RefreshOrderState() { return m_rules.RefreshOrderState(); }
@@ -278,24 +298,22 @@ class BillWindowModel {
   BillServer m_server;
   BillRights m_rights;
   BillRules m_rules{m_session, m_server, m_rights, bill};
-  // The parts in their line (see the top): each is given only parts before it.
-  BillHead m_head{bill, m_server, m_session, m_rules, hooks};
+  // The parts in their line (see the top).
+  BillHead m_head{bill, m_server, m_rules, hooks};
   BillGrid m_grid{bill, m_server, m_session};
   BillCellEntry m_cellEntry{bill, m_server, m_session, m_rules, hooks, m_grid};
-  BillLoading m_loading{bill, m_server, m_session, m_rules, m_grid, m_cellEntry};
-  BillAudit m_audit{bill, m_server, m_session, m_rules, hooks, m_loading};
-  BillNavigation m_navigation{bill, m_server, m_session, m_loading, m_grid, m_cellEntry};
-  BillFinanceHandOff m_financeHandOff{bill, m_server, m_session, m_rules, hooks, m_loading, m_grid};
-  BillDiscounts m_discounts{bill, m_session, m_rules, hooks, m_grid, m_audit};
-  BillRows m_rows{bill, m_server, m_session, m_rules, m_grid, m_cellEntry, m_audit, m_loading};
-  BillOrderLinks m_orderLinks{bill, m_server, m_session, m_rules, m_cellEntry, m_audit, m_rows};
-  BillTransfers m_transfers{bill,  m_server, m_session,   m_rules,
-                            hooks, m_grid,   m_cellEntry, m_audit};
-  BillSaving m_saving{bill,        m_server,  m_session, m_rules, m_grid,
-                      m_cellEntry, m_loading, m_rows,    m_audit, m_transfers};
-  BillTemplates m_templates{bill, m_server, m_session, m_rules, hooks, m_grid, m_cellEntry};
-  BillScaleImport m_scaleImport{bill, m_server, m_session, m_rules, m_grid, m_cellEntry, m_audit};
-  BillPrinting m_printing{bill, m_server, m_session, m_rules, hooks, m_grid, m_cellEntry};
+  BillLoading m_loading{bill, m_server, m_session, m_rules, m_grid};
+  BillAudit m_audit{bill, m_server, m_session, m_rules, hooks};
+  BillNavigation m_navigation{bill, m_server, m_session, m_rules, m_grid};
+  BillFinanceHandOff m_financeHandOff{bill, m_server, m_session, m_rules, hooks, m_grid};
+  BillDiscounts m_discounts{bill, m_session, m_rules, hooks, m_grid};
+  BillRows m_rows{bill, m_server, m_session, m_rules, m_grid};
+  BillOrderLinks m_orderLinks{bill, m_server, m_session, m_rules};
+  BillTransfers m_transfers{bill, m_server, m_session, m_rules, hooks, m_grid};
+  BillSaving m_saving{bill, m_server, m_session, m_rules, m_grid};
+  BillTemplates m_templates{bill, m_server, m_session, m_rules, hooks, m_grid};
+  BillScaleImport m_scaleImport{bill, m_server, m_session, m_rules, m_grid, m_cellEntry};
+  BillPrinting m_printing{bill, m_server, m_session, m_rules, hooks, m_grid};
   bool m_initialised = false;
 };
 

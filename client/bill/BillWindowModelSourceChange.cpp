@@ -7,7 +7,7 @@ namespace koval::client {
 
 int BillWindowModel::ConfirmSourceChange(int32_t newKey, int32_t oldKey) {
   if (newKey == 0 || newKey == oldKey) {
-    m_cellEntry.HideEditors();
+    bill.CloseEditor();
     return 1;
   }
   if (Prompt("来源已经改变，一旦改变数据将重新填写!是否继续?", ui::MessageIcon::Question,
@@ -22,7 +22,7 @@ int BillWindowModel::ConfirmSourceChange(int32_t newKey, int32_t oldKey) {
   for (int c = 1; c < Sheet().Cols(); ++c) SetCell(FirstDataRow(), c, "");
   m_grid.SetTotalCaption(FirstDataRow());
   OnAdd();
-  m_cellEntry.HideEditors();
+  bill.CloseEditor();
   return 1;
 }
 

@@ -63,7 +63,7 @@ void BillWindowModel::OnPasteData() {
     Refuse("请新建单据!");
     return;
   }
-  m_cellEntry.HideEditors();
+  bill.CloseEditor();
   Sheet().SetRows(FirstDataRow());
   bill.lookupIds.Clear();
   std::string_view rest = copied;

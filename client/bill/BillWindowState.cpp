@@ -4,6 +4,7 @@
 
 #include "client/widgets/ShownTexts.h"
 #include "platform/text/Trim.h"
+#include "server/base/BillSetNumbers.h"
 
 namespace koval::client {
 namespace {
@@ -21,6 +22,13 @@ void RemoveAt(std::vector<T>& list, int index) {
 }
 
 }  // namespace
+
+int32_t BillType::FixedChainOrderTable() const {
+  namespace chains = billset::orderchains;
+  if (tableId == chains::kRqArrivalBill) return chains::kRqContract;
+  if (tableId == chains::kRqIssueBill) return chains::kRqOrder;
+  return 0;
+}
 
 void BillSourceLinks::ForgetBody() {
   bill = 0;

@@ -99,6 +99,10 @@ struct BillType {
   std::string doublePrint, doublePrintData;
   int32_t showBom = 0;
   std::string name;
+
+  // The contract or order table of the bill set's fixed chains whose rows this bill type takes
+  // over (a purchase arrival takes contracts, a sales issue orders); 0 for any other bill type.
+  int32_t FixedChainOrderTable() const;
 };
 
 // The source links of the bill on screen: the bills it was taken from, as the save sends them.
@@ -188,6 +192,11 @@ struct BillState {
   BillSaveRecord record;
 
   BillHeadState head;
+
+  // The cell editor open over the body, as the view shows it and the operator fills it. Cell
+  // entry opens and commits it; any part may close it, dropping what it holds.
+  CellEditor editor;
+  void CloseEditor() { editor = CellEditor{}; }
 
   // The head opened for typing; locked, with the date.
   void EnableHeadEditing() { head.SetEditable(true); }

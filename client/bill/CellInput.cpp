@@ -5,6 +5,7 @@
 #include <limits>
 #include <regex>
 
+#include "client/widgets/Prompt.h"
 #include "platform/text/Figure.h"
 
 #include "platform/text/Trim.h"
@@ -64,6 +65,14 @@ std::string ComputedBeyondBoundText(std::string_view typedCaption, std::string_v
   return std::string(typedCaption) + "为" + std::string(typed) + "时" +
          std::string(computedCaption) + "超出范围,整数部分最多" +
          std::to_string(text::kFigureDigits) + "位!请更正" + std::string(typedCaption) + "。";
+}
+
+bool CellInputAccepted(int typeCode, const std::string& text) {
+  if (auto refusal = CellInputRefusal(typeCode, text)) {
+    Prompt(*refusal, ui::MessageIcon::Warning);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace koval::client

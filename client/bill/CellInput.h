@@ -22,6 +22,8 @@ std::optional<ParsedDate> ParseDate(std::string_view text);
 // The message a typed value gets for the type code (2 integer, 3 real, 4 date), or nullopt when
 // it is accepted. Empty numbers count as 0.
 std::optional<std::string> CellInputRefusal(int typeCode, const std::string& text);
+// False, after telling the operator, when the text is no value of the type.
+bool CellInputAccepted(int typeCode, const std::string& text);
 
 // What the operator is told of a value typed into the cell `typedCaption` that would make the
 // figure computed into `computedCaption` pass the figures' bound.

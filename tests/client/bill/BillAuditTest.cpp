@@ -35,7 +35,7 @@ TEST_F(BillAuditTest, EachWindowAuditsAsTheOperatorOfItsOwnSession) {
 
   // The recorder's window finds the audit stored meanwhile, and may not take it back.
   EXPECT_FALSE(entered->bill.marks.audited);
-  entered->Audit().Refresh();
+  entered->IsAudited();
   EXPECT_TRUE(entered->bill.marks.audited);
   messages_.Clear();
   entered->Audit().Audit();

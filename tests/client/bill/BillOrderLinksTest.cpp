@@ -36,7 +36,7 @@ TEST_F(BillModelTest, AConfirmationInOneWindowStopsADeleteInAnother) {
   EXPECT_FALSE(deleting->bill.marks.allocated);
 
   messages_.Clear();
-  deleting->OrderLinks().DeleteBill();
+  deleting->OnDeleteBill();
   EXPECT_EQ(Texts(), std::vector<std::string>{"此单据已分配,不能删除!"});
   EXPECT_TRUE(deleting->bill.marks.allocated);
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14"), 1);
@@ -49,14 +49,14 @@ TEST_F(BillModelTest, AConfirmationInOneWindowStopsADeleteInAnother) {
   // which read it before them, is told so before its question and deletes nothing; offered the
   // stored bill, it takes it.
   messages_.Clear();
-  deleting->OrderLinks().DeleteBill();
+  deleting->OnDeleteBill();
   ExpectToldChanged(Texts(), {"是否打开另一工作站保存的单据?(此处所做的修改将不保存)"});
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14"), 1);
   EXPECT_EQ(confirming->bill.changeStamp, read + 2);
   EXPECT_EQ(deleting->bill.changeStamp, read + 2);
   messages_.SetAnswer(ui::MessageResult::Ok);
   messages_.Clear();
-  deleting->OrderLinks().DeleteBill();
+  deleting->OnDeleteBill();
   EXPECT_EQ(Texts(), std::vector<std::string>{"您真的要删除此单据吗?"});
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14"), 0);
   EXPECT_EQ(second.log, std::vector<std::string>{"执行删除 0001 号采购入库单操作"});
@@ -93,7 +93,7 @@ TEST_F(BillOrderLinksTest, AnOrderStoppedInOneWindowIsRefusedDeletionInAnother) 
   EXPECT_EQ(Texts(), std::vector<std::string>{"此单据已经停用，不能增加记录!"});
 
   messages_.Clear();
-  deleting->OrderLinks().DeleteBill();
+  deleting->OnDeleteBill();
   EXPECT_EQ(Texts(), std::vector<std::string>{"此单据已经停用，不能删除!"});
   EXPECT_EQ(deleting->bill.orderState, 3);
   EXPECT_EQ(Count("SELECT count(*) FROM ta_" + std::to_string(orderTable)), 1);

@@ -15,10 +15,10 @@ TEST_F(BillModelTest, RowsChangeOnlyInTheWindowOfTheBillsRecorder) {
   ASSERT_TRUE(seen->LoadBill(1));
 
   messages_.Clear();
-  seen->BodyRows().Add();
+  seen->OnAdd();
   seen->SetGridCell(1, kQuantity);
-  seen->BodyRows().Insert();
-  seen->BodyRows().Delete();
+  seen->OnInsertRow();
+  seen->OnDelete();
   EXPECT_EQ(Texts(), (std::vector<std::string>{"录入人与当前用户不相同!不能修改! ",
                                                "录入人与当前用户不相同!不能插入记录! ",
                                                "录入人与当前用户不相同!不能删除! "}));
@@ -27,14 +27,14 @@ TEST_F(BillModelTest, RowsChangeOnlyInTheWindowOfTheBillsRecorder) {
 
   ASSERT_TRUE(entered->LoadBill(1));
   entered->SetGridCell(1, kQuantity);
-  entered->BodyRows().Insert();
+  entered->OnInsertRow();
   ASSERT_EQ(entered->DataRowCount(), 3);
   EXPECT_EQ(Cell(*entered, 1, kProduct), "");
   EXPECT_EQ(Cell(*entered, 2, kProduct), "螺丝");
   EXPECT_EQ(entered->bill.lookupIds.IdAt(kProduct, 2), 9001);
   EXPECT_EQ(recorder.EditState(), 3);
   entered->SetGridCell(3, kQuantity);
-  entered->BodyRows().Delete();
+  entered->OnDelete();
   EXPECT_EQ(entered->DataRowCount(), 2);
   EXPECT_EQ(Cell(*entered, 2, kProduct), "螺丝");
   EXPECT_EQ(other.EditState(), 0);

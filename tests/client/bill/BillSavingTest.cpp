@@ -17,7 +17,7 @@ TEST_F(BillSavingTest, ABillIsStoredOnlyFromTheWindowOfItsRecordersSession) {
   Enter(*entered, {{"螺丝", "3", "2.5"}, {"螺母", "10", "0.75"}});
   EXPECT_EQ(recorder.EditState(), 1);
   EXPECT_EQ(other.EditState(), 0);
-  ASSERT_TRUE(entered->Saving().Save()) << ::testing::PrintToString(Texts());
+  ASSERT_TRUE(entered->OnSave()) << ::testing::PrintToString(Texts());
   EXPECT_EQ(recorder.EditState(), 0);
   EXPECT_EQ(entered->bill.record.BillID, 1);
   EXPECT_EQ(entered->bill.record.RecordMen, "王五");
@@ -27,7 +27,7 @@ TEST_F(BillSavingTest, ABillIsStoredOnlyFromTheWindowOfItsRecordersSession) {
   ASSERT_TRUE(seen->LoadBill(1));
   other.editState = 3;
   messages_.Clear();
-  EXPECT_FALSE(seen->Saving().Save());
+  EXPECT_FALSE(seen->OnSave());
   EXPECT_EQ(Texts(), std::vector<std::string>{"录入人与当前用户不相同!不能保存! "});
   EXPECT_EQ(other.EditState(), 3);
   EXPECT_EQ(recorder.EditState(), 0);

@@ -105,7 +105,7 @@ TEST_F(BillTemplateTest, ACountThatCarriesAnAmountPastTheBoundIsToldAndNotTaken)
   messages_.SetAnswer(ui::MessageResult::No);
   m->OnNew();
   messages_.SetAnswer(ui::MessageResult::Yes);
-  m->Templates().Select();
+  m->OnSelectTemplate();
   ASSERT_EQ(Cell(*m, 1, kAmount), "999,999,999,999.00");
   messages_.Clear();
   m->bill.controls.templateCount = "1000";
@@ -134,7 +134,7 @@ TEST_F(BillTemplateTest, ACountAfterADeletedRowScalesTheRowsThatAreLeftFromTheir
   messages_.SetAnswer(ui::MessageResult::No);
   m->OnNew();
   messages_.SetAnswer(ui::MessageResult::Yes);
-  m->Templates().Select();
+  m->OnSelectTemplate();
   ASSERT_EQ(m->Sheet().Rows(), 5);
   m->bill.controls.templateCount = "2";
   m->Templates().Count();

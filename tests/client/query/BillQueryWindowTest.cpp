@@ -136,7 +136,10 @@ TEST_F(BillQueryWindowTest, FetchesAsItScrollsAndSwitchesToTheSummary) {
   for (int i = 0; i < 20 && !model.List().Complete(); ++i) {
     const int shown = window->m_grid->ShownRows();
     test::Press(Qt::Key_End, Qt::ControlModifier);
-    QTest::qWaitFor([&] { return model.List().Complete() || window->m_grid->ShownRows() > shown; });
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      return model.List().Complete() || window->m_grid->ShownRows() > shown;
+    })) << "Ctrl+End showed no more of the list than "
+        << shown << " rows";
   }
   EXPECT_TRUE(model.List().Complete());
   EXPECT_EQ(window->m_grid->ShownRows(), 56);

@@ -170,7 +170,7 @@ TEST_F(CMainFrameTest, TheTitleNamesTheSessionAfterAPaint) {
   frame_->setWindowTitle("");
   frame_->repaint();
   // The paint, then the title read it asked for.
-  QTest::qWaitFor([this] { return !frame_->windowTitle().isEmpty(); });
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !frame_->windowTitle().isEmpty(); }));
   const std::string date = LoginDate();
   EXPECT_EQ(frame_->windowTitle().toStdString(),
             "Koval运行平台-[账套:测试账套][用户:王五][日期:" + date + "]");
@@ -344,7 +344,7 @@ TEST_F(CMainFrameTest, AMessageBoxOverTheSplashIsAnsweredByItsFirstClick) {
   box.show();
   test::AwaitActive(box);
   test::Click(box.button(QMessageBox::Ok));
-  QTest::qWaitFor([&box] { return !box.isVisible() && !CSplash::Window(); });
+  EXPECT_TRUE(QTest::qWaitFor([&box] { return !box.isVisible() && !CSplash::Window(); }));
   EXPECT_FALSE(box.isVisible());
   EXPECT_FALSE(CSplash::Window());
   qApp->removeEventFilter(&filter);

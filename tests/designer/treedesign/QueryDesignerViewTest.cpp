@@ -208,7 +208,7 @@ TEST_F(QueryDesignerViewTest, TheHeadRowStaysInsideTheWindowAtAnyWidth) {
   for (int width : {1300, 1100, 900, 720}) {
     // The window system's resize of the frame, by as much as the designer is to change.
     test::ResizeOnDesktop(*frame_, {frame_->width() + width - window->width(), 700});
-    QTest::qWaitFor([&] { return window->width() == width; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->width() == width; })) << window->width();
     ASSERT_EQ(window->width(), width);
     ExpectHeadRowInside(*window);
   }
