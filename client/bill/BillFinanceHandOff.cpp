@@ -3,6 +3,7 @@
 #include "client/bill/BillGrid.h"
 #include "client/widgets/Prompt.h"
 #include "platform/ipc/NamedMutex.h"
+#include "platform/ipc/RuntimeFolder.h"
 #include "platform/text/Trim.h"
 #include "server/period/ITurnVoucher.h"
 #include "standins/financedb/ledgerpost/ILedgerpost.h"
@@ -51,7 +52,7 @@ bool BillFinanceHandOff::FinanceConnected() {
   // starts meanwhile believe another one is connected.
   const std::optional<bool> held = ipc::NamedMutex::IsHeld(kFinanceMutex);
   if (!held) {
-    Refuse("创建互斥变量失败，程序将自动关闭!");
+    Refuse(ipc::WithRuntimeFolderFault("创建互斥变量失败，程序将自动关闭!"));
     return false;
   }
   if (!*held) {

@@ -497,8 +497,12 @@ class HostileTexts : public ::testing::Test {
   void Invoke(const Call& call, const std::string& text, bool marked) {
     const test::NamedMethod named = test::FindMethod(call.method, call.args.size());
     com::CallStatus status = com::CallStatus::Succeeded;
-    named.object->Dispatch().Invoke(*named.object, named.method->name,
-                                    Arguments(*named.method, call, text, marked), &status);
+    const std::vector<Variant> args = Arguments(*named.method, call, text, marked);
+    // A workstation ends only its own login: the removal is asked as the workstation it names.
+    const bool asNamed = std::string_view(call.method) == "Gatehouse.CNewInfo.DelInfo";
+    if (asNamed) setenv("COMPUTERNAME", args[0].str().c_str(), 1);
+    named.object->Dispatch().Invoke(*named.object, named.method->name, args, &status);
+    if (asNamed) setenv("COMPUTERNAME", workstation_.computerName().c_str(), 1);
   }
 
   test::AccountSet accountSet_;
