@@ -97,10 +97,11 @@ bool BillFinanceHandOff::ReadyForHandOff(const std::string& noNumber, const std:
 void BillFinanceHandOff::TurnCashier() {
   if (!ReadyForHandOff("", "请保存之后进行结转!")) return;
   const int amount = CashierAmountColumn(bill_.type.tableId, grid_.Columns());
+  const int item = grid_.ColumnFor(fieldrole::kProduct);
   std::vector<std::string> lines;
   for (int r = grid_.FirstDataRow(); r < bill_.sheet.Rows() - 1; ++r) {
     lines.push_back(std::to_string(r - grid_.FirstDataRow() + 1) + "\t\t" + bill_.controls.number +
-                    "\t" + std::string(text::Trim(grid_.Cell(r, 2))) + "\t\t\t\t" +
+                    "\t" + std::string(text::Trim(grid_.Cell(r, item))) + "\t\t\t\t" +
                     std::string(text::Trim(grid_.Cell(r, amount))));
   }
   if (hooks_.turnCashier)
