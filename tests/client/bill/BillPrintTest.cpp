@@ -41,10 +41,12 @@ TEST_F(BillPrintTest, AStoredReceiptIsPrintedWithItsHeadAndRowsAndMarkedPrinted)
   const std::string page = test::PdfText(pdf_);
   for (const std::string& text :
        {m->bill.type.name, std::string("供应商:南方公司"), std::string("单号:0001"),
-        std::string("当日单号:000"), std::string("螺丝"), std::string("螺母"), std::string("10.00"),
+        std::string("当日单号:"), std::string("螺丝"), std::string("螺母"), std::string("10.00"),
         std::string("0.75"), std::string("13.00"), std::string("15.00"),
         std::string("录入人:王五")})
     EXPECT_NE(page.find(text), std::string::npos) << text << " not in\n" << page;
+  // The receipt was given no serial of its date: the label stands alone.
+  EXPECT_EQ(page.find("当日单号:000"), std::string::npos) << page;
   EXPECT_EQ(PrintedMark(), 1);
   EXPECT_EQ(m->bill.marks.printed, "此单据已打印");
   EXPECT_EQ(LogLines("执行打印 0001 号" + m->bill.type.name + "操作"), 1);
