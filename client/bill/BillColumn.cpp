@@ -46,6 +46,12 @@ int BillColumn::ShownAlign() const {
   return ColumnAlignment(typeCode, sourceTable, align);
 }
 
+std::vector<int> ShownAligns(const std::vector<BillColumn>& columns) {
+  std::vector<int> aligns;
+  for (const BillColumn& column : columns) aligns.push_back(column.ShownAlign());
+  return aligns;
+}
+
 const BillColumn* ColumnAt(const std::vector<BillColumn>& columns, int gridCol) {
   const int i = gridCol - 2;
   return i >= 0 && i < static_cast<int>(columns.size()) ? &columns[i] : nullptr;

@@ -43,6 +43,10 @@ struct BillColumn {
   int ShownAlign() const;
 };
 
+// ShownAlign of each column, in order: what a print of the grid is given, so paper and screen
+// agree.
+std::vector<int> ShownAligns(const std::vector<BillColumn>& columns);
+
 struct BillColumns {
   std::vector<BillColumn> columns;
   std::string billName;  // the head's column 10; every row carries it

@@ -103,10 +103,8 @@ BillPrintJob BillGroupedPrint::Job(int preview) const {
   job.layoutPath = ColumnWidthFile::Folder(session_.SoftPath(), session_.ZtId()) + "/" +
                    std::to_string(bill_.type.tableId) + ".sam";
   job.title = bill_.type.name;
-  std::vector<int> alignCodes;
-  for (const BillColumn& column : grid_.Columns()) alignCodes.push_back(column.align);
-  job.texts =
-      MakeGroupedPrintTexts(bill_.sheet, session_.TwoHeaderRows(), alignCodes, bill_.HeadTexts());
+  job.texts = MakeGroupedPrintTexts(bill_.sheet, session_.TwoHeaderRows(),
+                                    ShownAligns(grid_.Columns()), bill_.HeadTexts());
   job.preview = preview;
   job.ztId = session_.ZtId();
   job.doublePrint = bill_.type.doublePrint;

@@ -92,10 +92,8 @@ bool BillPrinting::Print(int preview) {
     waiting.End();
     return false;
   }
-  std::vector<int> alignCodes;
-  for (const BillColumn& column : grid_.Columns()) alignCodes.push_back(column.align);
-  job.texts =
-      MakePrintTexts(bill_.sheet, session_.TwoHeaderRows(), alignCodes, bill_.HeadTexts(), *daily);
+  job.texts = MakePrintTexts(bill_.sheet, session_.TwoHeaderRows(), ShownAligns(grid_.Columns()),
+                             bill_.HeadTexts(), *daily);
   waiting.End();
 
   job.title = bill_.type.name;

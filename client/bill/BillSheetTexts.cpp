@@ -30,6 +30,8 @@ struct HeadItems {
 }  // namespace
 
 std::string DailyNumberText(int dailyNumber) {
+  // Serials start at 1: 0 is a bill the date never numbered, and a made-up "000" would mislead.
+  if (dailyNumber <= 0) return {};
   char buffer[24];
   std::snprintf(buffer, sizeof buffer, dailyNumber <= 999 ? "%03d" : "%d", dailyNumber);
   return buffer;

@@ -45,7 +45,7 @@ BillPrintTexts MakePrintTexts(const GridTexts& grid, bool twoHeaderRows,
                               const std::vector<int>& alignCodes, const BillHeadTexts& head,
                               int dailyNumber);
 
-// "%03d" up to 999, "%d" above.
+// "%03d" up to 999, "%d" above; blank for 0 (no serial).
 std::string DailyNumberText(int dailyNumber);
 
 // The export file's text (UTF-8; written in GBK): the head, every grid row, the tail.

@@ -6,6 +6,7 @@
 #include "tests/client/bill/BillModelFixture.h"
 #include "tests/print/ScopedEnvironment.h"
 #include "tests/support/client/PrintEngine.h"
+#include "tests/support/qt/PdfWords.h"
 
 namespace koval::client {
 namespace {
@@ -41,10 +42,12 @@ TEST_F(BillPrintTest, AStoredReceiptIsPrintedWithItsHeadAndRowsAndMarkedPrinted)
   const std::string page = test::PdfText(pdf_);
   for (const std::string& text :
        {m->bill.type.name, std::string("供应商:南方公司"), std::string("单号:0001"),
-        std::string("当日单号:000"), std::string("螺丝"), std::string("螺母"), std::string("10.00"),
+        std::string("当日单号:"), std::string("螺丝"), std::string("螺母"), std::string("10.00"),
         std::string("0.75"), std::string("13.00"), std::string("15.00"),
         std::string("录入人:王五")})
     EXPECT_NE(page.find(text), std::string::npos) << text << " not in\n" << page;
+  // The receipt was given no serial of its date: the label stands alone.
+  EXPECT_EQ(page.find("当日单号:000"), std::string::npos) << page;
   EXPECT_EQ(PrintedMark(), 1);
   EXPECT_EQ(m->bill.marks.printed, "此单据已打印");
   EXPECT_EQ(LogLines("执行打印 0001 号" + m->bill.type.name + "操作"), 1);
@@ -64,6 +67,28 @@ TEST_F(BillPrintTest, AStoredReceiptIsPrintedWithItsHeadAndRowsAndMarkedPrinted)
   EXPECT_EQ(PrintedMark(), 1);
   EXPECT_EQ(m->bill.marks.printed, "此单据已打印");
   EXPECT_EQ(LogLines("执行预览 0001 号" + m->bill.type.name + "操作"), 1);
+}
+
+// On paper as on screen, names stand at their column's left and figures at its right, whatever
+// the column's definition says: under its centred heading a name starts left of the heading and
+// a figure ends right of it.
+TEST_F(BillPrintTest, NamesPrintLeftAndFiguresRightAsTheGridShowsThem) {
+  auto m = StoredReceipt();
+  test::WhenRangeDialog();
+  m->OnPrint(0);
+  const test::PdfWords printed = test::ReadPdfWords(pdf_, false);
+  // The one word that starts with `text`.
+  auto only = [&](const std::string& text) {
+    std::vector<test::PdfWord> found;
+    for (const test::PdfWord& word : printed.words)
+      if (word.text.starts_with(text)) found.push_back(word);
+    EXPECT_EQ(found.size(), 1u) << text;
+    return found.empty() ? test::PdfWord{} : found.front();
+  };
+  const test::PdfWord productHead = only("产品"), quantityHead = only("数量");
+  EXPECT_LT(only("螺丝").left, productHead.left);
+  for (const char* figure : {"3.00", "10.00"})
+    EXPECT_GT(only(figure).right, quantityHead.right) << figure;
 }
 
 // A module with double-head print texts hands them on: the group's caption stands over its

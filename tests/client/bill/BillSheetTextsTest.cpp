@@ -59,8 +59,9 @@ TEST(BillSheetTextsTest, TheSecondHeadRowAndTwoHeaderGrids) {
   EXPECT_EQ(MakePrintTexts(grid, true, {}, head, 0).alignments, "4");
 }
 
+// A bill given no serial of its date (0) prints the label with nothing after it.
 TEST(BillSheetTextsTest, DailyNumbers) {
-  EXPECT_EQ(DailyNumberText(0), "000");
+  EXPECT_EQ(DailyNumberText(0), "");
   EXPECT_EQ(DailyNumberText(7), "007");
   EXPECT_EQ(DailyNumberText(999), "999");
   EXPECT_EQ(DailyNumberText(1000), "1000");
