@@ -103,7 +103,7 @@ bool BillCellEntry::Commit() {
   int32_t chosen = 0;
   const int productCol = grid.ColumnFor(fieldrole::kProduct);
   const bool barcode = col == productCol && (text.size() == 12 || text.size() == 13) &&
-                       ParseAmount(text.substr(0, 7)).has_value();
+                       text::ReadAmount(text.substr(0, 7)).has_value();
   if (barcode) {
     const int32_t item = text::LeadingInt(text.substr(0, text.size() == 12 ? 7 : 8));
     for (size_t i = 0; i < editor.items.size(); ++i) {

@@ -131,7 +131,7 @@ void BillTemplates::KeepBase() {
 bool BillTemplates::Count() {
   const std::string text = bill_.controls.templateCount;
   if (text.empty()) return true;
-  const std::optional<double> count = ParseAmount(text);
+  const std::optional<double> count = text::ReadAmount(text);
   if (!count) {
     Prompt("数据格式错误!", ui::MessageIcon::Warning);
     return false;

@@ -6,6 +6,7 @@
 #include "client/bill/CellInput.h"
 #include "client/widgets/Prompt.h"
 #include "platform/text/Trim.h"
+#include "platform/text/Figure.h"
 
 namespace koval::client {
 namespace {
@@ -24,7 +25,7 @@ void BillWindowModel::OnUnifyPrice() {
   if (!ColumnOf(kPriceCol)) return;
   const std::string price(text::Trim(Cell(row, kPriceCol)));
   if (price.empty()) return;
-  if (!ParseAmount(price)) {
+  if (!text::ReadAmount(price)) {
     Refuse("数据格式错误!");
     return;
   }

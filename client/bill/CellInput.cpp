@@ -12,13 +12,6 @@
 
 namespace koval::client {
 
-std::optional<double> ParseAmount(std::string_view text) {
-  if (text::Trim(text).empty()) return std::nullopt;
-  const text::TypedFigure figure = text::ReadFigure(text);
-  if (!figure.IsFigure()) return std::nullopt;
-  return figure.value;
-}
-
 std::optional<ParsedDate> ParseDate(std::string_view text) {
   static const std::regex date(
       R"(^(\d{4})[-/.](\d{1,2})[-/.](\d{1,2})(\s+\d{1,2}:\d{2}(:\d{2})?)?$)");

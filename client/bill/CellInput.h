@@ -12,9 +12,6 @@ struct ParsedDate {
   int year = 0, month = 0, day = 0;
 };
 
-// A typed figure (platform/text/Figure.h) within the figures' bound; nullopt for anything else,
-// an empty text included.
-std::optional<double> ParseAmount(std::string_view text);
 // "2001-01-01", "2001/1/1", "2001.1.1", optionally followed by a time; nullopt for anything else
 // or a day that does not exist.
 std::optional<ParsedDate> ParseDate(std::string_view text);

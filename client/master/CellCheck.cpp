@@ -54,7 +54,7 @@ bool ReadsAsTime(std::string_view rest) {
 }  // namespace
 
 bool ReadsAsCurrency(std::string_view text) {
-  return !text::Trim(text).empty() && text::ReadFigure(text).IsFigure();
+  return text::ReadAmount(text).has_value();
 }
 
 bool ReadsAsDate(std::string_view text) {

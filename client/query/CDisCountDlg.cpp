@@ -7,6 +7,7 @@
 #include "client/widgets/ClientToolTip.h"
 #include "client/widgets/DialogLook.h"
 #include "client/widgets/Prompt.h"
+#include "platform/text/Figure.h"
 
 namespace koval::client {
 
@@ -39,7 +40,7 @@ void CDisCountDlg::OnInitDialog() {
 }
 
 void CDisCountDlg::OnApply(int mode) {
-  const auto rate = query::ParseAmount(RateEdit->text().toStdString());
+  const auto rate = text::ReadAmount(RateEdit->text().toStdString());
   if (!rate) {
     Prompt("数据格式错误!", ui::MessageIcon::Warning);
     return;

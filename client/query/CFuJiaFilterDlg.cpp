@@ -7,6 +7,8 @@
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/DialogLook.h"
 #include "client/widgets/Prompt.h"
+#include "platform/text/Figure.h"
+#include "platform/text/Trim.h"
 
 namespace koval::client {
 
@@ -49,10 +51,12 @@ void CFuJiaFilterDlg::OnInitDialog() {
 void CFuJiaFilterDlg::OnOK() {
   const std::string from = FromEdit->text().toStdString();
   const std::string to = ToEdit->text().toStdString();
-  const auto fromValue = query::ParseAmount(from);
-  const auto toValue = query::ParseAmount(to);
+  const auto fromValue = text::ReadAmount(from);
+  const auto toValue = text::ReadAmount(to);
+  // The bad text is named (a badly grouped "1,0.5" looks like a figure); both edits keep it.
   if (!fromValue || !toValue) {
-    Prompt("数据格式错误", ui::MessageIcon::Warning);
+    const std::string bad(text::Trim(fromValue ? to : from));
+    Prompt(bad.empty() ? "数据格式错误" : "数据格式错误: " + bad, ui::MessageIcon::Warning);
     return;
   }
   if (*fromValue > *toValue) {

@@ -7,6 +7,7 @@
 #include "client/query/QueryPrint.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
+#include "platform/text/Figure.h"
 
 namespace koval::client::query {
 namespace {
@@ -162,7 +163,7 @@ int32_t QueryBillModel::AmountFieldId() const {
 }
 
 bool QueryBillModel::RunWithAmounts(const std::string& from, const std::string& to) {
-  const auto low = ParseAmount(from), high = ParseAmount(to);
+  const auto low = text::ReadAmount(from), high = text::ReadAmount(to);
   if (!low || !high) return false;
   if (AmountFieldId() == 0) {
     Prompt("本查询没有" + AmountCaption(AmountKind()) + "列,不能按金额过滤!",

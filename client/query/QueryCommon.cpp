@@ -154,28 +154,4 @@ std::string AskExportPath(QWidget* parent) {
   return chosen.toStdString();
 }
 
-std::optional<double> ParseAmount(std::string_view text) {
-  const std::string_view t = text::Trim(text);
-  size_t i = 0;
-  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
-  std::string digits(t.substr(0, i));
-  bool any = false, point = false;
-  for (; i < t.size(); ++i) {
-    const char c = t[i];
-    if (c >= '0' && c <= '9') {
-      digits += c;
-      any = true;
-    } else if (c == ',' && !point && any) {
-      continue;
-    } else if (c == '.' && !point) {
-      digits += c;
-      point = true;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (!any) return std::nullopt;
-  return std::atof(digits.c_str());
-}
-
 }  // namespace koval::client::query

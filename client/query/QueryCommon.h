@@ -98,8 +98,5 @@ bool ExportGrid(ClientSession& session, const std::string& path, const std::stri
 // empty when the operator cancels.
 std::string AskExportPath(QWidget* parent);
 
-// A text that reads as a currency amount (blanks around, a sign, digits with optional ","
-// groups, an optional decimal part); nullopt otherwise.
-std::optional<double> ParseAmount(std::string_view text);
 
 }  // namespace koval::client::query

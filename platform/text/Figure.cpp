@@ -88,6 +88,13 @@ std::optional<int32_t> ReadInteger(std::string_view typed) {
   return static_cast<int32_t>(figure.value);
 }
 
+std::optional<double> ReadAmount(std::string_view typed) {
+  if (Trim(typed).empty()) return std::nullopt;
+  const TypedFigure figure = ReadFigure(typed);
+  if (!figure.IsFigure()) return std::nullopt;
+  return figure.value;
+}
+
 double ShownFigure(std::string_view shown) {
   const std::optional<TypedFigure> figure = ReadPlainFigure(shown);
   return figure && std::isfinite(figure->value) ? figure->value : 0;

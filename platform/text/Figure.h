@@ -38,6 +38,9 @@ double ShownFigure(std::string_view shown);
 // A whole figure within the range of an int32 (an id, a count, a year typed or sent as text);
 // nullopt for anything else, a blank text included.
 std::optional<int32_t> ReadInteger(std::string_view typed);
+// A typed amount that must be given (a filter's bound, a count, a rate): the figure; nullopt for
+// a blank text and for anything the rule refuses.
+std::optional<double> ReadAmount(std::string_view typed);
 // A figure sent as a number: finite and below 10^kFigureDigits in magnitude.
 bool WithinFigureBound(double value);
 

@@ -88,15 +88,42 @@ TEST_F(SmallDialogsTest, TheAmountAndNameDialogsCheckWhatWasTyped) {
                                          test::Click(test::Button(d, "确定(&O)"));
                                          EXPECT_TRUE(d.isVisible());
                                          // Equal amounts.
-                                         test::ReplaceText(*d.FromEdit, "1,0.5");
-                                         test::ReplaceText(*d.ToEdit, "10.5");
+                                         test::ReplaceText(*d.FromEdit, "1,000.5");
+                                         test::ReplaceText(*d.ToEdit, "1000.5");
                                          test::Click(test::Button(d, "确定(&O)"));
                                        }),
             QDialog::Accepted);
   EXPECT_EQ(boxes.Texts(), (Lines{"数据格式错误", "起始金额不能大于结束金额"}));
-  EXPECT_EQ(amounts.m_strFrom, "1,0.5");
-  EXPECT_EQ(amounts.m_strTo, "10.5");
+  EXPECT_EQ(amounts.m_strFrom, "1,000.5");
+  EXPECT_EQ(amounts.m_strTo, "1000.5");
   boxes.Clear();
+
+  // An amount is read by the one figure rule: a badly grouped one is refused by name, and what
+  // was typed stays in the edit.
+  const struct {
+    const char* typed;
+    const char* told;  // nullptr: taken
+  } cases[] = {{"1,000.5", nullptr},
+               {"-2.5", nullptr},
+               {"1,0.5", "数据格式错误: 1,0.5"},
+               {"12,34", "数据格式错误: 12,34"},
+               {"abc", "数据格式错误: abc"},
+               {"  ", "数据格式错误"}};
+  for (const auto& c : cases) {
+    CFuJiaFilterDlg filter;
+    std::string left;
+    const int answer = RunDialog<CFuJiaFilterDlg>(filter, [&](CFuJiaFilterDlg& d) {
+      test::ReplaceText(*d.FromEdit, c.typed);
+      test::ReplaceText(*d.ToEdit, "5000");
+      test::Click(test::Button(d, "确定(&O)"));
+      left = d.FromEdit->text().toStdString();
+      if (d.isVisible()) test::Click(test::Button(d, "取消(&C)"));
+    });
+    EXPECT_EQ(answer, c.told ? QDialog::Rejected : QDialog::Accepted) << c.typed;
+    EXPECT_EQ(boxes.Texts(), c.told ? Lines{c.told} : Lines{}) << c.typed;
+    EXPECT_EQ(left, c.typed);
+    boxes.Clear();
+  }
 
   CKeHuOptionDlg names;
   names.m_strNameCaption = "客户名称";

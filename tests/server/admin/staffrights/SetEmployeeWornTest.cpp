@@ -14,8 +14,8 @@ class SetEmployeeWornTest : public AdminServerTest {
   }
 };
 
-// Alarm marks on tables of every kind, as older sets carry them (a designer marks only tree
-// queries, whose writer this server does not load).
+// Alarm marks on tables of every kind, as older sets carry them (no designer marks a module as an
+// alarm: the tree-query designers send none).
 TEST_F(SetEmployeeWornTest, FillWornTableListsTheTablesThatRaiseAlarms) {
   Exec("UPDATE ta_tablename SET l_warn = 0");
   EXPECT_EQ(GridRows(Worn()->FillWornTable(), 2), Lines{});
