@@ -31,6 +31,7 @@
 #include "client/widgets/ClientToolTip.h"
 #include "client/widgets/FieldLabel.h"
 #include "client/widgets/InPlaceEditor.h"
+#include "client/widgets/PinnedTotals.h"
 #include "client/widgets/WindowEnd.h"
 #include "platform/text/Trim.h"
 
@@ -67,6 +68,7 @@ void CBillDlg::CreateControls() {
   m_frameHead = new QGroupBox(this);
   m_frameSearch = new QGroupBox(this);
   m_Grid = new CTamselGrid(this);
+  new PinnedTotals(*m_Grid);
   m_picture1119 = new QLabel(this);
 
   auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };

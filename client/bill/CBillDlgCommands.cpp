@@ -5,6 +5,7 @@
 #include "client/shell/CommandIds.h"
 #include "client/widgets/CTamselGrid.h"
 #include "client/widgets/FieldLabel.h"
+#include "client/widgets/PinnedTotals.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client {
@@ -31,7 +32,9 @@ void CBillDlg::ApplyModule(const ModuleRecord& record, Moment moment) {
   if (moment == Moment::BeforeCreation && !m_initialised) {
     m_initialised = true;
     OnInitDialog();
-    NameList(*m_Grid, QString::fromStdString(m_model.bill.type.name), QStringLiteral("明细"));
+    const QString title = QString::fromStdString(m_model.bill.type.name);
+    NameList(*m_Grid, title, QStringLiteral("明细"));
+    PinnedTotals::Of(*m_Grid)->NameFor(title);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "client/shell/CTradedeskApp.h"
 #include "client/widgets/DialogLook.h"
 #include "client/widgets/FieldLabel.h"
+#include "client/widgets/PinnedTotals.h"
 
 namespace koval::client {
 Qt::Alignment AlignmentOf(int code) {
@@ -82,6 +83,8 @@ CShowBillDlg::CShowBillDlg(QWidget* parent) : QDialog(parent) {
   }
   m_grid = new CardGrid(this);
   NameList(*m_grid, windowTitle(), QStringLiteral("明细"));
+  (new PinnedTotals(*m_grid, [this] { return m_grid->rowCount() > m_model.sheet.fixedRows; }))
+      ->NameFor(windowTitle());
   m_grid->verticalHeader()->hide();
   m_grid->horizontalHeader()->hide();
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -240,6 +243,7 @@ void CShowBillDlg::Sync() {
     if (span.col < m_model.fixedCols) m_frozen->setSpan(span.row, span.col, span.rows, span.cols);
   }
   static_cast<CardGrid*>(m_grid)->frozenCols = m_model.fixedCols;
+  PinnedTotals::Of(*m_grid)->FreezeColumns(m_model.fixedCols);
   for (int c = 0; c < sheet.Cols(); ++c) {
     m_frozen->setColumnHidden(c, c >= m_model.fixedCols);
     m_grid->setColumnWidth(c, sheet.widths[c] / 15);

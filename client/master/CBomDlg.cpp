@@ -11,6 +11,7 @@
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
 #include "client/widgets/DialogLook.h"
+#include "client/widgets/PinnedTotals.h"
 
 namespace koval::client {
 namespace {
@@ -44,6 +45,7 @@ void CBomDlg::CreateControls() {
   mirror_->SetPictures(
       {style()->standardIcon(QStyle::SP_DirIcon), style()->standardIcon(QStyle::SP_FileIcon)});
   m_grid = new CTamselGrid(this);
+  new PinnedTotals(*m_grid);
   m_btnProduct =
       new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString(), this);
   m_btnProduct->setToolTip(QStringLiteral("产品"));

@@ -21,6 +21,7 @@
 #include "client/shell/CommandIds.h"
 #include "client/widgets/CTamselGrid.h"
 #include "client/widgets/FieldLabel.h"
+#include "client/widgets/PinnedTotals.h"
 #include "client/widgets/WholeLabels.h"
 
 namespace koval::client::master {
@@ -119,6 +120,7 @@ class MasterWindow : public CModuleWindow {
   virtual void NameLists() {
     const QString title = QString::fromStdString(model_.Title());
     NameList(*m_grid, title, gridLists_);
+    if (PinnedTotals* totals = PinnedTotals::Of(*m_grid)) totals->NameFor(title);
   }
   // What the grid lists, where no frame's caption says it.
   QString gridLists_ = QStringLiteral("列表");

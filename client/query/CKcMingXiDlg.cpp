@@ -21,6 +21,7 @@ CKcMingXiDlg::CKcMingXiDlg(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Subject);
   layout->addWidget(m_grid, 1);
+  query::PinTotals(*m_grid);
   layout->addWidget(ExitButton, 0, Qt::AlignRight);
   resize(420, 360);
   connect(ExitButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -34,6 +35,7 @@ int CKcMingXiDlg::exec() {
 void CKcMingXiDlg::OnInitDialog() {
   setWindowTitle(QString::fromStdString(m_strCaption));
   NameList(*m_grid, windowTitle(), QStringLiteral("明细"));
+  PinnedTotals::Of(*m_grid)->NameFor(windowTitle());
   // The title names only the figure: which product and period it is of stand above the grid.
   Subject->setText(QStringLiteral("产品: %1    期间: %2 至 %3")
                        .arg(QString::fromStdString(m_strProduct).trimmed(),

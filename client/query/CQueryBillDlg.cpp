@@ -92,6 +92,8 @@ void CQueryBillDlg::ApplyModule(const ModuleRecord& record, Moment moment) {
       model_.m_strTitle = record.Name;
       NameList(*m_grid, QString::fromStdString(record.Name), QStringLiteral("明细"));
       NameList(*m_gridDetail, QString::fromStdString(record.Name), QStringLiteral("汇总"));
+      for (query::QueryTable* grid : {m_grid, m_gridDetail})
+        grid->TotalsRow().NameFor(QString::fromStdString(record.Name));
       if (otherTable) {
         model_.m_nSourceTableID = record.SourceTableId;
         ReloadForTable();
@@ -248,7 +250,7 @@ void CQueryBillDlg::OnSize() {
     gridTop = 117;
   const int bottom = height() - (model_.m_bOrderQuery ? 40 : 10);
   for (query::QueryTable* grid : {m_grid, m_gridDetail})
-    grid->Place(QRect(20, gridTop, std::max(0, W - 40), std::max(0, bottom - gridTop)));
+    grid->setGeometry(QRect(20, gridTop, std::max(0, W - 40), std::max(0, bottom - gridTop)));
 
   struct Place {
     QWidget* widget;

@@ -104,6 +104,7 @@ CQueryTreeDlg::CQueryTreeDlg(QWidget* parent)
   connect(chart_, &QAction::triggered, this, [this] { OnChartDisplay(); });
   for (ui::FlexGrid* grid : {m_gridSummary, m_gridDetail}) {
     OfferMenuOn(*grid, [this] { return GridMenuItems(); });
+    OfferMenuOn(query::PinTotals(*grid), [this] { return GridMenuItems(); });
     connect(grid, &QTableWidget::currentCellChanged, this, [this, grid](int, int, int, int) {
       query::QueryGrid& model = grid == m_gridSummary ? model_.SummaryGrid() : model_.DetailGrid();
       query::QueryTreeModel::SetCurrentRow(model, grid->Row());
@@ -127,6 +128,7 @@ void CQueryTreeDlg::ApplyModule(const ModuleRecord& record, Moment moment) {
       NameList(*m_tree, title, QStringLiteral("类别"));
       NameList(*m_gridSummary, title, QStringLiteral("汇总"));
       NameList(*m_gridDetail, title, QStringLiteral("明细"));
+      for (ui::FlexGrid* grid : {m_gridSummary, m_gridDetail}) PinnedTotals::Of(*grid)->NameFor(title);
       if (otherTable) ReloadForTable();
       update();
       break;

@@ -52,6 +52,22 @@ void ShowRowColours(const QueryGrid& grid, ui::FlexGrid& view, int row) {
   }
 }
 
+bool EndsWithTotals(const ui::FlexGrid& view) {
+  // Read from the rows the view shows: it asks while its rows are being laid out anew.
+  const QAbstractItemModel& rows = *view.model();
+  const int last = rows.rowCount() - 1;
+  if (last < 0) return false;
+  auto heads = [](QString text) { return text.remove(' ').startsWith(QStringLiteral("合计")); };
+  if (heads(rows.headerData(last, Qt::Vertical).toString())) return true;
+  for (int c = 0; c < std::min(3, rows.columnCount()); ++c)
+    if (heads(rows.index(last, c).data().toString())) return true;
+  return false;
+}
+
+PinnedTotals& PinTotals(ui::FlexGrid& view) {
+  return *new PinnedTotals(view, [&view] { return EndsWithTotals(view); });
+}
+
 std::vector<int> ViewWidths(const ui::FlexGrid& view) {
   std::vector<int> widths;
   for (int c = 0; c < view.Cols(); ++c) widths.push_back(view.ColWidth(c) * kTwipsPerPixel);

@@ -31,28 +31,28 @@ QString Q(std::string_view text) {
 
 }  // namespace
 
-int GridRowsModel::PartRows() const {
-  if (!rows_) return 0;
-  const int data = std::max(0, rows_->Rows() - rows_->FixedRows());
-  const int totals = rows_->EndsWithTotals() && data > 0 ? 1 : 0;
-  return part_ == Part::Totals ? totals : data - totals;
+int GridRowsModel::DataRows() const {
+  return rows_ ? std::max(0, rows_->Rows() - rows_->FixedRows()) : 0;
+}
+
+bool GridRowsModel::EndsWithTotals() const {
+  return rows_ && rows_->EndsWithTotals() && shown_ > 0;
 }
 
 int GridRowsModel::GridRowOf(int row) const {
-  if (!rows_) return -1;
-  return part_ == Part::Totals ? rows_->Rows() - 1 : row + rows_->FixedRows();
+  return rows_ ? row + rows_->FixedRows() : -1;
 }
 
 void GridRowsModel::Show(GridRows* rows) {
   beginResetModel();
   rows_ = rows;
-  shown_ = PartRows();
+  shown_ = DataRows();
   endResetModel();
 }
 
 void GridRowsModel::Refresh() {
   if (!rows_) return;
-  const int now = PartRows();
+  const int now = DataRows();
   if (now > shown_) {
     beginInsertRows(QModelIndex(), shown_, now - 1);
     shown_ = now;
@@ -100,7 +100,7 @@ QVariant GridRowsModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 bool GridRowsModel::canFetchMore(const QModelIndex& parent) const {
-  return part_ == Part::Lines && !parent.isValid() && rows_ && rows_->CanFetchMore();
+  return !parent.isValid() && rows_ && rows_->CanFetchMore();
 }
 
 void GridRowsModel::fetchMore(const QModelIndex& parent) {
@@ -109,83 +109,27 @@ void GridRowsModel::fetchMore(const QModelIndex& parent) {
   Refresh();
 }
 
-QueryTable::QueryTable(QWidget* parent) : QTableView(parent), totals_(new QTableView(parent)) {
+QueryTable::QueryTable(QWidget* parent) : QTableView(parent) {
   setModel(&model_);
-  for (QTableView* view : {static_cast<QTableView*>(this), totals_}) {
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->verticalHeader()->hide();
-    view->verticalHeader()->setDefaultSectionSize(kRowPixels);
-    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  }
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  verticalHeader()->hide();
+  verticalHeader()->setDefaultSectionSize(kRowPixels);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
   connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     emit CellDoubleClicked(model_.GridRowOf(index.row()), index.column());
   });
   connect(&model_, &QAbstractItemModel::rowsInserted, this,
           [this](const QModelIndex&, int first, int last) { FitColumns(first, last); });
-
-  // The totals row: the grid's columns without their heading, scrolled only by the grid.
-  totals_->setModel(&totalsModel_);
-  totals_->horizontalHeader()->hide();
-  totals_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  totals_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  totals_->setFocusPolicy(Qt::ClickFocus);
-  totals_->setAccessibleName(QStringLiteral("合计"));
-  totals_->hide();
-  connect(totals_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-    emit CellDoubleClicked(totalsModel_.GridRowOf(index.row()), index.column());
-  });
-  connect(horizontalHeader(), &QHeaderView::sectionResized, totals_,
-          [this](int col, int, int size) { totals_->setColumnWidth(col, size); });
-  connect(horizontalScrollBar(), &QScrollBar::valueChanged, totals_->horizontalScrollBar(),
-          &QScrollBar::setValue);
-  connect(horizontalScrollBar(), &QScrollBar::rangeChanged, totals_,
-          [this] { totals_->horizontalScrollBar()->setValue(horizontalScrollBar()->value()); });
-  connect(&totalsModel_, &QAbstractItemModel::modelReset, this, [this] { PlaceAgain(); });
-  connect(&totalsModel_, &QAbstractItemModel::rowsInserted, this, [this] { PlaceAgain(); });
+  totals_ = new PinnedTotals(*this, [this] { return model_.EndsWithTotals(); });
 }
 
 void QueryTable::Show(GridRows* rows) {
   model_.Show(rows);
-  totalsModel_.Show(rows);
   if (!rows) return;
   for (int c = 0; c < rows->Cols(); ++c) setColumnWidth(c, rows->ColWidth(c) / kTwipsPerPixel);
   FitColumns(0, model_.rowCount() - 1);
-  PlaceAgain();
-}
-
-void QueryTable::Place(const QRect& place) {
-  place_ = place;
-  const bool totals = totalsModel_.rowCount() > 0;
-  const int below = totals ? kRowPixels + 2 * totals_->frameWidth() : 0;
-  setGeometry(place.adjusted(0, 0, 0, -below));
-  totals_->setVisible(totals && isVisibleTo(parentWidget()));
-  if (!totals) return;
-  // Its cells stand under the grid's: the same left edge, width and columns inside the frames.
-  totals_->setGeometry(x(), y() + height(), viewport()->width() + 2 * totals_->frameWidth(), below);
-  for (int c = 0; c < totalsModel_.columnCount(); ++c) totals_->setColumnWidth(c, columnWidth(c));
-  totals_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
-}
-
-void QueryTable::PlaceAgain() {
-  if (place_.isValid()) Place(place_);
-}
-
-void QueryTable::updateGeometries() {
-  QTableView::updateGeometries();
-  // A scroll bar that came or went changed the width the totals' cells follow.
-  PlaceAgain();
-}
-
-void QueryTable::showEvent(QShowEvent* event) {
-  QTableView::showEvent(event);
-  PlaceAgain();
-}
-
-void QueryTable::hideEvent(QHideEvent* event) {
-  QTableView::hideEvent(event);
-  totals_->hide();
 }
 
 void QueryTable::FitColumns(int first, int last) {
@@ -198,8 +142,8 @@ void QueryTable::FitColumns(int first, int last) {
     for (int r = first; r <= last; ++r)
       if (r - first < ui::kFittedRows || r == last)
         texts << model_.index(r, c).data(Qt::DisplayRole).toString();
-    for (int r = 0; r < totalsModel_.rowCount(); ++r)
-      texts << totalsModel_.index(r, c).data(Qt::DisplayRole).toString();
+    if (model_.EndsWithTotals())
+      texts << model_.index(model_.rowCount() - 1, c).data(Qt::DisplayRole).toString();
     width = ui::FittedWidth(width, cells, texts);
     if (width != columnWidth(c)) setColumnWidth(c, width);
   }
@@ -207,9 +151,9 @@ void QueryTable::FitColumns(int first, int last) {
 
 void QueryTable::Refresh() {
   model_.Refresh();
-  totalsModel_.Refresh();
+  totals_->Follow();
   // The totals that came with a fetch may be wider than what the lines asked for.
-  if (totalsModel_.rowCount() > 0) FitColumns(0, -1);
+  if (model_.EndsWithTotals()) FitColumns(0, -1);
 }
 
 std::vector<int> QueryTable::Widths() const {

@@ -3,14 +3,14 @@
 // GridRows, read cell by cell as they scroll into view. The heading rows show as the column
 // header, fixed columns grey, cells in their colours and alignments; widths are the grid's twips
 // at 15 a pixel. When the operator scrolls to the end of a paged list the view asks it for the
-// next rows. A totals row stands under the grid in a row of its own, in sight whichever lines
-// are shown, across the same columns and scrolled sideways with them; the rows' data keep it
-// last, for a print, an export or a copy.
+// next rows. The totals row that ends the lines is pinned under them (PinnedTotals), in sight
+// whichever lines are shown; the rows' data keep it last, for a print, an export or a copy.
 #include <QAbstractTableModel>
 #include <QTableView>
 #include <vector>
 
 #include "client/query/QueryGrid.h"
+#include "client/widgets/PinnedTotals.h"
 
 namespace koval::client::query {
 
@@ -21,15 +21,11 @@ class GridRowsModel : public QAbstractTableModel {
   // The rows a scroll to the end asks for.
   static constexpr int kFetchRows = 500;
 
-  // The lines after the heading rows, or only the totals row that ends them.
-  enum class Part { Lines, Totals };
-
-  explicit GridRowsModel(Part part = Part::Lines, QObject* parent = nullptr)
-      : QAbstractTableModel(parent), part_(part) {}
+  explicit GridRowsModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
   // Shows `rows` (nullptr: nothing) afresh.
   void Show(GridRows* rows);
-  // The source's rows changed in place (for example its totals row arrived).
+  // The source's rows changed in place or grew (for example its totals row arrived).
   void Refresh();
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -40,12 +36,13 @@ class GridRowsModel : public QAbstractTableModel {
   void fetchMore(const QModelIndex& parent) override;
   // The grid row of a row of this model.
   int GridRowOf(int row) const;
+  // The last row is the source's totals row.
+  bool EndsWithTotals() const;
 
  private:
-  // The rows of the part the source holds now.
-  int PartRows() const;
+  // The rows after the heading rows the source holds now.
+  int DataRows() const;
 
-  Part part_;
   GridRows* rows_ = nullptr;
   int shown_ = 0;  // rows the view knows of
 };
@@ -66,33 +63,20 @@ class QueryTable : public QTableView {
   int GridRow() const;
   int GridCol() const;
   // The lines the view holds now, the totals row not counted.
-  int ShownRows() const { return model_.rowCount(); }
-  // The row under the grid that shows the totals (hidden while there are none): a view of the
-  // window's own, beside the grid.
-  QTableView& TotalsRow() const { return *totals_; }
-  // Lays the grid and its totals row out in `place` of the window.
-  void Place(const QRect& place);
+  int ShownRows() const { return model_.rowCount() - (totals_->Row() >= 0 ? 1 : 0); }
+  // The totals pinned under the lines (hidden while there are none).
+  PinnedTotals& TotalsRow() const { return *totals_; }
 
  signals:
   // A double click on a cell, in grid rows and columns.
   void CellDoubleClicked(int row, int col);
 
- protected:
-  void updateGeometries() override;
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-
  private:
   // Widens the columns whose texts in rows first to last (and the heading, and the totals) would
   // not fit.
   void FitColumns(int first, int last);
-  // Lays out the place again once the totals row came or went.
-  void PlaceAgain();
-
   GridRowsModel model_;
-  GridRowsModel totalsModel_{GridRowsModel::Part::Totals};
-  QTableView* totals_;
-  QRect place_;
+  PinnedTotals* totals_;
 };
 
 }  // namespace koval::client::query

@@ -34,6 +34,7 @@
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/client/TotalsInSight.h"
 #include "tests/support/qt/PastTheMoment.h"
 #include "tests/support/qt/SmallScreen.h"
 
@@ -944,6 +945,20 @@ TEST_F(BillTransferTest, TheCardKeepsItsFirstThreeColumnsInPlaceWhileTheRestScro
   EXPECT_EQ(frozen.geometry().topLeft(),
             QPoint(dlg.m_grid->frameWidth(), dlg.m_grid->frameWidth()));
   EXPECT_EQ(frozen.model()->data(product).toString().toStdString(), card.sheet.Text(3, kProduct));
+  // The totals pinned under the rows keep the same frozen columns: what is seen under each frozen
+  // column there is the totals' cell of that column.
+  const PinnedTotals* totals = PinnedTotals::Of(*dlg.m_grid);
+  ASSERT_TRUE(totals && totals->isVisible());
+  for (int c = 0; c < 3; ++c) {
+    const QPoint at(frozen.viewport()->mapTo(&dlg, frozen.visualRect(product.siblingAtColumn(c)).center()).x(),
+                    totals->mapTo(&dlg, totals->rect().center()).y());
+    QWidget* seen = dlg.childAt(at);
+    auto* view = seen ? qobject_cast<QAbstractItemView*>(seen->parentWidget()) : nullptr;
+    ASSERT_TRUE(view) << "column " << c;
+    const QModelIndex cell = view->indexAt(seen->mapFrom(&dlg, at));
+    EXPECT_EQ(cell.row(), totals->Row()) << "column " << c;
+    EXPECT_EQ(cell.column(), c);
+  }
   // A frozen cell clicked keeps the grid where the operator scrolled it.
   ClickRow(frozen, 4, 2);
   EXPECT_EQ(dlg.m_grid->currentRow(), 4);
@@ -997,9 +1012,15 @@ TEST_F(BillTransferViewTest, ARightClickAnywhereOnTheBillsGridOffersTheBillsMenu
       test::Type("7");
     }
     if (place.row < 0) {
-      const QRect last =
-          dlg_->m_Grid->visualItemRect(dlg_->m_Grid->item(dlg_->m_Grid->Rows() - 1, place.col));
-      test::RightClick(dlg_->m_Grid->viewport(), {last.center().x(), last.bottom() + 30});
+      // Under the last line (the totals after it stand pinned apart).
+      const QTableView& grid = *dlg_->m_Grid;
+      const int last = grid.model()->rowCount() - 2;
+      const int bottom = grid.rowViewportPosition(last) + grid.rowHeight(last);
+      ASSERT_LT(bottom + 30, grid.viewport()->height());
+      test::RightClick(dlg_->m_Grid->viewport(), {grid.viewport()->width() / 2, bottom + 30});
+    } else if (place.row == dlg_->m_Grid->Rows() - 1) {
+      // The totals are clicked where they stand, pinned under the rows.
+      test::RightClickTotals(*dlg_->m_Grid, place.col);
     } else {
       test::RightClickCell(*dlg_->m_Grid, place.row, place.col);
     }

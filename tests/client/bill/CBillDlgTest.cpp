@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <atomic>
@@ -40,6 +42,7 @@
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/PrintEngine.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/client/TotalsInSight.h"
 #include "tests/support/qt/Accessibility.h"
 #include "tests/support/qt/SmallScreen.h"
 
@@ -283,6 +286,42 @@ TEST_F(BillViewTest, TheGridKeepsTheTypingAndRefusesABadNumberOnce) {
   test::Type("7");
   test::Press(Qt::Key_Return);
   EXPECT_EQ(boxes_->Texts(), Lines{"无此单据!"});
+}
+
+// A receipt of more lines than the grid shows: its totals stand under the lines from the first
+// screen on, follow a quantity typed above them, and keep under the grid's columns when one is
+// made wider and the lines scroll sideways; the sheet still ends with them.
+TEST_F(BillViewTest, TheTotalsStandUnderTheLinesInSightAndFollowTheTyping) {
+  ASSERT_TRUE(OpenWindow());
+  LocalBillSession elsewhere = As("王五");
+  auto other = Open(elsewhere);
+  Enter(*other, std::vector<std::vector<std::string>>(30, {"螺丝", "1", "2"}));
+  ASSERT_TRUE(other->SaveBill());
+  Tool("第一张");
+  ui::FlexGrid& grid = *dlg_->m_Grid;
+  ASSERT_EQ(grid.Rows(), grid.FixedRows() + 31);
+  ASSERT_GT(grid.verticalScrollBar()->maximum(), 0) << "the lines fit the grid";
+  const test::TotalsRow totals = test::TotalsInSight(*dlg_);
+  ASSERT_TRUE(totals.view) << "the totals are out of sight";
+  test::ExpectUnderTheRows(grid, totals, *dlg_);
+  const int quantity = kQuantity - 1;  // the grid's column 0 is its row heading
+  EXPECT_EQ(totals.Text(quantity), "30.00");
+  EXPECT_EQ(totals.view->accessibleName().toStdString(), "采购入库单 合计");
+  test::GrabScreen(*dlg_, "bill14_totals");
+
+  ClickCell(1, kQuantity);
+  test::Type("5");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(totals.Text(quantity), "34.00");
+  EXPECT_EQ(Shown(grid.Rows() - 1, kQuantity), "34.00");
+
+  QHeaderView& header = *grid.horizontalHeader();
+  const int edge = header.sectionViewportPosition(quantity) + header.sectionSize(quantity) - 1;
+  test::Drag(header.viewport(), {edge, header.height() / 2}, {edge + 700, header.height() / 2});
+  test::ScrollToEnd(grid, Qt::Horizontal);
+  ASSERT_GT(grid.horizontalScrollBar()->value(), 0);
+  test::ExpectUnderTheRows(grid, totals, *dlg_);
+  test::GrabScreen(*dlg_, "bill14_totals_scrolled");
 }
 
 // A price whose amount would pass the figures' bound is told as it is typed, at its cell: the row

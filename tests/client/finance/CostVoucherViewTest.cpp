@@ -20,6 +20,7 @@
 #include "tests/support/client/MainWindowHost.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/client/TotalsInSight.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/UserInput.h"
 
@@ -106,7 +107,8 @@ TEST_F(CostVoucherViewTest, TheMonthsNetSalesCostGoesFromTheQuerysGridIntoTheLed
     test::GiveFocusBackTo(&dlg);
     test::Press(Qt::Key_Escape);
   });
-  test::RightClickCell(grid, totals, 2);
+  // The totals stand pinned under the rows.
+  test::RightClickTotals(grid, 2);
   QMenu* menu = test::OpenMenu();
   ASSERT_TRUE(menu);
   test::ChooseInMenu(*menu, "销售成本转凭证");

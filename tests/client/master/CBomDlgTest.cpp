@@ -20,6 +20,7 @@
 #include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
+#include "tests/support/client/TotalsInSight.h"
 #include "tests/support/qt/MessageBoxes.h"
 
 namespace koval::client::master {
@@ -102,6 +103,11 @@ TEST_F(CBomDlgTest, ChoosingAProductShowsItsCompositionAndTheCommandsOpen) {
   test::Type("4");
   Click(*window_->m_grid, 1, 2);
   EXPECT_EQ(Shown(1, 3), "4.00");
+  // The totals stand under the rows, column under column.
+  const test::TotalsRow totals = test::TotalsInSight(*window_);
+  ASSERT_TRUE(totals.view) << "the totals are out of sight";
+  test::ExpectUnderTheRows(*window_->m_grid, totals, *window_);
+  EXPECT_TRUE(totals.view->accessibleName().endsWith(QStringLiteral(" 合计")));
   EXPECT_EQ(theApp.EditState, 2);
   ASSERT_FALSE(window_->m_combo->isHidden());
   EXPECT_TRUE(SaveScreen(*window_, "bill_of_materials_editing"));

@@ -38,6 +38,7 @@
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/PrintEngine.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/client/TotalsInSight.h"
 #include "tests/support/qt/Accessibility.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/PastTheMoment.h"
@@ -69,13 +70,9 @@ class BillQueryWindowTest : public query::QueryFixture {
   QComboBox* Partner(CQueryBillDlg& window) {
     return qobject_cast<QComboBox*>(test::FieldBeside(window, "购货单位:"));
   }
-  // A data row's cells as shown; the row after the lines is the totals row under them.
+  // A data row's cells as shown; the row after the lines is the totals row pinned under them.
   static Lines Row(const query::QueryTable& grid, int row) {
     const QAbstractItemModel* rows = grid.model();
-    if (row >= rows->rowCount()) {
-      rows = grid.TotalsRow().model();
-      row -= grid.model()->rowCount();
-    }
     Lines cells;
     for (int c = 0; c < rows->columnCount(); ++c)
       cells.push_back(Trimmed(rows->index(row, c).data().toString().toStdString()));
@@ -84,9 +81,8 @@ class BillQueryWindowTest : public query::QueryFixture {
   // The list's lines and the totals row under them as shown: the cells of one column.
   static Lines FirstCells(const query::QueryTable& grid, int col) {
     Lines cells;
-    for (const QAbstractItemModel* rows : {grid.model(), grid.TotalsRow().model()})
-      for (int r = 0; r < rows->rowCount(); ++r)
-        cells.push_back(Trimmed(rows->index(r, col).data().toString().toStdString()));
+    for (int r = 0; r < grid.model()->rowCount(); ++r)
+      cells.push_back(Trimmed(grid.model()->index(r, col).data().toString().toStdString()));
     return cells;
   }
 
@@ -225,6 +221,13 @@ TEST_F(BillQueryWindowTest, ADoubleClickOnALineOpensItsBillCard) {
     test::ShowOnDesktop(card);
     shown = card.m_model.m_nBillID;
     title = card.windowTitle().toStdString();
+    // The card's totals stand under its rows, column under column.
+    const test::TotalsRow totals = test::TotalsInSight(card);
+    EXPECT_TRUE(totals.view) << "the card's totals are out of sight";
+    if (totals.view) {
+      test::ExpectUnderTheRows(*card.m_grid, totals, card);
+      EXPECT_EQ(totals.view->accessibleName().toStdString(), "单据卡片 合计");
+    }
     test::GrabFitting(card, "CShowBillDlg_from_query");
     test::Press(Qt::Key_Escape);
   });
@@ -448,9 +451,8 @@ TEST_F(BillQueryWindowTest, TheTotalsStandInSightUnderTheLinesFromTheFirstScreen
   const QRect lines(window->m_grid->viewport()->mapTo(window, QPoint(0, 0)),
                     window->m_grid->viewport()->size());
   const QRect under(row->viewport()->mapTo(window, QPoint(0, 0)), row->viewport()->size());
-  const int gridBottom = window->m_grid->geometry().bottom();
-  EXPECT_GT(under.top(), gridBottom);
-  EXPECT_LE(under.top() - gridBottom, 4);
+  EXPECT_EQ(under.top(), lines.bottom() + 1);
+  EXPECT_TRUE(window->m_grid->geometry().contains(under));
   EXPECT_EQ(under.left(), lines.left());
   EXPECT_EQ(under.width(), lines.width());
   const int cols = window->m_grid->model()->columnCount();

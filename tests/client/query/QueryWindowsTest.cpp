@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -37,6 +38,7 @@
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/client/TotalsInSight.h"
 #include "tests/support/qt/MenuKeys.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/SmallScreen.h"
@@ -99,7 +101,9 @@ bool ShowsWhole(QWidget& window, const QString& text) {
 
 // The stock-cost tree query: the root's mark clicked, the query clicked on the toolbar, a
 // category's row double-clicked to its detail and the detail double-clicked back. Clicks on the
-// grid mark the row without building the grid anew, so Qt still sees the double click.
+// grid mark the row without building the grid anew, so Qt still sees the double click. The
+// totals of the summary, of the detail and of the stock detail stand under their grid's rows
+// inside the window, column under column, named for a reader, and scroll sideways with them.
 TEST_F(QueryWindowsTest, TreeQueryMarksCategoriesAndOpensTheDetailByDoubleClick) {
   Sale("2024-02-05", "张三", 7, {{111, 2, 2.5}, {112, 1, 4}});
   Sale("2024-02-06", "李四", 8, {{121, 3, 10}});
@@ -119,6 +123,11 @@ TEST_F(QueryWindowsTest, TreeQueryMarksCategoriesAndOpensTheDetailByDoubleClick)
   const int rows = summary.Rows();
   ASSERT_GT(rows, 2);
   EXPECT_EQ(summary.TextMatrix(rows - 1, 14).trimmed().toStdString(), "39.00");
+  const test::TotalsRow totals = test::TotalsInSight(*window);
+  ASSERT_TRUE(totals.view) << "the totals are out of sight";
+  test::ExpectUnderTheRows(summary, totals, *window);
+  EXPECT_EQ(totals.Text(13), "39.00");
+  EXPECT_EQ(totals.view->accessibleName().toStdString(), "库存成本表 合计");
   desk.GrabAtBothSizes("CQueryTreeDlg");
 
   const int juice = RowOf(summary, 2, "果汁");
@@ -129,10 +138,15 @@ TEST_F(QueryWindowsTest, TreeQueryMarksCategoriesAndOpensTheDetailByDoubleClick)
   EXPECT_TRUE(window->m_gridDetail->isVisible());
   EXPECT_FALSE(summary.isVisible());
   EXPECT_EQ(window->m_gridDetail->TextMatrix(1, 2).trimmed().toStdString(), "橙汁");
+  const test::TotalsRow detailTotals = test::TotalsInSight(*window);
+  ASSERT_TRUE(detailTotals.view) << "the detail's totals are out of sight";
+  test::ExpectUnderTheRows(*window->m_gridDetail, detailTotals, *window);
   desk.GrabAtBothSizes("CQueryTreeDlg_detail");
 
   // 橙汁's 销售数量 clicked, then 库存明细 in the window's menu: the delivery behind the 2 sold.
   test::ScrollToEnd(*window->m_gridDetail, Qt::Horizontal);
+  ASSERT_GT(window->m_gridDetail->horizontalScrollBar()->value(), 0);
+  test::ExpectUnderTheRows(*window->m_gridDetail, detailTotals, *window);
   test::ClickCell(*window->m_gridDetail, 1, 13);
   Lines detail;
   test::WhenModal<CKcMingXiDlg>([&](CKcMingXiDlg& dialog) {
@@ -140,6 +154,12 @@ TEST_F(QueryWindowsTest, TreeQueryMarksCategoriesAndOpensTheDetailByDoubleClick)
     // It names the figure's product and period, whole, as well as the figure.
     EXPECT_TRUE(ShowsWhole(dialog, "橙汁"));
     EXPECT_TRUE(ShowsWhole(dialog, "2024-02-01 至 2024-02-29"));
+    const test::TotalsRow sums = test::TotalsInSight(dialog);
+    EXPECT_TRUE(sums.view) << "the stock detail's totals are out of sight";
+    if (sums.view) {
+      test::ExpectUnderTheRows(*dialog.m_grid, sums, dialog);
+      EXPECT_EQ(sums.view->accessibleName(), dialog.windowTitle() + QStringLiteral(" 合计"));
+    }
     for (int r = 1; r < dialog.m_grid->Rows(); ++r)
       detail.push_back(Trimmed(dialog.m_grid->TextMatrix(r, 0).toStdString()) + "|" +
                        Trimmed(dialog.m_grid->TextMatrix(r, 1).toStdString()));
@@ -157,6 +177,10 @@ TEST_F(QueryWindowsTest, TreeQueryMarksCategoriesAndOpensTheDetailByDoubleClick)
 
   test::DoubleClickCell(*window->m_gridDetail, 1, 13);
   EXPECT_TRUE(summary.isVisible());
+  test::ScrollToEnd(summary, Qt::Horizontal);
+  ASSERT_GT(summary.horizontalScrollBar()->value(), 0);
+  test::ExpectUnderTheRows(summary, totals, *window);
+  test::GrabScreen(desk.Frame(), "CQueryTreeDlg_scrolled");
   EXPECT_EQ(boxes.Texts(), Lines{});
 }
 
@@ -221,6 +245,8 @@ TEST_F(QueryWindowsTest, TheTotalRowNeverMergesWithTheOneRowAboveIt) {
   ui::FlexGrid& summary = *window->m_gridSummary;
   ASSERT_EQ(summary.Rows(), summary.FixedRows() + 2);
   const int row = summary.FixedRows(), total = row + 1;
+  ASSERT_TRUE(PinnedTotals::Of(summary));
+  const PinnedTotals& totals = *PinnedTotals::Of(summary);
   EXPECT_EQ(Trimmed(summary.TextMatrix(row, 2).toStdString()), "原材料");
   int agreeing = 0;
   for (int c = 3; c < summary.Cols(); ++c) {
@@ -230,8 +256,9 @@ TEST_F(QueryWindowsTest, TheTotalRowNeverMergesWithTheOneRowAboveIt) {
     // The cell a person points at in each row.
     const QModelIndex upper =
         summary.indexAt(summary.viewport()->mapFrom(&summary, summary.CellRect(row, c).center()));
-    const QModelIndex lower =
-        summary.indexAt(summary.viewport()->mapFrom(&summary, summary.CellRect(total, c).center()));
+    const QModelIndex lower = totals.indexAt(
+        totals.visualRect(totals.model()->index(totals.Row(), upper.column())).center());
+    EXPECT_EQ(lower.row(), totals.Row());
     EXPECT_NE(upper, lower) << "column " << c << " shows one " << figure.toStdString();
   }
   // The sale's 3 sold at a cost of 30.00, in the row and in the total.
@@ -295,8 +322,10 @@ TEST_F(QueryWindowsTest, TreeQueryRunsForThePartnerChosenInItsCombo) {
     test::GrabFitting(chart, "CMyPictureDlg");
     test::Click(chart.ExitButton);
   });
-  test::ClickCell(summary, summary.Rows() - 1, 3);
-  test::RightClickCell(summary, summary.Rows() - 1, 3);
+  // The totals stand in the strip pinned under the rows: a person clicks them there.
+  test::ClickTotals(summary, 3);
+  EXPECT_EQ(summary.Col(), 3);
+  test::RightClickTotals(summary, 3);
   ASSERT_TRUE(test::OpenMenu());
   EXPECT_EQ(test::SharedMenuKeys(*test::OpenMenu()), std::vector<std::string>{});
   test::ChooseInMenu(*test::OpenMenu(), "图表对比");
@@ -433,10 +462,10 @@ TEST_F(QueryWindowsTest, ARightClickOnAQuerysGridOffersTheQuerysMenu) {
       places.push_back({bills->m_grid->viewport(),
                         bills->m_grid->visualRect(bills->m_grid->model()->index(0, 2)).center()});
       // The totals under the lines.
-      QTableView& totals = bills->m_grid->TotalsRow();
+      PinnedTotals& totals = bills->m_grid->TotalsRow();
       ASSERT_TRUE(totals.isVisible());
       places.push_back(
-          {totals.viewport(), totals.visualRect(totals.model()->index(0, 2)).center()});
+          {totals.viewport(), totals.visualRect(totals.model()->index(totals.Row(), 2)).center()});
     } else if (auto* tree = qobject_cast<CQueryTreeDlg*>(window)) {
       TypePeriod(*window, "2024-02-01", "2024-02-29");
       ClickMark(*tree->m_tree, tree->m_tree->topLevelItem(0));
@@ -513,9 +542,8 @@ TEST_F(QueryWindowsTest, EveryRightClickOnAQuerysGridOpensTheQuerysMenuAtThePoin
     QWidget* window = view.CurrentWindow;
     ASSERT_TRUE(window);
     QTableView* grid = nullptr;
-    // The totals: the bill query's stand in a row of their own under its lines, the tree query's
-    // are its grid's last row.
-    QTableView* sums = nullptr;
+    // The totals pinned under the lines.
+    PinnedTotals* sums = nullptr;
     int firstRow = 0;  // the first data row, as the grid's model counts rows
     if (auto* bills = qobject_cast<CQueryBillDlg*>(window)) {
       test::ReplaceText(*bills->m_dtStart, "2024-02-01");
@@ -528,12 +556,13 @@ TEST_F(QueryWindowsTest, EveryRightClickOnAQuerysGridOpensTheQuerysMenuAtThePoin
       ClickMark(*tree->m_tree, tree->m_tree->topLevelItem(0));
       desk.Command(QueryDesk::kQueryCommand);
       grid = tree->m_gridSummary;
-      sums = grid;
+      sums = PinnedTotals::Of(*grid);
       firstRow = tree->m_gridSummary->FixedRows();
     }
     ASSERT_TRUE(grid);
-    const int totals = sums->model()->rowCount() - 1;
-    const int lastLine = grid->model()->rowCount() - (sums == grid ? 2 : 1);
+    ASSERT_TRUE(sums);
+    const int totals = sums->Row();
+    const int lastLine = grid->model()->rowCount() - 2;
     ASSERT_GT(lastLine, firstRow);
     ASSERT_TRUE(sums->isVisible());
     ASSERT_TRUE(sums->model()->index(totals, 1).data().toString().contains("合") ||
@@ -546,8 +575,7 @@ TEST_F(QueryWindowsTest, EveryRightClickOnAQuerysGridOpensTheQuerysMenuAtThePoin
     };
     QHeaderView& heading = *grid->horizontalHeader();
     ASSERT_TRUE(heading.isVisible());
-    const int last = sums == grid ? totals : lastLine;
-    const int below = grid->rowViewportPosition(last) + grid->rowHeight(last) + 8;
+    const int below = grid->rowViewportPosition(lastLine) + grid->rowHeight(lastLine) + 8;
     ASSERT_LT(below, grid->viewport()->height()) << "no empty area below the rows";
     const std::vector<Place> places{
         {"first row", grid->viewport(), cell(firstRow, 2)},

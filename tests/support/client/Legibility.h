@@ -96,6 +96,8 @@ inline std::vector<std::string> CutCells(ui::FlexGrid& grid) {
     for (int c = 0; c < grid.Cols(); ++c) {
       const QString text = grid.TextMatrix(r, c);
       if (text.isEmpty() || grid.ColWidth(c) == 0) continue;
+      // A totals row pinned under the rows stands in a strip of the same widths.
+      if (r >= grid.FixedRows() && grid.isRowHidden(r - grid.FixedRows())) continue;
       const bool headerColumn = grid.FixedCols() > 0 && c == 0;
       bool whole = true;
       if (r < grid.FixedRows()) {

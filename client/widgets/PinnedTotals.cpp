@@ -1,0 +1,233 @@
+#include "client/widgets/PinnedTotals.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QScrollBar>
+
+namespace koval::client {
+namespace {
+
+// The room under a scroll area's rows is its viewport's bottom margin, which only the area itself
+// may set; the table view resets it to none whenever it lays its headers out.
+struct RowsMargins : QAbstractScrollArea {
+  static QMargins Of(const QAbstractScrollArea& area) {
+    return (area.*&RowsMargins::viewportMargins)();
+  }
+  static void Set(QAbstractScrollArea& area, const QMargins& margins) {
+    const auto set = static_cast<void (QAbstractScrollArea::*)(const QMargins&)>(
+        &RowsMargins::setViewportMargins);
+    (area.*set)(margins);
+  }
+};
+
+// The grid's rows as the strip sees them: the strip always shows the last row, which would ask a
+// paged model for its next page at once.
+class RowsFetchedByTheGrid : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  bool canFetchMore(const QModelIndex&) const override { return false; }
+  void fetchMore(const QModelIndex&) override {}
+};
+
+}  // namespace
+
+PinnedTotals::PinnedTotals(QTableView& grid, std::function<bool()> pinned)
+    : QTableView(&grid),
+      grid_(grid),
+      gridObject_(&grid),
+      rows_(grid.viewport()),
+      pinned_(std::move(pinned)) {
+  auto* rows = new RowsFetchedByTheGrid(this);
+  rows->setSourceModel(grid.model());
+  setModel(rows);
+  setFrameShape(QFrame::NoFrame);
+  horizontalHeader()->hide();
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollMode(grid.horizontalScrollMode());
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(grid.selectionMode());
+  setSelectionBehavior(grid.selectionBehavior());
+  setShowGrid(grid.showGrid());
+  setGridStyle(grid.gridStyle());
+  setFont(grid.font());
+  // The grid's current cell moving along the lines leaves the strip on the totals.
+  setAutoScroll(false);
+  setFocusPolicy(Qt::ClickFocus);
+  setAccessibleName(QStringLiteral("合计"));
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  hide();
+
+  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    connect(rows, signal, this, [this] { Follow(); });
+  connect(rows, &QAbstractItemModel::modelReset, this, [this] { Follow(); });
+  connect(rows, &QAbstractItemModel::layoutChanged, this, [this] { Follow(); });
+  connect(rows, &QAbstractItemModel::dataChanged, this, [this] {
+    if (GridAlive() && (row_ >= 0) != (pinned_ ? pinned_() : true)) Follow();
+  });
+  connect(rows, &QAbstractItemModel::columnsInserted, this, [this] { FollowColumns(); });
+  connect(rows, &QAbstractItemModel::columnsRemoved, this, [this] { FollowColumns(); });
+  connect(grid.horizontalHeader(), &QHeaderView::sectionResized, this,
+          [this](int col, int, int size) {
+            if (!GridAlive()) return;
+            setColumnHidden(col, grid_.isColumnHidden(col));
+            setColumnWidth(col, size);
+            PlaceFrozen();
+          });
+  connect(grid.verticalHeader(), &QHeaderView::geometriesChanged, this, [this] { Place(); });
+  QScrollBar* sideways = grid.horizontalScrollBar();
+  connect(sideways, &QScrollBar::valueChanged, horizontalScrollBar(), &QScrollBar::setValue);
+  connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+          [this] {
+            if (GridAlive()) horizontalScrollBar()->setValue(grid_.horizontalScrollBar()->value());
+          });
+  // The strip's one row in view is the totals, whatever rows came before it.
+  connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+    if (row_ >= 0) verticalScrollBar()->setValue(row_);
+  });
+  ForwardInput(*this);
+  rows_->installEventFilter(this);
+  grid.installEventFilter(this);
+  FollowColumns();
+  Follow();
+}
+
+void PinnedTotals::ForwardInput(QAbstractItemView& view) {
+  auto source = [this](const QModelIndex& cell) {
+    return static_cast<const QIdentityProxyModel*>(model())->mapToSource(cell);
+  };
+  // A press, either button, makes that cell the grid's current one as on the grid.
+  connect(&view, &QAbstractItemView::pressed, this,
+          [this, source](const QModelIndex& cell) { grid_.setCurrentIndex(source(cell)); });
+  connect(&view, &QAbstractItemView::clicked, this,
+          [this, source](const QModelIndex& cell) { emit grid_.clicked(source(cell)); });
+  connect(&view, &QAbstractItemView::doubleClicked, this,
+          [this, source](const QModelIndex& cell) { emit grid_.doubleClicked(source(cell)); });
+}
+
+void PinnedTotals::FreezeColumns(int count) {
+  if (!frozen_) {
+    frozen_ = new QTableView(this);
+    frozen_->setModel(model());
+    frozen_->setSelectionModel(selectionModel());
+    frozen_->setFrameShape(QFrame::NoFrame);
+    frozen_->horizontalHeader()->hide();
+    frozen_->verticalHeader()->hide();
+    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    frozen_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    frozen_->setAutoScroll(false);
+    frozen_->setFocusPolicy(Qt::NoFocus);
+    frozen_->setShowGrid(showGrid());
+    frozen_->setGridStyle(gridStyle());
+    frozen_->setFont(font());
+    ForwardInput(*frozen_);
+  }
+  frozenCols_ = count;
+  PlaceFrozen();
+}
+
+void PinnedTotals::PlaceFrozen() {
+  if (!frozen_ || !GridAlive()) return;
+  int width = 0;
+  for (int c = 0; c < model()->columnCount(); ++c) {
+    frozen_->setColumnHidden(c, c >= frozenCols_ || isColumnHidden(c));
+    frozen_->setColumnWidth(c, columnWidth(c));
+    if (!frozen_->isColumnHidden(c)) width += columnWidth(c);
+  }
+  frozen_->setVisible(row_ >= 0 && width > 0);
+  if (row_ < 0) return;
+  frozen_->verticalHeader()->setDefaultSectionSize(std::max(1, strip_));
+  frozen_->setGeometry(viewport()->x(), viewport()->y(), width, std::max(1, strip_));
+  frozen_->verticalScrollBar()->setValue(row_);
+}
+
+PinnedTotals* PinnedTotals::Of(const QTableView& grid) {
+  return grid.findChild<PinnedTotals*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void PinnedTotals::NameFor(const QString& window) {
+  setAccessibleName(window.isEmpty() ? QStringLiteral("合计") : window + QStringLiteral(" 合计"));
+}
+
+bool PinnedTotals::GridAlive() const {
+  return qobject_cast<const QAbstractItemView*>(gridObject_) != nullptr;
+}
+
+void PinnedTotals::Follow() {
+  if (!GridAlive()) return;
+  const int rows = grid_.model() ? grid_.model()->rowCount() : 0;
+  const int row = rows > 0 && (!pinned_ || pinned_()) ? rows - 1 : -1;
+  if (row != row_ && row_ >= 0 && row_ < rows) grid_.setRowHidden(row_, false);
+  row_ = row;
+  if (row_ >= 0 && !grid_.isRowHidden(row_)) {
+    strip_ = grid_.rowHeight(row_);
+    grid_.setRowHidden(row_, true);
+  }
+  if (row_ < 0) strip_ = 0;
+  if (strip_ <= 0 && row_ >= 0) strip_ = grid_.verticalHeader()->defaultSectionSize();
+  verticalHeader()->setDefaultSectionSize(std::max(1, strip_));
+  if (row_ >= 0) verticalScrollBar()->setValue(row_);
+  Reserve();
+}
+
+void PinnedTotals::FollowColumns() {
+  if (!GridAlive()) return;
+  for (int c = 0; c < grid_.model()->columnCount(); ++c) {
+    setColumnHidden(c, grid_.isColumnHidden(c));
+    setColumnWidth(c, grid_.columnWidth(c));
+  }
+  horizontalScrollBar()->setValue(grid_.horizontalScrollBar()->value());
+  PlaceFrozen();
+}
+
+void PinnedTotals::Reserve() {
+  QMargins margins = RowsMargins::Of(grid_);
+  if (margins.bottom() != strip_) {
+    margins.setBottom(strip_);
+    RowsMargins::Set(grid_, margins);
+  }
+  Place();
+}
+
+void PinnedTotals::Place() {
+  if (!GridAlive()) return;
+  setVisible(row_ >= 0);
+  if (row_ < 0) return;
+  // Its cells stand under the grid's: its row heading under the grid's, its cells under the rows.
+  const QRect rows = grid_.viewport()->geometry();
+  const QHeaderView& side = *grid_.verticalHeader();
+  int left = rows.left();
+  verticalHeader()->setVisible(!side.isHidden());
+  if (!side.isHidden()) {
+    verticalHeader()->setFixedWidth(side.width());
+    left = side.geometry().left();
+  }
+  setGeometry(left, rows.bottom() + 1, rows.right() + 1 - left, strip_);
+  horizontalScrollBar()->setValue(grid_.horizontalScrollBar()->value());
+  PlaceFrozen();
+}
+
+bool PinnedTotals::eventFilter(QObject* watched, QEvent* event) {
+  // Only the grid's rows and the grid are watched.
+  const QEvent::Type type = event->type();
+  if ((type != QEvent::Resize && type != QEvent::Show) || !GridAlive()) return false;
+  if (watched == rows_ && type == QEvent::Resize) {
+    // The table view laid its headers out and gave the strip's room back to the rows.
+    if (RowsMargins::Of(grid_).bottom() != strip_) {
+      Reserve();
+      return true;
+    }
+    Place();
+  } else if (watched == &grid_ && type == QEvent::Show) {
+    FollowColumns();
+    Follow();
+  }
+  return false;
+}
+
+}  // namespace koval::client

@@ -1,0 +1,60 @@
+#pragma once
+// A grid's totals row pinned under its rows: the grid's own last row, hidden among the rows and
+// shown in a one-row strip inside the grid's frame, between the rows and the sideways scroll bar,
+// so it is in sight whichever rows are scrolled into view. The strip views the grid's model; its
+// columns keep the grid's widths and follow its sideways scroll. The rows' data keep the totals
+// last, so whatever reads the grid's cells (adding rows, recomputing, a print, an export) is
+// unchanged. A click or double click on the strip is the grid's on that row.
+//
+//   auto* totals = new PinnedTotals(*m_grid);
+//   totals->NameFor(windowTitle());   // "<window> 合计"
+#include <QTableView>
+#include <functional>
+
+namespace koval::client {
+
+class PinnedTotals : public QTableView {
+  Q_OBJECT
+
+ public:
+  // Pins `grid`'s last row while `pinned` says it is the totals (always, without one).
+  explicit PinnedTotals(QTableView& grid, std::function<bool()> pinned = {});
+
+  // The strip pinned to `grid`, if any.
+  static PinnedTotals* Of(const QTableView& grid);
+
+  // Named for a reader as the totals of `window`'s grid.
+  void NameFor(const QString& window);
+  // The grid's row the strip shows; -1 while nothing is pinned.
+  int Row() const { return row_; }
+  // Follows the grid's rows, widths and place again (after the grid's model changed wholesale).
+  void Follow();
+  // Keeps the first `count` columns in place when the rows scroll sideways, as the grid does.
+  void FreezeColumns(int count);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Keeps the strip's room under the grid's rows and lays the strip in it.
+  void Reserve();
+  void Place();
+  void FollowColumns();
+  void PlaceFrozen();
+  // A click, double click or press on `view`'s cells is the grid's on the same cells.
+  void ForwardInput(QAbstractItemView& view);
+  // The grid is asked nothing once it is being destroyed (its model empties as it goes, while the
+  // grid and its window are no table any more).
+  bool GridAlive() const;
+
+  QTableView& grid_;
+  const QObject* gridObject_;
+  QWidget* rows_;  // the grid's viewport
+  std::function<bool()> pinned_;
+  int row_ = -1;
+  int strip_ = 0;  // the room kept under the rows, in pixels
+  QTableView* frozen_ = nullptr;  // the frozen columns' cells, over the strip's left end
+  int frozenCols_ = 0;
+};
+
+}  // namespace koval::client
