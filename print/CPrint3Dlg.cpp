@@ -73,6 +73,8 @@ void CPrint3Dlg::BuildControls() {
     controls_[tip.id] = button;
   }
   zoom_ = new QComboBox(this);
+  // Heard by what it sets: Qt names a box by its value.
+  zoom_->setAccessibleName(QStringLiteral("缩放比例"));
   for (const std::string& entry : PrintDialogModel::ZoomEntries())
     zoom_->addItem(QString::fromStdString(entry));
   zoom_->setCurrentIndex(-1);

@@ -184,9 +184,11 @@ void CMainFrame::CreateSystemMenu() {
 }
 
 void CMainFrame::CreateToolBars() {
-  auto makeBar = [this](const QString& name, auto& buttons) {
-    auto* bar = new QToolBar(name, this);
+  // A bar's place is kept by its object name; a reader and a floating bar say its title.
+  auto makeBar = [this](const QString& name, const QString& title, auto& buttons) {
+    auto* bar = new QToolBar(title, this);
     bar->setObjectName(name);
+    bar->setAccessibleName(title);
     bar->setAllowedAreas(Qt::AllToolBarAreas);
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     MakeOpaque(bar);
@@ -209,8 +211,9 @@ void CMainFrame::CreateToolBars() {
     addToolBar(Qt::TopToolBarArea, bar);
     return bar;
   };
-  MainToolBar = makeBar(QStringLiteral("MainToolBar"), kMainButtons);
-  NavigationToolBar = makeBar(QStringLiteral("NavigationToolBar"), kNavigationButtons);
+  MainToolBar = makeBar(QStringLiteral("MainToolBar"), QStringLiteral("主工具栏"), kMainButtons);
+  NavigationToolBar = makeBar(QStringLiteral("NavigationToolBar"), QStringLiteral("导航工具栏"),
+                              kNavigationButtons);
 }
 
 void CMainFrame::OnTimer() {

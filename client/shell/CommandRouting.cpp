@@ -126,7 +126,8 @@ bool CommandEnabled(int commandId, ViewSlot displayed) {
     case cmd::kPreview:
       return !In(displayed, {Backup, Settle, Wizard, AccountSets, Rights});
     case cmd::kRefresh:
-      return displayed != Wizard;
+      // A window that shows a 刷新(&X) button of its own keeps Alt+X for that one control.
+      return !In(displayed, {Wizard, Product, Bom, AccountSets});
     case cmd::kExport:
       return !In(displayed, {Backup, Wizard, Rights, Settle});
     case cmd::kNew:

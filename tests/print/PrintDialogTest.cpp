@@ -25,6 +25,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/Accessibility.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
@@ -241,6 +242,8 @@ TEST_F(PrintDialog, TheStatusLineTellsWhatIsUnderThePointer) {
       EXPECT_EQ(dialog.StatusText(), text) << id;
     }
     EXPECT_EQ(static_cast<QComboBox*>(dialog.Control(CPrint3Dlg::kZoom))->currentText(), "100%");
+    // A reader hears the box by what it sets, its value after it.
+    EXPECT_EQ(koval::test::AccessibleName(dialog.Control(CPrint3Dlg::kZoom)), "缩放比例");
 
     // The setup access dialog's buttons are told about through the print dialog.
     WhenModal<CWhichDefaultDialog>([&](CWhichDefaultDialog& access) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -190,9 +191,9 @@ QAccessibleInterface* GridFactory(const QString&, QObject* object) {
 
 // Qt's combo box object, named by the name the program gave the box where it gave one: on Linux
 // Qt names a combo box by its value, and leaves its label to a relation the in-place editor's
-// lists have none of. A grid's in-place list that is typed into leaves the keyboard to its text,
-// where the focus leads a reader: Qt's object would say the box has it too, and a reader would
-// hear the cell's editor twice.
+// lists have none of. A list that is typed into (a bill head's, a grid's in-place one) leaves the
+// keyboard to its text, where the focus leads a reader: Qt's object would say the box has it
+// too, and a reader would hear the field twice.
 class NamedComboAccessible : public WrappedAccessible {
  public:
   NamedComboAccessible(QComboBox& box, QAccessibleInterface& own)
@@ -205,19 +206,39 @@ class NamedComboAccessible : public WrappedAccessible {
   }
   QAccessible::State state() const override {
     QAccessible::State state = Inner().state();
-    if (box_ && box_->lineEdit() && OverACell()) state.focused = false;
+    if (box_ && box_->lineEdit()) state.focused = false;
     return state;
   }
 
  private:
-  bool OverACell() const {
-    QWidget* viewport = box_->parentWidget();
-    const auto* grid = viewport ? qobject_cast<const FlexGrid*>(viewport->parentWidget()) : nullptr;
-    return grid && grid->viewport() == viewport;
-  }
-
   QPointer<QComboBox> box_;
 };
+
+// Qt's object of the text of a list that is typed into, named by the box's name where the text
+// has none of its own: Qt names it by nothing, and the text is where the keyboard is.
+class ComboTextAccessible : public WrappedAccessible {
+ public:
+  ComboTextAccessible(QLineEdit& text, QAccessibleInterface& own)
+      : WrappedAccessible(own), text_(&text) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && text_ && text_->accessibleName().isEmpty())
+      if (const auto* box = qobject_cast<const QComboBox*>(text_->parentWidget()))
+        if (box->lineEdit() == text_ && !box->accessibleName().isEmpty())
+          return box->accessibleName();
+    return Inner().text(t);
+  }
+
+ private:
+  QPointer<QLineEdit> text_;
+};
+
+QAccessibleInterface* ComboTextFactory(const QString&, QObject* object) {
+  auto* text = qobject_cast<QLineEdit*>(object);
+  if (!text || askingQt || !qobject_cast<QComboBox*>(text->parentWidget())) return nullptr;
+  QAccessibleInterface* own = WrappedAccessible::QtObjectOf(*text, askingQt);
+  return own ? new ComboTextAccessible(*text, *own) : nullptr;
+}
 
 // Qt's object of a button, which says it has the keyboard only when it has it itself: a picker
 // beside an in-place edit hands the keyboard to the edit as its focus proxy, where Qt's object
@@ -257,6 +278,7 @@ void InstallGridAccessibility() {
   static const bool installed = [] {
     QAccessible::installFactory(&GridFactory);
     QAccessible::installFactory(&ComboFactory);
+    QAccessible::installFactory(&ComboTextFactory);
     QAccessible::installFactory(&ButtonFactory);
     return true;
   }();

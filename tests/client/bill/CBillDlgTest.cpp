@@ -202,6 +202,21 @@ TEST_F(BillViewTest, AReaderHearsEachCellAndOneEnterTakesTheProductTheListHighli
   EXPECT_EQ(boxes_->Texts(), Lines{});
 }
 
+// A head list that is typed into is heard by its caption where the keyboard is, its text, and
+// the box around the text does not say it has the keyboard too.
+TEST_F(BillViewTest, AReaderHearsAHeadListTypedIntoByItsCaptionAndOnlyItsTextHasTheKeyboard) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  for (const auto& [caption, name] : {std::pair("供应商:", "供应商"), std::pair("仓库:", "仓库"),
+                                      std::pair("项目:", "项目")}) {
+    auto* box = qobject_cast<QComboBox*>(&Head(caption));
+    ASSERT_TRUE(box && box->lineEdit()) << caption;
+    test::Click(box->lineEdit());
+    EXPECT_EQ(test::FocusFollowed(desk_->Frame()), box->lineEdit()) << caption;
+    EXPECT_EQ(test::FocusedObjects(desk_->Frame()), Lines{std::string("QLineEdit: ") + name});
+  }
+}
+
 // A reader hears each field of the bill's head by the caption beside it: the fixed ones and those
 // the bill's definition adds (供应商, 仓库); its lines by the bill's name.
 TEST_F(BillViewTest, AReaderHearsEveryHeadFieldByItsCaption) {

@@ -27,6 +27,7 @@
 #include "tests/support/TestServer.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/Accessibility.h"
 #include "tests/support/qt/PastTheMoment.h"
 #include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
@@ -96,6 +97,9 @@ TEST_F(CMainFrameTest, TheFrameHasItsBarsMenuAndClock) {
   EXPECT_EQ(frame_->CommandAction(command::kCloseModule)->toolTip(), "退出");
   EXPECT_EQ(frame_->MainToolBar->actions().size(), 18);
   EXPECT_EQ(frame_->NavigationToolBar->actions().size(), 4);
+  // A reader hears the bars by names of their own, not the names their places are kept by.
+  EXPECT_EQ(test::AccessibleName(frame_->MainToolBar), "主工具栏");
+  EXPECT_EQ(test::AccessibleName(frame_->NavigationToolBar), "导航工具栏");
   EXPECT_EQ(frame_->CommandAction(command::kFirstBill)->toolTip(), "第一张");
   // What the pane shows now: a time of two-digit minutes and seconds.
   EXPECT_TRUE(

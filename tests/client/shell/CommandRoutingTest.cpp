@@ -26,9 +26,10 @@ TEST(CommandRouting, ToolbarButtonsAreEnabledForTheirWindowsOnly) {
        {CodeTable, Product, Bill, BillQuery, TreeQuery, AccountDetail, Bom, CellReport, Log}},
       {cmd::kPreview,
        {CodeTable, Product, Bill, BillQuery, TreeQuery, AccountDetail, Bom, CellReport, Log}},
+      // A window that shows a 刷新(&X) button of its own keeps Alt+X for it.
       {cmd::kRefresh,
-       {CodeTable, Product, Bill, BillQuery, TreeQuery, AccountDetail, Bom, CellReport, Log,
-        AccountSets, Rights, Backup, Settle}},
+       {CodeTable, Bill, BillQuery, TreeQuery, AccountDetail, CellReport, Log, Rights, Backup,
+        Settle}},
       {cmd::kExport,
        {CodeTable, Product, Bill, BillQuery, TreeQuery, AccountDetail, Bom, CellReport, Log,
         AccountSets}},

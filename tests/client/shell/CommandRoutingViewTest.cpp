@@ -184,7 +184,8 @@ TEST_F(RoutingTest, TheToolbarFollowsTheWindowOnDisplay) {
   ChooseSystem("账套管理(&M)...");
   ASSERT_EQ(Displayed(), view_->AccountSetsWindow.data());
   EXPECT_TRUE(Enabled(cmd::kExport));
-  EXPECT_TRUE(Enabled(cmd::kRefresh));
+  // Its own 刷新(&X) refreshes: the toolbar's, on the same key, is greyed.
+  EXPECT_FALSE(Enabled(cmd::kRefresh));
   EXPECT_FALSE(Enabled(cmd::kPrint));
 }
 

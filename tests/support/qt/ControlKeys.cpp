@@ -46,12 +46,10 @@ QString Readable(QString text) {
 
 using Keys = std::map<QChar, QStringList>;
 
-// Two controls that read alike (a window's 保存 and the toolbar's) offer one command: its key
-// reaches it either way.
+// Two controls on one letter are two for a person and a reader even where they read alike (a
+// window's 刷新 beside the toolbar's): the key reaches only one of them.
 void Add(Keys& keys, QChar key, const QString& what) {
-  if (key.isNull()) return;
-  QStringList& controls = keys[key];
-  if (!controls.contains(what)) controls << what;
+  if (!key.isNull()) keys[key] << what;
 }
 
 void AddControl(Keys& keys, const QWidget& widget) {
@@ -69,8 +67,13 @@ void AddControl(Keys& keys, const QWidget& widget) {
     for (const QAction* title : bar->actions())
       if (title->isVisible()) Add(keys, MenuKeyOf(title->text()), Readable(title->text()));
   } else if (const auto* tools = qobject_cast<const QToolBar*>(&widget)) {
+    // A tool greyed for the window on display holds no key; its tip or status tip promises it.
     for (const QAction* tool : tools->actions())
-      if (tool->isVisible()) Add(keys, PromisedKey(tool->toolTip()), Readable(tool->text()));
+      if (tool->isVisible() && tool->isEnabled()) {
+        QChar key = PromisedKey(tool->toolTip());
+        if (key.isNull()) key = PromisedKey(tool->statusTip());
+        Add(keys, key, tools->windowTitle() + QStringLiteral(" ") + Readable(tool->text()));
+      }
   }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The Alt keys of a window's controls, as a person presses them: the letter a button, check box,
 // radio button, group box or tab marks with "&", a label's letter for the field it names, the
-// titles of a menu bar, and the letters the tips of a toolbar promise ("保存(快捷键 ALT+S)").
-// Two controls of one window with one letter: the key reaches only one of them (two that read
-// alike, a window's 保存 beside the toolbar's, are one command offered twice).
+// titles of a menu bar, and the letters the tips of a toolbar's enabled tools promise
+// ("保存(快捷键 ALT+S)"). Two controls of one window with one letter: the key reaches only one of
+// them, even where the two read alike (a window's 刷新(&X) beside the toolbar's 刷新).
 //
 //   EXPECT_EQ(test::SharedControlKeys(dialog), std::vector<std::string>{});
 #include <string>
