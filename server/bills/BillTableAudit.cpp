@@ -11,6 +11,7 @@
 #include "common/ShownNames.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
+#include "platform/text/Trim.h"
 #include "server/base/ChangeStamp.h"
 #include "server/base/ColumnRoom.h"
 #include "server/base/DefinitionWriter.h"
@@ -170,6 +171,16 @@ void RequireAuditorFits(const std::string& auditor) {
     throw db::Error(misfit);
 }
 
+// The auditor is the operator logged in on this workstation, named as the batch audit compares
+// names: whoever calls, no other name is stored as 审核人.
+void RequireAuditorIsOperator(db::Connection& db, const std::string& auditor,
+                              const server::ChangeAuthor& author) {
+  db::Recordset rs = db.Execute("select (lower(rtrim($1)) = lower(rtrim($2)))::int",
+                                {auditor, author.operatorName});
+  if (author.operatorName.empty() || rs.Fields(0).AsInt() != 1)
+    throw db::Error("审核人" + std::string(text::TrimRight(auditor)) + "不是当前登录的操作员!");
+}
+
 // Audits (or only counts) the bills of one type or, for table 0, of every bill and order type.
 // A batch of one number (`named`, else 0) names that bill when it is not there.
 Variant BatchAudit(bool audit, int32_t tableID, const std::string& auditor,
@@ -178,6 +189,7 @@ Variant BatchAudit(bool audit, int32_t tableID, const std::string& auditor,
     if (audit) RequireAuditorFits(auditor);
     const AuditCondition condition = conditionOf();
     const server::ChangeAuthor author = server::ThisSessionAuthor();
+    if (audit) RequireAuditorIsOperator(db, auditor, author);
     if (audit && tableID != 0 && named != 0)
       RequireExists(billtable::HoldBill(db, tableID, named), named, "审核");
     const std::vector<int32_t> tables =
@@ -243,8 +255,9 @@ void RequireAuditorIsNotRecorder(db::Connection& db, int32_t tableID, int32_t bi
 
 // An audit names its auditor; a bill audited already is refused, naming who audited it.
 bool AuditBill(db::Connection& db, const billtable::HeldBill& bill, int32_t tableID, int32_t billid,
-               int32_t read, const std::string& auditor) {
+               int32_t read, const std::string& auditor, const server::ChangeAuthor& author) {
   RequireAuditorFits(auditor);
+  RequireAuditorIsOperator(db, auditor, author);
   // A bill deleted since the caller read it is told as such, one never there by its number.
   billtable::RequireMayChange(bill, read, NumberedBill(billid), "再次审核");
   RequireExists(bill, billid, "审核");
@@ -286,8 +299,8 @@ Variant BillTable::BillDelStamped(int32_t tableID, int32_t billid, int32_t ReadS
 Variant BillTable::SetAid(int32_t tableID, int32_t billid, const std::string& Man) {
   return ChangeBill(
       tableID, billid, false,
-      [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor&) {
-        return AuditBill(db, b, tableID, billid, server::kAsItStands, Man);
+      [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor& author) {
+        return AuditBill(db, b, tableID, billid, server::kAsItStands, Man, author);
       });
 }
 
@@ -295,8 +308,8 @@ Variant BillTable::SetAidStamped(int32_t tableID, int32_t billid, const std::str
                                  int32_t ReadStamp) {
   return ChangeBill(
       tableID, billid, true,
-      [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor&) {
-        return AuditBill(db, b, tableID, billid, server::SentVersion(ReadStamp), Man);
+      [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor& author) {
+        return AuditBill(db, b, tableID, billid, server::SentVersion(ReadStamp), Man, author);
       });
 }
 

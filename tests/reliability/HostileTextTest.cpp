@@ -35,6 +35,7 @@
 #include "tests/reliability/NamedMethod.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/OperatorLogin.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 #include "tools/mtcall/ArgumentParser.h"
@@ -131,12 +132,14 @@ const std::vector<Call> kCalls = {
      {"22", "$bill:{}", "50004,0,0,0,1,'{''}',0,0,'',0,0,0,0,'',0,\t;", "'{''}',0,'',0,0,'','',",
       "", "", "-1"}},
     {"Billcore.BillTable.SetAid", {"14", "1", "{}"}},
-    // Another bill than SetAid's, which it leaves audited: an audited bill is not audited again.
+    // Another bill than SetAid's: an audited bill is not audited again.
     {"Billcore.BillTable.SetAidStamped", {"52", "1", "{}", "-1"}},
     {"Billcore.BillTable.MaxMinNumber", {"14", "0", "{}"}},
-    // Dates are read as dates: one that is no date is refused before any statement.
+    // Dates are read as dates: one that is no date is refused before any statement. The auditor
+    // is the operator logged in (any other is refused before the bills are looked at): its text
+    // reaches a statement in SetAid's call and the counts'.
     {"Billcore.BillTable.AllAudit",
-     {"14", "2024-03-01", "2024-03-31", "0", "0", "{}", "{}", "2024-03-31"}},
+     {"14", "2024-03-01", "2024-03-31", "0", "0", "{}", "$operator", "2024-03-31"}},
     {"Billcore.BillTable.AllAuditCounts",
      {"14", "2024-03-01", "2024-03-31", "0", "0", "{}", "{}", "2024-03-31"}},
     {"Billcore.BillTable.AuditState", {"14", "0", "2024-03-31"}},
@@ -467,6 +470,7 @@ class HostileTexts : public ::testing::Test {
                                                     {"$user", server.user},
                                                     {"$password", server.password},
                                                     {"$computer", sys::ComputerName()},
+                                                    {"$operator", test::LoggedInOperator()},
                                                     {"$ledger", std::to_string(ledger_)},
                                                     {"$query", std::to_string(query_)},
                                                     {"$drawing", drawing_.string()},

@@ -210,7 +210,7 @@ std::string SharedBills(db::Connection& db, const Shop& shop, const Answers& ans
       } else if (call.second == 1) {
         if (!state.exists || state.audited) wrong.Add(change + ": audited, not there or audited");
         state.audited = true;
-        state.auditor = AuditorOf(k);
+        state.auditor = OperatorOf(k);
         state.auditDigest = call.digest;
       } else {
         if (!state.exists || !state.audited) wrong.Add(change + ": withdrawn, not audited");

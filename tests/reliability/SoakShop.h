@@ -75,8 +75,9 @@ inline std::string SaveTag(int workstation, int call) {
 inline int SharedContent(int workstation, int call) {
   return 1000 * (workstation + 1) + call + 1;
 }
-inline std::string AuditorOf(int workstation) {
-  return "审核" + std::to_string(workstation);
+// The operator logged in on a workstation, who audits there.
+inline std::string OperatorOf(int workstation) {
+  return "站" + std::to_string(workstation);
 }
 inline std::string CellTag(int workstation, int call) {
   return "C" + std::to_string(workstation) + "-" + std::to_string(call);

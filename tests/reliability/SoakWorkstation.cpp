@@ -106,8 +106,7 @@ class ShopWorkstation {
     const std::string computerName =
         "SOAK" + std::to_string(args_.index) + "-" + std::to_string(getpid());
     setenv("COMPUTERNAME", computerName.c_str(), 1);
-    test::StoreLogin({.ztId = args_.ztId, .userName = "站" + std::to_string(args_.index)},
-                     computerName);
+    test::StoreLogin({.ztId = args_.ztId, .userName = OperatorOf(args_.index)}, computerName);
     test::TestServer::Get().Open(definitions_, args_.database);
     deliveredFields_ = BodyFields();
     Say("ready");
@@ -325,7 +324,7 @@ class ShopWorkstation {
       call = Report(call, [&](Call& c) {
         auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
         const Variant answer =
-            c.second ? bills->SetAidStamped(kReceipt, bill, AuditorOf(args_.index), view.version)
+            c.second ? bills->SetAidStamped(kReceipt, bill, OperatorOf(args_.index), view.version)
                      : bills->CanelAidStamped(kReceipt, bill, view.version);
         if (bills.Failed() || !answer.isInt()) return false;
         c.after = answer.asInt();

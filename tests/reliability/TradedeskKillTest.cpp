@@ -149,7 +149,8 @@ class TradedeskKillTest : public ::testing::Test {
 
 TEST_F(TradedeskKillTest, WorkKilledAtAnyMomentIsWholeOrAbsentAndTheNextLoginWorks) {
   ASSERT_TRUE(client_.LogIn(clerk_, ""));
-  test::WriteMonthOfWork(client_.accountSet(), Year(), false);
+  test::WriteMonthOfWork(client_.accountSet(), client::theApp.SessionHostInfo->userName, Year(),
+                         false);
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);

@@ -68,7 +68,8 @@ std::string Day(int year, int day) {
 
 }  // namespace
 
-MonthOfWork WriteMonthOfWork(const AccountSet& set, int year, bool monthEnd) {
+MonthOfWork WriteMonthOfWork(const AccountSet& set, const std::string& auditor, int year,
+                             bool monthEnd) {
   AddShopGoods(set);
   MonthOfWork work;
   auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
@@ -90,7 +91,7 @@ MonthOfWork WriteMonthOfWork(const AccountSet& set, int year, bool monthEnd) {
                                               {{2, std::to_string(warehouse)}}, lines);
       EXPECT_GT(number, 0) << "receipt of day " << day;
       if (number > 0) ++work.receipts;
-      if (number > 0) bills->SetAid(kReceipt, number, "审核人");
+      if (number > 0) bills->SetAid(kReceipt, number, auditor);
     }
     if (day % 3 == 0) {
       const Good& good = kGoods[day % 3];
@@ -103,14 +104,14 @@ MonthOfWork WriteMonthOfWork(const AccountSet& set, int year, bool monthEnd) {
                                                 {1074, std::to_string(warehouse)}}});
       EXPECT_GT(number, 0) << "delivery of day " << day;
       if (number > 0) ++work.deliveries;
-      if (number > 0) bills->SetAid(kDelivery, number, "审核人");
+      if (number > 0) bills->SetAid(kDelivery, number, auditor);
     }
     if (day % 9 == 0) {
       const int32_t number =
           SaveBillByFields(set.name(), kOrder, Day(year, day), {}, {{{141, "12"}}, {{141, "30"}}});
       EXPECT_GT(number, 0) << "order of day " << day;
       if (number > 0) ++work.orders;
-      if (number > 0) bills->SetAid(kOrder, number, "审核人");
+      if (number > 0) bills->SetAid(kOrder, number, auditor);
     }
   }
 

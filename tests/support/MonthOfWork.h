@@ -27,8 +27,10 @@ struct MonthOfWork {
   bool settled = false;
 };
 
-// Adds the goods, then writes the month; without `monthEnd`, January is left unsettled (the
-// opening period is settled either way). A refused call fails the calling test.
-MonthOfWork WriteMonthOfWork(const AccountSet& set, int year, bool monthEnd = true);
+// Adds the goods, then writes the month, its bills audited by `auditor` (the operator logged in
+// here); without `monthEnd`, January is left unsettled (the opening period is settled either
+// way). A refused call fails the calling test.
+MonthOfWork WriteMonthOfWork(const AccountSet& set, const std::string& auditor, int year,
+                             bool monthEnd = true);
 
 }  // namespace koval::test

@@ -16,6 +16,7 @@
 #include "platform/com/CallStatus.h"
 #include "platform/com/CreateObject.h"
 #include "server/session/ICNewInfo.h"
+#include "tests/support/OperatorLogin.h"
 #include "tests/support/TestServer.h"
 
 namespace koval::test {
@@ -79,6 +80,11 @@ void RemoveSession(const std::string& computerName) {
 }  // namespace
 
 Workstation::Workstation(int ztId) : Workstation(Login{.ztId = ztId}) {}
+
+void LogInAgain(const Workstation::Login& login, const std::string& computerName) {
+  RemoveSession(computerName);
+  StoreLogin(login, computerName);
+}
 
 Workstation::Workstation(const Login& login, std::vector<std::string> libraries)
     : install_(WithLibraries(std::move(libraries))),

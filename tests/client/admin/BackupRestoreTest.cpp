@@ -101,7 +101,8 @@ class BackupRestoreTest : public AdminTest {
 
 TEST_F(BackupRestoreTest, AMonthOfWorkRestoredIntoANewSetIsTheSameSetAndShowsTheSameStock) {
   LogIn();
-  const test::MonthOfWork work = test::WriteMonthOfWork(client_.accountSet(), Year());
+  const test::MonthOfWork work =
+      test::WriteMonthOfWork(client_.accountSet(), theApp.SessionHostInfo->userName, Year());
   ASSERT_TRUE(work.settled);
   const Lines stock = StockShown();
   // Goods came in and went out: the query shows more than its heading and totals.

@@ -3,6 +3,7 @@
 // window audits it, the recorder's window may not take that audit back, and the auditor's does.
 #include "client/bill/BillAudit.h"
 #include "tests/client/bill/BillModelFixture.h"
+#include "tests/support/OperatorLogin.h"
 
 namespace koval::client {
 namespace {
@@ -26,6 +27,9 @@ TEST_F(BillAuditTest, EachWindowAuditsAsTheOperatorOfItsOwnSession) {
   EXPECT_EQ(Texts(), std::vector<std::string>{"审核和录入不能为同一个人!"});
   EXPECT_EQ(AuditedBy("王五"), 0);
 
+  // 李四 audits on this workstation: the middle tier takes the auditor its login names.
+  test::LogInAgain({.ztId = client_.accountSet().ztId(), .userName = "李四"},
+                   client_.computerName());
   ASSERT_TRUE(checked->LoadBill(1));
   messages_.Clear();
   checked->Audit().Audit();

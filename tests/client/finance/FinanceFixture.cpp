@@ -102,7 +102,7 @@ int32_t FinanceTest::SaveBill(int32_t bill, const std::string& date, const Value
 
 void FinanceTest::Audit(int32_t bill, int32_t number) {
   auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
-  bills->SetAid(bill, number, "审核人");
+  bills->SetAid(bill, number, theApp.SessionHostInfo->userName);
   EXPECT_FALSE(bills.Failed());
 }
 

@@ -4,6 +4,7 @@
 
 #include "tests/server/bills/BillTableFixture.h"
 #include "tests/support/FailureTold.h"
+#include "tests/support/OperatorLogin.h"
 #include "tests/support/TableHold.h"
 
 namespace koval::test {
@@ -14,6 +15,8 @@ constexpr int32_t kBill = 28;
 constexpr int32_t kOtherBill = 30;
 
 using BillsRef = com::Ref<IBillTable>;
+
+const std::string kOperator = LoggedInOperator();
 
 class BillTableAudit : public BillTableFixture {
  protected:
@@ -55,8 +58,8 @@ TEST_F(BillTableAudit, AuditingOneBill) {
   StoreBill(kBill, 2);
   auto bills = Bills();
   EXPECT_EQ(bills->CheckAid(kBill, 1), Variant::Int(0));
-  EXPECT_EQ(bills->SetAid(kBill, 1, "O'Neil"), Variant());
-  EXPECT_EQ(Audits(kBill), (Lines{Row(1, 1, "O'Neil"), Row(2, 0, "null")}));
+  EXPECT_EQ(bills->SetAid(kBill, 1, kOperator), Variant());
+  EXPECT_EQ(Audits(kBill), (Lines{Row(1, 1, kOperator), Row(2, 0, "null")}));
   EXPECT_EQ(bills->CheckAid(kBill, 1), Variant::Int(1));
   EXPECT_EQ(bills->CanelAid(kBill, 1), Variant());
   EXPECT_EQ(Audits(kBill), (Lines{Row(1, 0, ""), Row(2, 0, "null")}));
@@ -75,12 +78,12 @@ TEST_F(BillTableAudit, ABillAuditedOrGoneIsRefusedNamingIt) {
   } cases[] = {
       {"deleting an audited bill", [](BillsRef& b) { b->BillDel(kBill, 2); },
        "第2号单据已经审核,不能删除!"},
-      {"auditing a bill not stored", [](BillsRef& b) { b->SetAid(kBill, 9, "李四"); },
+      {"auditing a bill not stored", [](BillsRef& b) { b->SetAid(kBill, 9, kOperator); },
        "第9号单据不存在,不能审核!"},
       {"un-auditing a bill not stored", [](BillsRef& b) { b->CanelAid(kBill, 9); },
        "第9号单据不存在,不能取消审核!"},
       {"a batch audit of the one number of a bill not stored",
-       [](BillsRef& b) { b->AllAudit(kBill, "", "", 9, 9, "", "李四", "2024-12-31"); },
+       [](BillsRef& b) { b->AllAudit(kBill, "", "", 9, 9, "", kOperator, "2024-12-31"); },
        "第9号单据不存在,不能审核!"},
   };
   for (const Case& c : cases) {
@@ -97,7 +100,7 @@ TEST_F(BillTableAudit, ABillAuditedOrGoneIsRefusedNamingIt) {
 // Whatever caller asks, the bill's maker does not audit it, a bill without a maker is not
 // audited and a bill not audited is not withdrawn from: each is refused, saying why.
 TEST_F(BillTableAudit, WhatTheWindowRefusesIsRefusedToEveryCaller) {
-  StoreBill(kBill, 1);
+  StoreBill(kBill, 1, "2024-03-05", kOperator);
   StoreBill(kBill, 2);
   accountSet_.Exec("update ta_28 set l_recordmen = null where l_billid = 2");
   const Lines before = Snapshot();
@@ -106,14 +109,14 @@ TEST_F(BillTableAudit, WhatTheWindowRefusesIsRefusedToEveryCaller) {
     std::function<void(BillsRef&)> call;
     std::string told;
   } cases[] = {
-      {"the maker auditing", [](BillsRef& b) { b->SetAid(kBill, 1, "张三"); },
+      {"the maker auditing", [](BillsRef& b) { b->SetAid(kBill, 1, kOperator); },
        "审核和录入不能为同一个人!"},
-      {"the maker named with trailing blanks", [](BillsRef& b) { b->SetAid(kBill, 1, "张三  "); },
-       "审核和录入不能为同一个人!"},
+      {"the maker named with trailing blanks",
+       [](BillsRef& b) { b->SetAid(kBill, 1, kOperator + "  "); }, "审核和录入不能为同一个人!"},
       {"the maker auditing on the version read",
-       [](BillsRef& b) { b->SetAidStamped(kBill, 1, "张三", b->BillStamp(kBill, 1).asInt()); },
+       [](BillsRef& b) { b->SetAidStamped(kBill, 1, kOperator, b->BillStamp(kBill, 1).asInt()); },
        "审核和录入不能为同一个人!"},
-      {"a bill without a maker", [](BillsRef& b) { b->SetAid(kBill, 2, "李四"); },
+      {"a bill without a maker", [](BillsRef& b) { b->SetAid(kBill, 2, kOperator); },
        "录入人不能为空!"},
       {"withdrawing from a bill not audited", [](BillsRef& b) { b->CanelAid(kBill, 1); },
        "第1号单据尚未审核,不能取消审核!"},
@@ -132,6 +135,64 @@ TEST_F(BillTableAudit, WhatTheWindowRefusesIsRefusedToEveryCaller) {
   }
 }
 
+// The auditor a call names is the operator logged in on the calling workstation, its name
+// compared as the batch audit compares names (case and trailing blanks aside); any other name is
+// refused, naming it, and nothing is audited.
+TEST_F(BillTableAudit, TheAuditorIsTheOperatorLoggedInHere) {
+  LogInAgain({.ztId = accountSet_.ztId(), .userName = "Admin"}, workstation_.computerName());
+  struct Case {
+    const char* why;
+    std::function<void(BillsRef&)> call;
+    std::string told;  // empty: audited by what was named
+    std::string stored;
+  } cases[] = {
+      {"another name", [](BillsRef& b) { b->SetAid(kBill, 1, "李四"); },
+       "审核人李四不是当前登录的操作员!"},
+      {"another name on the version read",
+       [](BillsRef& b) { b->SetAidStamped(kBill, 1, "李四", b->BillStamp(kBill, 1).asInt()); },
+       "审核人李四不是当前登录的操作员!"},
+      {"another name in a batch",
+       [](BillsRef& b) { b->AllAudit(kBill, "", "", 0, 0, "", "李四", "2024-12-31"); },
+       "审核人李四不是当前登录的操作员!"},
+      {"another name in a batch over every bill type",
+       [](BillsRef& b) { b->AllAudit(0, "", "", 0, 0, "", "Admi", "2024-12-31"); },
+       "审核人Admi不是当前登录的操作员!"},
+      {"the own name padded with blanks", [](BillsRef& b) { b->SetAid(kBill, 1, "Admin  "); }, "",
+       "Admin  "},
+      {"the own name in another case", [](BillsRef& b) { b->SetAid(kBill, 1, "admin"); }, "",
+       "admin"},
+      {"the own name in another case in a batch",
+       [](BillsRef& b) { b->AllAudit(kBill, "", "", 0, 0, "", "ADMIN", "2024-12-31"); }, "",
+       "ADMIN"},
+  };
+  for (const Case& c : cases) {
+    accountSet_.Exec("delete from ta_28; delete from ta_29");
+    StoreBill(kBill, 1);
+    messages_.Clear();
+    auto bills = Bills();
+    c.call(bills);
+    if (c.told.empty()) {
+      EXPECT_FALSE(bills.Failed()) << c.why;
+      EXPECT_EQ(messages_.Count(), 0u) << c.why;
+      EXPECT_EQ(Audits(kBill), Lines{Row(1, 1, c.stored)}) << c.why;
+      continue;
+    }
+    EXPECT_TRUE(bills.Failed()) << c.why;
+    EXPECT_EQ(Audits(kBill), Lines{Row(1, 0, "null")}) << c.why;
+    ASSERT_EQ(messages_.Count(), 1u) << c.why;
+    EXPECT_EQ(messages_.Messages()[0].text, c.told) << c.why;
+  }
+  // The maker logged in here is the auditor, and is refused as its bill's maker.
+  accountSet_.Exec("update ta_28 set l_Aid = 0, l_aidmen = null, l_recordmen = 'ADMIN '");
+  messages_.Clear();
+  auto bills = Bills();
+  bills->SetAid(kBill, 1, "Admin");
+  EXPECT_TRUE(bills.Failed());
+  EXPECT_EQ(Audits(kBill), Lines{Row(1, 0, "null")});
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].text, "审核和录入不能为同一个人!");
+}
+
 // Audits and deletions of the same bills from many workstations at once: of each pair exactly
 // one is done, and the other is told; an audited bill is never gone.
 TEST_F(BillTableAudit, OfAnAuditAndADeletionOfOneBillExactlyOneIsDone) {
@@ -146,7 +207,7 @@ TEST_F(BillTableAudit, OfAnAuditAndADeletionOfOneBillExactlyOneIsDone) {
   };
   std::vector<std::future<bool>> audits, deletions;
   for (int n = 1; n <= kPairs; ++n) {
-    audits.push_back(done([n](BillsRef& b) { b->SetAid(kBill, n, "李四"); }));
+    audits.push_back(done([n](BillsRef& b) { b->SetAid(kBill, n, kOperator); }));
     deletions.push_back(done([n](BillsRef& b) { b->BillDel(kBill, n); }));
   }
   for (int n = 1; n <= kPairs; ++n) {
@@ -169,6 +230,7 @@ TEST_F(BillTableAudit, BatchAuditOfOneBillType) {
       {1, "2024-03-01", "张三", 0}, {2, "2024-03-10", "张三", 0},   {3, "2024-03-05", "李四", 0},
       {4, "2024-04-01", "张三", 0}, {5, "2024-03-02", "Admin ", 0}, {6, "2024-03-03", "张三", 2},
   };
+  LogInAgain({.ztId = accountSet_.ztId(), .userName = "admin"}, workstation_.computerName());
   struct Case {
     const char* why;
     std::string date1, date2;
@@ -223,6 +285,7 @@ TEST_F(BillTableAudit, BatchAuditOfOneBillType) {
 }
 
 TEST_F(BillTableAudit, BatchAuditOverEveryBillTypeIsWholeOrNothing) {
+  LogInAgain({.ztId = accountSet_.ztId(), .userName = "李四"}, workstation_.computerName());
   StoreBill(kBill, 1);
   StoreBill(kOtherBill, 1);
   StoreBill(52, 1);
@@ -241,7 +304,7 @@ TEST_F(BillTableAudit, BatchAuditOverEveryBillTypeIsWholeOrNothing) {
   const Lines before = Snapshot();
   {
     const TableHold hold(accountSet_.name(), {"ta_52"});
-    EXPECT_EQ(Bills()->AllAudit(0, "", "", 0, 0, "", "王五", "2024-03-20"), Variant::Int(0));
+    EXPECT_EQ(Bills()->AllAudit(0, "", "", 0, 0, "", "李四", "2024-03-20"), Variant::Int(0));
   }
   EXPECT_EQ(ChangesSince(before), Lines{});
   EXPECT_TRUE(InUseElsewhereTold(messages_, workstation_.install()));

@@ -12,6 +12,7 @@
 
 #include "server/billcore/IDeleteTable.h"
 #include "tests/server/bills/BillTableFixture.h"
+#include "tests/support/OperatorLogin.h"
 
 namespace koval::test {
 namespace {
@@ -359,11 +360,13 @@ TEST_F(BillTableRefusals, RowsAnotherWorkstationHoldsAreWaitedForAMomentOnly) {
                                         values.Head(), "", "", "", "", "");
        },
        Variant::Int(0)},
-      {"SetAid", [&] { return Bills()->SetAid(bill_.id, 1, "李四"); }, Variant()},
+      {"SetAid", [&] { return Bills()->SetAid(bill_.id, 1, LoggedInOperator()); }, Variant()},
       {"CanelAid", [&] { return Bills()->CanelAid(bill_.id, 1); }, Variant()},
       {"BillDel", [&] { return Bills()->BillDel(bill_.id, 1); }, Variant()},
       {"AllAudit",
-       [&] { return Bills()->AllAudit(bill_.id, "", "", 0, 0, "", "李四", "2024-12-31"); },
+       [&] {
+         return Bills()->AllAudit(bill_.id, "", "", 0, 0, "", LoggedInOperator(), "2024-12-31");
+       },
        Variant::Int(0)},
       {"Alter of a warehouse's name",
        [&] {

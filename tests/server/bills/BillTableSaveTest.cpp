@@ -9,6 +9,7 @@
 #include "tests/support/AdvisoryLockWait.h"
 #include "tests/support/Command.h"
 #include "tests/support/DesignerChanges.h"
+#include "tests/support/OperatorLogin.h"
 
 namespace koval::test {
 namespace {
@@ -78,11 +79,12 @@ TEST_F(BillTableSave, ASavedBillIsWrittenAgainUnderItsNumber) {
   ASSERT_EQ(Save(bill_.id, Record(0, true), kRow1, kHead), Variant::Int(2))
       << (messages_.Count() ? messages_.Messages()[0].text : "");
   // An audited bill is not saved again: its audit is taken back first.
-  Bills()->SetAid(bill_.id, 1, "李四");
+  Bills()->SetAid(bill_.id, 1, LoggedInOperator());
   EXPECT_EQ(SaveAsRead(bill_.id, Record(1, false, "2024-03-06"), kRow2, "2,'改',0,0,"),
             Variant::Int(0));
   ASSERT_EQ(messages_.Count(), 1u);
-  EXPECT_EQ(messages_.Messages()[0].text, "此单据已经由李四审核,不能再次保存!");
+  EXPECT_EQ(messages_.Messages()[0].text,
+            "此单据已经由" + LoggedInOperator() + "审核,不能再次保存!");
   Bills()->CanelAid(bill_.id, 1);
   Bills()->SetCheckUNAID(bill_.id, 1, 0);
   const std::string before = Query("select l_id from ta_" + S(bill_.id) + " where l_billid = 1")[0];
@@ -258,9 +260,8 @@ TEST_F(BillTableSave, FieldsChangedElsewhereServeTheNextSave) {
   };
   ASSERT_EQ(Save(bill_.id, Record(0, true), kRow1, kHead), Variant::Int(1));
   EXPECT_EQ(firstAndThird(1), Lines{Row(1, kProduct)});
-  Redesign(bill_.id, [](std::vector<HeadField>& head, std::vector<Field>&) {
-    std::swap(head[0], head[2]);
-  });
+  Redesign(bill_.id,
+           [](std::vector<HeadField>& head, std::vector<Field>&) { std::swap(head[0], head[2]); });
   ASSERT_EQ(Save(bill_.id, Record(0, true), kRow1, kHead), Variant::Int(2));
   EXPECT_EQ(firstAndThird(2), Lines{Row(kProduct, 1)});
   EXPECT_EQ(messages_.Count(), 0u);
@@ -278,11 +279,7 @@ TEST_F(BillTableSave, ASaveReadByFieldsChangedSinceAnswersByTheFieldsInForce) {
     Lines stored;
     std::string told;
   } cases[] = {
-      {"甲单",
-       kRow1,
-       Variant::Int(0),
-       {Row(1, kProduct)},
-       "第1行数据个数与明细字段数不符"},
+      {"甲单", kRow1, Variant::Int(0), {Row(1, kProduct)}, "第1行数据个数与明细字段数不符"},
       {"乙单",
        "50004,'2.5','2024-03-01',3,'电汇',50004,\t;",
        Variant::Int(2),
@@ -312,9 +309,8 @@ TEST_F(BillTableSave, ABillOfTheSameShapeAfterAFieldsTypeChangedIsStoredByTheNew
   ASSERT_EQ(Save(bill_.id, Record(0, true), kRow1, kHead), Variant::Int(2));
   const std::string remark = "l_" + S(bill_.body[5]);
   // The note made a number: the notes stored do not carry over.
-  Redesign(bill_.id, [](std::vector<HeadField>&, std::vector<Field>& body) {
-    body[5].type = "整数型";
-  });
+  Redesign(bill_.id,
+           [](std::vector<HeadField>&, std::vector<Field>& body) { body[5].type = "整数型"; });
   const std::string row = "50004,'2.5','2024-03-01',3,'电汇',50004,'12',\t;";
   EXPECT_EQ(Save(bill_.id, Record(0, true), row, kHead), Variant::Int(3));
   EXPECT_EQ(messages_.Count(), 0u) << messages_.Messages()[0].text;
@@ -351,11 +347,10 @@ TEST_F(BillTableSave, AnOrderCheckTurnedOnElsewhereRefusesTheNextSave) {
 
 TEST_F(BillTableSave, CalledThroughMtcall) {
   int status = -1;
-  const std::string output =
-      RunCommand(std::string(KOVAL_MTCALL) + " Billcore.BillTable SaveBillData " + S(bill_.id) +
-                     " " + HexWord(Record(0, true).ToBytes()) +
-                     " \"0,'1','',0,'',0,'',\t;\" \"0,'',0,0,\" '' ''",
-                 status);
+  const std::string output = RunCommand(
+      std::string(KOVAL_MTCALL) + " Billcore.BillTable SaveBillData " + S(bill_.id) + " " +
+          HexWord(Record(0, true).ToBytes()) + " \"0,'1','',0,'',0,'',\t;\" \"0,'',0,0,\" '' ''",
+      status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(output, "int\n1\n");
   EXPECT_EQ(Query("select count(*) from ta_" + S(bill_.id + 1)), Lines{"1"});

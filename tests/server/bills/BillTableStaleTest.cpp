@@ -8,6 +8,7 @@
 #include "platform/com/CallStatus.h"
 #include "tests/server/bills/BillTableFixture.h"
 #include "tests/support/Command.h"
+#include "tests/support/OperatorLogin.h"
 #include "tests/support/TableHold.h"
 #include "tests/support/Workstation.h"
 
@@ -170,18 +171,18 @@ TEST_F(BillTableStale, ANewBillsNumberAndMarkGoTogether) {
 // transaction, naming the auditor; the audit and the rows stay. The withdrawal moves it again.
 TEST_F(BillTableStale, AStaleSaveNeverGoesOverAnAuditMadeElsewhere) {
   const int32_t readHere = ReadStamp();
-  const auto [output, status] = ThereByProgram("SetAid " + S(bill_.id) + " 1 王五");
+  const auto [output, status] = ThereByProgram("SetAid " + S(bill_.id) + " 1 李四");
   ASSERT_EQ(status, 0) << output;
   EXPECT_EQ(ReadStamp(), readHere + 1);
 
   messages_.Clear();
   EXPECT_EQ(SaveRead(readHere, kStaleRowHere), std::make_pair(Variant(), true));
-  EXPECT_EQ(Told(), "此单据已经由王五审核,不能再次保存!");
+  EXPECT_EQ(Told(), "此单据已经由李四审核,不能再次保存!");
   EXPECT_EQ(Quantities(), Lines{Row(1, "2.5")});
-  EXPECT_EQ(Audit(), Lines{Row(1, "王五")});
+  EXPECT_EQ(Audit(), Lines{Row(1, "李四")});
   // Read again, it is still audited: no save goes over it.
   EXPECT_EQ(SaveRead(ReadStamp(), kStaleRowHere), std::make_pair(Variant(), true));
-  EXPECT_EQ(Audit(), Lines{Row(1, "王五")});
+  EXPECT_EQ(Audit(), Lines{Row(1, "李四")});
 
   As(*other_);
   const int32_t audited = ReadStamp();
@@ -199,24 +200,30 @@ TEST_F(BillTableStale, AStaleSaveNeverGoesOverAnAuditMadeElsewhere) {
 // An audit names its auditor, and a bill audited already is audited by nobody else: refused,
 // naming who audited it; the stored audit stays.
 TEST_F(BillTableStale, AnAuditNamesItsAuditorAndAnAuditedBillIsNotAuditedAgain) {
-  ASSERT_EQ(Bills()->SetAid(bill_.id, 1, "王五"), Variant());
+  const std::string here = LoggedInOperator();
+  ASSERT_EQ(Bills()->SetAid(bill_.id, 1, here), Variant());
+  const std::string again = "第1号单据已经由" + here + "审核,不能再次审核!";
   struct Case {
-    const char* auditor;
-    const char* told;
+    const Workstation* from;
+    std::string auditor;
+    std::string told;
   } cases[] = {
-      {"李四", "第1号单据已经由王五审核,不能再次审核!"},
-      {"王五", "第1号单据已经由王五审核,不能再次审核!"},
-      {"", "审核人不能为空!"},
-      {"  ", "审核人不能为空!"},
+      {other_.get(), "李四", again},
+      {&workstation_, here, again},
+      {&workstation_, "李四", "审核人李四不是当前登录的操作员!"},
+      {&workstation_, "", "审核人不能为空!"},
+      {&workstation_, "  ", "审核人不能为空!"},
   };
   for (const Case& c : cases) {
+    As(*c.from);
     messages_.Clear();
     auto bills = Bills();
     bills->SetAid(bill_.id, 1, c.auditor);
     EXPECT_TRUE(bills.Failed()) << c.auditor;
     EXPECT_EQ(Told(), c.told) << c.auditor;
-    EXPECT_EQ(Audit(), Lines{Row(1, "王五")}) << c.auditor;
+    EXPECT_EQ(Audit(), Lines{Row(1, here)}) << c.auditor;
   }
+  As(workstation_);
   // Nor is an unaudited bill audited by nobody.
   ASSERT_EQ(Bills()->CanelAid(bill_.id, 1), Variant());
   messages_.Clear();
@@ -337,13 +344,14 @@ TEST_F(BillTableStale, EveryStampedChangeIsRefusedOnABillChangedAuditedOrDeleted
                                "", "", read);
        }},
       {"deletion", [&](IBillTable& b, int32_t read) { b.BillDelStamped(bill_.id, 1, read); }},
-      {"audit", [&](IBillTable& b, int32_t read) { b.SetAidStamped(bill_.id, 1, "赵六", read); }},
+      {"audit", [&](IBillTable& b,
+                    int32_t read) { b.SetAidStamped(bill_.id, 1, LoggedInOperator(), read); }},
       {"withdrawal", [&](IBillTable& b, int32_t read) { b.CanelAidStamped(bill_.id, 1, read); }},
       {"look", [&](IBillTable& b, int32_t read) { b.CheckBillStamp(bill_.id, 1, read); }},
   };
   const std::map<std::string, std::function<void()>> meanwhiles = {
       {"changed", [&] { ASSERT_FALSE(SaveRead(ReadStamp(), kStaleRowThere).second); }},
-      {"audited", [&] { ASSERT_EQ(Bills()->SetAid(bill_.id, 1, "王五"), Variant()); }},
+      {"audited", [&] { ASSERT_EQ(Bills()->SetAid(bill_.id, 1, "李四"), Variant()); }},
       {"deleted", [&] { ASSERT_EQ(Bills()->BillDel(bill_.id, 1), Variant()); }},
   };
   const std::string changed =
@@ -358,12 +366,12 @@ TEST_F(BillTableStale, EveryStampedChangeIsRefusedOnABillChangedAuditedOrDeleted
       {"changed", "audit", changed},
       {"changed", "withdrawal", changed},
       {"changed", "look", changed},
-      {"audited", "save", "此单据已经由王五审核,不能再次保存!"},
-      {"audited", "deletion", "第1号单据已经由王五审核,不能删除!"},
-      {"audited", "audit", "第1号单据已经由王五审核,不能再次审核!"},
+      {"audited", "save", "此单据已经由李四审核,不能再次保存!"},
+      {"audited", "deletion", "第1号单据已经由李四审核,不能删除!"},
+      {"audited", "audit", "第1号单据已经由李四审核,不能再次审核!"},
       // Changed since and audited now: the audit is named, as the audit refusal names it.
-      {"audited", "withdrawal", "第1号单据已经由王五审核,请重新打开后再改!"},
-      {"audited", "look", "此单据已经由王五审核,请重新打开后再改!"},
+      {"audited", "withdrawal", "第1号单据已经由李四审核,请重新打开后再改!"},
+      {"audited", "look", "此单据已经由李四审核,请重新打开后再改!"},
       {"deleted", "save", "此单据已被删除"},
       {"deleted", "deletion", "此单据已被删除"},
       {"deleted", "audit", "此单据已被删除"},

@@ -18,6 +18,7 @@
 #include "tests/support/DatabaseSnapshot.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/GridLines.h"
+#include "tests/support/OperatorLogin.h"
 #include "tests/support/TestServer.h"
 
 namespace koval::test {
@@ -77,7 +78,7 @@ class MonthSettleFixture : public DefinitionsFixture {
     info->DelInfo(workstation_.computerName());
     GlobalInfoBlock block;
     block.ztId = accountSet_.ztId();
-    block.userName = "测试员";
+    block.userName = LoggedInOperator();
     block.ztName = "测试账套";
     block.server = TestServer::Get().Address();
     block.serverUser = TestServer::Get().user;
@@ -111,7 +112,7 @@ class MonthSettleFixture : public DefinitionsFixture {
     EXPECT_GT(number, 0) << "bill " << bill << " not saved";
     return number;
   }
-  void Audit(int32_t bill, int32_t number) { Bills()->SetAid(bill, number, "审核人"); }
+  void Audit(int32_t bill, int32_t number) { Bills()->SetAid(bill, number, LoggedInOperator()); }
 
   // The balance rows: product, warehouse, count, money, year, month, date. Counts and money are
   // sums of the month's movements, shown to 6 and 2 decimals.

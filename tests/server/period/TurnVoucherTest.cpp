@@ -10,6 +10,7 @@
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/GridLines.h"
 #include "tests/support/LoginEnded.h"
+#include "tests/support/OperatorLogin.h"
 #include "tests/support/TableHold.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
@@ -71,7 +72,7 @@ class TurnVoucherTest : public DefinitionsFixture {
     const int32_t number =
         bills->SaveBillData(kBill, record.ToVariant(), grid, "0,1,0,", "", "").asInt();
     EXPECT_GT(number, 0);
-    if (audited) bills->SetAid(kBill, number, "李四");
+    if (audited) bills->SetAid(kBill, number, LoggedInOperator());
     return number;
   }
 
@@ -218,7 +219,7 @@ TEST_F(TurnVoucherSums, TheListedBillsAreSummedAndStampedExactly) {
 
   // A bill audited after the list was made is neither summed nor stamped with it.
   auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
-  bills->SetAid(kBill, unaudited_, "李四");
+  bills->SetAid(kBill, unaudited_, LoggedInOperator());
   EXPECT_EQ(GridLines(Vouchers()->SumBills(kBill, one)),
             (Lines{"columns 2", "14.75000000|0.00000000", "0.00000000|5.00000000",
                    "0.00000000|6.25000000"}));
@@ -301,7 +302,7 @@ TEST_F(TurnVoucherSums, AStampOrItsReversalIsAChangeOfTheBillsItWrites) {
   EXPECT_TRUE(bills.Failed());
   ASSERT_EQ(messages_.Count(), 1u);
   EXPECT_EQ(messages_.Messages()[0].text,
-            "第" + S(early_) + "号单据已经由李四审核,请重新打开后再改!");
+            "第" + S(early_) + "号单据已经由" + LoggedInOperator() + "审核,请重新打开后再改!");
   EXPECT_EQ(Query("select l_Aid from ta_14 where l_billid = $1", {early_}), Lines{"1"});
 
   EXPECT_EQ(Vouchers()->UpdateVoucherID(kBill, early_, -1, ""), Variant::Int(1));
