@@ -2,7 +2,8 @@
 // The bill window's body grid: built from the bill type's body definition (its columns, their
 // formulas and lookup columns, the widths saved for the account set), the current cell, the
 // computed columns and the total row, and the blanks odd rows carry, worked on the texts and
-// lookup ids of the bill state. Each window has its own; nothing of it is shared between windows.
+// lookup ids of the bill state, whose body (columns, formulas, current cell) it builds. Each
+// window has its own; nothing of it is shared between windows.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -116,10 +117,12 @@ class BillGrid {
   BillState& bill_;
   BillServer& server_;
   BillSession& session_;
-  std::vector<BillColumn> columns_;
-  BillFormulas formulas_;
-  bool hasDiscountColumn_ = false;
-  int row_ = 0, col_ = 0;
+  // The state's body (BillState::body), which this grid builds and keeps.
+  std::vector<BillColumn>& columns_;
+  BillFormulas& formulas_;
+  bool& hasDiscountColumn_;
+  int& row_;
+  int& col_;
 };
 
 }  // namespace koval::client

@@ -304,7 +304,7 @@ class BillWindowModel {
   BillCellEntry m_cellEntry{bill, m_server, m_session, m_rules, hooks, m_grid};
   BillLoading m_loading{bill, m_server, m_session, m_rules, m_grid};
   BillAudit m_audit{bill, m_server, m_session, m_rules, hooks};
-  BillNavigation m_navigation{bill, m_server, m_session, m_rules, m_grid};
+  BillNavigation m_navigation{bill, m_server, m_session, m_rules};
   BillFinanceHandOff m_financeHandOff{bill, m_server, m_session, m_rules, hooks, m_grid};
   BillDiscounts m_discounts{bill, m_session, m_rules, hooks, m_grid};
   BillRows m_rows{bill, m_server, m_session, m_rules, m_grid};
@@ -313,7 +313,7 @@ class BillWindowModel {
   BillSaving m_saving{bill, m_server, m_session, m_rules, m_grid};
   BillTemplates m_templates{bill, m_server, m_session, m_rules, hooks, m_grid};
   BillScaleImport m_scaleImport{bill, m_server, m_session, m_rules, m_grid, m_cellEntry};
-  BillPrinting m_printing{bill, m_server, m_session, m_rules, hooks, m_grid};
+  BillPrinting m_printing{bill, m_server, m_session, m_rules, hooks};
   bool m_initialised = false;
 };
 
