@@ -5,6 +5,7 @@
 // the delivered set and the client. (l_FliedProperty of ta_tablename says something else: a
 // table's stock sign.)
 #include <cstdint>
+#include <string_view>
 
 namespace koval::fieldrole {
 
@@ -17,5 +18,11 @@ constexpr int32_t kReceivingWarehouse = 5;
 constexpr int32_t kIssuingWarehouse = 6;
 // The cost month-end costing writes into an issue's row.
 constexpr int32_t kCost = 7;
+
+// A rate: a field its formula (l_Formula) computes by dividing one figure by another. Added up
+// over rows it means nothing, whatever its caption says.
+constexpr bool IsRateFormula(std::string_view formula) {
+  return formula.find('/') != std::string_view::npos;
+}
 
 }  // namespace koval::fieldrole

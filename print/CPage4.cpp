@@ -29,12 +29,18 @@ CPage4::CPage4(const PrintJob& job) : job_(job) {
   grid->setRowMinimumHeight(0, 40);
   auto* table = new QGroupBox(this);
   auto* picture = new ui::FlexGrid(table);
+  // A picture of the table between the places, for the eye only: no stop for the keyboard.
   picture->setEnabled(false);
+  picture->setFocusPolicy(Qt::NoFocus);
   (new QGridLayout(table))->addWidget(picture);
   const int gridRows[] = {1, 2, 4};  // the table's picture sits between the rows above and below
+  // A reader hears each place by its row and its number along it, not by the item it holds.
+  const char* const rowNames[] = {"表上第一行", "表上第二行", "表下"};
   for (size_t r = 0; r < kRows.size(); ++r) {
     for (int i = 0; i < NotePositionValues::kPlaces; ++i) {
       auto* list = new QComboBox(this);
+      list->setAccessibleName(
+          QStringLiteral("%1 第%2处").arg(QString::fromUtf8(rowNames[r])).arg(i + 1));
       lists_[r * NotePositionValues::kPlaces + i] = list;
       grid->addWidget(list, gridRows[r], i);
     }

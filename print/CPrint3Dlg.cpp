@@ -150,6 +150,7 @@ bool CPrint3Dlg::OnInitDialog() {
   ChooseDrawer();
   m_pDraw->m_strSettingsPath = m_strSettingsPath;
   m_pPrintWnd = new CPrintWnd(job_);
+  m_pPrintWnd->setAccessibleName(QStringLiteral("打印预览"));
   m_pPrintWnd->m_pDraw = m_pDraw;
   m_pPrintWnd->m_strSettingsPath = m_strSettingsPath;
   m_pPrintWnd->Create(rect().adjusted(3, 50, -3, -20), this, CPrintWnd::kControlId);

@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <climits>
+#include <vector>
 
+#include "client/widgets/FieldLabel.h"
 #include "client/widgets/NumberTakes.h"
 #include "platform/ui/MessageHook.h"
 #include "print/DialogLook.h"
@@ -104,14 +106,18 @@ void CPropertyPage1::BuildControls() {
 
   // On the left the numbers and the print list under their labels, whose shortcut leads to them
   // (the "&" shows as the letter underlined); on the right the check boxes, each with the field
-  // it switches on beside it.
+  // it switches on beside it. A reader hears each field by the caption of its line, and Tab goes
+  // down the left, then down the right, each box before its field.
   auto* grid = new QGridLayout(frame);
+  std::vector<QWidget*> tabOrder;
   int row = 0;
   auto labelled = [&](const char* caption, int id) {
     auto* label = new QLabel(QString::fromUtf8(caption), frame);
     label->setBuddy(Control(id));
+    client::NameByCaption(*Control(id), *label);
     grid->addWidget(label, row, 0);
     grid->addWidget(Control(id), row++, 1);
+    tabOrder.push_back(Control(id));
   };
   for (const NumberField& n : kNumbers)
     if (n.shown && *n.label) labelled(n.label, n.id);
@@ -124,11 +130,17 @@ void CPropertyPage1::BuildControls() {
   for (const CheckField& c : kChecks) {
     if (!c.shown) continue;
     grid->addWidget(Control(c.id), checkRow, 2);
+    tabOrder.push_back(Control(c.id));
     for (const auto& [check, field] : switched)
-      if (check == c.id) grid->addWidget(Control(field), checkRow, 3);
+      if (check == c.id) {
+        grid->addWidget(Control(field), checkRow, 3);
+        Control(field)->setAccessibleName(client::CaptionName(Check(check)->text()));
+        tabOrder.push_back(Control(field));
+      }
     ++checkRow;
   }
   grid->setColumnStretch(3, 1);
+  client::TabInOrder(tabOrder);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(frame);
 }

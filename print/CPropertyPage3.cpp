@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "client/widgets/FieldLabel.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/MessageHook.h"
 #include "platform/ui/qt/FlexGrid.h"
@@ -102,6 +103,12 @@ void CPropertyPage3::BuildControls() {
   importLayout->addWidget(importList_, 0, 0);
   importLayout->addWidget(Control(kImport), 1, 0);
   layout->addWidget(import, row, 1);
+  // A reader hears the grid by what it holds and the list by its frame; Tab goes from the grid
+  // down the buttons beside it.
+  client::NameList(*grid_, QStringLiteral("打印风格设置"), QStringLiteral("底部附加注释"));
+  importList_->setAccessibleName(client::CaptionName(import->title()));
+  client::TabInOrder(
+      {grid_, Control(kAdd), Control(kDelete), Control(kSave), importList_, Control(kImport)});
 }
 
 void CPropertyPage3::ConnectControls() {

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "client/widgets/FieldLabel.h"
 #include "print/CColorComboBox.h"
 #include "print/CColorStatic.h"
 #include "print/CEnumFonts.h"
@@ -76,9 +77,11 @@ void CPropertyPage4::BuildControls() {
                                                     {"大小(&S):", size_}};
   int column = 0;
   for (const auto& [caption, list] : lists) {
-    // The label's shortcut leads to its list ("选项(&O):" shows as 选项(O) with O underlined).
+    // The label's shortcut leads to its list ("选项(&O):" shows as 选项(O) with O underlined),
+    // and a reader hears the list by it.
     auto* label = new QLabel(QString::fromUtf8(caption), this);
     label->setBuddy(list);
+    client::NameByCaption(*list, *label);
     grid->addWidget(label, 0, column);
     grid->addWidget(list, 1, column++);
   }
@@ -86,7 +89,10 @@ void CPropertyPage4::BuildControls() {
   auto* specialLayout = new QVBoxLayout(special);
   specialLayout->addWidget(strikeOut);
   specialLayout->addWidget(underline);
-  specialLayout->addWidget(new QLabel(QStringLiteral("颜色:"), special));
+  auto* colourLabel = new QLabel(QStringLiteral("颜色:"), special);
+  // The swatches have no text a reader could fall back on.
+  client::NameByCaption(*colour_, *colourLabel);
+  specialLayout->addWidget(colourLabel);
   specialLayout->addWidget(colour_);
   auto* preview = new QGroupBox(QStringLiteral("预览字体"), this);
   auto* previewLayout = new QVBoxLayout(preview);

@@ -58,7 +58,7 @@ bool BillCellEntry::Refused(int row, int col) const {
   if (bill_.audited || bill_.confirmed) return true;
   if (session_.TwoHeaderRows() && row < 2) return true;
   if (bill_.orderState >= 1) return true;
-  if (col == 2) {
+  if (col == grid.ColumnFor(fieldrole::kProduct)) {
     const std::vector<std::string>& rowBills = bill_.rowBills;
     const int index = row - grid.FirstDataRow();
     if (index >= 0 && index < static_cast<int>(rowBills.size()) &&
@@ -161,10 +161,11 @@ bool BillCellEntry::ComboLeft() {
 
 void BillCellEntry::ComboTextChanged() {
   editor.dropDown = false;
-  if (col_ != 2 || editor.kind != CellEditor::Kind::Combo) return;
+  if (col_ != grid_.ColumnFor(fieldrole::kProduct) || editor.kind != CellEditor::Kind::Combo)
+    return;
   const std::string typed = editor.text;
   if (typed.empty()) return;
-  const BillColumn* column = grid_.ColumnOf(2);
+  const BillColumn* column = grid_.ColumnOf(col_);
   editor.items.clear();
   editor.selected = -1;
   BillServer& server = server_;

@@ -58,11 +58,11 @@ class BillCellEntry {
   // A scale's item with its figures, each shown rounded once from the number.
   void DeriveScaleRowWithWeight(int32_t id, const std::string& name, double quantity, double price,
                                 double amount, double weight);
-  void DeriveScaleRow(int32_t id, const std::string& name, double quantity, double price,
-                      double amount);
+  // The row appended.
+  int DeriveScaleRow(int32_t id, const std::string& name, double quantity, double price,
+                     double amount);
   void DeriveScaleDataRow(int32_t id, const std::string& name, double quantity, double price,
                           double received, double amount, double difference);
-  void DeriveRowWithText(int32_t id, const std::string& name, const std::string& text);
 
   // The cell taken for entry (it follows the grid's current cell on RowColChange and keys).
   int Row() const { return row_; }
@@ -74,6 +74,8 @@ class BillCellEntry {
  private:
   // A row appended above the total row for an item; its grid row.
   int AppendItemRow(int32_t id, const std::string& name);
+  // A figure written into a row's column (none when 0), to the column's decimals unless given.
+  void SetFigure(int row, int col, double figure, int decimals = -1);
   void TakeCurrentCell();
   // Why a cell gets no editor: the bill, its row or its column may not be changed there.
   bool Refused(int row, int col) const;

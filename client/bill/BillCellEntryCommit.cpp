@@ -24,6 +24,8 @@
 namespace koval::client {
 namespace {
 
+using namespace scalecolumns;
+
 // A TAB in a cell would shift the columns of every text the bill is written into (the save, the
 // print job, the export, a template): typed cells lose them.
 std::string WithoutTabs(std::string text) {
@@ -99,7 +101,8 @@ bool BillCellEntry::Commit() {
   }
 
   int32_t chosen = 0;
-  const bool barcode = col == 2 && (text.size() == 12 || text.size() == 13) &&
+  const int productCol = grid.ColumnFor(fieldrole::kProduct);
+  const bool barcode = col == productCol && (text.size() == 12 || text.size() == 13) &&
                        ParseAmount(text.substr(0, 7)).has_value();
   if (barcode) {
     const int32_t item = text::LeadingInt(text.substr(0, text.size() == 12 ? 7 : 8));
@@ -109,14 +112,15 @@ bool BillCellEntry::Commit() {
       const std::string weight = digits.substr(digits.size() == 11 ? 7 : 8);
       editor.selected = static_cast<int>(i);
       // A bill type without the weight and count columns gets nothing written there.
-      if (grid.ColumnOf(9))
-        grid.SetCell(row, 9, text::RoundMoneyText(text::ShownFigure(weight) / 10.0));
-      if (grid.ColumnOf(7)) grid.SetCell(row, 7, "1");
-      if (const BillColumn* weightColumn = grid.ColumnOf(9); weightColumn && weightColumn->total) {
-        grid.SumColumn(7);
-        grid.SumColumn(9);
+      if (grid.ColumnOf(kWeightColumn))
+        grid.SetCell(row, kWeightColumn, text::RoundMoneyText(text::ShownFigure(weight) / 10.0));
+      if (grid.ColumnOf(kCountColumn)) grid.SetCell(row, kCountColumn, "1");
+      if (const BillColumn* weightColumn = grid.ColumnOf(kWeightColumn);
+          weightColumn && weightColumn->total) {
+        grid.SumColumn(kCountColumn);
+        grid.SumColumn(kWeightColumn);
       }
-      if (grid.IsFormulaSource(9)) grid.EvaluateRowFormulas(row, 9);
+      if (grid.IsFormulaSource(kWeightColumn)) grid.EvaluateRowFormulas(row, kWeightColumn);
       text = editor.items[i].text;
       chosen = item;
     }
@@ -130,7 +134,7 @@ bool BillCellEntry::Commit() {
     // An entry of the mnemonic list reads its help code, two blanks and its values: its help
     // code names it. Any other text is a code, help code or name as typed.
     std::string lookup = text;
-    if (const size_t blanks = text.find("  "); col == 2 && blanks != std::string::npos)
+    if (const size_t blanks = text.find("  "); col == productCol && blanks != std::string::npos)
       lookup = text.substr(0, blanks);
     auto answer = server.Ask(tree, [&](ITree& t) {
       return t.HelpCodeNew(column->sourceTable, lookup, column->sourceField);
@@ -315,50 +319,47 @@ int DecimalsOf(const BillColumn* column) {
 
 void BillCellEntry::DeriveScaleRowWithWeight(int32_t id, const std::string& name, double quantity,
                                              double price, double amount, double weight) {
+  const int row = DeriveScaleRow(id, name, quantity, price, amount);
   BillGrid& grid = grid_;
-  const MyClass helper;
-  const int row = AppendItemRow(id, name);
-  const int quantityDecimals = DecimalsOf(grid.ColumnOf(6));
-  grid.SetCell(row, 6, helper.FormatFigure(quantity, quantityDecimals));
   // A weight of nothing has no text: "(重量)" stands only after a number.
+  const int quantityCol = grid.ColumnFor(fieldrole::kQuantity, kUnroledQuantity);
   if (bill_.type.tableId == 131 || bill_.type.tableId == 148)
-    grid.SetCell(row, 9,
-                 weight == 0 ? "" : helper.FormatFigure(weight, quantityDecimals) + "(重量)");
-  grid.SetCell(row, 5, helper.FormatFigure(price, DecimalsOf(grid.ColumnOf(5))));
-  grid.SetCell(row, 7, helper.FormatFigure(amount, DecimalsOf(grid.ColumnOf(7))));
+    grid.SetCell(
+        row, kWeightColumn,
+        weight == 0
+            ? ""
+            : MyClass().FormatFigure(weight, DecimalsOf(grid.ColumnOf(quantityCol))) + "(重量)");
 }
 
-void BillCellEntry::DeriveScaleRow(int32_t id, const std::string& name, double quantity,
-                                   double price, double amount) {
-  BillGrid& grid = grid_;
-  const MyClass helper;
+int BillCellEntry::DeriveScaleRow(int32_t id, const std::string& name, double quantity,
+                                  double price, double amount) {
   const int row = AppendItemRow(id, name);
-  grid.SetCell(row, 6, helper.FormatFigure(quantity, DecimalsOf(grid.ColumnOf(6))));
-  grid.SetCell(row, 5, helper.FormatFigure(price, DecimalsOf(grid.ColumnOf(5))));
-  grid.SetCell(row, 7, helper.FormatFigure(amount, DecimalsOf(grid.ColumnOf(7))));
+  SetFigure(row, grid_.ColumnFor(fieldrole::kQuantity, kUnroledQuantity), quantity);
+  SetFigure(row, grid_.ColumnFor(fieldrole::kPrice, kUnroledPrice), price);
+  SetFigure(row, grid_.ColumnFor(fieldrole::kAmount, kUnroledAmount), amount);
+  return row;
+}
+
+void BillCellEntry::SetFigure(int row, int col, double figure, int decimals) {
+  BillGrid& grid = grid_;
+  if (col == 0) return;
+  grid.SetCell(
+      row, col,
+      MyClass().FormatFigure(figure, decimals < 0 ? DecimalsOf(grid.ColumnOf(col)) : decimals));
 }
 
 void BillCellEntry::DeriveScaleDataRow(int32_t id, const std::string& name, double quantity,
                                        double price, double received, double amount,
                                        double difference) {
   BillGrid& grid = grid_;
-  const MyClass helper;
   const int row = AppendItemRow(id, name);
-  grid.SetCell(row, 6, helper.FormatFigure(quantity, 3));
-  grid.SetCell(row, 5, helper.FormatFigure(price, 2));
-  grid.SetCell(row, 7, helper.FormatFigure(received, 2));
-  std::string rest = helper.FormatFigure(difference, 2);
+  SetFigure(row, grid.ColumnFor(fieldrole::kQuantity, kUnroledQuantity), quantity, 3);
+  SetFigure(row, grid.ColumnFor(fieldrole::kPrice, kUnroledPrice), price, 2);
+  SetFigure(row, kReceivedColumn, received, 2);
+  std::string rest = MyClass().FormatFigure(difference, 2);
   if (rest == "0.00" || rest == "-0.00") rest.clear();
-  grid.SetCell(row, 8, rest);
-  grid.SetCell(row, 9, helper.FormatFigure(amount, 2));
-}
-
-void BillCellEntry::DeriveRowWithText(int32_t id, const std::string& name,
-                                      const std::string& text) {
-  BillGrid& grid = grid_;
-  const int row = AppendItemRow(id, name);
-  grid.SetCell(row, 7, "1");
-  grid.SetCell(row, 8, text);
+  grid.SetCell(row, kDifferenceColumn, rest);
+  SetFigure(row, grid.ColumnFor(fieldrole::kAmount, kUnroledReceiptAmount), amount, 2);
 }
 
 }  // namespace koval::client

@@ -57,4 +57,14 @@ int ColumnWithRole(const std::vector<BillColumn>& columns, int32_t role) {
   return 0;
 }
 
+int ColumnForRole(const std::vector<BillColumn>& columns, int32_t role, int unroled) {
+  if (const int held = ColumnWithRole(columns, role); held != 0) return held;
+  if (role == fieldrole::kProduct) {
+    for (size_t i = 0; i < columns.size(); ++i)
+      if (columns[i].derive == 2) return static_cast<int>(i) + kFirstFieldColumn;
+    unroled = kFirstFieldColumn;
+  }
+  return ColumnAt(columns, unroled) ? unroled : 0;
+}
+
 }  // namespace koval::client

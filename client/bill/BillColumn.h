@@ -57,4 +57,26 @@ const BillColumn* ColumnAt(const std::vector<BillColumn>& columns, int gridCol);
 // The grid column of the first field holding the role (a fieldrole::), 0 when none does.
 int ColumnWithRole(const std::vector<BillColumn>& columns, int32_t role);
 
+// The grid column of the first field, where the row's item and the totals label stand when
+// nothing in the definition says otherwise.
+constexpr int kFirstFieldColumn = 2;
+
+// The grid column a rule of the bill window works on, read from the definition: the field holding
+// the role. Without the product role the product is picked in the item column (the lookup whose
+// choice fills its row), else in the first field. Any other role missing gives `unroled`, the
+// column a body without roles keeps that figure in (the designer's writers give no roles), when
+// the body has it; 0 when there is none.
+int ColumnForRole(const std::vector<BillColumn>& columns, int32_t role, int unroled = 0);
+
+namespace scalecolumns {
+// No field of a definition says which columns take a scale label's weight and count, nor a
+// receipt import's received amount and difference: the scale layouts keep them in these places.
+constexpr int kCountColumn = 7, kWeightColumn = 9;
+constexpr int kReceivedColumn = 7, kDifferenceColumn = 8;
+// Where a scale body without roles keeps its figures (ColumnForRole's `unroled`); the receipt
+// layout keeps its amount after the difference.
+constexpr int kUnroledPrice = 5, kUnroledQuantity = 6, kUnroledAmount = 7,
+              kUnroledReceiptAmount = 9;
+}  // namespace scalecolumns
+
 }  // namespace koval::client

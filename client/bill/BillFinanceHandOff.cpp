@@ -3,6 +3,7 @@
 #include "client/bill/BillGrid.h"
 #include "client/widgets/Prompt.h"
 #include "platform/ipc/NamedMutex.h"
+#include "platform/ipc/RuntimeFolder.h"
 #include "platform/text/Trim.h"
 #include "server/period/ITurnVoucher.h"
 #include "standins/financedb/ledgerpost/ILedgerpost.h"
@@ -51,7 +52,7 @@ bool BillFinanceHandOff::FinanceConnected() {
   // starts meanwhile believe another one is connected.
   const std::optional<bool> held = ipc::NamedMutex::IsHeld(kFinanceMutex);
   if (!held) {
-    Refuse("创建互斥变量失败，程序将自动关闭!");
+    Refuse(ipc::WithRuntimeFolderFault("创建互斥变量失败，程序将自动关闭!"));
     return false;
   }
   if (!*held) {
@@ -96,10 +97,11 @@ bool BillFinanceHandOff::ReadyForHandOff(const std::string& noNumber, const std:
 void BillFinanceHandOff::TurnCashier() {
   if (!ReadyForHandOff("", "请保存之后进行结转!")) return;
   const int amount = CashierAmountColumn(bill_.type.tableId, grid_.Columns());
+  const int item = grid_.ColumnFor(fieldrole::kProduct);
   std::vector<std::string> lines;
   for (int r = grid_.FirstDataRow(); r < bill_.sheet.Rows() - 1; ++r) {
     lines.push_back(std::to_string(r - grid_.FirstDataRow() + 1) + "\t\t" + bill_.controls.number +
-                    "\t" + std::string(text::Trim(grid_.Cell(r, 2))) + "\t\t\t\t" +
+                    "\t" + std::string(text::Trim(grid_.Cell(r, item))) + "\t\t\t\t" +
                     std::string(text::Trim(grid_.Cell(r, amount))));
   }
   if (hooks_.turnCashier)

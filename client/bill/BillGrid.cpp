@@ -48,11 +48,12 @@ std::string BillGrid::DataRowNumber() const {
 }
 
 void BillGrid::SetTotalCaption(int totalRow) {
-  const BillColumn* first = ColumnOf(2);
+  // The label stands in the first column, whatever field it holds; over a total, beside it.
+  const BillColumn* first = ColumnOf(kFirstFieldColumn);
   if (first && first->total == 1)
     SetCell(totalRow, 1, "合 计");
   else
-    SetCell(totalRow, 2, "合    计");
+    SetCell(totalRow, kFirstFieldColumn, "合    计");
 }
 
 void BillGrid::ResetToTotalRow() {
@@ -71,7 +72,8 @@ int BillGrid::AppendRowAboveTotal() {
     SetCell(total - 1, c, "");
   }
   SetCell(total - 1, 1, "");
-  if (const BillColumn* first = ColumnOf(2); first && first->total) SetCell(total, 1, "合 计");
+  if (const BillColumn* first = ColumnOf(kFirstFieldColumn); first && first->total)
+    SetCell(total, 1, "合 计");
   return total - 1;
 }
 

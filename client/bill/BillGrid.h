@@ -61,6 +61,10 @@ class BillGrid {
   void DropUntouchedRows();
   const std::vector<BillColumn>& Columns() const { return columns_; }
   const BillColumn* ColumnOf(int gridCol) const { return ColumnAt(columns_, gridCol); }
+  // The column of a role (ColumnForRole).
+  int ColumnFor(int32_t role, int unroled = 0) const {
+    return ColumnForRole(columns_, role, unroled);
+  }
   bool HasDiscountColumn() const { return hasDiscountColumn_; }
   // The id kept for a cell (modes as LookupIdCache::SetLookupId), and a cell's value as saved.
   void SetLookupId(int row, int key, int32_t id, int mode);

@@ -79,7 +79,7 @@ void BillRows::Insert() {
   grid_.SetCell(last, 1, "");
   InsertLookupRow(current);
   for (int c = 2; c < bill_.sheet.Cols(); ++c) grid_.SetCell(current, c, "");
-  if (const BillColumn* first = grid_.ColumnOf(2); first && first->total)
+  if (const BillColumn* first = grid_.ColumnOf(kFirstFieldColumn); first && first->total)
     grid_.SetCell(last, 1, "合 计");
   rules_.MarkChanged();
 }

@@ -221,15 +221,16 @@ void BillScaleImport::ImportScales() {
 void BillScaleImport::PlaceItems(const ScaleItemList& items, bool withWeight) {
   // Rows typed before the import are the operator's: they go only when the operator agrees.
   bool typed = false;
+  const int product = grid_.ColumnFor(fieldrole::kProduct);
   for (int r = grid_.FirstDataRow(); r < bill_.sheet.Rows() - 1; ++r)
-    typed |= !text::Trim(grid_.Cell(r, 2)).empty();
+    typed |= !text::Trim(grid_.Cell(r, product)).empty();
   if (typed && Prompt("导入将清除单据中已有的数据,是否继续?", ui::MessageIcon::Question,
                       ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
     return;
   bill_.CloseEditor();
   bill_.lookupIds.Clear();
   grid_.ResetToTotalRow();
-  grid_.SetPosition(grid_.FirstDataRow(), 2);
+  grid_.SetPosition(grid_.FirstDataRow(), product);
 
   const bool receipts = !items.received.empty();
   double quantity = 0, amount = 0, received = 0, difference = 0;
@@ -259,18 +260,22 @@ void BillScaleImport::PlaceItems(const ScaleItemList& items, bool withWeight) {
     return column && column->decimals > 0 ? column->decimals : 2;
   };
   auto write = [&](int col, double value, int places) {
-    if (col < bill_.sheet.Cols()) grid_.SetCell(total, col, helper.FormatFigure(value, places));
+    if (col != 0 && col < bill_.sheet.Cols())
+      grid_.SetCell(total, col, helper.FormatFigure(value, places));
   };
+  using namespace scalecolumns;
+  const int quantityCol = grid_.ColumnFor(fieldrole::kQuantity, kUnroledQuantity);
   if (receipts) {
-    write(6, quantity, 3);
-    write(7, received, 2);
+    write(quantityCol, quantity, 3);
+    write(kReceivedColumn, received, 2);
     std::string rest = helper.FormatFigure(difference, 2);
     if (rest == "0.00" || rest == "-0.00") rest.clear();
-    if (8 < bill_.sheet.Cols()) grid_.SetCell(total, 8, rest);
-    write(9, amount, 2);
+    if (kDifferenceColumn < bill_.sheet.Cols()) grid_.SetCell(total, kDifferenceColumn, rest);
+    write(grid_.ColumnFor(fieldrole::kAmount, kUnroledReceiptAmount), amount, 2);
   } else {
-    write(6, quantity, decimals(6));
-    write(7, amount, decimals(7));
+    const int amountCol = grid_.ColumnFor(fieldrole::kAmount, kUnroledAmount);
+    write(quantityCol, quantity, decimals(quantityCol));
+    write(amountCol, amount, decimals(amountCol));
   }
   grid_.SetPosition(std::max(grid_.FirstDataRow(), total - 1), 0);
 }

@@ -5,6 +5,7 @@
 #include "client/shell/DispatchDriver.h"
 #include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
+#include "platform/ipc/RuntimeFolder.h"
 #include "platform/system/ComputerName.h"
 
 namespace koval::client {
@@ -70,7 +71,8 @@ bool FinanceLogin::ConnectedOrSay() {
   ipc::NamedMutex probe(kMutexName);
   switch (probe.state()) {
     case ipc::NamedMutex::State::Failed:
-      Prompt("创建互斥变量失败，程序将自动关闭!", MessageIcon::Warning);
+      Prompt(ipc::WithRuntimeFolderFault("创建互斥变量失败，程序将自动关闭!"),
+             MessageIcon::Warning);
       return false;
     case ipc::NamedMutex::State::AlreadyExists:
       return true;
@@ -99,7 +101,7 @@ void FinanceLogin::ProbeConnection() {
     state = probe.state();
   }
   if (state == ipc::NamedMutex::State::Failed) {
-    Prompt("创建互斥变量失败，程序将自动关闭!", MessageIcon::Warning);
+    Prompt(ipc::WithRuntimeFolderFault("创建互斥变量失败，程序将自动关闭!"), MessageIcon::Warning);
     return;
   }
   LoadAccountSets();
@@ -345,7 +347,7 @@ bool FinanceLogin::Connect(const std::string& typedPassword) {
   mutex_.reset();
   auto mutex = std::make_unique<ipc::NamedMutex>(kMutexName);
   if (mutex->state() == ipc::NamedMutex::State::Failed) {
-    Prompt("创建互斥变量失败，程序将自动关闭!", MessageIcon::Warning);
+    Prompt(ipc::WithRuntimeFolderFault("创建互斥变量失败，程序将自动关闭!"), MessageIcon::Warning);
     return false;
   }
   // Held by another window already, the client is connected all the same.

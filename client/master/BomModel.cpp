@@ -201,8 +201,12 @@ void BomModel::FillComponentGrid(int32_t itemId) {
   grid_.CutRows(headRows_);
   row_ = 0;
   lookupIds_.Clear();
+  itemStamp_ = -1;
   ServerAsk<ICreateBOM> bom("Billcore.CreateBOM", CreationFailure::Text(kCreateFailed));
   if (!bom) return;
+  // Read before the lines: a change made between the two is refused as one made since.
+  const std::optional<Variant> stamp =
+      bom([&](ICreateBOM& c) { return c.BomStamp(tableId_, itemId); });
   const std::optional<Variant> answer =
       bom([&](ICreateBOM& c) { return c.FillBillGrid(tableId_, itemId); });
   if (!answer) return;
@@ -222,6 +226,7 @@ void BomModel::FillComponentGrid(int32_t itemId) {
     }
     items.push_back(std::move(item));
   }
+  if (stamp && stamp->isInt()) itemStamp_ = stamp->asInt();
   for (int r = 0; r < lines->Rows(); ++r) {
     const int row = grid_.AddItem(items[static_cast<size_t>(r)]);
     for (int j = 0; cols + j < lines->Columns(); ++j)

@@ -2,8 +2,10 @@
 // What the bill-of-materials editor (CBomDlg, module kind 13) computes and does, without widgets:
 // the tree "产品及原材料" of the module's product tree, and the composition grid of the product
 // chosen in it. Changes stay in the grid until they are saved (EditState 2 meanwhile); deleting a
-// composition, pasting one and deleting its last row act on the server at once. The view shows
-// Tree(), Grid(), Editor() and the commands' states and hands the operator's actions here.
+// composition, pasting one and deleting its last row act on the server at once. Each is made on
+// the version of the composition read with it: one another workstation changed since is refused
+// (told before any question), and the grid keeps what was typed. The view shows Tree(), Grid(),
+// Editor() and the commands' states and hands the operator's actions here.
 //
 // Sources by topic: BomModel.cpp (opening, head, tree, loading, keys), BomModelEdit.cpp (cell
 // editors, commits, deleting a row), BomModelCommands.cpp (adding rows, numbering, products,
@@ -151,8 +153,11 @@ class BomModel {
   void ApplyDerived(int row, const std::vector<Derived>& derived);
   // BomModelCommands.cpp
   bool RightsGate();
-  // ICreateBOM::Del of the shown product's composition: true when the server deleted it.
+  // ICreateBOM::DelStamped of the shown product's composition: true when the server deleted it.
   bool DeleteStoredComposition();
+  // Whether a change of the shown composition made on the version read may go on: asked before
+  // the operator is asked to confirm it; the server tells why not.
+  bool CompositionUnchanged();
   // A data row before the totals row, numbered by its position: its row.
   int AppendDataRow();
   // A row nobody filled: no text and no id in any field's cell (its serial aside).
@@ -170,6 +175,8 @@ class BomModel {
   PrintCommands printing_;
   int32_t copyItemId_ = 0;
   int32_t itemId_ = 0;
+  // The version of itemId_'s composition read with its lines (-1: none read).
+  int32_t itemStamp_ = -1;
 
   ModelTree tree_;
   std::vector<std::optional<BomTreeRecord>> records_;

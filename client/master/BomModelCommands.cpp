@@ -18,6 +18,13 @@ void Told(const std::string& text) {
   ui::ShowMessage("提示!", text, ui::MessageIcon::Warning);
 }
 
+// The version after a change of the shown composition (the call's {1, version}); nullopt when it
+// was not made.
+std::optional<int32_t> VersionAfter(const std::optional<Variant>& answer) {
+  if (!answer || !answer->isIntList() || answer->intList().size() != 2) return std::nullopt;
+  return answer->intList()[1];
+}
+
 }  // namespace
 
 bool BomModel::RightsGate() {
@@ -27,9 +34,18 @@ bool BomModel::RightsGate() {
 bool BomModel::DeleteStoredComposition() {
   ServerAsk<ICreateBOM> bom("Billcore.CreateBOM", CreationFailure::Text(kCreateFailed));
   if (!bom) return false;
-  const std::optional<Variant> deleted =
-      bom([&](ICreateBOM& c) { return c.Del(tableId_, itemId_); });
-  return deleted.has_value() && deleted->asInt() == 1;
+  const std::optional<int32_t> after =
+      VersionAfter(bom([&](ICreateBOM& c) { return c.DelStamped(tableId_, itemId_, itemStamp_); }));
+  if (!after) return false;
+  itemStamp_ = *after;
+  return true;
+}
+
+bool BomModel::CompositionUnchanged() {
+  ServerAsk<ICreateBOM> bom("Billcore.CreateBOM", CreationFailure::Text(kCreateFailed));
+  return bom && bom([&](ICreateBOM& c) {
+                  return c.CheckBomStamp(tableId_, itemId_, itemStamp_);
+                }).has_value();
 }
 
 int BomModel::AppendDataRow() {
@@ -164,12 +180,16 @@ int BomModel::Save() {
   ServerAsk<ICreateBOM> bom("Billcore.CreateBOM", CreationFailure::Text(kCreateFailed));
   if (!bom) return 0;
   const std::string data = Computations().GridData(lookupIds_);
-  const std::optional<Variant> saved =
-      bom([&](ICreateBOM& b) { return b.SaveData(tableId_, treeTableId_, itemId_, data); });
-  if (!saved || saved->asInt() == 0) {
+  // Refused (changed elsewhere since it was read, or a value it cannot hold), the grid keeps what
+  // was typed.
+  const std::optional<int32_t> after = VersionAfter(bom([&](ICreateBOM& b) {
+    return b.SaveDataStamped(tableId_, treeTableId_, itemId_, data, itemStamp_);
+  }));
+  if (!after) {
     Told("保存失败!");
     return 0;
   }
+  itemStamp_ = *after;
   bom.Release();
   ui::ShowMessage("提示!", "保存成功!", ui::MessageIcon::Information);
   session_.SetEditState(0);
@@ -180,6 +200,7 @@ int BomModel::Save() {
 void BomModel::DeleteBom() {
   if (!RightsGate()) return;
   editor_ = {};
+  if (!CompositionUnchanged()) return;
   if (Prompt("真的要删除此物料组成吗?", ui::MessageIcon::Question, ui::MessageButtons::OkCancel) !=
       ui::MessageResult::Ok)
     return;
@@ -200,17 +221,20 @@ void BomModel::Copy() {
 void BomModel::Paste() {
   if (!RightsGate()) return;
   editor_ = {};
+  // The target is the product shown (itemId_), whose composition the paste replaces.
+  const int32_t target = ProductOf(current_);
+  if (target != 0 && !CompositionUnchanged()) return;
   if (Prompt("该操作将清除以前的物料组成,您确认执行该操作吗?", ui::MessageIcon::Question,
              ui::MessageButtons::YesNoCancel) != ui::MessageResult::Yes)
     return;
-  const int32_t target = ProductOf(current_);
   // Pasting a composition onto its own product would only erase it.
   if (copyItemId_ == 0 || target == 0 || target == copyItemId_) return;
   ServerAsk<ICreateBOM> bom("Billcore.CreateBOM", CreationFailure::Text(kCreateFailed));
   if (!bom) return;
-  const std::optional<Variant> pasted =
-      bom([&](ICreateBOM& c) { return c.PasteDat(tableId_, copyItemId_, target); });
-  if (!pasted || pasted->asInt() != 1) return;
+  if (!VersionAfter(bom([&](ICreateBOM& c) {
+        return c.PasteDatStamped(tableId_, copyItemId_, target, itemStamp_);
+      })))
+    return;
   bom.Release();
   itemId_ = target;
   FillComponentGrid(itemId_);

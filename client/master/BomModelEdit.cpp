@@ -171,6 +171,7 @@ void BomModel::DeleteRow() {
   if (itemId_ == 0 || row < FirstDataRow() || row >= TotalsRow() || dataRows < 1) return;
   const int next = row == TotalsRow() - 1 ? row - 1 : row;
   if (dataRows == 1) {
+    if (!CompositionUnchanged()) return;
     if (Prompt("删除最后一条将删除此物料组成!", ui::MessageIcon::Question,
                ui::MessageButtons::OkCancel) != ui::MessageResult::Ok)
       return;

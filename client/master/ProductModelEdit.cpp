@@ -134,22 +134,25 @@ Committed ProductModel::CommitNumberInTree(const CellEditor& cell, const std::st
   renumbered.editText = std::to_string(number);
   // The node and its subtree change on the server: the window's next changes of them are made on
   // the versions answered.
-  const bool took = stamps_.StampedRows(
-      tableId_, record->id, [&](int32_t read) -> std::optional<std::vector<int32_t>> {
-        const std::optional<Variant> moved = tree(
-            [&](ITree& t) { return t.AlterTreeStamped(tableId_, renumbered.ToVariant(), read); });
-        if (!moved || !moved->isIntList()) return std::nullopt;
-        return moved->intList();
-      });
+  const bool took = stamps_.StampedRows(tableId_, record->id, [&](int32_t read) {
+    return tree(
+        [&](ITree& t) { return t.AlterTreeStamped(tableId_, renumbered.ToVariant(), read); });
+  });
   if (!took) {
     // Another workstation changed or deleted the node meanwhile: the tree is shown as stored.
     if (stamps_.ChangedElsewhere(tableId_, record->id)) return ShowStored();
     return Committed::Refused;
   }
-  // The numbers changed on the server; the codes follow, or the tree is read again.
+  // The numbers changed on the server; the codes follow, each a change of its node made on the
+  // version the renumbering answered, or the tree is read again.
   std::string codeList;
   RecodeSubtree(node, record->grade, number, record->widths, codeList);
-  if (!tree([&](ITree& t) { t.AlterAllCode(tableId_, codeList); })) {
+  const int32_t renumberedId = record->id;
+  if (!stamps_.StampedRows(tableId_, renumberedId, [&](int32_t read) {
+        return tree([&](ITree& t) {
+          return t.AlterAllCodeStamped(tableId_, codeList, renumberedId, read);
+        });
+      })) {
     // The grid shows the tree read again: there is no cell left to keep an editor over.
     ReloadAfterFailure();
     return Committed::Declined;
@@ -470,13 +473,9 @@ int ProductModel::CreateOfferedNode() {
       // The new child takes the node's id, and with it its detail items and every use of it;
       // both ids name another row than before, and the window's next changes of them are made on
       // the versions answered.
-      const bool exchanged = stamps_.StampedRows(
-          tableId_, parentRecord->id, [&](int32_t) -> std::optional<std::vector<int32_t>> {
-            const std::optional<Variant> moved =
-                tree([&](ITree& t) { return t.AddNextISDetail(tableId_, parentRecord->id, id); });
-            if (!moved || !moved->isIntList()) return std::nullopt;
-            return moved->intList();
-          });
+      const bool exchanged = stamps_.StampedRows(tableId_, parentRecord->id, [&](int32_t) {
+        return tree([&](ITree& t) { return t.AddNextISDetail(tableId_, parentRecord->id, id); });
+      });
       if (!exchanged) return failed();
       nodeId = parentRecord->id;
       parentRecord->id = id;

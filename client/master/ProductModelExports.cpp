@@ -65,13 +65,9 @@ void ProductModel::ChangeCategory(int32_t clicked) {
   if (!tree) return;
   // Every node of the subtree whose category changes moves its version on: the window's next
   // changes of them are made on the versions answered.
-  const bool changed =
-      stamps_.StampedRows(tableId_, id, [&](int32_t read) -> std::optional<std::vector<int32_t>> {
-        const std::optional<Variant> moved =
-            tree([&](ITree& t) { return t.AlterLeiBieStamped(tableId_, id, category_, read); });
-        if (!moved || !moved->isIntList()) return std::nullopt;
-        return moved->intList();
-      });
+  const bool changed = stamps_.StampedRows(tableId_, id, [&](int32_t read) {
+    return tree([&](ITree& t) { return t.AlterLeiBieStamped(tableId_, id, category_, read); });
+  });
   if (!changed) {
     tree.Release();
     if (stamps_.ChangedElsewhere(tableId_, id)) {

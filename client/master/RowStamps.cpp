@@ -107,16 +107,16 @@ bool RowStamps::Stamped(int32_t tableId, int32_t rowId, bool gone,
   return true;
 }
 
-bool RowStamps::StampedRows(
-    int32_t tableId, int32_t rowId,
-    const std::function<std::optional<std::vector<int32_t>>(int32_t read)>& call) {
+bool RowStamps::StampedRows(int32_t tableId, int32_t rowId,
+                            const std::function<std::optional<Variant>(int32_t read)>& call) {
   const server::NetworkFaultSeen fault;
-  const std::optional<std::vector<int32_t>> versions = call(Of(tableId, rowId));
+  const std::optional<Variant> answer = call(Of(tableId, rowId));
   unreachable_ = fault.Seen();
-  if (!versions) return false;
+  if (!answer || !answer->isIntList()) return false;
+  const std::vector<int32_t>& versions = answer->intList();
   if (tablesRead_.count(tableId))
-    for (size_t i = 0; i + 1 < versions->size(); i += 2)
-      versions_[{tableId, (*versions)[i]}] = (*versions)[i + 1];
+    for (size_t i = 0; i + 1 < versions.size(); i += 2)
+      versions_[{tableId, versions[i]}] = versions[i + 1];
   return true;
 }
 

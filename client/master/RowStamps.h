@@ -52,10 +52,11 @@ class RowStamps {
   bool Stamped(int32_t tableId, int32_t rowId, bool gone,
                const std::function<std::optional<int32_t>(int32_t read)>& call);
   // The same for a call that changes several rows of the table on the version read of one of them
-  // (`rowId`) and answers the rows it changed and their versions after, in pairs: the next change
-  // of each is made on its version answered.
+  // (`rowId`) and answers the rows it changed and their versions after, in pairs, as an integer
+  // list (nullopt or any other answer: refused or failed, told): the next change of each is made
+  // on its version answered.
   bool StampedRows(int32_t tableId, int32_t rowId,
-                   const std::function<std::optional<std::vector<int32_t>>(int32_t read)>& call);
+                   const std::function<std::optional<Variant>(int32_t read)>& call);
   // Whether the last change, deletion or look made through these versions failed for want of the
   // database server (told as a network fault): the row is not known to have changed or gone, and
   // what was typed stays.

@@ -23,6 +23,7 @@ std::vector<ColumnEntry> ReadGridHead(const Variant& answer) {
     column.sourceField = number(12);
     column.total = number(13);
     column.separator = number(14);
+    column.formula = cell(15);
     column.tree = number(17);
     column.upperCaption = cell(24);
     column.decimals = number(26);

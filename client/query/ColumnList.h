@@ -19,6 +19,7 @@ struct ColumnEntry {
   int32_t sourceField = 0;   // cell 12, l_FliedID
   int32_t total = 0;         // cell 13, l_istotal
   int32_t separator = 0;     // cell 14, l_isbit
+  std::string formula;       // cell 15, l_Formula
   int32_t tree = 0;          // cell 17, L_Tree
   std::string upperCaption;  // cell 24, DoubleGridHeadeName
   int32_t decimals = 2;      // cell 26, l_Bit

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "client/widgets/ColumnAlignment.h"
+#include "common/FieldRoles.h"
 #include "common/TabRowText.h"
 #include "platform/text/Figure.h"
 #include "platform/text/RoundMoney.h"
@@ -107,6 +108,11 @@ void EmptyColumn1OfLastRow(QueryGrid& grid) {
   if (grid.Rows() > grid.FixedRows()) grid.SetText(grid.Rows() - 1, 1, "");
 }
 
+// A rate (IsRateFormula): added up into a node it means nothing.
+bool IsRate(const ColumnEntry* column) {
+  return column && fieldrole::IsRateFormula(column->formula);
+}
+
 }  // namespace
 
 TreeQueryColumns ReadTreeQueryColumns(const Variant& gridHead) {
@@ -190,12 +196,11 @@ int FillTreeQuerySummary(QueryGrid& grid, const TreeQueryColumns& columns,
   }
   EmptyColumn1OfLastRow(grid);
 
-  const int headingRow = options.twoHeaderRows ? 1 : 0;
   if (options.moduleKind != 9)
     for (int c = 3; c < grid.Cols(); ++c) {
       const ColumnEntry* column = columns.OfGridColumn(c);
       if (!column || column->total == 1 || (column->type != 2 && column->type != 3)) continue;
-      if (grid.Text(headingRow, c).find("率") == std::string::npos) continue;
+      if (!IsRate(column)) continue;
       for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
         if (grid.Text(r, 2).find('\\') == std::string::npos && grid.RowData(r) % 10000 == 0)
           grid.SetText(r, c, "");
@@ -229,8 +234,7 @@ int FillTreeQueryDetail(QueryGrid& grid, const TreeQueryColumns& columns, const 
     const int last = grid.Rows() - 1;
     for (int c = 3; c < grid.Cols(); ++c) {
       const ColumnEntry* column = columns.OfGridColumn(c);
-      if ((column && column->total == 1) || grid.Text(0, c).find("率") != std::string::npos)
-        continue;
+      if ((column && column->total == 1) || IsRate(column)) continue;
       grid.SetText(last, c, "");
     }
   }

@@ -21,6 +21,7 @@
 #include "client/widgets/WaitingProgram.h"
 #include "common/PackedGrid.h"
 #include "common/serverframe/SystemSettings.h"
+#include "platform/ipc/RuntimeFolder.h"
 #include "platform/system/ComputerName.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
@@ -171,7 +172,8 @@ bool CTradedeskApp::TakeRunMutex() {
       Prompt("程序已经运行或正在更新!", MessageIcon::Warning);
       break;
     case ipc::NamedMutex::State::Failed:
-      Prompt("创建互斥变量失败，程序将自动关闭!", MessageIcon::Warning);
+      Prompt(ipc::WithRuntimeFolderFault("创建互斥变量失败，程序将自动关闭!"),
+             MessageIcon::Warning);
       break;
   }
   RunMutex.reset();
@@ -339,7 +341,7 @@ DesignerState HoldDesignerProbe() {
       break;
   }
   theApp.DesignerProbe.reset();
-  Prompt("创建互斥变量失败!程序出现异常!", MessageIcon::Warning);
+  Prompt(ipc::WithRuntimeFolderFault("创建互斥变量失败!程序出现异常!"), MessageIcon::Warning);
   return DesignerState::ProbeFailed;
 }
 

@@ -1,5 +1,6 @@
 #include "client/shell/WarnPageModel.h"
 
+#include "common/FieldRoles.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client {
@@ -44,7 +45,8 @@ std::vector<WarnField> WarnPageModel::FieldsOf(const PackedGrid& head) {
                       .typeCode = TypeCodeOf(text::Trim(head.Cell(r, 6))),
                       .width = text::LeadingInt(head.Cell(r, 8)),
                       .align = text::LeadingInt(head.Cell(r, 9)),
-                      .total = text::LeadingInt(head.Cell(r, 13))});
+                      .total = text::LeadingInt(head.Cell(r, 13)),
+                      .formula = head.CellString(r, 15)});
   return fields;
 }
 
@@ -128,11 +130,10 @@ void WarnPageModel::LoadRows(std::string_view treeQueryRows) {
 // Group rows (record ids that are whole thousands, outside the tree's detail paths) show no
 // counts or amounts of their own, except totals and rates.
 void WarnPageModel::BlankGroupValues() {
-  const int captionRow = HeaderRows() - 1;
   for (int c = 3; c < cols_; ++c) {
     const WarnField& field = fields_[c - 2];
     if (field.total != 0 || (field.typeCode != 2 && field.typeCode != 3)) continue;
-    if (Contains(cells_[captionRow][c], "率")) continue;
+    if (fieldrole::IsRateFormula(field.formula)) continue;
     for (int r = HeaderRows(); r < Rows(); ++r)
       if (!Contains(cells_[r][2], "\\") && rowData_[r] % 1000 == 0) cells_[r][c].clear();
   }

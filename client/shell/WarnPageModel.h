@@ -29,6 +29,7 @@ struct WarnField {
   int32_t width = 0;     // in characters
   int32_t align = 0;
   int32_t total = 0;
+  std::string formula;
 };
 
 class WarnPageModel {

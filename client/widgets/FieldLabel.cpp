@@ -53,6 +53,10 @@ void NameList(QWidget& list, const QString& window, const QString& lists) {
 }
 
 void TabInOrder(std::initializer_list<QWidget*> controls) {
+  TabInOrder(std::vector<QWidget*>(controls));
+}
+
+void TabInOrder(const std::vector<QWidget*>& controls) {
   QWidget* before = nullptr;
   for (QWidget* control : controls) {
     if (before) QWidget::setTabOrder(before, control);

@@ -11,6 +11,7 @@
 //   NameRange(*FromDate, *ToDate, CaptionName(dateCaption->text()));
 //   NameList(*m_grid, title, m_frameGrid->title());
 #include <initializer_list>
+#include <vector>
 
 class QFormLayout;
 class QLabel;
@@ -28,5 +29,6 @@ void NameRange(QWidget& from, QWidget& to, const QString& name);
 void NameList(QWidget& list, const QString& window, const QString& lists);
 // Tab goes from each control to the next as they stand on the window.
 void TabInOrder(std::initializer_list<QWidget*> controls);
+void TabInOrder(const std::vector<QWidget*>& controls);
 
 }  // namespace koval::client

@@ -14,6 +14,7 @@
 #include "designer/shell/CMainFrame.h"
 #include "designer/shell/DesignState.h"
 #include "designer/shell/DesignerCommon.h"
+#include "platform/ipc/RuntimeFolder.h"
 #include "platform/ui/qt/QtMessageHandler.h"
 #include "platform/ui/qt/QtTranslations.h"
 
@@ -39,7 +40,8 @@ bool TakeDesignMutex(std::unique_ptr<ipc::NamedMutex>& mutex) {
       break;
   }
   mutex.reset();
-  client::Prompt("创建互斥变量失败,程序将自动关闭!", MessageIcon::Warning);
+  client::Prompt(ipc::WithRuntimeFolderFault("创建互斥变量失败,程序将自动关闭!"),
+                 MessageIcon::Warning);
   return false;
 }
 

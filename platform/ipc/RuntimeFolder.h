@@ -12,6 +12,10 @@ namespace koval::ipc {
 // someone else, so no named object is ever shared with another user.
 std::filesystem::path RuntimeFolder();
 
+// `told` (a named object could not be had), followed by what is wrong with the runtime folder
+// where something is: the folder, its owner or its mode, so the operator can mend it.
+std::string WithRuntimeFolderFault(std::string_view told);
+
 // A name of the original's named objects as a file name: "/" and NUL cannot be part of one.
 std::string FileNameOf(std::string_view objectName);
 

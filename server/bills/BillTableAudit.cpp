@@ -228,6 +228,19 @@ bool DeleteBill(db::Connection& db, const billtable::HeldBill& bill, int32_t tab
   return true;
 }
 
+// Whoever calls, a bill is audited by another than its maker, and one without a maker is not
+// audited, as the batch audit compares them.
+void RequireAuditorIsNotRecorder(db::Connection& db, int32_t tableID, int32_t billid,
+                                 const std::string& auditor) {
+  db::Recordset rs =
+      db.Execute("select coalesce(rtrim(l_recordmen), ''), coalesce((" + std::string(kAuditorsOwn) +
+                     ")::int, 0) from " + Table(tableID) + " where l_billid = $2 limit 1",
+                 {auditor, billid});
+  if (rs.IsEOF()) return;
+  if (rs.Fields(0).AsText().empty()) throw db::Error("录入人不能为空!");
+  if (rs.Fields(1).AsInt() == 1) throw db::Error("审核和录入不能为同一个人!");
+}
+
 // An audit names its auditor; a bill audited already is refused, naming who audited it.
 bool AuditBill(db::Connection& db, const billtable::HeldBill& bill, int32_t tableID, int32_t billid,
                int32_t read, const std::string& auditor) {
@@ -235,17 +248,18 @@ bool AuditBill(db::Connection& db, const billtable::HeldBill& bill, int32_t tabl
   // A bill deleted since the caller read it is told as such, one never there by its number.
   billtable::RequireMayChange(bill, read, NumberedBill(billid), "再次审核");
   RequireExists(bill, billid, "审核");
+  RequireAuditorIsNotRecorder(db, tableID, billid, auditor);
   db.Execute("update " + Table(tableID) + " set l_Aid = 1, l_aidmen = $1 where l_billid = $2",
              {auditor, billid});
   return true;
 }
 
-// A bill that is not audited stays as it is: nothing is changed and no version moves.
+// A bill that is not audited is refused, saying so: the withdrawal would do nothing.
 bool WithdrawAudit(db::Connection& db, const billtable::HeldBill& bill, int32_t tableID,
                    int32_t billid, int32_t read) {
   billtable::RequireMayChange(bill, read, NumberedBill(billid), "");
   RequireExists(bill, billid, "取消审核");
-  if (!bill.audited) return false;
+  if (!bill.audited) throw db::Error(NumberedBill(billid) + "尚未审核,不能取消审核!");
   db.Execute("update " + Table(tableID) + " set l_Aid = 0, l_aidmen = '' where l_billid = $1",
              {billid});
   return true;

@@ -26,6 +26,13 @@ class CreateBOM final : public CreateBOMDefinition {
   Variant FillBillBom(int32_t tableID, int32_t TREEID) override;
   Variant UpdateBOMData(int32_t CPID, int32_t DetailID) override;
   Variant FillBillBJZC_DW(const std::string& CPID) override;
+  Variant BomStamp(int32_t tableID, int32_t ItemID) override;
+  Variant CheckBomStamp(int32_t tableID, int32_t ItemID, int32_t ReadStamp) override;
+  Variant SaveDataStamped(int32_t tableID, int32_t TREEID, int32_t ItemID,
+                          const std::string& GridData, int32_t ReadStamp) override;
+  Variant DelStamped(int32_t tableID, int32_t ItemID, int32_t ReadStamp) override;
+  Variant PasteDatStamped(int32_t tableID, int32_t Itemid1, int32_t Itemid2,
+                          int32_t ReadStamp) override;
 };
 
 }  // namespace koval

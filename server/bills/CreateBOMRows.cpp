@@ -1,5 +1,10 @@
 // The lines of a bill-of-material table: the lines of one item are the rows whose l_Fatherid is
 // the item, read in l_number order; a save or paste replaces them whole in one transaction.
+//
+// The lines of one item are one thing to change, as a bill is: their mark is kept under the table
+// and the item. Every change holds the mark before it reads or writes the lines, so two
+// workstations' changes of one item come one after the other, and the second, made on what it read
+// before the first, is refused naming who made the first.
 #include <charconv>
 
 #include "common/BillDataText.h"
@@ -8,6 +13,7 @@
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
+#include "server/base/ChangeStamp.h"
 #include "server/base/ColumnRoom.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/FrameAnswers.h"
@@ -20,12 +26,43 @@ namespace {
 using billtable::Table;
 using server::SqlName;
 
-// The integer 1 once the work committed, 0 otherwise.
-Variant OneWhenDone(const std::function<void(db::Connection&)>& work) {
-  return server::AnswerIfCommitted(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
-    work(db);
-    answer = Variant::Int(1);
+// An item without lines has a composition too, an empty one: its lines are never gone.
+constexpr server::ChangeWords kLinesWords{"此物料组成", ""};
+
+// The item's lines as they stand, each line whole, in one order: two readings are equal only when
+// the lines are.
+std::string LinesState(db::Connection& db, int32_t tableID, int32_t item) {
+  return db
+      .Execute("select coalesce(array_agg(t::text order by t::text)::text, '') from " +
+                   Table(tableID) + " t where t.l_Fatherid = $1",
+               {item})
+      .Fields(0)
+      .AsText();
+}
+
+// A change of item's lines made on version `read` (kNoChangeStamp: none was read), which `change`
+// writes: refused when the lines changed since; the mark moves only when the lines differ after
+// it. The integer list {1, the version after} once done, nothing when not.
+Variant ChangeLines(int32_t tableID, int32_t item, int32_t read,
+                    const std::function<void(db::Connection&)>& change) {
+  return server::AnswerIfCommitted(Variant(), [&](db::Connection& db, Variant& answer) {
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
+    const server::ChangeMark mark = server::HoldChangeMark(db, tableID, item);
+    server::RequireUnchanged(mark, read, true, kLinesWords);
+    const std::string before = LinesState(db, tableID, item);
+    change(db);
+    if (LinesState(db, tableID, item) == before) {
+      server::KeepNothing(db);
+      answer = Variant::IntList({1, mark.version});
+      return;
+    }
+    answer = Variant::IntList({1, server::MoveChangeMark(db, tableID, item, author)});
   });
+}
+
+// The answer of the calls that carry no version: integer 1 once done, 0 otherwise.
+Variant OneWhenDone(const Variant& changed) {
+  return Variant::Int(changed.isIntList() ? 1 : 0);
 }
 
 // A table without fields holds no lines.
@@ -159,7 +196,12 @@ Variant LinesGrid(db::Connection& db, int32_t tableID, int32_t item, const std::
 
 Variant CreateBOM::SaveData(int32_t tableID, int32_t TREEID, int32_t ItemID,
                             const std::string& GridData) {
-  return OneWhenDone([&](db::Connection& db) {
+  return OneWhenDone(SaveDataStamped(tableID, TREEID, ItemID, GridData, server::kNoChangeStamp));
+}
+
+Variant CreateBOM::SaveDataStamped(int32_t tableID, int32_t TREEID, int32_t ItemID,
+                                   const std::string& GridData, int32_t ReadStamp) {
+  return ChangeLines(tableID, ItemID, server::SentVersion(ReadStamp), [&](db::Connection& db) {
     const GridDataRows lines = ReadGridData(GridData);
     if (lines.malformedRow != 0)
       throw db::Error("物料组成数据格式不正确: 第 " + std::to_string(lines.malformedRow) + " 行");
@@ -174,11 +216,22 @@ Variant CreateBOM::SaveData(int32_t tableID, int32_t TREEID, int32_t ItemID,
 }
 
 Variant CreateBOM::Del(int32_t tableID, int32_t ItemID) {
-  return OneWhenDone([&](db::Connection& db) { DeleteLines(db, tableID, ItemID); });
+  return OneWhenDone(DelStamped(tableID, ItemID, server::kNoChangeStamp));
+}
+
+Variant CreateBOM::DelStamped(int32_t tableID, int32_t ItemID, int32_t ReadStamp) {
+  return ChangeLines(tableID, ItemID, server::SentVersion(ReadStamp),
+                     [&](db::Connection& db) { DeleteLines(db, tableID, ItemID); });
 }
 
 Variant CreateBOM::PasteDat(int32_t tableID, int32_t Itemid1, int32_t Itemid2) {
-  return OneWhenDone([&](db::Connection& db) {
+  return OneWhenDone(PasteDatStamped(tableID, Itemid1, Itemid2, server::kNoChangeStamp));
+}
+
+// A paste is a change of the target's lines only: the source's are read as they stand.
+Variant CreateBOM::PasteDatStamped(int32_t tableID, int32_t Itemid1, int32_t Itemid2,
+                                   int32_t ReadStamp) {
+  return ChangeLines(tableID, Itemid2, server::SentVersion(ReadStamp), [&](db::Connection& db) {
     const std::string columns = ColumnList(LineColumns(db, tableID));
     // Pasted onto itself an item keeps its lines.
     if (Itemid1 == Itemid2) return;
@@ -188,6 +241,20 @@ Variant CreateBOM::PasteDat(int32_t tableID, int32_t Itemid1, int32_t Itemid2) {
                    ") select l_number, l_TreeID, $1, l_id, l_chileid" + columns + " from " +
                    Table(tableID) + " where l_Fatherid = $2",
                {Itemid2, Itemid1});
+  });
+}
+
+Variant CreateBOM::BomStamp(int32_t tableID, int32_t ItemID) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+    answer = Variant::Int(server::ReadChangeStamp(db, tableID, ItemID));
+  });
+}
+
+Variant CreateBOM::CheckBomStamp(int32_t tableID, int32_t ItemID, int32_t ReadStamp) {
+  return server::frame::WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+    server::RequireUnchanged(server::PeekChangeMark(db, tableID, ItemID),
+                             server::SentVersion(ReadStamp), true, kLinesWords);
+    answer = Variant::Int(1);
   });
 }
 

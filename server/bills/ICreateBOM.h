@@ -20,6 +20,11 @@ class ICreateBOM {
                             const std::string& TableValue, int32_t tabletype, int32_t tableCols,
                             const std::string& CodeName, const std::string& IsDoublePrint,
                             const std::string& IsDoublePrintData) = 0;
+  // The lines of an item are changed only by a caller that read their change version with them
+  // (BomStamp): a save, removal or paste made on an older version is refused, naming who changed
+  // the lines since; one that changes nothing moves nothing. SaveData, Del and PasteDat carry none,
+  // so they change the lines of an item only while those carry none.
+  //
   // Replaces the lines of item ItemID by the lines of GridData: per line the line number, the
   // component id, then l_chileid and one value per field as SQL literals, each followed by ",",
   // the line closed by TAB ";". Integer 1 when saved, 0 when not.
@@ -41,6 +46,20 @@ class ICreateBOM {
   // part, its name, both quantities times the counts, and its two aid ids with their texts.
   virtual Variant FillBillBJZC_DW(const std::string& CPID) = 0;
 
+  // The change version of item ItemID's lines, read before the lines (0 when never changed).
+  virtual Variant BomStamp(int32_t tableID, int32_t ItemID) = 0;
+  // Whether a change of the item's lines made on this version would be refused (changed since):
+  // the call fails, telling why; else integer 1. A window asks it before its questions.
+  virtual Variant CheckBomStamp(int32_t tableID, int32_t ItemID, int32_t ReadStamp) = 0;
+  // As SaveData, Del and PasteDat, for a caller that read the version of the lines it changes
+  // (PasteDat's: of the target Itemid2) with them (ReadStamp; -1 for none): the integer list
+  // {1, the version after} once done, nothing when not.
+  virtual Variant SaveDataStamped(int32_t tableID, int32_t TREEID, int32_t ItemID,
+                                  const std::string& GridData, int32_t ReadStamp) = 0;
+  virtual Variant DelStamped(int32_t tableID, int32_t ItemID, int32_t ReadStamp) = 0;
+  virtual Variant PasteDatStamped(int32_t tableID, int32_t Itemid1, int32_t Itemid2,
+                                  int32_t ReadStamp) = 0;
+
   static const com::DispatchTable& DispatchInfo() {
     static const com::DispatchTable table =
         com::DispatchBuilder<ICreateBOM>()
@@ -52,6 +71,11 @@ class ICreateBOM {
             .Method("FillBillBom", 6, &ICreateBOM::FillBillBom)
             .Method("UpdateBOMData", 7, &ICreateBOM::UpdateBOMData)
             .Method("FillBillBJZC_DW", 8, &ICreateBOM::FillBillBJZC_DW)
+            .Method("BomStamp", 9, &ICreateBOM::BomStamp)
+            .Method("CheckBomStamp", 10, &ICreateBOM::CheckBomStamp)
+            .Method("SaveDataStamped", 11, &ICreateBOM::SaveDataStamped)
+            .Method("DelStamped", 12, &ICreateBOM::DelStamped)
+            .Method("PasteDatStamped", 13, &ICreateBOM::PasteDatStamped)
             .Build();
     return table;
   }

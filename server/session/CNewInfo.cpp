@@ -3,7 +3,10 @@
 #include "common/CellText.h"
 #include "common/DateParam.h"
 #include "common/GlobalInfoBlock.h"
+#include "common/serverframe/ServerLog.h"
 #include "common/serverframe/SystemSettings.h"
+#include "platform/system/ComputerName.h"
+#include "platform/text/Trim.h"
 #include "server/session/DateValue.h"
 #include "server/session/GatehouseFrame.h"
 #include "server/session/SessionHolds.h"
@@ -85,7 +88,17 @@ Variant CNewInfo::getNewOutInfo1(const std::string& computer) {
   });
 }
 
+// A workstation ends its own login only (its login, its logout, new server settings): no program
+// of another computer, with a session or none, ends it, and the refusal is logged as the calls
+// of an ended login are.
 Variant CNewInfo::DelInfo(const std::string& computerName) {
+  if (!text::EqualsNoCase(text::Trim(computerName), text::Trim(sys::ComputerName()))) {
+    const db::Error refusal("不能结束其他工作站" + std::string(text::Trim(computerName)) +
+                            "的登录!");
+    server::LogServerError("", refusal);
+    return OnSystemDatabase(Variant::Int(0), kShowError,
+                            [&](db::Connection&, Variant&) { throw refusal; });
+  }
   Variant removed = WriteSessionRows(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
     int64_t deleted = 0;
     db.Execute("DELETE FROM l_CurrUser WHERE l_ComputerName = $1", {computerName}, &deleted);

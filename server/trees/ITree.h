@@ -18,7 +18,9 @@ class ITree {
 
   // Nodes. para carries a TreeNodeRecord (server/trees/TreeNodeRecord.h).
   // Text "<own number>,<node id>" of the node added under the record's parent (its level and
-  // path), with the category of the record; empty when nothing was added.
+  // path), empty when nothing was added. A first-level node takes the record's category; a node
+  // under a parent, the parent's category as stored (a parent that is gone takes no child:
+  // "此行已被删除").
   virtual Variant NewAdd(int32_t tableID, int32_t tabletype, const Variant& para) = 0;
   // Marks node RowID as having children; answers nothing.
   virtual Variant NewDetail(int32_t tableID, int32_t tabletype, int32_t RowID) = 0;
@@ -31,8 +33,14 @@ class ITree {
   // version, id, version ...
   virtual Variant AlterTree(int32_t tableID, int32_t tabletype, const Variant& para) = 0;
   virtual Variant AlterTreeStamped(int32_t tableID, const Variant& para, int32_t ReadStamp) = 0;
-  // Sets the codes of a list of "code,id;" entries.
+  // The codes of a list of "code,id;" entries: a change of each node whose code changes (one whose
+  // code stays moves nothing). AlterAllCode carries no version and changes a node's code only
+  // while the node carries none; answers nothing. AlterAllCodeStamped is made on the version its
+  // caller read of node NodeID (the node renumbered: refused as AlterTree's) and answers
+  // AlterTreeStamped's list.
   virtual Variant AlterAllCode(int32_t tableID, const std::string& Code) = 0;
+  virtual Variant AlterAllCodeStamped(int32_t tableID, const std::string& Code, int32_t NodeID,
+                                      int32_t ReadStamp) = 0;
   // The category given to every node of a first-level subtree: a change of each node whose
   // category changes, made on the version its caller read of the first-level node (refused as
   // AlterTree's). AlterLeiBie names the subtree by its code and carries no version: integer 1
@@ -82,7 +90,8 @@ class ITree {
   // went since; DeleteMX and AlterTreeNumber carry none and change a row only while it carries
   // none.
   // Integer: the id of the row added under node firstID; empty when none was added. A deleted
-  // row's id is not given again while a window may still show that row.
+  // row's id is not given again while a window may still show that row. A node with a node under
+  // it (one added elsewhere since the caller listed its rows) takes no row, told naming it.
   virtual Variant FillTreeDetail(int32_t tableID, int32_t firstID, int32_t tabletype) = 0;
   // Integer 1 when the row is deleted and the later numbers of its node moved up, else 0.
   virtual Variant DeleteMX(int32_t tableID, int32_t l_id, int32_t number, int32_t firstID) = 0;
@@ -181,6 +190,7 @@ class ITree {
             .Method("AlterTreeStamped", 43, &ITree::AlterTreeStamped)
             .Method("DelStamped", 44, &ITree::DelStamped)
             .Method("AlterLeiBieStamped", 45, &ITree::AlterLeiBieStamped)
+            .Method("AlterAllCodeStamped", 46, &ITree::AlterAllCodeStamped)
             .Build();
     return table;
   }

@@ -3,7 +3,10 @@
 // category of a first-level subtree.
 #include "server/trees/Tree.h"
 
+#include <algorithm>
 #include <climits>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,7 +75,7 @@ struct NewNode {
   int32_t grade = 1;
   Levels path{};
   std::string widths;
-  int32_t category = 0;
+  std::optional<int32_t> category;
 };
 
 void InsertNode(db::Connection& db, int32_t tableID, int32_t tabletype, const NewNode& node) {
@@ -82,7 +85,8 @@ void InsertNode(db::Connection& db, int32_t tableID, int32_t tabletype, const Ne
                  "  l_Grade, l_IsDetail, l_Struct, l_type)"
                  " values ($1, $2, $3, $4, $5, $6, $7, $8, $9, 1, $10, $11)",
              {node.id, node.path[0], node.path[1], node.path[2], node.path[3], node.path[4],
-              node.path[5], code, node.grade, node.widths, node.category});
+              node.path[5], code, node.grade, node.widths,
+              node.category ? db::Param(*node.category) : db::Param::Null()});
   db.Execute("insert into ta_ID (l_id, l_tablenameid, l_type, l_code) values ($1, $2, $3, $4)",
              {node.id, tableID, tabletype, code});
 }
@@ -92,6 +96,33 @@ void InsertNode(db::Connection& db, int32_t tableID, int32_t tabletype, const Ne
 int32_t NewNumber(std::string_view editText) {
   if (text::Trim(editText).empty()) throw db::Error("节点编号必须是整数: \"\"");
   return server::CheckedIntegerPart(editText, [] { return std::string("节点编号"); });
+}
+
+// The category a node added under the record's parent takes: the parent's as stored now, not as
+// the window read it, since the category is its subtree's and may have changed elsewhere. The
+// marks of the parent and of its first-level node are held, in the order of their ids, before the
+// parent is read: a subtree's category and a node's deletion hold them too, so neither can come
+// between this read and the new node. A parent that is gone takes no child.
+std::optional<int32_t> ParentCategory(db::Connection& db, int32_t tableID,
+                                      const TreeNodeRecord& record) {
+  const auto parent = [&] {
+    Statement named;
+    named << "select l_id, l_type from " << TableName(tableID) << " where "
+          << trees::PathCondition(named, record.levels, record.grade - 1)
+          << " and l_Grade = " << named.Bind(record.grade - 1) << " order by l_id limit 1";
+    return named.Run(db);
+  };
+  db::Recordset seen = parent();
+  if (seen.IsEOF()) throw db::Error(std::string(server::kRowWords.gone));
+  db::Recordset first = db.Execute("select l_id from " + TableName(tableID) +
+                                       " where l_Grade = 1 and l_First = $1 order by l_id limit 1",
+                                   {record.levels[0]});
+  std::vector<int32_t> held{seen.Fields(0).AsInt()};
+  if (!first.IsEOF() && first.Fields(0).AsInt() != held[0]) held.push_back(first.Fields(0).AsInt());
+  server::HoldChangeMarks(db, tableID, held);
+  db::Recordset now = parent();
+  if (now.IsEOF()) throw db::Error(std::string(server::kRowWords.gone));
+  return now.Fields(1).IsNull() ? std::nullopt : std::optional<int32_t>(now.Fields(1).AsInt());
 }
 
 struct CodeEntry {
@@ -122,12 +153,13 @@ Variant Tree::NewAdd(int32_t tableID, int32_t tabletype, const Variant& para) {
   return server::frame::Run(
       Variant(), {.transaction = true}, [&](db::Connection& db, Variant& answer) {
         const TreeNodeRecord record = trees::ReadNodeRecord(para, true);
-        NewNode node{.id = NextNodeId(db, tableID), .category = *record.category};
+        NewNode node{.id = NextNodeId(db, tableID), .category = record.category};
         if (IsEmptyTree(db, tableID)) {
           node.path[0] = 1;
           node.widths = kFirstNodeWidths;
         } else {
           node.grade = record.grade;
+          if (record.grade > 1) node.category = ParentCategory(db, tableID, record);
           for (int k = 0; k < record.grade - 1; ++k) node.path[k] = record.levels[k];
           node.path[record.grade - 1] = NextSiblingNumber(db, tableID, record);
           // A level full to its width has no number left that its code could hold (a level
@@ -196,15 +228,61 @@ Variant Tree::AlterTreeStamped(int32_t tableID, const Variant& para, int32_t Rea
   return RenumberNode(tableID, para, server::SentVersion(ReadStamp));
 }
 
-Variant Tree::AlterAllCode(int32_t tableID, const std::string& Code) {
-  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
-    for (const CodeEntry& entry : ReadCodeEntries(Code)) {
-      db.Execute("update " + TableName(tableID) + " set l_code = $1 where l_id = $2",
-                 {entry.code, entry.id});
-      db.Execute("update ta_ID set l_code = $1 where l_id = $2 and l_tablenameid = $3",
-                 {entry.code, entry.id, tableID});
+namespace {
+
+// The codes of a list of "code,id;" entries (an id listed twice takes its last code), as a caller
+// that read node `node`'s version `read` asks: each node whose code changes is a change of it and
+// moves its version on; one whose code stays moves nothing. A caller that read none (node 0)
+// changes a node's code only while the node carries no version. The registry rows follow the
+// codes. Answers the nodes changed and their versions after, in pairs.
+Variant WriteCodes(int32_t tableID, std::string_view list, int32_t node, int32_t read) {
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
+    std::map<int32_t, std::string> codes;
+    for (CodeEntry& entry : ReadCodeEntries(list)) codes[entry.id] = std::move(entry.code);
+    std::vector<int32_t> changing;
+    for (const auto& [id, code] : codes)
+      if (!db.Execute("select 1 from " + TableName(tableID) +
+                          " where l_id = $1 and l_code is distinct from $2",
+                      {id, code})
+               .IsEOF())
+        changing.push_back(id);
+    trees::HoldRenumbered(db, tableID, changing, node);
+    if (node != 0 || read != server::kNoChangeStamp)
+      server::RowForChange(db, tableID, node, read, true);
+    else
+      for (int32_t id : changing)
+        server::RequireUnchanged(server::PeekChangeMark(db, tableID, id), read, true,
+                                 server::kRowWords);
+    std::vector<int32_t> changed;
+    for (const auto& [id, code] : codes) {
+      int64_t written = 0;
+      // Only a node whose mark is held: one whose code another call changed since the look is
+      // left as that call left it.
+      if (std::binary_search(changing.begin(), changing.end(), id))
+        db.Execute("update " + TableName(tableID) +
+                       " set l_code = $1 where l_id = $2 and l_code is distinct from $1",
+                   {code, id}, &written);
+      if (written > 0) changed.push_back(id);
+      db.Execute(
+          "update ta_ID set l_code = $1 where l_id = $2 and l_tablenameid = $3"
+          " and l_code is distinct from $1",
+          {code, id, tableID});
     }
+    answer = Variant::IntList(server::MoveChangeMarks(db, tableID, changed, author));
   });
+}
+
+}  // namespace
+
+Variant Tree::AlterAllCode(int32_t tableID, const std::string& Code) {
+  WriteCodes(tableID, Code, 0, server::kNoChangeStamp);
+  return Variant();
+}
+
+Variant Tree::AlterAllCodeStamped(int32_t tableID, const std::string& Code, int32_t NodeID,
+                                  int32_t ReadStamp) {
+  return WriteCodes(tableID, Code, NodeID, server::SentVersion(ReadStamp));
 }
 
 namespace {
@@ -233,12 +311,13 @@ Variant CategorizeSubtree(int32_t tableID, int32_t node, int32_t first, int32_t 
     trees::Renumbering subtree{.column = "l_type"};
     subtree.number = subtree.bound.Bind(category);
     subtree.which = "d.l_First = " + subtree.bound.Bind(first);
-    const std::vector<int32_t> changed = trees::RowsRenumbered(db, tableID, subtree);
-    trees::HoldRenumbered(db, tableID, changed, node);
+    trees::HoldRenumbered(db, tableID, trees::RowsRenumbered(db, tableID, subtree), node);
     if (node != 0 || read != server::kNoChangeStamp)
       server::RowForChange(db, tableID, node, read, true);
     if (first == 0 && read != server::kNoChangeStamp) throw db::Error("选择类别不正确!");
-    answer = Variant::IntList(trees::WriteRenumbered(db, tableID, subtree, changed, author));
+    // Picked again once the first-level node's mark is held: a node added under the subtree
+    // meanwhile (NewAdd holds that mark) took the old category and takes the new one too.
+    answer = Variant::IntList(trees::RenumberMarked(db, tableID, subtree, author));
   });
 }
 

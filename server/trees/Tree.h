@@ -16,6 +16,8 @@ class Tree final : public com::Component<ITree> {
   Variant AlterTree(int32_t tableID, int32_t tabletype, const Variant& para) override;
   Variant AlterTreeStamped(int32_t tableID, const Variant& para, int32_t ReadStamp) override;
   Variant AlterAllCode(int32_t tableID, const std::string& Code) override;
+  Variant AlterAllCodeStamped(int32_t tableID, const std::string& Code, int32_t NodeID,
+                              int32_t ReadStamp) override;
   Variant AlterLeiBie(int32_t tableID, const std::string& FirstCode, int32_t LeiBie) override;
   Variant AlterLeiBieStamped(int32_t tableID, int32_t FirstID, int32_t LeiBie,
                              int32_t ReadStamp) override;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/Error.h"
 #include "server/base/ChangeStamp.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
@@ -216,6 +217,22 @@ void MarkLeafWhenChildless(db::Connection& db, int32_t tableID, const TreeNodeRe
 
 }  // namespace
 
+namespace trees {
+
+bool RowInUse(db::Connection& db, int32_t tableID, int32_t type, int32_t id) {
+  const bool list = type == kind::kBasic;
+  const std::vector<int32_t> candidates = Candidates(db, tableID, list, id);
+  return list || type == kind::kSimpleTree
+             ? AnyHolds(db, ListReferences(db, tableID), candidates, Match::Id)
+             : AnyHolds(db, DetailReferences(db, tableID + 1), candidates, Match::DetailRange);
+}
+
+bool DetailRowInUse(db::Connection& db, int32_t detailTable, int32_t id) {
+  return AnyHolds(db, DetailReferences(db, detailTable), {id}, Match::Id);
+}
+
+}  // namespace trees
+
 namespace {
 
 // The stored place of node `id` (its level and path) in place of the record's: a window's
@@ -259,6 +276,9 @@ Variant RemoveNode(const Variant& para, int32_t treetype, int32_t tableID, int32
       server::RowForChange(db, tableID, node, read, true);
       StoredPlace(db, tableID, node, record);
     }
+    // The caller's look may be older than a bill that took one of its products since.
+    if (node != 0 && trees::RowInUse(db, tableID, treetype, node))
+      throw db::Error(std::string(trees::kInUse));
     const bool withDetail = treetype != kind::kSimpleTree;
     DeleteSubtree(db, tableID, record, withDetail, author);
     DeleteOrphanedRegistryRows(db, tableID);
@@ -283,20 +303,13 @@ Variant Tree::DelStamped(const Variant& para, int32_t treetype, int32_t tableID,
 // A check that could not run answers 1, so that the caller does not delete.
 Variant Tree::CheckDelData(int32_t tableID, int32_t type, int32_t ID) {
   return server::frame::WithTransaction(Variant::Int(1), [&](db::Connection& db, Variant& answer) {
-    const bool list = type == kind::kBasic;
-    const std::vector<int32_t> candidates = Candidates(db, tableID, list, ID);
-    const bool used =
-        list || type == kind::kSimpleTree
-            ? AnyHolds(db, ListReferences(db, tableID), candidates, Match::Id)
-            : AnyHolds(db, DetailReferences(db, tableID + 1), candidates, Match::DetailRange);
-    answer = Variant::Int(used ? 1 : 0);
+    answer = Variant::Int(trees::RowInUse(db, tableID, type, ID) ? 1 : 0);
   });
 }
 
 Variant Tree::CheckDelDataDetail(int32_t tableID, int32_t ID) {
   return server::frame::WithTransaction(Variant::Int(1), [&](db::Connection& db, Variant& answer) {
-    const bool used = AnyHolds(db, DetailReferences(db, tableID + 1), {ID}, Match::Id);
-    answer = Variant::Int(used ? 1 : 0);
+    answer = Variant::Int(trees::DetailRowInUse(db, tableID + 1, ID) ? 1 : 0);
   });
 }
 

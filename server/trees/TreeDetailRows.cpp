@@ -76,9 +76,43 @@ std::map<int32_t, int32_t> ReadNumbering(std::string_view list) {
 
 }  // namespace
 
+namespace {
+
+// Products belong to the leaves of the tree (the table before the detail table): a node that
+// another workstation gave a node under it since the caller listed its products takes none, told
+// naming it. The marks of the node and of its first-level node are held first, in the order of
+// their ids, as a node added under it and the node's deletion hold them: neither comes between
+// this look and the product. A node the tree does not hold is left to NextDetailId to refuse.
+void RequireLeaf(db::Connection& db, int32_t tree, int32_t node) {
+  const std::string table = TableName(tree);
+  db::Recordset place =
+      db.Execute("select n.l_Grade, (select min(f.l_id) from " + table +
+                     " as f where f.l_Grade = 1 and f.l_First = n.l_First) from " + table +
+                     " as n where n.l_id = $1",
+                 {node});
+  if (place.IsEOF()) return;
+  std::vector<int32_t> held{node};
+  if (!place.Fields(1).IsNull() && place.Fields(1).AsInt() != node)
+    held.push_back(place.Fields(1).AsInt());
+  server::HoldChangeMarks(db, tree, held);
+  db::Recordset under = db.Execute(
+      "select n.l_Code from " + table + " as n where n.l_id = $1 and exists (select 1 from " +
+          table +
+          " as c where c.l_Grade > n.l_Grade and c.l_First = n.l_First and (n.l_Grade < 2 or"
+          " c.l_Second = n.l_Second) and (n.l_Grade < 3 or c.l_Third = n.l_Third) and"
+          " (n.l_Grade < 4 or c.l_Fourth = n.l_Fourth) and (n.l_Grade < 5 or"
+          " c.l_Fifth = n.l_Fifth))",
+      {node});
+  if (!under.IsEOF())
+    throw db::Error("类别" + under.Fields(0).AsText() + "已有下级类别,不能增加明细!");
+}
+
+}  // namespace
+
 Variant Tree::FillTreeDetail(int32_t tableID, int32_t firstID, int32_t tabletype) {
   return server::frame::Run(
       Variant(), {.transaction = true}, [&](db::Connection& db, Variant& answer) {
+        RequireLeaf(db, tableID - 1, firstID);
         const int32_t id = NextDetailId(db, tableID, firstID);
         const int32_t number = NextNumber(db, tableID, firstID);
         db.Execute("insert into ta_ID (l_id, l_tablenameid, l_type) values ($1, $2, $3)",
@@ -103,6 +137,8 @@ Variant RemoveDetailRow(int32_t tableID, int32_t l_id, int32_t number, int32_t f
     std::vector<int32_t> later = trees::RowsRenumbered(db, tableID, gap);
     std::erase(later, l_id);
     trees::HoldRenumbered(db, tableID, later, l_id);
+    // The caller's look may be older than a bill that took the row since.
+    if (trees::DetailRowInUse(db, tableID, l_id)) throw db::Error(std::string(trees::kInUse));
     const int32_t version = server::RemoveMarkedRow(db, tableID, l_id, read, author).first;
     trees::WriteRenumbered(db, tableID, gap, later, author);
     answer = Variant::Int(version);

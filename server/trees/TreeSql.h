@@ -75,6 +75,14 @@ std::vector<int32_t> WriteRenumbered(db::Connection& db, int32_t table, const Re
 std::vector<int32_t> RenumberMarked(db::Connection& db, int32_t table, const Renumbering& r,
                                     const server::ChangeAuthor& author);
 
+// Whether anything refers to row `id` of a list (type: the table's kind), or to a leaf of node
+// `id`'s subtree of a tree (or to one of the leaf's detail rows); and to detail row `id` of a
+// detail table. A check that cannot run fails (db::Error). What a deletion of a row in use is
+// refused with.
+bool RowInUse(db::Connection& db, int32_t tableID, int32_t type, int32_t id);
+bool DetailRowInUse(db::Connection& db, int32_t detailTable, int32_t id);
+inline constexpr std::string_view kInUse = "已经使用不能删除!";
+
 // A pattern matching every text that begins with prefix: its own wildcards (and the escape
 // character) are escaped, so they stand for themselves. For ILIKE, as codes compare without
 // regard to case.

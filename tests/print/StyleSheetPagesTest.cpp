@@ -15,11 +15,13 @@
 #include "print/CPrintStyleSheet.h"
 #include "print/CPrintWnd.h"
 #include "print/CPropertyPage1.h"
+#include "print/CPropertyPage3.h"
 #include "print/CPropertyPage4.h"
 #include "print/FontPageRules.h"
 #include "tests/print/PrintFixture.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/ControlNames.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
@@ -109,6 +111,92 @@ TEST_F(StyleSheetPages, EveryPageOfTheSheetAsShown) {
         return false;
       },
       [](CPrint3Dlg&) {});
+}
+
+// Tab goes round each page's controls as they stand, then the tabs, 确定 and 取消;
+// a reader hears each field, list and grid by the caption of its line (a check box or button by
+// its own), and no control a page shows is left without a name.
+TEST_F(StyleSheetPages, EveryControlOfEachPageIsReachedByTabAndHeardByItsLine) {
+  using Lines = std::vector<std::string>;
+  FillPurchaseBill(job);
+  std::vector<Lines> rounds;
+  Lines unnamed;
+  EditSheet(
+      [&](CPrint3Dlg& dialog, CPrintStyleSheet& sheet) {
+        // The first control of each page clicked, where it changes nothing kept: the sheet is
+        // cancelled. The fields a box switches on are switched on, for Tab to reach them.
+        const std::function<void()> first[] = {
+            [&] {
+              for (const char* box : {"(&W) 是否打印大写行", "(&Z)自定义标题", "(&M)向左偏移值"})
+                input::ClickBox(*input::Button(*dialog.m_page1, box));
+              input::Click(input::FieldBeside(*dialog.m_page1, "(&H) 每行数据高度"));
+            },
+            [&] {
+              auto* options =
+                  static_cast<QListWidget*>(dialog.m_page4->Control(CPropertyPage4::kOption));
+              input::ClickItem(*options, options->model()->index(0, 0));
+            },
+            [&] {
+              QWidget* grid = dialog.m_page3->Control(CPropertyPage3::kGrid);
+              input::Click(grid, {grid->width() / 2, grid->height() - 8});
+            },
+            [&] {
+              input::Click(dialog.m_pagePositions->List(CPage4::kFirstRowIds[0]));
+              input::Press(Qt::Key_Escape);
+            },
+        };
+        for (int index = 0; index < sheet.Tabs()->count(); ++index) {
+          input::ChooseTab(*sheet.Tabs(), sheet.Tabs()->tabText(index));
+          first[index]();
+          rounds.push_back(koval::test::TabRound(sheet));
+          for (std::string& control : koval::test::UnnamedControls(sheet))
+            unnamed.push_back(std::move(control));
+        }
+        return false;
+      },
+      [](CPrint3Dlg&) {});
+  ASSERT_EQ(rounds.size(), 4u);
+  const std::string ok = "QPushButton: 确定", cancel = "QPushButton: 取消";
+  EXPECT_EQ(rounds[0], (Lines{"StepSpinBox: 每行数据高度",
+                              "StepSpinBox: 打印几条数据",
+                              "StepSpinBox: 打印起始页号",
+                              "QComboBox: 某些列是否打",
+                              "QCheckBox: (F) 是否打印顶部注释",
+                              "QCheckBox: (L) 是否打印底部注释",
+                              "QCheckBox: (D) 是否画双边线",
+                              "QCheckBox: (O) 是否打印‘共*页’",
+                              "QCheckBox: (S) 是否省略空行",
+                              "QCheckBox: (N) 是否合计列末行显示",
+                              "QCheckBox: (X)是否打印‘第几页’",
+                              "QCheckBox: (W) 是否打印大写行",
+                              "QComboBox: 是否打印大写行",
+                              "QCheckBox: (Z)自定义标题",
+                              "QLineEdit: 自定义标题",
+                              "QCheckBox: (M)向左偏移值",
+                              "StepSpinBox: 向左偏移值",
+                              "QCheckBox: (T) 打印时间(带时分)",
+                              "QLineEdit: 打印时间(带时分)",
+                              "QTabBar: 表页风格设置",
+                              ok,
+                              cancel}));
+  EXPECT_EQ(rounds[1],
+            (Lines{"QListWidget: 选项", "QListWidget: 字体", "QListWidget: 字体样式",
+                   "QListWidget: 大小", "QCheckBox: 加删除线(D)", "QCheckBox: 加下划线(U)",
+                   "CColorComboBox: 颜色", "QTabBar: 字体与颜色设置", ok, cancel}));
+  EXPECT_EQ(rounds[2],
+            (Lines{"FlexGrid: 打印风格设置 底部附加注释", "QPushButton: 增加(A)",
+                   "QPushButton: 删除(D)", "QPushButton: 保存设置(S)", "QComboBox: 引入注释",
+                   "QPushButton: 确认引入(I)", "QTabBar: 底部附加注释设置", ok, cancel}));
+  Lines positions;
+  // The job has one heading row: the second row of places above the table is not shown.
+  for (const char* row : {"表上第一行", "表下"})
+    for (int place = 1; place <= 5; ++place)
+      positions.push_back("QComboBox: " + std::string(row) + " 第" + std::to_string(place) + "处");
+  for (const std::string& line :
+       {std::string("QPushButton: 应用"), std::string("QTabBar: 打印注释位置调整"), ok, cancel})
+    positions.push_back(line);
+  EXPECT_EQ(rounds[3], positions);
+  EXPECT_EQ(unnamed, Lines{});
 }
 
 TEST_F(StyleSheetPages, ThePageStylePageSwitchesColumnsAndRows) {

@@ -163,6 +163,8 @@ const std::vector<Call> kCalls = {
      {"{}", "8", "{}\t浮点型\t60\t居右\t1\t1\t0\t0\t\t1\t0\t允许\t改变\t否\t\t\t;", "13", "1", "{}",
       "{}", "{}"}},
     {"Billcore.CreateBOM.SaveData", {"173", "8", "50004", "1,50004,'{''}',0,0,\t;"}},
+    // Another product's composition: the one above carries a version once it is saved.
+    {"Billcore.CreateBOM.SaveDataStamped", {"173", "8", "50005", "1,50004,'{''}',0,0,\t;", "-1"}},
     // Products.
     {"Billcore.CreateBOM.FillBillBJZC_DW", {"50004,"}},
     {"Billcore.CreateDD.CreateDD", {"{}", "{}", "11", "14", "88", "72", "1"}},
@@ -269,6 +271,7 @@ const std::vector<Call> kCalls = {
     {"Billcore.Tree.DelStamped", {"x", "2", "8", "0"}},
     {"Billcore.Tree.HelpCode", {"9", "{}"}},
     {"Billcore.Tree.AlterAllCode", {"8", "{},10000;"}},
+    {"Billcore.Tree.AlterAllCodeStamped", {"8", "{},10000;", "10000", "0"}},
     {"Billcore.Tree.AclasData", {"8", "0", "{}"}},
     // The first level's number.
     {"Billcore.Tree.AlterLeiBie", {"8", "1", "0"}},
@@ -494,8 +497,12 @@ class HostileTexts : public ::testing::Test {
   void Invoke(const Call& call, const std::string& text, bool marked) {
     const test::NamedMethod named = test::FindMethod(call.method, call.args.size());
     com::CallStatus status = com::CallStatus::Succeeded;
-    named.object->Dispatch().Invoke(*named.object, named.method->name,
-                                    Arguments(*named.method, call, text, marked), &status);
+    const std::vector<Variant> args = Arguments(*named.method, call, text, marked);
+    // A workstation ends only its own login: the removal is asked as the workstation it names.
+    const bool asNamed = std::string_view(call.method) == "Gatehouse.CNewInfo.DelInfo";
+    if (asNamed) setenv("COMPUTERNAME", args[0].str().c_str(), 1);
+    named.object->Dispatch().Invoke(*named.object, named.method->name, args, &status);
+    if (asNamed) setenv("COMPUTERNAME", workstation_.computerName().c_str(), 1);
   }
 
   test::AccountSet accountSet_;

@@ -20,4 +20,14 @@ std::string CallAsWorkstation(const std::string& mtcall, const std::string& comp
   return RunCommand("COMPUTERNAME='" + computer + "' " + mtcall + " " + call + " 2>&1", status);
 }
 
+std::string HexWord(std::string_view bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string word = "hex:";
+  for (unsigned char c : bytes) {
+    word += digits[c >> 4];
+    word += digits[c & 15];
+  }
+  return word;
+}
+
 }  // namespace koval::test

@@ -1,6 +1,7 @@
 #pragma once
 // Running one of the system's programs from a test, as a shell would.
 #include <string>
+#include <string_view>
 
 namespace koval::test {
 
@@ -13,5 +14,8 @@ std::string RunCommand(const std::string& command, int& status);
 // included, and its exit status.
 std::string CallAsWorkstation(const std::string& mtcall, const std::string& computer,
                               const std::string& call, int& status);
+
+// The call tool's word for raw bytes (a record): "hex:" and two hex digits a byte.
+std::string HexWord(std::string_view bytes);
 
 }  // namespace koval::test

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -63,8 +64,16 @@ void StoreLogin(const Workstation::Login& login, const std::string& computerName
 
 namespace {
 
+// A workstation ends only its own login: the removal is asked under its name.
 void RemoveSession(const std::string& computerName) {
+  const char* now = std::getenv("COMPUTERNAME");
+  const std::optional<std::string> previous = now ? std::optional<std::string>(now) : std::nullopt;
+  setenv("COMPUTERNAME", computerName.c_str(), 1);
   if (auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo")) info->DelInfo(computerName);
+  if (previous)
+    setenv("COMPUTERNAME", previous->c_str(), 1);
+  else
+    unsetenv("COMPUTERNAME");
 }
 
 }  // namespace

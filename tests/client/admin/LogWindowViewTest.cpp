@@ -181,12 +181,17 @@ TEST_F(LogWindowViewTest, ALongExportIsAskedAboutShowsItsProgressAndIsGivenUpByC
   });
   boxes_.Answer(QMessageBox::Ok);
   bool progressShown = false;
-  test::WhenModal<QProgressDialog>([&](QProgressDialog& progress) {
-    progressShown = true;
-    EXPECT_EQ(progress.windowTitle(), "导出");
-    EXPECT_LT(progress.value(), progress.maximum());
-    test::GrabFitting(progress, "CLogDlg_export_progress");
-    test::Click(test::Button(progress, "取消"));
+  // The progress is looked for from the question on, which the export's first step follows: the
+  // file dialog before it may take longer than a look lasts on a busy machine.
+  boxes_.WhileShown([&](const test::MessageBoxes::Box& box) {
+    if (box.text.find("是否继续") == std::string::npos) return;
+    test::WhenModal<QProgressDialog>([&](QProgressDialog& progress) {
+      progressShown = true;
+      EXPECT_EQ(progress.windowTitle(), "导出");
+      EXPECT_LT(progress.value(), progress.maximum());
+      test::GrabFitting(progress, "CLogDlg_export_progress");
+      test::Click(test::Button(progress, "取消"));
+    });
   });
   desk.ClickTool("导出");
   EXPECT_TRUE(progressShown);

@@ -1,10 +1,14 @@
 // A bill type whose columns a designer renames and reorders in Formsmith takes the same typing to
 // the same stored figures: what a typed figure does is read from the fields' definitions (their
 // formulas), not from their captions or their places.
+#include <filesystem>
+#include <fstream>
 #include <map>
 
+#include "platform/text/Gbk.h"
 #include "tests/client/bill/BillModelFixture.h"
 #include "tests/support/Catalogue.h"
+#include "tests/support/DesignerChanges.h"
 #include "tests/support/DesignerRows.h"
 
 namespace koval::client {
@@ -35,16 +39,17 @@ class BillRedesignedTypingTest : public BillModelTest {
     return text::LeadingInt(m->bill.controls.number);
   }
   // The stored figures of the bill's rows, read by field id.
-  Lines Stored(int32_t bill, const std::vector<int32_t>& fields) const {
+  Lines Stored(int32_t bill, const std::vector<int32_t>& fields, int32_t table = kReceipt) const {
     std::string columns;
     for (int32_t field : fields)
-      columns += (columns.empty() ? "" : ", ") +
-                 ("coalesce(l_" + std::to_string(field) + "::text, '')");
+      columns +=
+          (columns.empty() ? "" : ", ") + ("coalesce(l_" + std::to_string(field) + "::text, '')");
     db::Connection c;
     client_.accountSet().Open(c);
-    return test::Rows(
-        c, "SELECT concat_ws('|', " + columns + ") FROM ta_15 WHERE l_billid = $1 ORDER BY l_id",
-        {bill});
+    return test::Rows(c,
+                      "SELECT concat_ws('|', " + columns + ") FROM ta_" +
+                          std::to_string(table + 1) + " WHERE l_billid = $1 ORDER BY l_id",
+                      {bill});
   }
 };
 
@@ -98,9 +103,10 @@ TEST_F(BillRedesignedTypingTest, RenamedAndReorderedColumnsStoreTheSameFigures) 
 // whatever the cell showed before: a rate typed before the row computed anything is kept, one
 // typed into a column without the amount flag is kept, and an emptied rate is nought, as an
 // empty figure reads everywhere in the bill, and stays nought when the row is computed again.
-TEST_F(BillRedesignedTypingTest, ATypedRateIsTheRowsRateWhateverTheColumnsFlagsAndAnEmptyOneIsNought) {
+TEST_F(BillRedesignedTypingTest,
+       ATypedRateIsTheRowsRateWhateverTheColumnsFlagsAndAnEmptyOneIsNought) {
   struct Case {
-    std::string thousands;  // the rate column's amount flag
+    std::string thousands;            // the rate column's amount flag
     std::string first, rate, second;  // the figures typed: before the rate, the rate, after it
     std::string stored;               // quantity|amount|rate
   };
@@ -140,6 +146,90 @@ TEST_F(BillRedesignedTypingTest, ATypedRateIsTheRowsRateWhateverTheColumnsFlagsA
     if (c.first.empty()) line.push_back({quantity, "3"});
     EXPECT_EQ(Stored(TypeAndSave(line), {quantity, amount, rate}), Lines{c.stored});
   }
+}
+
+// The loss-and-return bill (148), a scale bill: an imported scale line, a product chosen and a
+// scale label's barcode typed into the product cell, each in a row of its own.
+class RedesignedScaleBillTest : public BillRedesignedTypingTest {
+ protected:
+  static constexpr int32_t kLosses = 148;
+  // Its body as delivered: 产品 规格 单位 单价 数量 金额 备注 重量.
+  static constexpr int32_t kItem = 3124, kPriceField = 3127, kQuantityField = 3128,
+                           kAmountField = 3129, kNote = 3130, kWeight = 3131;
+
+  RedesignedScaleBillTest() {
+    session_ = LocalBillSession::FromApp();
+    db::Recordset rights = client_.QueryAccountSet(
+        "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID = $1", {kLosses});
+    for (; !rights.IsEOF(); rights.MoveNext())
+      session_.rightIds.push_back(rights.Fields(0).AsInt());
+  }
+
+  // The three rows entered and the bill saved; its number.
+  int32_t EnterAndSave() {
+    auto m = Open(session_, kLosses);
+    m->OnNew();
+    const std::filesystem::path folder = m->ScaleFolder("报损");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "scale1.PLU", std::ios::binary)
+        << text::Utf8ToGbk("螺丝\t3\t0\t0\t-2\t9001\t0\t1\r\n");
+    m->OnScaleImport();
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(m->DataRowCount(), 1);
+
+    const int product = ColumnOfField(*m, kItem);
+    m->OnAdd();
+    const int chosen = m->FirstDataRow() + 1;
+    Choose(*m, chosen, product, "螺母");
+    Type(*m, chosen, ColumnOfField(*m, kQuantityField), "4");
+    Type(*m, chosen, ColumnOfField(*m, kPriceField), "2.5");
+    Type(*m, chosen, ColumnOfField(*m, kNote), "手选");
+    // 垫片's number (9003) in seven digits, the weight 123.4 in tenths, and a check digit.
+    m->OnAdd();
+    Choose(*m, chosen + 1, product, "000900312345");
+    EXPECT_EQ(Cell(*m, chosen + 1, product), "垫片");
+
+    ChooseWarehouses(*m);
+    EXPECT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
+    return text::LeadingInt(m->bill.controls.number);
+  }
+
+  LocalBillSession session_;
+};
+
+TEST_F(RedesignedScaleBillTest,
+       ImportedChosenAndBarcodedRowsStoreTheSameFiguresWhereverTheirColumnsStand) {
+  const std::vector<int32_t> fields{kItem,        kQuantityField, kPriceField,
+                                    kAmountField, kNote,          kWeight};
+  const int32_t before = EnterAndSave();
+  const Lines delivered{"9001|2|3|6||", "9002|4|2.5|10|手选|", "9003|0|0|1||123.40"};
+  ASSERT_EQ(Stored(before, fields, kLosses), delivered);
+
+  // Every caption changed and the product, price and quantity moved (the product to the sixth
+  // column), the amount's formula following its fields' places.
+  db::Connection c;
+  client_.accountSet().Open(c);
+  const auto told = test::RedesignBill(
+      c, kLosses, [](std::vector<test::HeadField>&, std::vector<test::Field>& body) {
+        ASSERT_EQ(body.size(), 8u);
+        ASSERT_EQ(body[0].id, kItem);
+        // 单价 规格 数量 备注 产品 金额 单位 重量
+        std::vector<test::Field> moved{body[3], body[1], body[4], body[6],
+                                       body[0], body[5], body[2], body[7]};
+        const char* names[] = {"售价", "款式", "件数", "说明", "品名", "货款", "计量", "毛重"};
+        for (size_t i = 0; i < moved.size(); ++i) moved[i].name = names[i];
+        moved[5].formula = "[6]=[3]*[1]";
+        body = moved;
+      });
+  ASSERT_TRUE(told);
+  ASSERT_EQ(*told, std::vector<std::string>{});
+  ASSERT_EQ(test::DesignedFields(c, kLosses + 1)[4].id, kItem);
+
+  messages_.Clear();
+  const int32_t after = EnterAndSave();
+  ASSERT_NE(after, before);
+  EXPECT_EQ(Stored(after, fields, kLosses), delivered);
 }
 
 }  // namespace

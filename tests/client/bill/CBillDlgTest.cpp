@@ -355,9 +355,10 @@ TEST_F(BillViewTest, ASaveOfABillHeldElsewhereWaitsAMomentThenSaysSo) {
   std::condition_variable savingEnded;
   // Looks for the waiting program until it is seen or the save has ended, whichever comes first:
   // the look is repeated between pauses that end at once when the save does.
+  int looks = 0;
   std::thread watcher([&] {
     std::unique_lock lock(savingMutex);
-    while (!(waitingSeen = test::ProgramRuns(waitingProgram)) &&
+    while ((++looks, !(waitingSeen = test::ProgramRuns(waitingProgram))) &&
            !savingEnded.wait_for(lock, std::chrono::milliseconds(50), [&] { return !saving; })) {
     }
   });
@@ -368,7 +369,10 @@ TEST_F(BillViewTest, ASaveOfABillHeldElsewhereWaitsAMomentThenSaysSo) {
   boxes_->Clear();
   boxes_->Answer(QMessageBox::Yes);
   const int startsBefore = WaitingProgram::Starts();
+  const auto saveStarted = std::chrono::steady_clock::now();
   Tool("保存");
+  const auto saveLasted = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - saveStarted);
   // Started by the client, or not: a failure says which of the two was missed.
   const int started = WaitingProgram::Starts() - startsBefore;
   {
@@ -378,7 +382,9 @@ TEST_F(BillViewTest, ASaveOfABillHeldElsewhereWaitsAMomentThenSaysSo) {
   savingEnded.notify_all();
   watcher.join();
   EXPECT_EQ(boxes_->Texts(), (Lines{"此号单已存在真的覆盖吗?", server::kInUseElsewhere}));
-  EXPECT_TRUE(waitingSeen) << "waiting programs the client started meanwhile: " << started;
+  EXPECT_TRUE(waitingSeen) << "waiting programs the client started meanwhile: " << started
+                           << "; looks for it: " << looks << " in " << saveLasted.count()
+                           << " ms of saving";
   EXPECT_FALSE(waitingAtMessage);
   EXPECT_EQ(Count("SELECT count(*) FROM ta_15 WHERE l_billid = 1 AND l_72 = 3"), 1);
   EXPECT_EQ(Shown(1, kQuantity), "5.00");
@@ -450,21 +456,21 @@ TEST_F(BillViewTest, ABillAuditedOrDeletedElsewhereWhileItIsChangedIsNeverSavedO
   ASSERT_TRUE(OpenWindow());
   ASSERT_NO_FATAL_FAILURE(SaveReceiptThenTypeQuantity("555"));
 
-  const test::LoginElsewhere auditor({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  const test::LoginElsewhere auditor({.ztId = client_.accountSet().ztId(), .userName = "李四"});
   int status = -1;
   const std::string output = test::CallAsWorkstation(KOVAL_MTCALL, auditor.computerName(),
-                                                     "Billcore.BillTable SetAid 14 1 王五", status);
+                                                     "Billcore.BillTable SetAid 14 1 李四", status);
   ASSERT_EQ(status, 0) << output;
   boxes_->Clear();
   boxes_->Answer(QMessageBox::No);
   Tool("保存");
   const Lines told = boxes_->Texts();
   ASSERT_EQ(told.size(), 2u) << ::testing::PrintToString(told);
-  EXPECT_EQ(told[0], "此单据已经由王五审核,请重新打开后再改!");
+  EXPECT_EQ(told[0], "此单据已经由李四审核,请重新打开后再改!");
   EXPECT_EQ(told[1], "是否打开另一工作站保存的单据?(此处所做的修改将不保存)");
   EXPECT_EQ(Shown(1, kQuantity), "555.00");
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE l_billid = 1 AND l_aid = 1 AND"
-                  " l_aidmen = '王五'"),
+                  " l_aidmen = '李四'"),
             1);
   EXPECT_EQ(Count("SELECT count(*) FROM ta_15 WHERE l_billid = 1 AND l_72 = 3"), 1);
   test::GrabScreen(*dlg_, "bill14_audited_elsewhere");

@@ -5,13 +5,15 @@
 // painted whole; no two items of any menu the windows build share the letter that chooses them,
 // and no two controls of a window (the main window's toolbar keys with the window it shows) or of
 // a dialog share their Alt key; every control Tab reaches in a window or dialog, its lists, grids
-// and trees included, is named for a screen reader.
+// and trees included, is named for a screen reader. The print dialog a window's 预览 opens, and
+// each page of its style sheet, is looked at so too.
 #include <gtest/gtest.h>
 
 #include <QDialog>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTimer>
 #include <set>
 
@@ -22,6 +24,7 @@
 #include "tests/support/client/ClientInstall.h"
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/MainWindowHost.h"
+#include "tests/support/client/PrintEngine.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/ControlKeys.h"
 #include "tests/support/qt/ControlNames.h"
@@ -33,13 +36,22 @@
 namespace koval::client {
 namespace {
 
+// A dialog as the tour looks at it: grabbed into screens/ as it fits the small screen, the
+// letters its controls share and the controls a reader cannot name added to the tour's.
+void LookAtDialog(QDialog& dialog, const std::string& name, std::set<std::string>& sharedKeys,
+                  std::set<std::string>& unnamed) {
+  test::GrabFitting(dialog, name);
+  for (std::string& shared : test::SharedControlKeys(dialog)) sharedKeys.insert(std::move(shared));
+  for (const std::string& control : test::UnnamedControls(dialog))
+    unnamed.insert(name + ": " + control);
+}
+
 // While it lives, a dialog (not a message box) that a menu entry runs is checked to fit the small
 // screen, to give each control a key of its own and a name a reader hears, grabbed into screens/
 // and closed by Escape, as an operator looks at it and leaves it.
 class DialogCatcher : public QObject {
  public:
-  DialogCatcher(std::string name, std::set<std::string>& sharedKeys,
-                std::set<std::string>& unnamed)
+  DialogCatcher(std::string name, std::set<std::string>& sharedKeys, std::set<std::string>& unnamed)
       : name_(std::move(name)), sharedKeys_(sharedKeys), unnamed_(unnamed) {
     connect(&poll_, &QTimer::timeout, this, [this] {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -47,11 +59,7 @@ class DialogCatcher : public QObject {
       poll_.stop();
       caught_ = true;
       test::AwaitActive(*dialog);
-      test::GrabFitting(*dialog, name_);
-      for (std::string& shared : test::SharedControlKeys(*dialog))
-        sharedKeys_.insert(std::move(shared));
-      for (const std::string& control : test::UnnamedControls(*dialog))
-        unnamed_.insert(name_ + ": " + control);
+      LookAtDialog(*dialog, name_, sharedKeys_, unnamed_);
       test::Press(Qt::Key_Escape);
     });
     poll_.start(0);
@@ -78,7 +86,7 @@ std::string FileName(const QString& text) {
   return test::ReadableCaption(text).remove(QStringLiteral("...")).toStdString();
 }
 
-class WindowTour : public ::testing::TestWithParam<const char*> {
+class WindowTourBase : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string rights = client_.EveryFineRight();
@@ -95,6 +103,8 @@ class WindowTour : public ::testing::TestWithParam<const char*> {
   test::MessageBoxes boxes_;
   std::unique_ptr<test::MainWindowHost> desk_;
 };
+
+class WindowTour : public WindowTourBase, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(WindowTour, EveryWindowOfTheMenuAtBothScreenSizes) {
   const QString menu = QString::fromUtf8(GetParam());
@@ -145,6 +155,70 @@ INSTANTIATE_TEST_SUITE_P(Menus, WindowTour,
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return "Menu" + std::to_string(info.index);
                          });
+
+// The print dialog as a window's 预览 opens it (the log's, which always has lines), then its
+// 打印风格设置 with each page brought up by its tab, and its 设置存取: the dialogs and every page
+// give each control a key of its own and a name a reader hears.
+class PrintTour : public WindowTourBase {
+ protected:
+  // The log's window, which always has lines to print, is the super user's.
+  void SetUp() override {
+    ASSERT_TRUE(client_.LogIn(0, ""));
+    desk_ = std::make_unique<test::MainWindowHost>();
+  }
+};
+
+TEST_F(PrintTour, ThePrintDialogAndEveryPageOfItsStyleSheet) {
+  const test::PdfPrintEngine engine(client_.folder() / "tour.pdf");
+  QWidget* log = desk_->OpenModule(QStringLiteral("操作日志..."));
+  ASSERT_TRUE(log);
+  test::Click(test::Button(*log, QStringLiteral("查询")));
+  std::set<std::string> sharedKeys, unnamed;
+  std::vector<std::string> pages, looked;
+  test::WhenEngineDialog("CPrint3Dlg", [&](QDialog& preview) {
+    test::AwaitActive(preview);
+    // The sheet opens once the preview has laid its page out.
+    test::PreviewPageLine(preview);
+    // The preview fills the screen it opens on; only its keys and names are looked at.
+    test::GrabScreen(preview, "tour-print");
+    for (std::string& shared : test::SharedControlKeys(preview))
+      sharedKeys.insert(std::move(shared));
+    for (const std::string& control : test::UnnamedControls(preview))
+      unnamed.insert("tour-print: " + control);
+    test::WhenEngineDialog("CPrintStyleSheet", [&](QDialog& sheet) {
+      test::AwaitActive(sheet);
+      auto* tabs = sheet.findChild<QTabWidget*>();
+      ASSERT_TRUE(tabs);
+      for (int index = 0; index < tabs->count(); ++index) {
+        const QString page = tabs->tabText(index);
+        test::ChooseTab(*tabs, page);
+        pages.push_back(page.toStdString());
+        LookAtDialog(sheet, "tour-print-style-" + std::to_string(index + 1), sharedKeys, unnamed);
+      }
+      test::Click(test::Button(sheet, QStringLiteral("取消")));
+    });
+    test::Click(test::Button(preview, QStringLiteral("表单设置")));
+    // Where the settings are kept and fetched, looked at and left by Escape.
+    test::WhenEngineDialog("CWhichDefaultDialog", [&](QDialog& access) {
+      test::AwaitActive(access);
+      LookAtDialog(access, "tour-print-setup-access", sharedKeys, unnamed);
+      looked.push_back(access.windowTitle().toStdString());
+      test::Press(Qt::Key_Escape);
+    });
+    test::Click(test::Button(preview, QStringLiteral("设置存取")));
+    boxes_.Answer(QMessageBox::No);  // "是否保存当前打印设置?"
+    test::Click(test::Button(preview, QStringLiteral("退出打印")));
+  });
+  boxes_.Clear();
+  desk_->ClickTool(QStringLiteral("预览"));
+  EXPECT_EQ(pages, (std::vector<std::string>{"表页风格设置", "字体与颜色设置", "底部附加注释设置",
+                                             "打印注释位置调整"}));
+  EXPECT_EQ(looked, std::vector<std::string>{"设置存取"});
+  EXPECT_EQ(std::vector<std::string>(sharedKeys.begin(), sharedKeys.end()),
+            std::vector<std::string>{});
+  EXPECT_EQ(std::vector<std::string>(unnamed.begin(), unnamed.end()), std::vector<std::string>{});
+  EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{"是否保存当前打印设置?"});
+}
 
 }  // namespace
 }  // namespace koval::client

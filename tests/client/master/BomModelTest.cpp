@@ -1,12 +1,17 @@
 // The bill-of-materials editor's model against the delivered composition table 物料组成 (ta_173,
 // of the product tree ta_8): a composition built in the grid, saved and read back through the
-// storage service, reloaded, pasted, deleted; unsaved changes asked about before they are lost.
+// storage service, reloaded, pasted, deleted; unsaved changes asked about before they are lost; a
+// composition another workstation changed since it was read is not written over.
+#include <functional>
+#include <regex>
+
 #include "client/master/BomModel.h"
 #include "client/shell/CTradedeskApp.h"
 #include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
 #include "server/bills/ICreateBOM.h"
 #include "tests/client/master/ProductFixture.h"
+#include "tests/support/Workstation.h"
 
 namespace koval::client::master {
 namespace {
@@ -235,6 +240,75 @@ TEST_F(BomModelTest, CopyPasteDeleteRowAndDeleteTheComposition) {
   EXPECT_EQ(Rows(model), (Lines{"|合    计|||"}));
   EXPECT_EQ(Logged(),
             (Lines{"执行复制物料组成操作", "执行粘贴物料组成操作", "执行删除物料组成操作"}));
+}
+
+// Every change of a composition that another workstation (a program of its own) changed since
+// the window read it is told, naming who, before any question, and stores nothing: the grid keeps
+// what was typed. Read again, the composition is this window's to change, save after save.
+TEST_F(BomModelTest, ACompositionChangedElsewhereIsToldBeforeAnyQuestionAndTheTypingStays) {
+  Exec(
+      "insert into ta_173 (l_number, l_TreeID, l_Fatherid, l_ID, l_chileid, l_690, l_694, l_695)"
+      " values (1, 8, 50004, 50005, 50005, 50005, 2.5, 3), (1, 8, 50005, 50006, 50006, 50006, 9,"
+      " 9)");
+  BomModel model{app_};
+  model.Open(kComposition, kProducts);
+  model.SelectNode(Node(model, "005 螺丝"));
+  model.Copy();
+  model.SelectNode(Node(model, "005 称重商品"));
+  Type(model, 1, 3, "4");
+  ASSERT_EQ(theApp.EditState, 2);
+
+  const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  CallThere(other, "Billcore.CreateBOM PasteDat 173 50005 50004");
+  const Lines there{"1|8|50006|50006|50006|9|9"};
+  ASSERT_EQ(Stored(50004), there);
+  const std::regex changed("此物料组成已被" + other.computerName() +
+                           "/王五于.+修改,请重新打开后再改!");
+  // Each question, were it asked, is answered so that the change would go on.
+  messages_.SetAnswer(ui::MessageResult::Ok);
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    Lines after;  // what the window adds to the refusal
+  } acts[] = {
+      {"保存", [&] { EXPECT_EQ(model.Save(), 0); }, {"保存失败!"}},
+      {"删除组成", [&] { model.DeleteBom(); }, {}},
+      {"删除 of the last row",
+       [&] {
+         model.SetCurrentCell(1, 2);
+         model.DeleteRow();
+       },
+       {}},
+      {"粘贴",
+       [&] {
+         messages_.SetAnswer(ui::MessageResult::Yes);
+         model.Paste();
+       },
+       {}},
+  };
+  for (const auto& a : acts) {
+    SCOPED_TRACE(a.what);
+    a.act();
+    const Lines told = Shown();
+    ASSERT_EQ(told.size(), 1 + a.after.size()) << ::testing::PrintToString(told);
+    EXPECT_TRUE(std::regex_match(told[0], changed)) << told[0];
+    EXPECT_EQ(Lines(told.begin() + 1, told.end()), a.after);
+    EXPECT_EQ(Stored(50004), there);
+    EXPECT_EQ(Rows(model), (Lines{"1|螺丝|4.00|3.00|", "|合    计|||"}));
+    EXPECT_EQ(theApp.EditState, 2);
+  }
+
+  messages_.SetAnswer(ui::MessageResult::No);
+  model.SelectNode(Node(model, "005 螺丝"));
+  model.SelectNode(Node(model, "005 称重商品"));
+  EXPECT_EQ(Shown(), Lines{"您正在对物料组成进行改动,是否保存?"});
+  EXPECT_EQ(Rows(model), (Lines{"1|螺母|9.00|9.00|", "|合    计|||"}));
+  for (const char* quantity : {"5", "6"}) {
+    Type(model, 1, 3, quantity);
+    EXPECT_EQ(model.Save(), 1);
+    EXPECT_EQ(Shown(), Lines{"保存成功!"});
+    EXPECT_EQ(Stored(50004), Lines{"1|8|50006|50006|50006|" + std::string(quantity) + "|9"});
+  }
 }
 
 TEST_F(BomModelTest, WithTwoHeadRowsTheDataStartsAtRowTwoAndOddRowsArePadded) {

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QTest>
 #include <QTreeWidget>
+#include <regex>
 
 #include "client/master/CBomDlg.h"
 #include "client/master/CPmcTreeDlg.h"
@@ -15,6 +16,7 @@
 #include "client/widgets/CTamselGrid.h"
 #include "client/widgets/CXPButton.h"
 #include "tests/client/master/ProductFixture.h"
+#include "tests/support/Workstation.h"
 #include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
@@ -68,6 +70,15 @@ class CBomDlgTest : public ProductTest {
     test::OpenBranches(*window_->m_tree, window_->m_tree->indexFromItem(item));
     test::ClickItem(*window_->m_tree, window_->m_tree->indexFromItem(item));
   }
+  // 称重商品's composition shown and its first line's 用量 typed over with 4, the cell left by a
+  // click on the line's component: a change not yet saved.
+  void ChangeTheFirstQuantity() {
+    ClickProduct("005 称重商品");
+    Click(*window_->m_grid, 1, 3);
+    test::Type("4");
+    Click(*window_->m_grid, 1, 2);
+    ASSERT_EQ(theApp.EditState, 2);
+  }
   std::string Shown(int row, int col) const {
     return window_->m_grid->TextMatrix(row, col).toStdString();
   }
@@ -100,6 +111,35 @@ TEST_F(CBomDlgTest, ChoosingAProductShowsItsCompositionAndTheCommandsOpen) {
   test::Click(test::Button(*window_, "保存"));
   EXPECT_EQ(boxes_.Texts(), (Lines{"保存成功!"}));
   EXPECT_EQ(Query("select l_694 from ta_173 where l_Fatherid = 50004"), (Lines{"4"}));
+}
+
+// A composition another workstation (a program of its own) changed since the window read it: 保存
+// is refused naming who, and 删除组成 is refused before its question; what was typed stays in the
+// grid and nothing is written over the other's change.
+TEST_F(CBomDlgTest, ACompositionChangedElsewhereIsNotWrittenOverAndTheTypingStays) {
+  ChangeTheFirstQuantity();
+  const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  CallThere(other, "Billcore.CreateBOM Del 173 50004");
+  const std::regex changed("此物料组成已被" + other.computerName() +
+                           "/王五于.+修改,请重新打开后再改!");
+  struct Act {
+    const char* button;
+    Lines after;  // what the window says after the refusal
+  } acts[] = {{"保存", {"保存失败!"}}, {"删除组成", {}}};
+  for (const Act& act : acts) {
+    SCOPED_TRACE(act.button);
+    boxes_.Clear();
+    test::Click(test::Button(*window_, act.button));
+    const Lines told = boxes_.Texts();
+    ASSERT_EQ(told.size(), 1 + act.after.size()) << ::testing::PrintToString(told);
+    EXPECT_TRUE(std::regex_match(told[0], changed)) << told[0];
+    EXPECT_EQ(Lines(told.begin() + 1, told.end()), act.after);
+    EXPECT_EQ(Shown(1, 2), "螺丝");
+    EXPECT_EQ(Shown(1, 3), "4.00");
+    EXPECT_EQ(theApp.EditState, 2);
+    EXPECT_EQ(Query("select count(*) from ta_173 where l_Fatherid = 50004"), Lines{"0"});
+  }
+  EXPECT_TRUE(SaveScreen(*window_, "bill_of_materials_changed_elsewhere"));
 }
 
 // A large quantity shows whole in its cell and in the totals, and a product deep in the tree
@@ -142,11 +182,7 @@ TEST_F(CBomDlgTest, TheCellsListOpensOnTheFirstClickAndItsChoiceIsStored) {
 // Cancel to the save question keeps the product whose changes are unsaved: the tree marks it,
 // not the one clicked, so 删除组成 would act on what the grid shows.
 TEST_F(CBomDlgTest, CancelToTheSaveQuestionKeepsTheTreeOnTheProductShown) {
-  ClickProduct("005 称重商品");
-  Click(*window_->m_grid, 1, 3);
-  test::Type("4");
-  Click(*window_->m_grid, 1, 2);
-  ASSERT_EQ(theApp.EditState, 2);
+  ChangeTheFirstQuantity();
   QTreeWidgetItem* shown = Item("005 称重商品");
   boxes_.Answer(QMessageBox::Cancel);
   ClickProduct("005 螺丝");

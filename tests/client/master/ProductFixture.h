@@ -8,6 +8,8 @@
 #include "client/master/ProductModel.h"
 #include "client/shell/CTradedeskApp.h"
 #include "tests/client/master/MasterFixture.h"
+#include "tests/support/Command.h"
+#include "tests/support/Workstation.h"
 
 namespace koval::client::master {
 
@@ -43,6 +45,14 @@ class ProductTest : public MasterTest {
     };
     walk(ModelTree::kRoot, 0);
     return labels;
+  }
+
+  // A call made by the other workstation's own program (the call tool), which must complete.
+  static void CallThere(const test::LoginElsewhere& other, const std::string& call) {
+    int status = -1;
+    const std::string output =
+        test::CallAsWorkstation(KOVAL_MTCALL, other.computerName(), call, status);
+    ASSERT_EQ(status, 0) << output;
   }
 
   // The node labelled so; -1 (and a failure) when there is none or more than one.

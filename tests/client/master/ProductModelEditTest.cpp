@@ -31,13 +31,6 @@ class ProductModelEditTest : public ProductTest {
     model.SetCurrentCell(1, 2, true);
     model.AddDetail();
   }
-  // A call made by the other workstation's own program.
-  static void CallThere(const test::LoginElsewhere& other, const std::string& call) {
-    int status = -1;
-    const std::string output =
-        test::CallAsWorkstation(KOVAL_MTCALL, other.computerName(), call, status);
-    ASSERT_EQ(status, 0) << output;
-  }
   // The refusal of a change made on a row 王五 changed there since.
   static std::regex ChangedBy(const test::LoginElsewhere& other) {
     return std::regex("此行数据已被" + other.computerName() + "/王五于.+修改,请重新打开后再改!");
@@ -785,8 +778,11 @@ TEST_F(ProductModelEditTest, ARenumberingIsTakenAnewByItsWindowAndToldToAStaleOn
          model.SetCurrentCell(1, 2, true);
          model.NumberUp();
        },
-       50005, {"50004|2|称重商品", "50005|3|甲", std::to_string(added) + "|4|螺母"}},
-      {"编号连续", [&] { model.RenumberDetails(); }, added,
+       50005,
+       {"50004|2|称重商品", "50005|3|甲", std::to_string(added) + "|4|螺母"}},
+      {"编号连续",
+       [&] { model.RenumberDetails(); },
+       added,
        {"50004|1|称重商品", "50005|2|甲", std::to_string(added) + "|3|乙"}},
       {"删除明细 of the first",
        [&] {
@@ -794,7 +790,8 @@ TEST_F(ProductModelEditTest, ARenumberingIsTakenAnewByItsWindowAndToldToAStaleOn
          model.SetCurrentCell(rowOf(50004), 2, true);
          model.DeleteDetail();
        },
-       added, {"50005|1|甲", std::to_string(added) + "|2|丙"}},
+       added,
+       {"50005|1|甲", std::to_string(added) + "|2|丙"}},
   };
   const char* names[] = {"甲", "乙", "丙"};
   for (size_t i = 0; i < std::size(steps); ++i) {
@@ -834,8 +831,8 @@ TEST_F(ProductModelEditTest, ARenumberingIsTakenAnewByItsWindowAndToldToAStaleOn
   told = Shown();
   ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
   EXPECT_EQ(NodeRow(60000), (Lines{"2|7|1|007001|钢材甲|1"}));
-  // On the version the renumbering left.
-  callThere("Billcore.AlterData AlterStamped 8 aa 3002 20000 原料乙 1 1");
+  // On the version the renumbering and its codes left.
+  callThere("Billcore.AlterData AlterStamped 8 aa 3002 20000 原料乙 1 2");
   Select(model, "007 原材料");
   // The siblings are listed in their numbers' order.
   ASSERT_EQ(model.Grid().Text(5, 2), "原材料");
@@ -845,6 +842,55 @@ TEST_F(ProductModelEditTest, ARenumberingIsTakenAnewByItsWindowAndToldToAStaleOn
   EXPECT_TRUE(std::regex_match(told[0], changed)) << told[0];
   EXPECT_EQ(NodeRow(20000), (Lines{"1|7|0|007|原料乙|0"}));
   EXPECT_EQ(NodeRow(60000), (Lines{"2|7|1|007001|钢材甲|1"}));
+}
+
+// What another workstation (a program of its own) changed in the tree since the window read it:
+// a product named under a node given a node under it there is refused naming the node, and the
+// name stays typed; a node added under a parent whose category changed there takes the stored
+// category; a node whose code was written there is told as changed before its rename.
+TEST_F(ProductModelEditTest, WhatAnotherWorkstationChangedInTheTreeIsTakenOrTold) {
+  LogInWithAllRights({kProducts});
+  ProductModel model{app_};
+  model.Open(kProducts, 2);
+  const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  const auto callThere = [&](const std::string& call) { CallThere(other, call); };
+  const std::string products = "select count(*) from ta_9 where l_firstid = 50000";
+  const Lines before = Query(products);
+
+  OfferAProduct(model);
+  TreeNodeRecord child;
+  child.grade = 2;
+  child.levels = {5};
+  child.widths = "333333";
+  child.category = kFinishedGoods;
+  callThere("Billcore.Tree NewAdd 8 2 " + test::HexWord(child.ToBytes()));
+  model.CommitText("螺母");
+  EXPECT_EQ(Shown(), (Lines{"类别005已有下级类别,不能增加明细!"}));
+  EXPECT_EQ(Query(products), before);
+  EXPECT_TRUE(model.EditArmed());
+  EXPECT_EQ(model.Editor().text, "螺母");
+
+  model.ExitDetail();
+  callThere("Billcore.Tree AlterLeiBieStamped 8 20000 " + std::to_string(kOtherGoods) + " 0");
+  Select(model, "002 原材料");
+  model.AddChild();
+  const int offered = model.Row();
+  Type(model, offered, 2, "钢材乙");
+  EXPECT_EQ(Query("select l_Grade, l_First, l_type from ta_8 where l_3002 = '钢材乙'"),
+            (Lines{"2|2|" + std::to_string(kOtherGoods)}));
+
+  callThere("Billcore.Tree AlterAllCode 8 '104,40000;'");
+  Select(model, "004 其他");
+  int row = 0;
+  for (int r = 1; r < model.Grid().Rows(); ++r)
+    if (model.Grid().Text(r, 2) == "其他") row = r;
+  ASSERT_GT(row, 0);
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  Type(model, row, 2, "其他乙");
+  const Lines told = Shown();
+  ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+  EXPECT_TRUE(std::regex_match(told[0], ChangedBy(other))) << told[0];
+  EXPECT_EQ(NodeRow(40000), (Lines{"1|4|0|104|其他|1"}));
 }
 
 }  // namespace

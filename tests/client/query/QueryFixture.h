@@ -100,7 +100,8 @@ class QueryFixture : public ::testing::Test {
     EXPECT_FALSE(bills.Failed()) << MessageTexts();
     EXPECT_GT(number.asInt(), 0) << MessageTexts();
     if (audited) {
-      bills->SetAid(table, number.asInt(), "李四");
+      // Audited by another than its maker, as every audit is.
+      bills->SetAid(table, number.asInt(), recorder == "李四" ? "王五" : "李四");
       EXPECT_FALSE(bills.Failed());
     }
     return number.asInt();

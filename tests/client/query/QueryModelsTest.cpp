@@ -485,8 +485,14 @@ TEST(BillQueryCopy, PastedRowsTakeTheirFieldsFromFixedColumns) {
 
 class TreeQueryGridsTest : public ::testing::Test {
  protected:
+  // A rate, computed by dividing one figure by another.
+  static ColumnEntry Rate(int id, const std::string& caption, const std::string& formula) {
+    ColumnEntry column = Column(id, caption, 3, 7, 0, 0);
+    column.formula = formula;
+    return column;
+  }
   TreeQueryColumns columns{{Column(1, "名称", 1, 1, 0, 0), Column(2, "数量", 3, 7, 1, 1),
-                            Column(3, "毛利率", 3, 7, 0, 0)},
+                            Rate(3, "毛利率", "[3]=[2]/[4]")},
                            8};
   // Two nodes (ids are multiples of 10000), an item of the first, the totals row.
   std::string answer =
@@ -547,6 +553,34 @@ TEST_F(TreeQueryGridsTest, NumbersRatesAndPaddingOfTheSummary) {
   EXPECT_EQ(current, 3);
   // A tree query without detail keeps its rates.
   EXPECT_EQ(text::Trim(Run(0, ",10000,", 9).Text(1, 4)), "0.50");
+}
+
+// A rate is the column its formula computes by a division, whatever its caption says: the
+// summary's node rows show none and the detail's totals row keeps it; a figure no division
+// computes is summed and shown as any other, whatever its caption.
+TEST_F(TreeQueryGridsTest, ARateIsTheColumnItsFormulaDividesWhateverItsCaption) {
+  struct Case {
+    const char* caption;
+    const char* formula;
+    const char* onNode;  // the first node's cell in the summary
+    bool keptOnDetailTotals;
+  };
+  const Case cases[] = {
+      {"毛利率", "[3]=[2]/[4]", "", true},       {"毛利", "[3]=[2]/[4]", "", true},
+      {"单位成本", "[3]=[5]/[2]/[4]", "", true}, {"毛利率", "", "0.50", false},
+      {"折扣率", "[3]=[2]*[4]", "0.50", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.caption) + " " + c.formula);
+    columns.columns[2] = Rate(3, c.caption, c.formula);
+    EXPECT_EQ(text::Trim(Run(0, ",10000,10001,").Text(1, 4)), c.onNode);
+    QueryGrid summary, detail;
+    LayOutTreeQueryGrids(summary, detail, columns, false);
+    TreeRunOptions options;
+    options.flatList = true;
+    FillTreeQueryDetail(detail, columns, answer, options);
+    EXPECT_EQ(!text::Trim(detail.Text(detail.Rows() - 1, 4)).empty(), c.keptOnDetailTotals);
+  }
 }
 
 // The totals row sums the shown nodes that hold items, written as the server writes its sums: an
@@ -748,9 +782,8 @@ TEST_F(LedgerGridTest, FiguresReadAsTheDatabaseWroteThemAndOneThatIsNoneIsTold) 
   };
   FillLedgerGrid(grid, columns, lines("2.5e-07", "-8e+01"), true, false);
   ASSERT_EQ(grid.Rows(), 3);
-  EXPECT_EQ(grid.Lines(1, 1),
-            (std::vector<std::string>{"  \t  \t  \t  \t上年结转 \t \t \t 100.00",
-                                      "2024\t2\t10\t1\t销售出库单\t\t\t20.00"}));
+  EXPECT_EQ(grid.Lines(1, 1), (std::vector<std::string>{"  \t  \t  \t  \t上年结转 \t \t \t 100.00",
+                                                        "2024\t2\t10\t1\t销售出库单\t\t\t20.00"}));
   FillLedgerGrid(grid, columns, lines("1e+03", "1e+02"), true, false);
   EXPECT_EQ(text::Trim(grid.Text(2, 6)), "1,000.00");
   EXPECT_TRUE(messages.Messages().empty());

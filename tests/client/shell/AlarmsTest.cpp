@@ -12,6 +12,7 @@
 #include "client/widgets/CTamselGrid.h"
 #include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
+#include "platform/text/Trim.h"
 #include "server/admin/staffrights/ISetEmployeeWorn.h"
 #include "server/trees/ITreeQuery.h"
 #include "tests/client/shell/ConsoleFixture.h"
@@ -51,7 +52,8 @@ std::vector<WarnField> Fields() {
            .upperCaption = "库存",
            .typeCode = 3,
            .width = 6,
-           .align = kAlignRight},
+           .align = kAlignRight,
+           .formula = "[4]=[3]/[2]"},
           {.id = 5,
            .caption = "日期",
            .upperCaption = "",
@@ -148,6 +150,31 @@ TEST(WarnPageModel, GroupRowsLoseTheirUntotalledNumbersButNotRatesOrTotals) {
   EXPECT_EQ(model.Text(3, 3), " 7");   // not a whole thousand (and padded, odd row)
   EXPECT_EQ(model.Text(4, 3), "7");    // a path in the first field
   EXPECT_EQ(model.Text(5, 3), " ");    // blanked, then padded
+}
+
+// A rate is the field its formula computes by a division, whatever its caption says.
+TEST(WarnPageModel, ARateIsTheFieldItsFormulaDividesWhateverItsCaption) {
+  struct Case {
+    const char* caption;
+    const char* formula;
+    const char* onGroupRow;
+  };
+  const Case cases[] = {{"毛利率", "[4]=[3]/[2]", "0.9"},
+                        {"毛利", "[4]=[3]/[2]", "0.9"},
+                        {"毛利率", "", ""},
+                        {"折扣率", "[4]=[3]*[2]", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.caption) + " " + c.formula);
+    std::vector<WarnField> fields = Fields();
+    fields[3].caption = c.caption;
+    fields[3].formula = c.formula;
+    LocalSession session;
+    WarnPageModel model(session);
+    model.BuildHead(fields, false);
+    model.LoadRows(Answer({{"3000", "1", "", "分组", "7", "8", "0.9", "d"},
+                           {"5000", "1", "", "末行", "7", "8", "0.9", "d"}}));
+    EXPECT_EQ(text::Trim(model.Text(1, 5)), c.onGroupRow);
+  }
 }
 
 TEST(WarnPageModel, SavedWidthsReplaceTheDefinitionWidthsWhereTheyAreGiven) {

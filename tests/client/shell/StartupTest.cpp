@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -97,6 +98,20 @@ TEST_F(StartupTest, AStartLogsInAndShowsTheMainFrameOfTheSession) {
   delete theApp.m_pMainWnd.data();
   EXPECT_EQ(client_.SessionRows(), 0);
   EXPECT_FALSE(theApp.SessionHostInfo);
+}
+
+// A runtime folder others can enter is refused as before, and the operator is told which folder
+// and what is wrong with it, so it can be mended.
+TEST_F(StartupTest, AFolderOthersCanEnterStopsTheStartNamingTheFolderAndItsMode) {
+  const std::filesystem::path folder = std::getenv("KOVAL_RUNTIME_DIR");
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  EXPECT_FALSE(theApp.InitInstance());
+  EXPECT_EQ(boxes_.Texts(), Lines{"创建互斥变量失败，程序将自动关闭!\n运行目录" + folder.string() +
+                                  "的权限为755,其他用户也能访问,请改为700!"});
+  EXPECT_FALSE(theApp.m_pMainWnd);
+  ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+  EXPECT_TRUE(RunMutexFree());
 }
 
 // Other programs on the computer take a session row for a login: one that ended with the

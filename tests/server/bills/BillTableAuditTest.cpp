@@ -94,6 +94,44 @@ TEST_F(BillTableAudit, ABillAuditedOrGoneIsRefusedNamingIt) {
   }
 }
 
+// Whatever caller asks, the bill's maker does not audit it, a bill without a maker is not
+// audited and a bill not audited is not withdrawn from: each is refused, saying why.
+TEST_F(BillTableAudit, WhatTheWindowRefusesIsRefusedToEveryCaller) {
+  StoreBill(kBill, 1);
+  StoreBill(kBill, 2);
+  accountSet_.Exec("update ta_28 set l_recordmen = null where l_billid = 2");
+  const Lines before = Snapshot();
+  struct Case {
+    const char* why;
+    std::function<void(BillsRef&)> call;
+    std::string told;
+  } cases[] = {
+      {"the maker auditing", [](BillsRef& b) { b->SetAid(kBill, 1, "张三"); },
+       "审核和录入不能为同一个人!"},
+      {"the maker named with trailing blanks", [](BillsRef& b) { b->SetAid(kBill, 1, "张三  "); },
+       "审核和录入不能为同一个人!"},
+      {"the maker auditing on the version read",
+       [](BillsRef& b) { b->SetAidStamped(kBill, 1, "张三", b->BillStamp(kBill, 1).asInt()); },
+       "审核和录入不能为同一个人!"},
+      {"a bill without a maker", [](BillsRef& b) { b->SetAid(kBill, 2, "李四"); },
+       "录入人不能为空!"},
+      {"withdrawing from a bill not audited", [](BillsRef& b) { b->CanelAid(kBill, 1); },
+       "第1号单据尚未审核,不能取消审核!"},
+      {"withdrawing on the version read from a bill not audited",
+       [](BillsRef& b) { b->CanelAidStamped(kBill, 1, b->BillStamp(kBill, 1).asInt()); },
+       "第1号单据尚未审核,不能取消审核!"},
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    auto bills = Bills();
+    c.call(bills);
+    EXPECT_TRUE(bills.Failed()) << c.why;
+    EXPECT_EQ(ChangesSince(before), Lines{}) << c.why;
+    ASSERT_EQ(messages_.Count(), 1u) << c.why;
+    EXPECT_EQ(messages_.Messages()[0].text, c.told) << c.why;
+  }
+}
+
 // Audits and deletions of the same bills from many workstations at once: of each pair exactly
 // one is done, and the other is told; an audited bill is never gone.
 TEST_F(BillTableAudit, OfAnAuditAndADeletionOfOneBillExactlyOneIsDone) {

@@ -350,16 +350,11 @@ TEST_F(BillTableSave, AnOrderCheckTurnedOnElsewhereRefusesTheNextSave) {
 }
 
 TEST_F(BillTableSave, CalledThroughMtcall) {
-  std::string hex;
-  for (unsigned char c : Record(0, true).ToBytes()) {
-    static const char* digits = "0123456789abcdef";
-    hex += digits[c >> 4];
-    hex += digits[c & 15];
-  }
   int status = -1;
   const std::string output =
       RunCommand(std::string(KOVAL_MTCALL) + " Billcore.BillTable SaveBillData " + S(bill_.id) +
-                     " hex:" + hex + " \"0,'1','',0,'',0,'',\t;\" \"0,'',0,0,\" '' ''",
+                     " " + HexWord(Record(0, true).ToBytes()) +
+                     " \"0,'1','',0,'',0,'',\t;\" \"0,'',0,0,\" '' ''",
                  status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(output, "int\n1\n");

@@ -230,15 +230,9 @@ TEST_F(BillTableStale, AnAuditNamesItsAuditorAndAnAuditedBillIsNotAuditedAgain) 
 // without one, from a program of its own, does not store an old copy over a newer bill.
 TEST_F(BillTableStale, ASaveWithoutAVersionDoesNotGoOverABillThatCarriesOne) {
   ASSERT_GT(ReadStamp(), 0);
-  std::string hex;
-  for (unsigned char c : Record(1, false).ToBytes()) {
-    static const char* digits = "0123456789abcdef";
-    hex += digits[c >> 4];
-    hex += digits[c & 15];
-  }
   const auto [output, status] =
-      ThereByProgram("SaveBillData " + S(bill_.id) + " hex:" + hex + " \"" + kStaleRowThere +
-                     "\" \"" + kStaleHead + "\" '' ''");
+      ThereByProgram("SaveBillData " + S(bill_.id) + " " + HexWord(Record(1, false).ToBytes()) +
+                     " \"" + kStaleRowThere + "\" \"" + kStaleHead + "\" '' ''");
   EXPECT_NE(status, 0) << output;
   EXPECT_NE(output.find("此单据已被"), std::string::npos) << output;
   EXPECT_EQ(Quantities(), Lines{Row(1, "2.5")});

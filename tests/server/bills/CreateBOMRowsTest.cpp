@@ -1,7 +1,13 @@
 // The lines of a bill-of-material table: saved, read, removed and pasted per item.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <regex>
+
 #include "tests/server/bills/StorageFixture.h"
+#include "tests/support/Workstation.h"
 
 namespace koval::test {
 namespace {
@@ -30,6 +36,17 @@ class CreateBOMRowsTest : public StorageFixture {
     accountSet_.Exec("insert into ta_5 (l_id, l_12) values (1, '现金')");
   }
   Lines Grid(int32_t item) { return GridLines(Boms()->FillBillGrid(table_, item)); }
+  int32_t ReadStamp(int32_t item) { return Boms()->BomStamp(table_, item).asInt(); }
+  // The changes of an item's lines as a window makes them, on the version it read of them: 1 when
+  // made, 0 when not.
+  static Variant Done(const Variant& answer) { return Variant::Int(answer.isIntList() ? 1 : 0); }
+  Variant Save(int32_t item, const std::string& data) {
+    return Done(Boms()->SaveDataStamped(table_, 8, item, data, ReadStamp(item)));
+  }
+  Variant Paste(int32_t from, int32_t to) {
+    return Done(Boms()->PasteDatStamped(table_, from, to, ReadStamp(to)));
+  }
+  Variant Remove(int32_t item) { return Done(Boms()->DelStamped(table_, item, ReadStamp(item))); }
   Lines Stored() {
     return Query("select l_Fatherid, l_number, l_id, l_TreeID, l_chileid, l_" + S(field_ + 1) +
                  ", al_" + S(field_ + 2) + " from ta_" + S(table_) +
@@ -56,12 +73,11 @@ TEST_F(CreateBOMRowsTest, ASavedCompositionReadsBack) {
 TEST_F(CreateBOMRowsTest, ASaveReplacesTheLinesOfItsItem) {
   ASSERT_EQ(Boms()->SaveData(table_, 8, 500, kTwoLines), Variant::Int(1));
   ASSERT_EQ(Boms()->SaveData(table_, 8, 501, kTwoLines), Variant::Int(1));
-  EXPECT_EQ(Boms()->SaveData(table_, 8, 500, "7,9002,9002,9002,'4',1,'现金','','',\t;"),
-            Variant::Int(1));
+  EXPECT_EQ(Save(500, "7,9002,9002,9002,'4',1,'现金','','',\t;"), Variant::Int(1));
   EXPECT_EQ(Stored(),
             (Lines{Row(500, 7, 9002, 8, 9002, 4, "现金"), Row(501, 1, 9001, 8, 9001, "2.5", "现金"),
                    Row(501, 2, 9002, 8, 9002, 0, "现金")}));
-  EXPECT_EQ(Boms()->SaveData(table_, 8, 501, ""), Variant::Int(1));
+  EXPECT_EQ(Save(501, ""), Variant::Int(1));
   EXPECT_EQ(Stored(), (Lines{Row(500, 7, 9002, 8, 9002, 4, "现金")}));
 }
 
@@ -79,7 +95,7 @@ TEST_F(CreateBOMRowsTest, AFailedSaveKeepsTheEarlierLines) {
   };
   for (const char* data : cases) {
     messages_.Clear();
-    EXPECT_EQ(Boms()->SaveData(table_, 8, 500, data), Variant::Int(0)) << data;
+    EXPECT_EQ(Save(500, data), Variant::Int(0)) << data;
     EXPECT_EQ(Stored(), before) << data;
     EXPECT_EQ(messages_.Count(), 1u) << data;
   }
@@ -111,7 +127,7 @@ TEST_F(CreateBOMRowsTest, AValueItsColumnCannotHoldIsRefusedNamingTheLineAndFiel
   };
   for (const Case& c : cases) {
     messages_.Clear();
-    EXPECT_EQ(Boms()->SaveData(table_, 8, 500, line1 + c.second), Variant::Int(0)) << c.told;
+    EXPECT_EQ(Save(500, line1 + c.second), Variant::Int(0)) << c.told;
     EXPECT_EQ(Stored(), before) << c.told;
     ASSERT_EQ(messages_.Count(), 1u) << c.told;
     EXPECT_EQ(messages_.Messages()[0].text, c.told);
@@ -120,17 +136,17 @@ TEST_F(CreateBOMRowsTest, AValueItsColumnCannotHoldIsRefusedNamingTheLineAndFiel
 
 TEST_F(CreateBOMRowsTest, RemovingAndPasting) {
   ASSERT_EQ(Boms()->SaveData(table_, 8, 500, kTwoLines), Variant::Int(1));
-  EXPECT_EQ(Boms()->PasteDat(table_, 500, 501), Variant::Int(1));
+  EXPECT_EQ(Paste(500, 501), Variant::Int(1));
   EXPECT_EQ(Grid(501),
             (Lines{"columns 9",
                    Row(1, 501, "螺丝", "2.50000000", "现金", "O'Neil, 加急", "2024-05-01", 9001, 1),
                    Row(2, 501, "螺母", "0.00000000", "现金", "", "", 9002, 1)}));
   // Pasted onto itself an item keeps its lines; pasted from an item without lines it loses them.
-  EXPECT_EQ(Boms()->PasteDat(table_, 500, 500), Variant::Int(1));
+  EXPECT_EQ(Paste(500, 500), Variant::Int(1));
   EXPECT_EQ(Grid(500).size(), 3u);
-  EXPECT_EQ(Boms()->PasteDat(table_, 502, 501), Variant::Int(1));
+  EXPECT_EQ(Paste(502, 501), Variant::Int(1));
   EXPECT_EQ(Grid(501), Lines{"columns 9"});
-  EXPECT_EQ(Boms()->Del(table_, 500), Variant::Int(1));
+  EXPECT_EQ(Remove(500), Variant::Int(1));
   EXPECT_EQ(Query("select count(*) from ta_" + S(table_)), Lines{"0"});
   EXPECT_EQ(messages_.Count(), 0u);
 }
@@ -173,6 +189,183 @@ TEST_F(CreateBOMRowsTest, ATableWithoutFieldsHoldsNoLines) {
   EXPECT_EQ(Boms()->PasteDat(id, 500, 501), Variant::Int(0));
   EXPECT_EQ(Boms()->FillBillGrid(id, 500), Variant());
   EXPECT_EQ(messages_.Count(), 3u);
+}
+
+// Two workstations on one item's composition: this test's own, and another where 李四 is logged in.
+// A call goes as the workstation that As() named last.
+class CreateBOMStale : public CreateBOMRowsTest {
+ protected:
+  void SetUp() override {
+    CreateBOMRowsTest::SetUp();
+    other_ = std::make_unique<Workstation>(
+        Workstation::Login{.ztId = accountSet_.ztId(), .userName = "李四"});
+    As(workstation_);
+  }
+  void TearDown() override {
+    As(*other_);
+    other_.reset();
+  }
+
+  static void As(const Workstation& ws) { setenv("COMPUTERNAME", ws.computerName().c_str(), 1); }
+
+  // A call's answer, and whether it failed.
+  static std::pair<Variant, bool> Answer(const std::function<Variant(ICreateBOM&)>& call) {
+    auto boms = com::CreateInstance<ICreateBOM>("Billcore.CreateBOM");
+    Variant answer;
+    {
+      // Made through the reference, which notes whether the call completed.
+      auto through = boms.operator->();
+      answer = call(*through.operator->());
+    }
+    return {answer, boms.Failed()};
+  }
+  std::regex ChangedThere() const {
+    return std::regex("此物料组成已被" + other_->computerName() +
+                      "/李四于[-0-9]+ [:0-9]+修改,请重新打开后再改!");
+  }
+
+  std::unique_ptr<Workstation> other_;
+};
+
+const std::string kLineThere = "1,9002,9002,9002,'4',1,'现金','那边','',\t;";
+const std::string kLineHere = "1,9001,9001,9001,'7',1,'现金','这边','',\t;";
+
+// Whatever changes an item's lines on a version read before another workstation changed them is
+// refused in words naming who, and leaves the other's lines; read again, the change is made.
+TEST_F(CreateBOMStale, AChangeOfLinesChangedElsewhereSinceTheyWereReadIsRefused) {
+  struct Case {
+    const char* why;
+    std::function<Variant(ICreateBOM&, int32_t read)> change;
+    Lines after;  // item 500's lines once the change is made
+  } cases[] = {
+      {"a save",
+       [&](ICreateBOM& b, int32_t read) {
+         return b.SaveDataStamped(table_, 8, 500, kLineHere, read);
+       },
+       {Row(500, 1, 9001, 8, 9001, 7, "现金")}},
+      {"a removal",
+       [&](ICreateBOM& b, int32_t read) { return b.DelStamped(table_, 500, read); },
+       {}},
+      {"a paste into the item",
+       [&](ICreateBOM& b, int32_t read) { return b.PasteDatStamped(table_, 501, 500, read); },
+       {Row(500, 1, 9001, 8, 9001, "2.5", "现金"), Row(500, 2, 9002, 8, 9002, 0, "现金")}},
+  };
+  ASSERT_EQ(Boms()->SaveData(table_, 8, 501, kTwoLines), Variant::Int(1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    accountSet_.Exec("delete from ta_ChangeStamp");
+    accountSet_.Exec("delete from ta_" + S(table_) + " where l_Fatherid = 500");
+    const int32_t readHere = ReadStamp(500);
+    As(*other_);
+    const int32_t readThere = ReadStamp(500);
+    EXPECT_EQ(Answer([&](ICreateBOM& b) {
+                return b.SaveDataStamped(table_, 8, 500, kLineThere, readThere);
+              }),
+              std::make_pair(Variant::IntList({1, readThere + 1}), false));
+    const Lines there = Stored();
+
+    As(workstation_);
+    messages_.Clear();
+    EXPECT_EQ(Answer([&](ICreateBOM& b) { return c.change(b, readHere); }),
+              std::make_pair(Variant(), true));
+    EXPECT_EQ(Stored(), there);
+    ASSERT_EQ(messages_.Count(), 1u);
+    EXPECT_TRUE(std::regex_match(messages_.Messages()[0].text, ChangedThere()))
+        << messages_.Messages()[0].text;
+    // The look a window takes before its question is refused alike, and changes nothing.
+    EXPECT_EQ(Answer([&](ICreateBOM& b) { return b.CheckBomStamp(table_, 500, readHere); }),
+              std::make_pair(Variant::Int(0), true));
+    EXPECT_EQ(ReadStamp(500), readThere + 1);
+
+    const int32_t again = ReadStamp(500);
+    EXPECT_EQ(Answer([&](ICreateBOM& b) { return b.CheckBomStamp(table_, 500, again); }),
+              std::make_pair(Variant::Int(1), false));
+    EXPECT_EQ(Answer([&](ICreateBOM& b) { return c.change(b, again); }),
+              std::make_pair(Variant::IntList({1, again + 1}), false));
+    Lines after = c.after;
+    for (const std::string& line : Stored())
+      if (line.starts_with("501|")) after.push_back(line);
+    EXPECT_EQ(Stored(), after);
+  }
+}
+
+// A change that leaves the lines as they were moves no version; each item's lines carry their
+// own, so a change of one item's never refuses a change of another's.
+TEST_F(CreateBOMStale, OnlyAChangeOfTheLinesMovesTheirVersion) {
+  struct Case {
+    const char* why;
+    std::function<Variant(ICreateBOM&, int32_t read)> change;
+    bool changes;
+  } cases[] = {
+      {"the first save",
+       [&](ICreateBOM& b, int32_t read) {
+         return b.SaveDataStamped(table_, 8, 500, kTwoLines, read);
+       },
+       true},
+      {"the same lines saved again",
+       [&](ICreateBOM& b, int32_t read) {
+         return b.SaveDataStamped(table_, 8, 500, kTwoLines, read);
+       },
+       false},
+      {"a paste of the same lines",
+       [&](ICreateBOM& b, int32_t read) { return b.PasteDatStamped(table_, 501, 500, read); },
+       false},
+      {"a paste onto itself",
+       [&](ICreateBOM& b, int32_t read) { return b.PasteDatStamped(table_, 500, 500, read); },
+       false},
+      {"one value changed",
+       [&](ICreateBOM& b, int32_t read) {
+         return b.SaveDataStamped(table_, 8, 500, kLineHere, read);
+       },
+       true},
+      {"a removal", [&](ICreateBOM& b, int32_t read) { return b.DelStamped(table_, 500, read); },
+       true},
+      {"a removal of no lines",
+       [&](ICreateBOM& b, int32_t read) { return b.DelStamped(table_, 500, read); }, false},
+      {"no lines saved over none",
+       [&](ICreateBOM& b, int32_t read) { return b.SaveDataStamped(table_, 8, 500, "", read); },
+       false},
+  };
+  ASSERT_EQ(Boms()->SaveData(table_, 8, 501, kTwoLines), Variant::Int(1));
+  const int32_t other = ReadStamp(501);
+  for (const Case& c : cases) {
+    const int32_t before = ReadStamp(500);
+    const int32_t expected = before + (c.changes ? 1 : 0);
+    EXPECT_EQ(Answer([&](ICreateBOM& b) { return c.change(b, before); }),
+              std::make_pair(Variant::IntList({1, expected}), false))
+        << c.why;
+    EXPECT_EQ(ReadStamp(500), expected) << c.why;
+  }
+  EXPECT_EQ(ReadStamp(501), other);
+  EXPECT_EQ(
+      Query("select count(*) from ta_ChangeStamp where l_tableid = $1 and l_version = 0", {table_}),
+      Lines{"0"});
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// The calls that carry no version change an item's lines only while those carry none: once a
+// versioned change marked them, they are refused as made on none.
+TEST_F(CreateBOMStale, TheCallsWithoutAVersionChangeOnlyLinesThatCarryNone) {
+  ASSERT_EQ(Boms()->SaveData(table_, 8, 500, kTwoLines), Variant::Int(1));
+  ASSERT_EQ(ReadStamp(500), 1);
+  const Lines saved = Stored();
+  As(*other_);
+  const std::function<Variant()> calls[] = {
+      [&] { return Boms()->SaveData(table_, 8, 500, kLineHere); },
+      [&] { return Boms()->Del(table_, 500); },
+      [&] { return Boms()->PasteDat(table_, 501, 500); },
+  };
+  for (const auto& call : calls) {
+    messages_.Clear();
+    EXPECT_EQ(call(), Variant::Int(0));
+    EXPECT_EQ(Stored(), saved);
+    ASSERT_EQ(messages_.Count(), 1u);
+    EXPECT_TRUE(std::regex_match(messages_.Messages()[0].text,
+                                 std::regex("此物料组成已被" + workstation_.computerName() +
+                                            "/测试员于.+修改,请重新打开后再改!")))
+        << messages_.Messages()[0].text;
+  }
+  EXPECT_EQ(ReadStamp(500), 1);
 }
 
 }  // namespace

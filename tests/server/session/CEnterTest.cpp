@@ -140,8 +140,7 @@ TEST_F(CEnterTest, DeleteOfASetAWorkstationIsLoggedInToIsRefusedNamingIt) {
   enter_->Delete(accountSet.ztId());
   EXPECT_FALSE(enter_.Failed());
   EXPECT_FALSE(DatabaseExists(accountSet.name()));
-  auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo");
-  for (const char* name : {"LAGER-1", "KASSE-2"}) info->DelInfo(name);
+  Exec("DELETE FROM l_CurrUser WHERE l_ComputerName IN ('LAGER-1', 'KASSE-2')");
 }
 
 TEST_F(CEnterTest, DeleteTakesTheFinanceSideOfTheSetAndOnlyThat) {

@@ -1,7 +1,10 @@
 #include "server/session/ICNewInfo.h"
 
+#include <unistd.h>
+
 #include "common/serverframe/SystemSettings.h"
 #include "tests/server/session/GatehouseFixture.h"
+#include "tests/support/FailureTold.h"
 
 namespace koval::test {
 namespace {
@@ -86,6 +89,28 @@ TEST_F(CNewInfoTest, DelInfoAnswers1WhileThereWasARowAnd0After) {
   EXPECT_EQ(info_->DelInfo(lower), Variant::Int(1));
   EXPECT_EQ(Rows(), 0);
   EXPECT_EQ(info_->DelInfo(computer()), Variant::Int(0));
+}
+
+// A program ends its own workstation's login only: without a session, and with one of its own,
+// it is refused another's, told and logged, and the other login stays.
+TEST_F(CNewInfoTest, DelInfoOfAnotherWorkstationIsRefusedAndLogged) {
+  GlobalInfoBlock other = Block();
+  other.computerName = "WSB" + std::to_string(getpid());
+  ASSERT_EQ(info_->AddInfo(other.ToVariant()), Variant::Int(1));
+  const std::string told = "不能结束其他工作站" + other.computerName + "的登录!";
+  for (const bool ownSession : {false, true}) {
+    if (ownSession) ASSERT_EQ(info_->AddInfo(Block().ToVariant()), Variant::Int(1));
+    messages_.Clear();
+    auto info = Create<ICNewInfo>("gatehouse.cnewinfo");
+    EXPECT_EQ(info->DelInfo(other.computerName), Variant::Int(0)) << ownSession;
+    EXPECT_TRUE(info.Failed()) << ownSession;
+    EXPECT_EQ(
+        Int("SELECT count(*) FROM l_CurrUser WHERE l_ComputerName = $1", {other.computerName}), 1)
+        << ownSession;
+    EXPECT_TRUE(FailureTold(messages_, workstation_.install(), told, told)) << ownSession;
+  }
+  EXPECT_EQ(Rows(), 1);
+  Exec("DELETE FROM l_CurrUser WHERE l_ComputerName = $1", {other.computerName});
 }
 
 TEST_F(CNewInfoTest, GetTextInfoAnswersTheRowsOrAnEmptyGrid) {

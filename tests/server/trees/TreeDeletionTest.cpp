@@ -194,6 +194,36 @@ TEST_F(TreeDeletionTest, CheckDelDataDetailLooksInBillAndOrderRows) {
   EXPECT_EQ(Trees()->CheckDelDataDetail(r.tree.id, 20003), Variant::Int(0));
 }
 
+// A deletion asks in its own transaction whether anything refers to what goes: a product a bill
+// took after the window's check keeps it and its node, told as the window tells it; once the bill
+// lets it go, both go.
+TEST_F(TreeDeletionTest, ADeletionAsksInItsOwnTransactionWhetherAnythingRefersToWhatGoes) {
+  const Referrers r = CreateReferrers();
+  const int32_t t = r.tree.id;
+  PutNode(t, 10000, 1, {1}, "001");
+  accountSet_.Exec("insert into ta_" + S(r.tree.detail()) +
+                       " (l_id, l_firstid, l_fathertableid, l_number) values (10003, 10000, $1, 1)",
+                   {t});
+  TreeNodeRecord node = Record(1, {1});
+  node.id = 10000;
+  ASSERT_EQ(Trees()->CheckDelData(t, 2, 10000), Variant::Int(0));
+  ASSERT_EQ(Trees()->CheckDelDataDetail(t, 10003), Variant::Int(0));
+  Store(r.bill + 1, "l_" + S(r.item), "10003");
+  EXPECT_EQ(Trees()->DeleteMXStamped(r.tree.detail(), 10003, 1, 10000, 0), Variant());
+  EXPECT_EQ(Trees()->DelStamped(node.ToVariant(), 2, t, 0), Variant());
+  EXPECT_EQ(Trees()->Del(1, node.ToVariant(), 2, t), Variant::Int(0));
+  ASSERT_EQ(messages_.Count(), 3u);
+  for (const auto& message : messages_.Messages()) EXPECT_EQ(message.text, "已经使用不能删除!");
+  EXPECT_EQ(Items(r.tree.detail()), Lines{"10003|10000|1"});
+  EXPECT_EQ(Query("select l_id from ta_" + S(t)), Lines{"10000"});
+
+  accountSet_.Exec("delete from ta_" + S(r.bill + 1));
+  EXPECT_EQ(Trees()->DeleteMXStamped(r.tree.detail(), 10003, 1, 10000, 0), Variant::Int(1));
+  EXPECT_EQ(Trees()->DelStamped(node.ToVariant(), 2, t, 0), Variant::Int(1));
+  EXPECT_EQ(Query("select count(*) from ta_" + S(t)), Lines{"0"});
+  EXPECT_EQ(messages_.Count(), 3u);
+}
+
 TEST_F(TreeDeletionTest, ACheckThatCannotRunAnswersInUse) {
   const Referrers r = CreateReferrers();
   accountSet_.Exec("insert into ta_" + S(r.list) + " (l_id) values (5)");

@@ -54,6 +54,22 @@ TEST_F(TreeDetailRowsTest, FillTreeDetailHandsOutTheNextIdAndNumberOfTheNode) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
+// A product goes under a leaf: a node that was given a node under it since its products were
+// listed takes none, told naming it, while the node under it does.
+TEST_F(TreeDetailRowsTest, AProductGoesOnlyUnderALeaf) {
+  const TestTree tree = CreateNodes();
+  PutItem(tree, 30001, 30000, 1);
+  const TreeNodeRecord child = Record(2, {3});
+  ASSERT_EQ(Trees()->NewAdd(tree.id, 2, child.ToVariant()), Variant::Text("1,50000"));
+  EXPECT_EQ(Trees()->FillTreeDetail(tree.detail(), 30000, 2), Variant());
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].text, "类别003已有下级类别,不能增加明细!");
+  EXPECT_EQ(Items(tree.detail()), Lines{"30001|30000|1"});
+  EXPECT_EQ(Trees()->FillTreeDetail(tree.detail(), 50000, 2), Variant::Int(50001));
+  EXPECT_EQ(Trees()->FillTreeDetail(tree.detail(), 40000, 2), Variant::Int(40001));
+  EXPECT_EQ(messages_.Count(), 1u);
+}
+
 // A row's number and its deletion are changes of the row: each moves its version on and is
 // refused, saying why, when made on a version the row no longer has (the calls without one, once
 // the row carries one); the number it holds already, or one another row holds, moves nothing.

@@ -11,23 +11,13 @@
 namespace koval::test {
 namespace {
 
-std::string Hex(const std::string& bytes) {
-  static const char* digits = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char c : bytes) {
-    hex += digits[c >> 4];
-    hex += digits[c & 15];
-  }
-  return hex;
-}
-
 class TreeFrameTest : public TreeFixture {};
 
 TEST_F(TreeFrameTest, CalledThroughMtcall) {
   const TestTree tree = CreateTree();
   int status = -1;
   std::string output = RunCommand(std::string(KOVAL_MTCALL) + " Billcore.Tree NewAdd " +
-                                      S(tree.id) + " 2 hex:" + Hex(Record(1, {}, 3).ToBytes()),
+                                      S(tree.id) + " 2 " + HexWord(Record(1, {}, 3).ToBytes()),
                                   status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(output, "text\n1,10000\n");
@@ -59,6 +49,8 @@ TEST(TreeWithoutLogin, AnswersFailureAndTouchesNothing) {
       {"NewDetail", [](ITree& t) { return t.NewDetail(8, 2, 10000); }, Variant()},
       {"AlterTree", [&](ITree& t) { return t.AlterTree(8, 2, record); }, Variant()},
       {"AlterAllCode", [](ITree& t) { return t.AlterAllCode(8, "9,10000;"); }, Variant()},
+      {"AlterAllCodeStamped",
+       [](ITree& t) { return t.AlterAllCodeStamped(8, "9,10000;", 10000, 0); }, Variant()},
       {"AlterLeiBie", [](ITree& t) { return t.AlterLeiBie(8, "1", 2); }, Variant()},
       {"Del", [&](ITree& t) { return t.Del(1, record, 2, 8); }, Variant::Int(0)},
       {"DelStamped", [&](ITree& t) { return t.DelStamped(record, 2, 8, 0); }, Variant()},

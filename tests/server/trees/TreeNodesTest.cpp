@@ -15,6 +15,22 @@ namespace {
 
 class TreeNodesTest : public TreeFixture {
  protected:
+  // A call refused: it answers nothing and tells one message, matching `told`.
+  struct Refusal {
+    const char* what;
+    std::function<Variant()> call;
+    std::string told;
+  };
+  template <size_t N>
+  void ExpectRefused(const Refusal (&refused)[N]) {
+    for (const Refusal& c : refused) {
+      messages_.Clear();
+      EXPECT_EQ(c.call(), Variant()) << c.what;
+      ASSERT_EQ(messages_.Count(), 1u) << c.what;
+      EXPECT_TRUE(std::regex_match(messages_.Messages()[0].text, std::regex(c.told)))
+          << messages_.Messages()[0].text;
+    }
+  }
   Variant Add(int32_t table, const TreeNodeRecord& record, int32_t tabletype = 2) {
     return Trees()->NewAdd(table, tabletype, record.ToVariant());
   }
@@ -31,7 +47,8 @@ class TreeNodesTest : public TreeFixture {
 
 TEST_F(TreeNodesTest, NewAddBuildsATreeFromTheEmptyTable) {
   const TestTree tree = CreateTree();
-  // The first node is a level-1 node numbered 1 with widths 333333, whatever the record says.
+  // The first node is a level-1 node numbered 1 with widths 333333, whatever the record says; a
+  // first-level node takes the record's category, a node under a parent the parent's.
   EXPECT_EQ(Add(tree.id, Record(3, {5, 6, 7}, 4, "", "222222")), Variant::Text("1,10000"));
   EXPECT_EQ(Add(tree.id, Record(1, {}, 1)), Variant::Text("2,20000"));
   EXPECT_EQ(Add(tree.id, Record(2, {2}, 0)), Variant::Text("1,30000"));
@@ -39,8 +56,8 @@ TEST_F(TreeNodesTest, NewAddBuildsATreeFromTheEmptyTable) {
   EXPECT_EQ(Add(tree.id, Record(3, {2, 2}, 2), 9), Variant::Text("1,50000"));
   EXPECT_EQ(Nodes(tree.id),
             (Lines{"10000|1|1/0/0/0/0/0|001|1|333333|4", "20000|1|2/0/0/0/0/0|002|1|333333|1",
-                   "30000|2|2/1/0/0/0/0|002001|1|333333|0", "40000|2|2/2/0/0/0/0|002002|1|333333|0",
-                   "50000|3|2/2/1/0/0/0|002002001|1|333333|2"}));
+                   "30000|2|2/1/0/0/0/0|002001|1|333333|1", "40000|2|2/2/0/0/0/0|002002|1|333333|1",
+                   "50000|3|2/2/1/0/0/0|002002001|1|333333|1"}));
   EXPECT_EQ(Registry(tree.id), (Lines{"10000|2|001", "20000|2|002", "30000|2|002001",
                                       "40000|2|002002", "50000|9|002002001"}));
   EXPECT_EQ(messages_.Count(), 0u);
@@ -292,6 +309,72 @@ TEST_F(TreeNodesTest, AlterAllCodeWritesTheCodesOfTheClosedEntries) {
   EXPECT_EQ(Registry(tree.id), (Lines{"20000|2|002", "30000|2|", "40000|2|z"}));
 }
 
+// A node's code is a change of the node: each node whose code changes moves its version on, one
+// whose code stays moves nothing; without a version a node that carries one keeps its code, and
+// on a version the renumbered node no longer has (or once it went) nothing is written; each
+// refusal says why.
+TEST_F(TreeNodesTest, ACodeIsAChangeOfEveryNodeWhoseCodeChanges) {
+  const TestTree tree = CreateSubtrees();
+  const auto versions = [&] {
+    return Query("select l_id, l_Code, coalesce((select l_version from ta_ChangeStamp where"
+                 " l_tableid = $1 and l_rowid = l_id), 0) from ta_" + S(tree.id) +
+                     " order by l_id",
+                 {tree.id});
+  };
+  const std::string codes = "003,10000;003009,20000;003009001,30000;";
+  EXPECT_EQ(Trees()->AlterAllCode(tree.id, codes), Variant());
+  const Lines recoded{"10000|003|0", "20000|003009|1", "30000|003009001|1", "40000|003005|0"};
+  EXPECT_EQ(versions(), recoded);
+  // The codes they hold already.
+  EXPECT_EQ(Trees()->AlterAllCode(tree.id, codes), Variant());
+  EXPECT_EQ(Trees()->AlterAllCodeStamped(tree.id, codes, 20000, 1), Variant::IntList({}));
+  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(versions(), recoded);
+
+  EXPECT_EQ(Trees()->AlterAllCodeStamped(tree.id, "003008,20000;003008001,30000;", 20000, 1),
+            Variant::IntList({20000, 2, 30000, 2}));
+  const Lines stamped{"10000|003|0", "20000|003008|2", "30000|003008001|2", "40000|003005|0"};
+  EXPECT_EQ(versions(), stamped);
+  EXPECT_EQ(Registry(tree.id),
+            (Lines{"10000|2|003", "20000|2|003008", "30000|2|003008001", "40000|2|003005"}));
+
+  accountSet_.Exec("delete from ta_" + S(tree.id) + " where l_id = 40000");
+  const Refusal refused[] = {
+      {"without a version", [&] { return Trees()->AlterAllCode(tree.id, "003007,20000;"); },
+       "此行数据已被.+修改,请重新打开后再改!"},
+      {"stale",
+       [&] { return Trees()->AlterAllCodeStamped(tree.id, "003007,20000;", 20000, 1); },
+       "此行数据已被.+修改,请重新打开后再改!"},
+      {"gone", [&] { return Trees()->AlterAllCodeStamped(tree.id, "003007,40000;", 40000, 0); },
+       "此行已被删除"},
+  };
+  ExpectRefused(refused);
+  EXPECT_EQ(versions(), (Lines{stamped[0], stamped[1], stamped[2]}));
+}
+
+// A node added under a parent takes the parent's category as stored, not the one of the record
+// its window read before the category changed elsewhere; under a parent deleted since, none is
+// added and the window is told.
+TEST_F(TreeNodesTest, ANewNodeTakesItsParentsCategoryAsStored) {
+  const TestTree tree = CreateSubtrees();
+  accountSet_.Exec("update ta_" + S(tree.id) + " set l_type = 1");
+  ASSERT_EQ(Trees()->AlterLeiBieStamped(tree.id, 10000, 2, 0),
+            Variant::IntList({10000, 1, 20000, 1, 30000, 1, 40000, 1}));
+  // The window's records still say 1.
+  EXPECT_EQ(Add(tree.id, Record(2, {3}, 1)), Variant::Text("6,50000"));
+  EXPECT_EQ(Add(tree.id, Record(4, {3, 4, 1}, 1)), Variant::Text("1,60000"));
+  EXPECT_EQ(Query("select l_id, l_type from ta_" + S(tree.id) + " where l_id >= 50000"),
+            (Lines{"50000|2", "60000|2"}));
+  EXPECT_EQ(messages_.Count(), 0u);
+
+  accountSet_.Exec("delete from ta_" + S(tree.id) + " where l_id = 40000");
+  EXPECT_EQ(Add(tree.id, Record(3, {3, 5}, 1)), Variant());
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].text, "此行已被删除");
+  EXPECT_EQ(Query("select count(*) from ta_" + S(tree.id) + " where l_First = 3 and l_Second = 5"),
+            Lines{"0"});
+}
+
 TEST_F(TreeNodesTest, AlterAllCodeChangesNothingWhenOneEntryFails) {
   const TestTree tree = CreateTree();
   PutNode(tree.id, 20000, 1, {2}, "x");
@@ -347,11 +430,7 @@ TEST_F(TreeNodesTest, ACategoryIsAChangeOfEveryNodeItChanges) {
   const Lines changed{"10000|2|1", "20000|2|1", "30000|2|1", "40000|2|1", "50000|0|0"};
   EXPECT_EQ(categories(), changed);
 
-  const struct {
-    const char* what;
-    std::function<Variant()> call;
-    std::string told;
-  } refused[] = {
+  const Refusal refused[] = {
       {"stale", [&] { return Trees()->AlterLeiBieStamped(tree.id, 10000, 3, 0); },
        "此行数据已被.+修改,请重新打开后再改!"},
       {"without a version", [&] { return Trees()->AlterLeiBie(tree.id, "003", 3); },
@@ -359,13 +438,7 @@ TEST_F(TreeNodesTest, ACategoryIsAChangeOfEveryNodeItChanges) {
       {"no first-level node", [&] { return Trees()->AlterLeiBieStamped(tree.id, 20000, 3, 1); },
        "选择类别不正确!"},
   };
-  for (const auto& c : refused) {
-    messages_.Clear();
-    EXPECT_EQ(c.call(), Variant()) << c.what;
-    ASSERT_EQ(messages_.Count(), 1u) << c.what;
-    EXPECT_TRUE(std::regex_match(messages_.Messages()[0].text, std::regex(c.told)))
-        << messages_.Messages()[0].text;
-  }
+  ExpectRefused(refused);
   EXPECT_EQ(categories(), changed);
 }
 

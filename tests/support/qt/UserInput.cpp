@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDateTimeEdit>
+#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -320,7 +320,8 @@ static std::optional<QPoint> BesideWidget(QWidget& widget) {
   QWidget& window = *widget.window();
   const QRect covered(widget.mapTo(&window, QPoint()), widget.size());
   const QRect face = window.rect().adjusted(1, 1, -2, -2);
-  for (const QPoint corner : {face.topLeft(), face.topRight(), face.bottomLeft(), face.bottomRight()})
+  for (const QPoint corner :
+       {face.topLeft(), face.topRight(), face.bottomLeft(), face.bottomRight()})
     if (!covered.contains(corner)) return corner;
   return std::nullopt;
 }
@@ -494,11 +495,16 @@ void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 }
 
 void PressButtonKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-  Press(key, modifiers);
+  // The buttons that go down for the key, told as they go: a button stays down only a tenth of a
+  // second, which on a busy machine may pass while the key's release is still being handled, and
+  // a look at which buttons are down afterwards would then find none.
   QList<QPointer<QAbstractButton>> pressed;
+  QObject watch;
   for (QWidget* widget : QApplication::allWidgets())
-    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isDown())
-      pressed.append(button);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+      QObject::connect(button, &QAbstractButton::pressed, &watch,
+                       [&pressed, button] { pressed.append(button); });
+  Press(key, modifiers);
   ASSERT_FALSE(pressed.isEmpty()) << "no button took the key";
   for (const QPointer<QAbstractButton>& button : pressed)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !button || !button->isDown(); }))
