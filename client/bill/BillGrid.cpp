@@ -40,7 +40,7 @@ int BillGrid::FirstDataRow() const {
 }
 
 int BillGrid::DataRowCount() const {
-  return std::max(0, bill_.sheet.Rows() - 1 - FirstDataRow());
+  return bill_.DataRowCount();
 }
 
 std::string BillGrid::DataRowNumber() const {

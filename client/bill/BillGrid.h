@@ -59,12 +59,9 @@ class BillGrid {
   // out before a save: an untouched row is no row of the bill.
   bool AllRowsUntouched() const;
   void DropUntouchedRows();
-  const std::vector<BillColumn>& Columns() const { return columns_; }
-  const BillColumn* ColumnOf(int gridCol) const { return ColumnAt(columns_, gridCol); }
-  // The column of a role (ColumnForRole).
-  int ColumnFor(int32_t role, int unroled = 0) const {
-    return ColumnForRole(columns_, role, unroled);
-  }
+  const std::vector<BillColumn>& Columns() const { return bill_.Columns(); }
+  const BillColumn* ColumnOf(int gridCol) const { return bill_.ColumnOf(gridCol); }
+  int ColumnFor(int32_t role, int unroled = 0) const { return bill_.ColumnFor(role, unroled); }
   bool HasDiscountColumn() const { return hasDiscountColumn_; }
   // The id kept for a cell (modes as LookupIdCache::SetLookupId), and a cell's value as saved.
   void SetLookupId(int row, int key, int32_t id, int mode);
@@ -110,8 +107,8 @@ class BillGrid {
   void StripeRow(int row);
   void StripeRows();
 
-  std::string Cell(int row, int col) const { return bill_.sheet.Text(row, col); }
-  void SetCell(int row, int col, const std::string& text) { bill_.sheet.SetText(row, col, text); }
+  std::string Cell(int row, int col) const { return bill_.Cell(row, col); }
+  void SetCell(int row, int col, const std::string& text) { bill_.SetCell(row, col, text); }
 
  private:
   FormulaGrid Formula();

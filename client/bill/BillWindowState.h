@@ -217,6 +217,12 @@ struct BillState {
   void SetCell(int row, int col, const std::string& text) { sheet.SetText(row, col, text); }
   const std::vector<BillColumn>& Columns() const { return body.columns; }
   const BillColumn* ColumnOf(int gridCol) const { return ColumnAt(body.columns, gridCol); }
+  // The column of a role (ColumnForRole).
+  int ColumnFor(int32_t role, int unroled = 0) const {
+    return ColumnForRole(body.columns, role, unroled);
+  }
+  // The first row after the header rows the grid was built with.
+  int FirstDataRow() const { return sheet.fixedRows; }
   // The rows after the header rows the grid was built with, but the total row.
   int DataRowCount() const;
 
