@@ -1,6 +1,5 @@
 #include "client/bill/BillFinanceHandOff.h"
 
-#include "client/bill/BillGrid.h"
 #include "client/widgets/Prompt.h"
 #include "platform/ipc/NamedMutex.h"
 #include "platform/ipc/RuntimeFolder.h"
@@ -43,9 +42,8 @@ int CashierAmountColumn(int32_t table, const std::vector<BillColumn>& columns) {
 }  // namespace
 
 BillFinanceHandOff::BillFinanceHandOff(BillState& bill, BillServer& server, BillSession& session,
-                                       BillRules& rules, const BillWindowHooks& hooks,
-                                       BillGrid& grid)
-    : bill_(bill), server_(server), session_(session), rules_(rules), hooks_(hooks), grid_(grid) {}
+                                       BillRules& rules, const BillWindowHooks& hooks)
+    : bill_(bill), server_(server), session_(session), rules_(rules), hooks_(hooks) {}
 
 bool BillFinanceHandOff::FinanceConnected() {
   // Only asked, never taken: taking it, even for a moment, could make a finance login that
@@ -96,13 +94,13 @@ bool BillFinanceHandOff::ReadyForHandOff(const std::string& noNumber, const std:
 
 void BillFinanceHandOff::TurnCashier() {
   if (!ReadyForHandOff("", "请保存之后进行结转!")) return;
-  const int amount = CashierAmountColumn(bill_.type.tableId, grid_.Columns());
-  const int item = grid_.ColumnFor(fieldrole::kProduct);
+  const int amount = CashierAmountColumn(bill_.type.tableId, bill_.Columns());
+  const int item = bill_.ColumnFor(fieldrole::kProduct);
   std::vector<std::string> lines;
-  for (int r = grid_.FirstDataRow(); r < bill_.sheet.Rows() - 1; ++r) {
-    lines.push_back(std::to_string(r - grid_.FirstDataRow() + 1) + "\t\t" + bill_.controls.number +
-                    "\t" + std::string(text::Trim(grid_.Cell(r, item))) + "\t\t\t\t" +
-                    std::string(text::Trim(grid_.Cell(r, amount))));
+  for (int r = bill_.FirstDataRow(); r < bill_.sheet.Rows() - 1; ++r) {
+    lines.push_back(std::to_string(r - bill_.FirstDataRow() + 1) + "\t\t" + bill_.controls.number +
+                    "\t" + std::string(text::Trim(bill_.Cell(r, item))) + "\t\t\t\t" +
+                    std::string(text::Trim(bill_.Cell(r, amount))));
   }
   if (hooks_.turnCashier)
     hooks_.turnCashier(bill_.type.tableId, bill_.NumberShown(), bill_.type.name, lines);

@@ -12,12 +12,10 @@
 
 namespace koval::client {
 
-class BillGrid;
-
 class BillFinanceHandOff {
  public:
   BillFinanceHandOff(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                     const BillWindowHooks& hooks, BillGrid& grid);
+                     const BillWindowHooks& hooks);
 
   void TurnCashier();
   void TurnVoucher();
@@ -37,7 +35,6 @@ class BillFinanceHandOff {
   BillSession& session_;
   BillRules& rules_;
   const BillWindowHooks& hooks_;
-  BillGrid& grid_;
 };
 
 }  // namespace koval::client

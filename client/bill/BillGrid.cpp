@@ -24,7 +24,14 @@ constexpr int kTwipsPerPixel = 15;
 }  // namespace
 
 BillGrid::BillGrid(BillState& bill, BillServer& server, BillSession& session)
-    : bill_(bill), server_(server), session_(session) {}
+    : bill_(bill),
+      server_(server),
+      session_(session),
+      columns_(bill.body.columns),
+      formulas_(bill.body.formulas),
+      hasDiscountColumn_(bill.body.hasDiscountColumn),
+      row_(bill.body.row),
+      col_(bill.body.col) {}
 
 // --- Cells and rows ---
 
@@ -33,7 +40,7 @@ int BillGrid::FirstDataRow() const {
 }
 
 int BillGrid::DataRowCount() const {
-  return std::max(0, bill_.sheet.Rows() - 1 - FirstDataRow());
+  return bill_.DataRowCount();
 }
 
 std::string BillGrid::DataRowNumber() const {

@@ -2,7 +2,8 @@
 // The bill window's body grid: built from the bill type's body definition (its columns, their
 // formulas and lookup columns, the widths saved for the account set), the current cell, the
 // computed columns and the total row, and the blanks odd rows carry, worked on the texts and
-// lookup ids of the bill state. Each window has its own; nothing of it is shared between windows.
+// lookup ids of the bill state, whose body (columns, formulas, current cell) it builds. Each
+// window has its own; nothing of it is shared between windows.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,12 +59,9 @@ class BillGrid {
   // out before a save: an untouched row is no row of the bill.
   bool AllRowsUntouched() const;
   void DropUntouchedRows();
-  const std::vector<BillColumn>& Columns() const { return columns_; }
-  const BillColumn* ColumnOf(int gridCol) const { return ColumnAt(columns_, gridCol); }
-  // The column of a role (ColumnForRole).
-  int ColumnFor(int32_t role, int unroled = 0) const {
-    return ColumnForRole(columns_, role, unroled);
-  }
+  const std::vector<BillColumn>& Columns() const { return bill_.Columns(); }
+  const BillColumn* ColumnOf(int gridCol) const { return bill_.ColumnOf(gridCol); }
+  int ColumnFor(int32_t role, int unroled = 0) const { return bill_.ColumnFor(role, unroled); }
   bool HasDiscountColumn() const { return hasDiscountColumn_; }
   // The id kept for a cell (modes as LookupIdCache::SetLookupId), and a cell's value as saved.
   void SetLookupId(int row, int key, int32_t id, int mode);
@@ -109,8 +107,8 @@ class BillGrid {
   void StripeRow(int row);
   void StripeRows();
 
-  std::string Cell(int row, int col) const { return bill_.sheet.Text(row, col); }
-  void SetCell(int row, int col, const std::string& text) { bill_.sheet.SetText(row, col, text); }
+  std::string Cell(int row, int col) const { return bill_.Cell(row, col); }
+  void SetCell(int row, int col, const std::string& text) { bill_.SetCell(row, col, text); }
 
  private:
   FormulaGrid Formula();
@@ -120,10 +118,12 @@ class BillGrid {
   BillState& bill_;
   BillServer& server_;
   BillSession& session_;
-  std::vector<BillColumn> columns_;
-  BillFormulas formulas_;
-  bool hasDiscountColumn_ = false;
-  int row_ = 0, col_ = 0;
+  // The state's body (BillState::body), which this grid builds and keeps.
+  std::vector<BillColumn>& columns_;
+  BillFormulas& formulas_;
+  bool& hasDiscountColumn_;
+  int& row_;
+  int& col_;
 };
 
 }  // namespace koval::client

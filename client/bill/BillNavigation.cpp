@@ -1,6 +1,5 @@
 #include "client/bill/BillNavigation.h"
 
-#include "client/bill/BillGrid.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ShownTexts.h"
 #include "platform/text/Trim.h"
@@ -9,8 +8,8 @@
 namespace koval::client {
 
 BillNavigation::BillNavigation(BillState& bill, BillServer& server, BillSession& session,
-                               BillRules& rules, const BillGrid& grid)
-    : bill_(bill), server_(server), session_(session), rules_(rules), grid_(grid) {}
+                               BillRules& rules)
+    : bill_(bill), server_(server), session_(session), rules_(rules) {}
 
 void BillNavigation::First() {
   bill_.controls.previousEnabled = false;
@@ -29,7 +28,7 @@ void BillNavigation::Previous() {
     if (n - 1 <= 1) bill_.controls.previousEnabled = bill_.controls.firstEnabled = false;
     bill_.controls.nextEnabled = bill_.controls.lastEnabled = true;
     bill_.controls.search.clear();
-    if (grid_.DataRowCount() > 0 || n - 1 <= 1 || bill_.NumberShown() >= n) return;
+    if (bill_.DataRowCount() > 0 || n - 1 <= 1 || bill_.NumberShown() >= n) return;
   }
 }
 
@@ -47,7 +46,7 @@ void BillNavigation::Next() {
     if (!rules_.Reload(n + 1)) return;
     bill_.controls.number = BillNumberText(n + 1);
     bill_.controls.previousEnabled = bill_.controls.firstEnabled = true;
-    if (grid_.DataRowCount() > 0 || n + 1 >= last) return;
+    if (bill_.DataRowCount() > 0 || n + 1 >= last) return;
   }
 }
 

@@ -12,12 +12,9 @@
 
 namespace koval::client {
 
-class BillGrid;
-
 class BillNavigation {
  public:
-  BillNavigation(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                 const BillGrid& grid);
+  BillNavigation(BillState& bill, BillServer& server, BillSession& session, BillRules& rules);
 
   void First();
   void Previous();
@@ -33,7 +30,6 @@ class BillNavigation {
   BillServer& server_;
   BillSession& session_;
   BillRules& rules_;
-  const BillGrid& grid_;
 };
 
 }  // namespace koval::client

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "client/bill/BillGrid.h"
 #include "client/bill/BillPrint.h"
 #include "client/bill/ColumnWidthFile.h"
 #include "client/widgets/Prompt.h"
@@ -14,8 +13,8 @@
 namespace koval::client {
 
 BillPrinting::BillPrinting(BillState& bill, BillServer& server, BillSession& session,
-                           BillRules& rules, const BillWindowHooks& hooks, BillGrid& grid)
-    : bill_(bill), server_(server), session_(session), rules_(rules), hooks_(hooks), grid_(grid) {}
+                           BillRules& rules, const BillWindowHooks& hooks)
+    : bill_(bill), server_(server), session_(session), rules_(rules), hooks_(hooks) {}
 
 bool BillPrinting::Available() {
   return BillPrint::EngineAvailable();
@@ -92,7 +91,7 @@ bool BillPrinting::Print(int preview) {
     waiting.End();
     return false;
   }
-  job.texts = MakePrintTexts(bill_.sheet, session_.TwoHeaderRows(), ShownAligns(grid_.Columns()),
+  job.texts = MakePrintTexts(bill_.sheet, session_.TwoHeaderRows(), ShownAligns(bill_.Columns()),
                              bill_.HeadTexts(), *daily);
   waiting.End();
 

@@ -10,12 +10,10 @@
 
 namespace koval::client {
 
-class BillGrid;
-
 class BillPrinting {
  public:
   BillPrinting(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-               const BillWindowHooks& hooks, BillGrid& grid);
+               const BillWindowHooks& hooks);
 
   // Whether the printing engine is installed; without it the print commands are disabled.
   static bool Available();
@@ -37,7 +35,6 @@ class BillPrinting {
   BillSession& session_;
   BillRules& rules_;
   const BillWindowHooks& hooks_;
-  BillGrid& grid_;
 };
 
 }  // namespace koval::client

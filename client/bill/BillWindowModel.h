@@ -3,23 +3,27 @@
 // built from the type's definitions when it opens, taking typed cells and chosen items as an
 // operator enters them. The bill on screen is one value the window owns (BillState: its type,
 // date, stamps and controls, the head's fields and values, the grid's texts and lookup ids, the
-// open cell editor, the row links, the source links, the prices before a discount and the
-// template count); the window also owns the rights (BillRights) and the checks every part shares
-// (BillRules). Its parts each do one kind of work on that value and are tested on their own. They
-// stand in a line, each given the state and the services it calls, never the window; the head is
-// read and set through the state, so BillHead (its definitions read, what is typed or picked into
-// it resolved) is given to no part:
+// body as the grid was built (columns, formulas, discount flag, current cell), the open cell
+// editor, the row links, the source links, the prices before a discount and the template count);
+// the window also owns the rights (BillRights) and the checks every part shares (BillRules). Its
+// parts each do one kind of work on that value and are tested on their own. They stand in a line,
+// each given the state and the services it calls, never the window; the head is read and set
+// through the state, so BillHead (its definitions read, what is typed or picked into it resolved)
+// is given to no part:
 //   BillHead (head fields) → BillGrid (columns, formulas, totals) → BillCellEntry (the cell
 //   editor, typed cells, picked items) → BillLoading (a stored bill loaded, a new bill) →
 //   BillAudit → BillNavigation (paging) → BillFinanceHandOff (cashier, voucher) → BillDiscounts
 //   → BillRows (rows added, inserted, deleted; the bill deleted) → BillOrderLinks (order state,
 //   confirmation, the whole bill deleted) → BillTransfers (from source bills) → BillSaving →
 //   BillTemplates → BillScaleImport (scale and terminal files) → BillPrinting.
-// No part is given another part but the grid (still the columns' and formulas' keeper) and, for
-// the scale import, cell entry's rows built from items. What a part's work hands on to another
-// part it returns and the window does: the open editor is committed before a command that keeps
-// what was typed; a row added, a row deleted or a template applied answers the cell the window
-// makes current; Enter past the last cell adds a row; the whole bill's deletion answers its
+// No part is given another part but the grid and, for the scale import, cell entry's rows built
+// from items. The grid builds the body into the state and does the work on it that needs the
+// server or the formulas (rows appended and removed, formulas, totals); a part that only reads
+// cells and columns reads them on the state (BillState::Cell, Columns, ColumnFor), as navigation,
+// printing and the finance hand-offs do and are given no grid. What a part's work hands on to
+// another part it returns and the window does: the open editor is committed before a command that
+// keeps what was typed; a row added, a row deleted or a template applied answers the cell the
+// window makes current; Enter past the last cell adds a row; the whole bill's deletion answers its
 // question and BillRows removes it; 新建 and 打印 save first when the operator asks. Reading the
 // stored bill again (a bill audited or changed elsewhere meanwhile, paging, the hand-offs) is the
 // window's loading, which the shared checks run (BillRules::Reload). The window's own members are
@@ -304,8 +308,8 @@ class BillWindowModel {
   BillCellEntry m_cellEntry{bill, m_server, m_session, m_rules, hooks, m_grid};
   BillLoading m_loading{bill, m_server, m_session, m_rules, m_grid};
   BillAudit m_audit{bill, m_server, m_session, m_rules, hooks};
-  BillNavigation m_navigation{bill, m_server, m_session, m_rules, m_grid};
-  BillFinanceHandOff m_financeHandOff{bill, m_server, m_session, m_rules, hooks, m_grid};
+  BillNavigation m_navigation{bill, m_server, m_session, m_rules};
+  BillFinanceHandOff m_financeHandOff{bill, m_server, m_session, m_rules, hooks};
   BillDiscounts m_discounts{bill, m_session, m_rules, hooks, m_grid};
   BillRows m_rows{bill, m_server, m_session, m_rules, m_grid};
   BillOrderLinks m_orderLinks{bill, m_server, m_session, m_rules};
@@ -313,7 +317,7 @@ class BillWindowModel {
   BillSaving m_saving{bill, m_server, m_session, m_rules, m_grid};
   BillTemplates m_templates{bill, m_server, m_session, m_rules, hooks, m_grid};
   BillScaleImport m_scaleImport{bill, m_server, m_session, m_rules, m_grid, m_cellEntry};
-  BillPrinting m_printing{bill, m_server, m_session, m_rules, hooks, m_grid};
+  BillPrinting m_printing{bill, m_server, m_session, m_rules, hooks};
   bool m_initialised = false;
 };
 

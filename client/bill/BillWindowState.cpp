@@ -30,6 +30,10 @@ int32_t BillType::FixedChainOrderTable() const {
   return 0;
 }
 
+int BillState::DataRowCount() const {
+  return std::max(0, sheet.Rows() - 1 - sheet.fixedRows);
+}
+
 void BillSourceLinks::ForgetBody() {
   bill = 0;
   bills.clear();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "client/bill/BillColumn.h"
+#include "client/bill/BillFormulas.h"
 #include "client/bill/BillHeadField.h"
 #include "client/bill/BillSheet.h"
 #include "client/bill/BillSheetTexts.h"
@@ -151,6 +153,16 @@ struct BillTemplateChoice {
   void QuantityTyped(int index, int col);
 };
 
+// The body as the grid was built from the type's definition: its columns, their formulas, whether
+// a column takes a discount, and the current cell. BillGrid builds it (that needs the server) and
+// keeps its totals; the parts read it through the state.
+struct BillBody {
+  std::vector<BillColumn> columns;
+  BillFormulas formulas;
+  bool hasDiscountColumn = false;
+  int row = 0, col = 0;
+};
+
 // The bill on screen: what every part of the window reads and changes of it, in one value the
 // window owns and gives its parts. What a part keeps for itself alone (the open editor, the
 // prices before a discount, the template count) stays the part's.
@@ -164,8 +176,10 @@ struct BillState {
   BillMarks marks;
   BillControls controls;
 
-  // The body: the grid's texts, and the ids behind its looked-up cells.
+  // The body: the grid's texts, its columns and current cell, and the ids behind its looked-up
+  // cells.
   BillSheet sheet;
+  BillBody body;
   LookupIdCache lookupIds;
   // Per data row the source bill it was taken from and its line there ("0" for a row entered by
   // hand), as the save sends them and a load reads them back.
@@ -197,6 +211,20 @@ struct BillState {
   // entry opens and commits it; any part may close it, dropping what it holds.
   CellEditor editor;
   void CloseEditor() { editor = CellEditor{}; }
+
+  // The body's plain readings and writings.
+  std::string Cell(int row, int col) const { return sheet.Text(row, col); }
+  void SetCell(int row, int col, const std::string& text) { sheet.SetText(row, col, text); }
+  const std::vector<BillColumn>& Columns() const { return body.columns; }
+  const BillColumn* ColumnOf(int gridCol) const { return ColumnAt(body.columns, gridCol); }
+  // The column of a role (ColumnForRole).
+  int ColumnFor(int32_t role, int unroled = 0) const {
+    return ColumnForRole(body.columns, role, unroled);
+  }
+  // The first row after the header rows the grid was built with.
+  int FirstDataRow() const { return sheet.fixedRows; }
+  // The rows after the header rows the grid was built with, but the total row.
+  int DataRowCount() const;
 
   // The head opened for typing; locked, with the date.
   void EnableHeadEditing() { head.SetEditable(true); }
