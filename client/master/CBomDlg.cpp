@@ -144,7 +144,7 @@ void CBomDlg::ShowHead() {
   for (int k = 0; k < fields.Count(); ++k) {
     const FieldDef& field = fields.fields[static_cast<size_t>(k)];
     SetColWidth(*m_grid, k + 2, field.width * kTwipsPerWidthUnit);
-    m_grid->SetColAlignment(k + 2, AlignOf(field.align));
+    m_grid->SetColAlignment(k + 2, ShownAlignOf(field));
   }
   if (headRows == 1) m_grid->SetColAlignment(1, ui::FlexGrid::Align::Center);
   const std::vector<int>& widths = model_.FileWidths();

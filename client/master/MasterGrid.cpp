@@ -4,6 +4,7 @@
 
 #include "client/master/MasterFields.h"
 #include "client/master/MasterLook.h"
+#include "client/widgets/ColumnAlignment.h"
 
 namespace koval::client::master {
 
@@ -11,6 +12,10 @@ ui::FlexGrid::Align AlignOf(int32_t code) {
   if (code >= 3 && code <= 5) return ui::FlexGrid::Align::Center;
   if (code >= 6 && code <= 8) return ui::FlexGrid::Align::Right;
   return ui::FlexGrid::Align::Left;
+}
+
+ui::FlexGrid::Align ShownAlignOf(const FieldDef& field) {
+  return AlignOf(ColumnAlignment(field.typeCode, field.sourceTable, field.align));
 }
 
 void SetRowHeight(ui::FlexGrid& grid, int row, int twips) {
@@ -35,7 +40,7 @@ void ShapeFieldGrid(ui::FlexGrid& grid, const FieldList& fields) {
     const FieldDef& field = fields.fields[static_cast<size_t>(k)];
     grid.SetTextMatrix(0, k + 2, QString::fromStdString(field.caption));
     SetColWidth(grid, k + 2, field.width * kTwipsPerWidthUnit);
-    grid.SetColAlignment(k + 2, AlignOf(field.align));
+    grid.SetColAlignment(k + 2, ShownAlignOf(field));
   }
   grid.SetColAlignment(1, ui::FlexGrid::Align::Center);
   SetRowHeight(grid, 0, kRowTwips);

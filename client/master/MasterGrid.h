@@ -11,6 +11,7 @@ class QWidget;
 
 namespace koval::client::master {
 
+struct FieldDef;
 struct FieldList;
 
 inline constexpr int kRowTwips = 300;
@@ -20,6 +21,10 @@ inline constexpr int kTwipsPerWidthUnit = 15;
 
 // A definition's alignment code (1 left, 4 centre, 7 right; the grid's nine codes) in the grid.
 ui::FlexGrid::Align AlignOf(int32_t code);
+
+// Where a field's texts stand in a grid: names and texts left, figures right, as in the bill and
+// query grids, whatever the definition's alignment says.
+ui::FlexGrid::Align ShownAlignOf(const FieldDef& field);
 
 // The heading row and the field columns of a code-table or product grid: one fixed row, the
 // marker and number columns, then one column per field with its caption, width (wider when the

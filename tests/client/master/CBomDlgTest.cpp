@@ -97,6 +97,9 @@ TEST_F(CBomDlgTest, ChoosingAProductShowsItsCompositionAndTheCommandsOpen) {
   EXPECT_EQ(Shown(0, 2), "子件");
   EXPECT_EQ(Shown(1, 2), "螺丝");
   EXPECT_EQ(Shown(2, 2), "合    计");
+  // A name stands left and a figure right, as in every grid, whatever the definition says.
+  EXPECT_EQ(window_->m_grid->ColAlignment(2), ui::FlexGrid::Align::Left);
+  EXPECT_EQ(window_->m_grid->ColAlignment(3), ui::FlexGrid::Align::Right);
   Click(*window_->m_grid, 1, 3);
   ASSERT_FALSE(window_->m_edit->isHidden());
   EXPECT_EQ(window_->m_edit->text(), "2.50");
