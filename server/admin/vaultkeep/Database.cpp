@@ -83,8 +83,15 @@ void FinishInterruptedRestore(db::Connection& admin, const std::string& target,
                               const std::string& restoring, const std::string& replaced) {
   if (!DatabaseExists(admin, target) && DatabaseExists(admin, replaced))
     RenameDatabase(admin, replaced, target);
-  DropDatabase(admin, restoring);
-  DropDatabase(admin, replaced);
+  for (const std::string& leftover : {restoring, replaced}) {
+    try {
+      DropDatabase(admin, leftover);
+    } catch (const db::Error& e) {
+      if (e.origin() == db::ErrorOrigin::Connection) throw;
+      server::LogServerError(leftover, e);
+      throw db::Error("上次恢复留下的数据库" + leftover + "未能删除,请稍后再试!");
+    }
+  }
 }
 
 // The restored copy takes the target's name. Renaming fails while anyone else works in the
@@ -163,6 +170,35 @@ void RequireCatalogueRow(const std::string& name, const std::string& path, const
   RequireCatalogueText(dataname, "数据库名称", 50, true);
 }
 
+// The account set `database` replaced by the backup in `file`: restored beside it, then swapped
+// in. A refusal on the way leaves the set as it was and nothing else behind.
+void Restore(db::Connection& admin, const HostLogin& login, const std::string& database,
+             const std::string& file) {
+  const std::string target = OwnAccountSet(database, login);
+  const std::string restoring = server::FitIdentifier(target + "_restoring");
+  const std::string replaced = server::FitIdentifier(target + "_replaced");
+  RestoreLock lock(admin, target);
+  FinishInterruptedRestore(admin, target, restoring, replaced);
+
+  CreateEmptyDatabase(admin, restoring);
+  DatabaseUnderConstruction restored(admin, restoring);
+  try {
+    RestoreDump(ToolLogin(login), file, restoring);
+    SwapIn(admin, restoring, target, replaced);
+  } catch (const db::Error& failure) {
+    restored.Abandon(failure,
+                     "恢复未能完成,且中途建立的数据库" + restoring + "未能删除,下次恢复时将删除!");
+    throw;
+  }
+  restored.Keep();
+  try {
+    DropDatabase(admin, replaced);
+  } catch (const db::Error& e) {
+    // The restore is done; the old copy goes with the next restore of this database.
+    server::LogServerError(replaced, e);
+  }
+}
+
 }  // namespace
 
 Variant Database::data(int32_t HostID, const std::string& dabasename, const std::string& path,
@@ -188,24 +224,14 @@ Variant Database::data(int32_t HostID, const std::string& dabasename, const std:
 
 Variant Database::RestoreData(int32_t HostID, const std::string& name, const std::string& path,
                               const std::string&) {
-  return OnHostServer(HostID, "", {}, [&](db::Connection& admin, Variant&, const HostLogin& login) {
-    const std::string target = OwnAccountSet(CheckedDatabaseName(name), login);
-    const std::string restoring = server::FitIdentifier(target + "_restoring");
-    const std::string replaced = server::FitIdentifier(target + "_replaced");
-    RestoreLock lock(admin, target);
-    FinishInterruptedRestore(admin, target, restoring, replaced);
-
-    CreateEmptyDatabase(admin, restoring);
-    DatabaseUnderConstruction restored(admin, restoring);
-    RestoreDump(ToolLogin(login), path, restoring);
-    SwapIn(admin, restoring, target, replaced);
-    restored.Keep();
-    try {
-      DropDatabase(admin, replaced);
-    } catch (const std::exception&) {
-      // The restore is done; the old copy goes with the next restore of this database.
-    }
-  });
+  // Making a database and renaming one are long statements of their own: each waits its own
+  // bound, not what is left of the call's.
+  const server::FrameOptions restore{.lockWait = server::kLongWorkLockWait,
+                                     .lockWaitScope = db::LockWaitScope::Statement};
+  return OnHostServer(HostID, "", restore,
+                      [&](db::Connection& admin, Variant&, const HostLogin& login) {
+                        Restore(admin, login, CheckedDatabaseName(name), path);
+                      });
 }
 
 Variant Database::SaveData(int32_t HostID, int32_t Number, const std::string& name,

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "common/serverframe/MethodFrame.h"
+#include "common/serverframe/ServerLog.h"
 #include "platform/db/Error.h"
 #include "platform/db/Pool.h"
 #include "platform/text/Trim.h"
@@ -160,13 +162,31 @@ void DropDatabase(db::Connection& admin, const std::string& name) {
   admin.Execute("drop database if exists " + Quoted(name) + " with (force)");
 }
 
-DatabaseUnderConstruction::~DatabaseUnderConstruction() {
-  if (kept_) return;
+std::optional<db::Error> DatabaseUnderConstruction::Drop() {
+  if (kept_ || dropped_) return std::nullopt;
+  dropped_ = true;
+  // The failed work may have used up its call's bound for waiting (a refused rename waits for the
+  // sessions in the database it names); something starting on this database a moment (one of
+  // the server's own workers) must not make the drop give up at once.
+  admin_.SetLockWait(server::kLongWorkLockWait);
   try {
     DropDatabase(admin_, name_);
-  } catch (const std::exception&) {
-    // The connection went with the failure; the half-made database cannot be reached either.
+    return std::nullopt;
+  } catch (const db::Error& e) {
+    server::LogServerError(name_, e);
+    return e;
   }
+}
+
+void DatabaseUnderConstruction::Abandon(const db::Error& failure, const std::string& leftover) {
+  const std::optional<db::Error> notDropped = Drop();
+  if (!notDropped || failure.origin() == db::ErrorOrigin::Connection) return;
+  server::LogServerError(name_, failure);
+  throw db::Error(leftover);
+}
+
+DatabaseUnderConstruction::~DatabaseUnderConstruction() {
+  Drop();
 }
 
 }  // namespace koval::vaultkeep

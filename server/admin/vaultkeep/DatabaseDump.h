@@ -3,12 +3,14 @@
 // and restored by the server's own tools, and the database-level statements around them. Shared
 // by the backup service and the account-set creation.
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/serverframe/ConnectData.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/db/Error.h"
 
 namespace koval::vaultkeep {
 
@@ -54,7 +56,9 @@ void RenameDatabase(db::Connection& admin, const std::string& from, const std::s
 // Also ends the sessions still on it: only for databases that this system made and nobody uses.
 void DropDatabase(db::Connection& admin, const std::string& name);
 
-// A database being made: dropped again unless it is kept, so a failure leaves none behind.
+// A database being made: dropped again unless it is kept, so a failure leaves none behind. The
+// drop waits a bound of its own for what holds the database a moment, however much of its call's
+// the failed work used; one that fails even so is logged, never passed over in silence.
 class DatabaseUnderConstruction {
  public:
   DatabaseUnderConstruction(db::Connection& admin, std::string name)
@@ -64,11 +68,20 @@ class DatabaseUnderConstruction {
   DatabaseUnderConstruction& operator=(const DatabaseUnderConstruction&) = delete;
 
   void Keep() { kept_ = true; }
+  // The work on it failed with `failure`: the database is dropped, and the caller throws the
+  // failure on. When it cannot be dropped, both are logged and `leftover` (the operator's words,
+  // naming the database) is thrown instead; a failure of the connection itself is thrown on as it
+  // is, the leftover logged.
+  void Abandon(const db::Error& failure, const std::string& leftover);
 
  private:
+  // Drops the database once; the drop's error, if any.
+  std::optional<db::Error> Drop();
+
   db::Connection& admin_;
   std::string name_;
   bool kept_ = false;
+  bool dropped_ = false;
 };
 
 }  // namespace koval::vaultkeep

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <thread>
 
@@ -201,6 +203,125 @@ TEST_F(VaultkeepTest, AFailedRestoreLeavesTheAccountSetAsItWas) {
     EXPECT_EQ(Snapshot(), current) << c.why;
     EXPECT_EQ(DatabasesLikeTheSet(), Lines{accountSet_.name()}) << c.why;
   }
+}
+
+// Another session holding a database a moment, as one of the server's own workers starting on a
+// new database does: from a thread, once the database is there, until the holder is let go (or,
+// when asked, as soon as a drop of it waits). Holds nothing when the database never came.
+class DatabaseHeld {
+ public:
+  DatabaseHeld(std::string database, bool letGoOnceADropWaits)
+      : database_(std::move(database)),
+        letGoOnceADropWaits_(letGoOnceADropWaits),
+        holder_([this] { Hold(); }) {}
+  ~DatabaseHeld() { LetGo(); }
+  // Whether the hold was taken (for a database that is there already).
+  bool AwaitHeld() { return heldTakenSignal_.get(); }
+  // Whether a drop of the database was seen waiting for the holder.
+  bool LetGo() {
+    if (holder_.joinable()) {
+      done_ = true;
+      letGo_.set_value();
+      holder_.join();
+    }
+    EXPECT_EQ(fault_, "") << database_;
+    return dropWaited_;
+  }
+
+ private:
+  void Hold() {
+    try {
+      db::Connection h;
+      TestServer::Get().Open(h);
+      if (!Await(h, "select 1 from pg_database where datname = $1")) {
+        heldTaken_.set_value(false);
+        return;
+      }
+      h.BeginTrans();
+      // A comment holds the database against its drop until the transaction ends.
+      h.Execute("comment on database " + db::Connection::QuoteIdentifier(database_) + " is 'held'");
+      heldTaken_.set_value(true);
+      dropWaited_ = Await(h,
+                          "select 1 from pg_locks l join pg_database d on l.objid = d.oid"
+                          " where l.locktype = 'object' and l.classid = 'pg_database'::regclass"
+                          " and d.datname = $1 and not l.granted");
+      if (!letGoOnceADropWaits_) letGoSignal_.wait();
+      h.RollbackTrans();
+    } catch (const std::exception& e) {
+      fault_ = e.what();
+      try {
+        heldTaken_.set_value(false);
+      } catch (const std::future_error&) {
+        // Taken before the fault.
+      }
+    }
+  }
+  bool Await(db::Connection& h, const std::string& sql) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+      if (!h.Execute(sql, {database_}).IsEOF()) return true;
+      if (done_ || std::chrono::steady_clock::now() >= giveUp) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  const std::string database_;
+  const bool letGoOnceADropWaits_;
+  std::atomic<bool> done_{false};
+  std::atomic<bool> dropWaited_{false};
+  std::promise<void> letGo_;
+  std::future<void> letGoSignal_ = letGo_.get_future();
+  std::promise<bool> heldTaken_;
+  std::future<bool> heldTakenSignal_ = heldTaken_.get_future();
+  std::string fault_;
+  std::thread holder_;
+};
+
+// A refused restore drops the copy it began, waiting its own bound for what holds that copy a
+// moment, however long the refusal itself took; a copy it still cannot drop is named to the
+// operator and in the log, and goes with the next restore, which names it when it cannot.
+TEST_F(VaultkeepTest, ARefusedRestoreDropsTheCopyItBeganOrNamesIt) {
+  const fs::path backup = BackupFile("good.bak");
+  ASSERT_EQ(Vault()->data(1, SetName(), backup.string(), "测试账套"), Variant());
+  Exec("insert into TA_Log (l_EmployeeID, l_Operate) values (1, '备份之后')");
+  const Lines current = Snapshot();
+  const std::string restoring = accountSet_.name() + "_restoring";
+  auto toldNaming = [&](const std::string& text) {
+    EXPECT_EQ(messages_.Count(), 1u) << text;
+    if (messages_.Count() == 1) EXPECT_EQ(messages_.Messages()[0].text, text);
+    EXPECT_NE(workstation_.install().ServerLog().find(restoring), std::string::npos);
+    ExpectOneErrorShown(text);
+  };
+  for (const bool letGo : {true, false}) {
+    // Someone still working in the account set: the restore is refused after its copy is made.
+    db::Connection someoneElse;
+    accountSet_.Open(someoneElse);
+    DatabaseHeld held(restoring, letGo);
+    EXPECT_EQ(Vault()->RestoreData(1, SetName(), backup.string(), ""), Variant()) << letGo;
+    EXPECT_TRUE(held.LetGo()) << letGo;
+    someoneElse.Close();
+    if (letGo) {
+      ExpectOneErrorShown("refused, the copy dropped");
+      EXPECT_EQ(DatabasesLikeTheSet(), Lines{accountSet_.name()});
+    } else {
+      toldNaming("恢复未能完成,且中途建立的数据库" + restoring + "未能删除,下次恢复时将删除!");
+      EXPECT_EQ(DatabasesLikeTheSet(), (Lines{accountSet_.name(), restoring}));
+    }
+    EXPECT_EQ(Snapshot(), current) << letGo;
+  }
+
+  // The next restore cannot begin while the copy left behind is held, and says which it is.
+  {
+    DatabaseHeld held(restoring, false);
+    ASSERT_TRUE(held.AwaitHeld());
+    EXPECT_EQ(Vault()->RestoreData(1, SetName(), backup.string(), ""), Variant());
+    EXPECT_TRUE(held.LetGo());
+  }
+  toldNaming("上次恢复留下的数据库" + restoring + "未能删除,请稍后再试!");
+  EXPECT_EQ(Snapshot(), current);
+  EXPECT_EQ(Vault()->RestoreData(1, SetName(), backup.string(), ""), Variant());
+  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(DatabasesLikeTheSet(), Lines{accountSet_.name()});
 }
 
 TEST_F(VaultkeepTest, OnlyTheLoginsOwnAccountSetIsRestored) {
