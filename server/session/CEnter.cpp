@@ -139,25 +139,25 @@ Variant CEnter::Enter(const std::string& hostName, int32_t ntUserId, int32_t ztI
                       int32_t curUserId, const std::string& period) {
   const std::string host(text::Trim(hostName));
   const std::string session(text::TrimRight(period));
-  return OnSystemDatabase(
-      Variant::Int(-1), {.transaction = true, .report = server::ErrorReport::Silent},
-      [&](db::Connection& db, Variant& answer) {
-        if (db.Execute("SELECT 1 FROM TZ_HostInfo WHERE l_HostName = $1", {host}).IsEOF())
-          db.Execute(
-              "INSERT INTO TZ_HostInfo (l_HostNumber, l_HostName, l_NtUserID, l_ZtID) "
-              "VALUES (1, $1, $2, $3)",
-              {host, ntUserId, ztId});
-        else
-          db.Execute("UPDATE TZ_HostInfo SET l_NtUserID = $1, l_ZtID = $2 WHERE l_HostName = $3",
-                     {ntUserId, ztId, host});
-        db.Execute(
-            "UPDATE TZ_NtUser SET l_CurZtID = $1, l_CurUserID = $2, l_CurSession = $3 "
-            "WHERE l_NtUserID = $4",
-            {ztId, curUserId, session, ntUserId});
-        db::Recordset rs =
-            db.Execute("SELECT l_HostID FROM TZ_HostInfo WHERE l_HostName = $1", {host});
-        if (!rs.IsEOF()) answer = Variant::Int(rs.Fields(0).AsInt());
-      });
+  const server::FrameOptions options{.transaction = true, .report = server::ErrorReport::Silent};
+  if (auto refused = RefuseOtherWorkstation(host, LoginWrite::Change, Variant::Int(-1), options))
+    return *refused;
+  return OnSystemDatabase(Variant::Int(-1), options, [&](db::Connection& db, Variant& answer) {
+    if (db.Execute("SELECT 1 FROM TZ_HostInfo WHERE l_HostName = $1", {host}).IsEOF())
+      db.Execute(
+          "INSERT INTO TZ_HostInfo (l_HostNumber, l_HostName, l_NtUserID, l_ZtID) "
+          "VALUES (1, $1, $2, $3)",
+          {host, ntUserId, ztId});
+    else
+      db.Execute("UPDATE TZ_HostInfo SET l_NtUserID = $1, l_ZtID = $2 WHERE l_HostName = $3",
+                 {ntUserId, ztId, host});
+    db.Execute(
+        "UPDATE TZ_NtUser SET l_CurZtID = $1, l_CurUserID = $2, l_CurSession = $3 "
+        "WHERE l_NtUserID = $4",
+        {ztId, curUserId, session, ntUserId});
+    db::Recordset rs = db.Execute("SELECT l_HostID FROM TZ_HostInfo WHERE l_HostName = $1", {host});
+    if (!rs.IsEOF()) answer = Variant::Int(rs.Fields(0).AsInt());
+  });
 }
 
 Variant CEnter::UserRight(int32_t userId) {

@@ -79,6 +79,7 @@ Variant CLoginInfo::LoginInfo(const std::string& computer) {
 
 Variant CLoginInfo::AddToLoginInfo(const std::string& computer, const std::string& ztName,
                                    const std::string& userName, const std::string& date) {
+  if (auto refused = RefuseOtherWorkstation(computer, LoginWrite::Change)) return *refused;
   return OnSystemDatabase(Variant::Int(0), kShowError, [&](db::Connection& db, Variant& answer) {
     int64_t written = 0;
     if (db.Execute("SELECT 1 FROM l_LoginInfo WHERE l_Computer = $1", {computer}).IsEOF())

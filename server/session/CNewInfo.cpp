@@ -3,10 +3,7 @@
 #include "common/CellText.h"
 #include "common/DateParam.h"
 #include "common/GlobalInfoBlock.h"
-#include "common/serverframe/ServerLog.h"
 #include "common/serverframe/SystemSettings.h"
-#include "platform/system/ComputerName.h"
-#include "platform/text/Trim.h"
 #include "server/session/DateValue.h"
 #include "server/session/GatehouseFrame.h"
 #include "server/session/SessionHolds.h"
@@ -89,16 +86,9 @@ Variant CNewInfo::getNewOutInfo1(const std::string& computer) {
 }
 
 // A workstation ends its own login only (its login, its logout, new server settings): no program
-// of another computer, with a session or none, ends it, and the refusal is logged as the calls
-// of an ended login are.
+// of another computer, with a session or none, ends it.
 Variant CNewInfo::DelInfo(const std::string& computerName) {
-  if (!text::EqualsNoCase(text::Trim(computerName), text::Trim(sys::ComputerName()))) {
-    const db::Error refusal("不能结束其他工作站" + std::string(text::Trim(computerName)) +
-                            "的登录!");
-    server::LogServerError("", refusal);
-    return OnSystemDatabase(Variant::Int(0), kShowError,
-                            [&](db::Connection&, Variant&) { throw refusal; });
-  }
+  if (auto refused = RefuseOtherWorkstation(computerName, LoginWrite::End)) return *refused;
   Variant removed = WriteSessionRows(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
     int64_t deleted = 0;
     db.Execute("DELETE FROM l_CurrUser WHERE l_ComputerName = $1", {computerName}, &deleted);
@@ -114,6 +104,7 @@ Variant CNewInfo::AddInfo(const Variant& var) {
   std::optional<GlobalInfoBlock> block = GlobalInfoBlock::FromBytes(var.str());
   if (!block) return server::Refuse(Variant::Int(0));
   const GlobalInfoBlock& b = *block;
+  if (auto refused = RefuseOtherWorkstation(b.computerName, LoginWrite::Change)) return *refused;
   // The password's column stays empty: servers take the password from SysSet.DAT.
   int32_t row = 0;
   Variant stored = WriteSessionRows(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
@@ -177,6 +168,7 @@ Variant CNewInfo::IsHaveUser(const std::string& computerName, int32_t id) {
 }
 
 Variant CNewInfo::UpdateDateTime(const std::string& computerName, int32_t id) {
+  if (auto refused = RefuseOtherWorkstation(computerName, LoginWrite::Change)) return *refused;
   return OnSystemDatabase(Variant::Int(0), kShowError, [&](db::Connection& db, Variant&) {
     bool known =
         !db.Execute("SELECT 1 FROM EnterRecorder WHERE L_ComputerName = $1", {computerName})

@@ -1,7 +1,13 @@
 #include "server/session/GatehouseFrame.h"
 
+#include <utility>
+
 #include "common/serverframe/ConnectData.h"
+#include "common/serverframe/ServerLog.h"
 #include "common/serverframe/SystemSettings.h"
+#include "platform/db/Error.h"
+#include "platform/system/ComputerName.h"
+#include "platform/text/Trim.h"
 
 namespace koval::gatehouse {
 namespace {
@@ -45,6 +51,18 @@ bool RunOnSystemDatabase(Variant& answer, const server::FrameOptions& options,
                          const server::FrameWork& work) {
   ServerLogin login = ReadSystemLogin().value_or(ServerLogin{});
   return RunOnServer(login, server::SystemDatabaseName(), answer, options, work);
+}
+
+std::optional<Variant> RefuseOtherWorkstation(std::string_view computer, LoginWrite write,
+                                              Variant refused,
+                                              const server::FrameOptions& options) {
+  const std::string named(text::Trim(computer));
+  if (text::EqualsNoCase(named, text::Trim(sys::ComputerName()))) return std::nullopt;
+  const db::Error refusal(write == LoginWrite::End ? "不能结束其他工作站" + named + "的登录!"
+                                                   : "不能更改其他工作站" + named + "的登录信息!");
+  server::LogServerError("", refusal);
+  return OnSystemDatabase(std::move(refused), options,
+                          [&](db::Connection&, Variant&) { throw refusal; });
 }
 
 }  // namespace koval::gatehouse

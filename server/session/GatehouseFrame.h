@@ -11,6 +11,7 @@
 //   }
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/serverframe/MethodFrame.h"
 #include "platform/com/Variant.h"
@@ -48,5 +49,17 @@ Variant OnSystemDatabase(Variant preset, const server::FrameOptions& options,
 // As OnSystemDatabase, telling whether the work ran to its end.
 bool RunOnSystemDatabase(Variant& answer, const server::FrameOptions& options,
                          const server::FrameWork& work);
+
+// What a program may write of a workstation's login (its session row, its heartbeat, the last
+// login it remembers, its host record) and end it: its own workstation's only, by the computer name
+// this program runs under, compared trimmed and in any case. The login writes them before it has a
+// session, so no session row can vouch for the name.
+enum class LoginWrite { Change, End };
+
+// For another workstation's name, the refusal: logged, told as `options` tell a failed call, and
+// answered `refused`. nullopt for the caller's own workstation: the write goes on.
+std::optional<Variant> RefuseOtherWorkstation(std::string_view computer, LoginWrite write,
+                                              Variant refused = Variant::Int(0),
+                                              const server::FrameOptions& options = kShowError);
 
 }  // namespace koval::gatehouse

@@ -17,6 +17,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/BillSaveRecord.h"
@@ -75,6 +76,11 @@ struct Call {
 std::string Marked(size_t argument) {
   return "k7q" + std::to_string(argument) + "x'\"--";
 }
+
+// The calls that write a workstation's login, named by their first text.
+const std::set<std::string_view> kOwnLoginWrites = {
+    "Gatehouse.CNewInfo.AddInfo", "Gatehouse.CNewInfo.DelInfo", "Gatehouse.CNewInfo.UpdateDateTime",
+    "Gatehouse.CLoginInfo.AddToLoginInfo", "Gatehouse.Enter.Enter"};
 
 // A record a method reads texts from, with `text` in them.
 std::string RecordWith(std::string_view kind, const std::string& text) {
@@ -502,11 +508,15 @@ class HostileTexts : public ::testing::Test {
     const test::NamedMethod named = test::FindMethod(call.method, call.args.size());
     com::CallStatus status = com::CallStatus::Succeeded;
     const std::vector<Variant> args = Arguments(*named.method, call, text, marked);
-    // A workstation ends only its own login: the removal is asked as the workstation it names.
-    const bool asNamed = std::string_view(call.method) == "Gatehouse.CNewInfo.DelInfo";
-    if (asNamed) setenv("COMPUTERNAME", args[0].str().c_str(), 1);
-    named.object->Dispatch().Invoke(*named.object, named.method->name, args, &status);
-    if (asNamed) setenv("COMPUTERNAME", workstation_.computerName().c_str(), 1);
+    auto invoke = [&] {
+      named.object->Dispatch().Invoke(*named.object, named.method->name, args, &status);
+    };
+    // A workstation writes and ends only its own login: such a call is made as the workstation
+    // its first text names.
+    if (kOwnLoginWrites.count(call.method))
+      test::AsWorkstation(marked ? Marked(0) : text, invoke);
+    else
+      invoke();
   }
 
   test::AccountSet accountSet_;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -45,6 +46,22 @@ std::string Today() {
 
 }  // namespace
 
+void AsWorkstation(const std::string& computerName, const std::function<void()>& work) {
+  const char* now = std::getenv("COMPUTERNAME");
+  const std::optional<std::string> previous = now ? std::optional<std::string>(now) : std::nullopt;
+  setenv("COMPUTERNAME", computerName.c_str(), 1);
+  struct Back {
+    const std::optional<std::string>& previous;
+    ~Back() {
+      if (previous)
+        setenv("COMPUTERNAME", previous->c_str(), 1);
+      else
+        unsetenv("COMPUTERNAME");
+    }
+  } back{previous};
+  work();
+}
+
 void StoreLogin(const Workstation::Login& login, const std::string& computerName) {
   GlobalInfoBlock block;
   block.ztId = login.ztId;
@@ -57,24 +74,22 @@ void StoreLogin(const Workstation::Login& login, const std::string& computerName
   block.startDate = Today().substr(0, 4) + "-01-01";
   block.computerName = computerName;
   block.bwb = "人民币";
-  auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo");
-  if (!info) throw std::runtime_error("Gatehouse.CNewInfo cannot be created");
-  if (info->AddInfo(block.ToVariant()) != Variant::Int(1))
+  Variant stored;
+  AsWorkstation(computerName, [&] {
+    if (auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo"))
+      stored = info->AddInfo(block.ToVariant());
+  });
+  if (stored != Variant::Int(1))
     throw std::runtime_error("the session row of " + computerName + " was not stored");
 }
 
 namespace {
 
-// A workstation ends only its own login: the removal is asked under its name.
 void RemoveSession(const std::string& computerName) {
-  const char* now = std::getenv("COMPUTERNAME");
-  const std::optional<std::string> previous = now ? std::optional<std::string>(now) : std::nullopt;
-  setenv("COMPUTERNAME", computerName.c_str(), 1);
-  if (auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo")) info->DelInfo(computerName);
-  if (previous)
-    setenv("COMPUTERNAME", previous->c_str(), 1);
-  else
-    unsetenv("COMPUTERNAME");
+  AsWorkstation(computerName, [&] {
+    if (auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo"))
+      info->DelInfo(computerName);
+  });
 }
 
 }  // namespace

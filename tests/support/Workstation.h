@@ -6,6 +6,7 @@
 //
 //   test::Workstation ws(accountSet.ztId());
 //   auto creator = com::CreateInstance<ICreateTable>("Billcore.CreateTable");
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,10 @@ class Workstation {
   std::string previousComputerName_;
   bool hadComputerName_ = false;
 };
+
+// Runs `work` as the program of the workstation `computerName` would (its computer name for the
+// time), and gives this process its own name back: a workstation writes only its own login.
+void AsWorkstation(const std::string& computerName, const std::function<void()>& work);
 
 // What the client's login stores: the session row of computerName, through Gatehouse. A process
 // that joins a workstation's installation under a computer name of its own logs in by it.

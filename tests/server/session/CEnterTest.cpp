@@ -168,15 +168,46 @@ TEST_F(CEnterTest, DeleteTakesTheFinanceSideOfTheSetAndOnlyThat) {
 
 TEST_F(CEnterTest, EnterRecordsTheHostAndAnswersItsId) {
   Exec("INSERT INTO TZ_NtUser (l_NtUserID, l_NTUserName) VALUES (8, 'NT')");
-  Variant first = enter_->Enter("  HOST-A ", 8, 1, 3, "2026  ");
+  Variant first, again;
+  AsWorkstation("HOST-A", [&] {
+    first = enter_->Enter("  HOST-A ", 8, 1, 3, "2026  ");
+    again = enter_->Enter("host-a", 8, 2, 4, "2027");
+  });
   ASSERT_TRUE(first.isInt());
   EXPECT_GT(first.asInt(), 0);
-  EXPECT_EQ(enter_->Enter("host-a", 8, 2, 4, "2027"), first);
+  EXPECT_EQ(again, first);
   db::Recordset host = Query("SELECT l_HostNumber, l_ZtID, count(*) OVER () FROM TZ_HostInfo");
   EXPECT_EQ(host.Fields(0).AsInt(), 1);
   EXPECT_EQ(host.Fields(1).AsInt(), 2);
   EXPECT_EQ(host.Fields(2).AsInt(), 1);
   EXPECT_EQ(Int("SELECT count(*) FROM TZ_NtUser WHERE l_CurSession = '2027' AND l_CurZtID = 2"), 1);
+}
+
+// A host's record is written by that workstation only: from this one (its own computer name)
+// another host's is neither made nor changed, and the refusal is logged; the call tells nothing,
+// as on its other failures.
+TEST_F(CEnterTest, EnterOfAnotherHostIsRefusedAndLogged) {
+  Exec("INSERT INTO TZ_NtUser (l_NtUserID, l_NTUserName) VALUES (8, 'NT')");
+  AsWorkstation("HOST-A", [&] { enter_->Enter("HOST-A", 8, 1, 3, "2026"); });
+  auto stored = [&] {
+    return Lines(
+        "SELECT concat_ws('|', l_HostID, l_HostName, l_NtUserID, l_ZtID) FROM TZ_HostInfo"
+        " UNION ALL SELECT concat_ws('|', l_NtUserID, l_CurZtID, l_CurUserID, l_CurSession)"
+        " FROM TZ_NtUser ORDER BY 1");
+  };
+  const std::vector<std::string> before = stored();
+  ASSERT_EQ(before.size(), 2u);
+  for (const char* host : {"HOST-A", "HOST-B"}) {
+    auto enter = Create<IEnter>("Gatehouse.Enter");
+    EXPECT_EQ(enter->Enter(host, 8, 2, 4, "2027"), Variant::Int(-1)) << host;
+    EXPECT_TRUE(enter.Failed()) << host;
+    EXPECT_EQ(stored(), before) << host;
+    EXPECT_NE(workstation_.install().ServerLog().find(std::string("不能更改其他工作站") + host +
+                                                      "的登录信息!"),
+              std::string::npos)
+        << host;
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
 }
 
 TEST_F(CEnterTest, OlderModelReadersAnswerTheirGrids) {

@@ -111,7 +111,8 @@ TEST_F(CLoginInfoTest, AnUpgradeWhoseCommitIsRefusedAnswersFailure) {
       "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $b$ BEGIN RAISE EXCEPTION "
       "'refused'; END $b$; CREATE CONSTRAINT TRIGGER refuse AFTER INSERT ON TZ_HostInfo "
       "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION refuse()");
-  EXPECT_EQ(enter->Enter("HOST-B", 8, 1, 3, "2026"), Variant::Int(-1));
+  AsWorkstation("HOST-B",
+                [&] { EXPECT_EQ(enter->Enter("HOST-B", 8, 1, 3, "2026"), Variant::Int(-1)); });
   EXPECT_TRUE(enter.Failed());
   EXPECT_EQ(Int("SELECT count(*) FROM TZ_HostInfo WHERE l_HostName = 'HOST-B'"), 0);
 }

@@ -2,9 +2,13 @@
 
 #include <unistd.h>
 
+#include <functional>
+
 #include "common/serverframe/SystemSettings.h"
+#include "server/session/ICLoginInfo.h"
 #include "tests/server/session/GatehouseFixture.h"
 #include "tests/support/FailureTold.h"
+#include "tests/support/LoginEnded.h"
 
 namespace koval::test {
 namespace {
@@ -91,26 +95,71 @@ TEST_F(CNewInfoTest, DelInfoAnswers1WhileThereWasARowAnd0After) {
   EXPECT_EQ(info_->DelInfo(computer()), Variant::Int(0));
 }
 
-// A program ends its own workstation's login only: without a session, and with one of its own,
-// it is refused another's, told and logged, and the other login stays.
-TEST_F(CNewInfoTest, DelInfoOfAnotherWorkstationIsRefusedAndLogged) {
-  GlobalInfoBlock other = Block();
-  other.computerName = "WSB" + std::to_string(getpid());
-  ASSERT_EQ(info_->AddInfo(other.ToVariant()), Variant::Int(1));
-  const std::string told = "不能结束其他工作站" + other.computerName + "的登录!";
+// A program writes and ends the login of its own workstation only (its computer name): without a
+// session, as the login writes before it has one, and with one of its own, another workstation's
+// name is refused, told and logged, and that workstation's rows stay as they were.
+TEST_F(CNewInfoTest, AnotherWorkstationsLoginIsNeitherWrittenNorEndedFromHere) {
+  const std::string other = "WSB" + std::to_string(getpid());
+  const LoginElsewhere elsewhere(Workstation::Login{.ztId = 7}, other);
+  Exec("INSERT INTO EnterRecorder VALUES ($1, 30, localtimestamp - interval '1 hour')", {other});
+  Exec(
+      "INSERT INTO l_LoginInfo (l_Computer, l_ZtName, l_UserName, l_Date)"
+      " VALUES ($1, '账套乙', '王五', '2026-12-01')",
+      {other});
+  auto rowsOfOther = [&] {
+    return Lines(
+        "SELECT concat_ws('|', l_ID, l_ZtID, l_UserName, l_LoginTime) FROM l_CurrUser"
+        " WHERE l_ComputerName = $1"
+        " UNION ALL SELECT concat_ws('|', L_EmployeeID, L_UpDate) FROM EnterRecorder"
+        " WHERE L_ComputerName = $1"
+        " UNION ALL SELECT concat_ws('|', l_ZtName, l_UserName, l_Date)"
+        " FROM l_LoginInfo WHERE l_Computer = $1",
+        {other});
+  };
+  const std::vector<std::string> before = rowsOfOther();
+  ASSERT_EQ(before.size(), 3u);
+  GlobalInfoBlock block = Block();
+  block.computerName = other;
+  const std::string changeRefused = "不能更改其他工作站" + other + "的登录信息!";
+  using Info = com::Ref<ICNewInfo>;
+  using Login = com::Ref<ICLoginInfo>;
+  struct Case {
+    const char* call;
+    // Through the objects' references, which note a failed call.
+    std::function<Variant(Info&, Login&)> make;
+    std::string told;
+  } cases[] = {
+      {"AddInfo", [&](Info& i, Login&) { return i->AddInfo(block.ToVariant()); }, changeRefused},
+      {"UpdateDateTime", [&](Info& i, Login&) { return i->UpdateDateTime(other, 12); },
+       changeRefused},
+      {"AddToLoginInfo",
+       [&](Info&, Login& l) { return l->AddToLoginInfo(other, "演示账套", "张三", "2026-12-13"); },
+       changeRefused},
+      {"DelInfo", [&](Info& i, Login&) { return i->DelInfo(other); },
+       "不能结束其他工作站" + other + "的登录!"},
+  };
+  auto timesLogged = [&](const std::string& text) {
+    const std::string log = workstation_.install().ServerLog();
+    size_t times = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++times;
+    return times;
+  };
   for (const bool ownSession : {false, true}) {
     if (ownSession) ASSERT_EQ(info_->AddInfo(Block().ToVariant()), Variant::Int(1));
-    messages_.Clear();
-    auto info = Create<ICNewInfo>("gatehouse.cnewinfo");
-    EXPECT_EQ(info->DelInfo(other.computerName), Variant::Int(0)) << ownSession;
-    EXPECT_TRUE(info.Failed()) << ownSession;
-    EXPECT_EQ(
-        Int("SELECT count(*) FROM l_CurrUser WHERE l_ComputerName = $1", {other.computerName}), 1)
-        << ownSession;
-    EXPECT_TRUE(FailureTold(messages_, workstation_.install(), told, told)) << ownSession;
+    for (const Case& c : cases) {
+      messages_.Clear();
+      const size_t logged = timesLogged(c.told);
+      auto info = Create<ICNewInfo>("gatehouse.cnewinfo");
+      auto login = Create<ICLoginInfo>("gatehouse.clogininfo");
+      EXPECT_EQ(c.make(info, login), Variant::Int(0)) << c.call << " " << ownSession;
+      EXPECT_TRUE(info.Failed() || login.Failed()) << c.call << " " << ownSession;
+      EXPECT_EQ(rowsOfOther(), before) << c.call << " " << ownSession;
+      EXPECT_EQ(test::MessageTexts(messages_), std::vector<std::string>{c.told})
+          << c.call << " " << ownSession;
+      EXPECT_EQ(timesLogged(c.told), logged + 1) << c.call << " " << ownSession;
+    }
   }
   EXPECT_EQ(Rows(), 1);
-  Exec("DELETE FROM l_CurrUser WHERE l_ComputerName = $1", {other.computerName});
 }
 
 TEST_F(CNewInfoTest, GetTextInfoAnswersTheRowsOrAnEmptyGrid) {

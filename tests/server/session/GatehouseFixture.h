@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/GlobalInfoBlock.h"
 #include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
 #include "platform/ui/MessageHook.h"
+#include "tests/support/Catalogue.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 
@@ -32,6 +34,12 @@ class GatehouseTest : public ::testing::Test {
     db::Connection connection;
     workstation_.systemDatabase().Open(connection);
     return connection.Execute(sql, params);
+  }
+  // The rows of a query, each its cells joined by "|".
+  std::vector<std::string> Lines(const std::string& sql, const db::Params& params = {}) const {
+    db::Connection connection;
+    workstation_.systemDatabase().Open(connection);
+    return test::Rows(connection, sql, params);
   }
   int32_t Int(const std::string& sql, const db::Params& params = {}) const {
     db::Recordset rs = Query(sql, params);
