@@ -89,17 +89,18 @@ inline std::vector<int32_t> AddTreeDetailFields(db::Connection& db, int32_t tree
   return ids;
 }
 
-// A bill type as stored, its head and body changed by `change`, sent back as Formsmith sends it,
-// agreeing to the losses its question named. The writer's answer as lines (empty: nothing lost);
-// nullopt when it refused.
+// A bill type as stored, its head and body changed by `change` (and its name to `renamed` when
+// one is given), sent back as Formsmith sends it, agreeing to the losses its question named. The
+// writer's answer as lines (empty: nothing lost); nullopt when it refused.
 inline std::optional<std::vector<std::string>> RedesignBill(
     db::Connection& db, int32_t bill,
-    const std::function<void(std::vector<HeadField>&, std::vector<Field>&)>& change) {
+    const std::function<void(std::vector<HeadField>&, std::vector<Field>&)>& change,
+    const std::string& renamed = "") {
   std::vector<HeadField> head = DesignedHead(db, bill);
   std::vector<Field> body = DesignedFields(db, bill + 1);
   change(head, body);
   const Designed as = DesignedDefinition(db, bill);
-  return ModifyBillAsDesigned(bill, as.name, head, body, 1, as.module);
+  return ModifyBillAsDesigned(bill, renamed.empty() ? as.name : renamed, head, body, 1, as.module);
 }
 
 // The uses of every definition recorded as the schema upgrade records an older set's. For what
