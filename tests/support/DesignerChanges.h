@@ -33,11 +33,6 @@ inline Designed DesignedDefinition(db::Connection& db, int32_t id) {
   return {c[0], c[1], std::stoi(c[2])};
 }
 
-// A tree detail's field as Formsmith sends it, its amount flag included.
-inline std::string TreeDetailRow(const Field& f) {
-  return Field::Cells({f.name, f.type, f.width, f.align, f.tid, f.lid, f.treeShow, f.thousands});
-}
-
 // A table's or tree's modification (its own fields, and a tree's detail fields) made as
 // Formsmith makes it. The answer as lines; nullopt when the call failed.
 inline std::optional<std::vector<std::string>> ModifyTableAsDesigned(
@@ -50,7 +45,9 @@ inline std::optional<std::vector<std::string>> ModifyTableAsDesigned(
     ids.push_back(f.id);
   }
   for (const Field& f : detail) {
-    detailText += TreeDetailRow(f);
+    // Formsmith sends a tree detail's field without a thousands flag: the writer gives a new
+    // one none and keeps a stored one's.
+    detailText += f.TreeRow();
     detailIds.push_back(f.id);
   }
   auto creator = com::CreateInstance<ICreateTable>("Billcore.CreateTable");
