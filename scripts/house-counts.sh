@@ -129,9 +129,11 @@ report "test files altering the delivered schema" "$(grep -rniE \
 
 # --- Program code (everything but tests/ and bench/) ---
 program=(platform common standins server delivered client addins print designer tools)
-# The middle tier's call status read by hand instead of through ServerAsk.
+# The middle tier's call status read by hand instead of through ServerAsk (whose reading is
+# com::Ask, which the servers' own callers of another server use too).
 report ".Failed() outside ServerAsk in program code" "$(grep -rnE '\.Failed\(\)' \
-  --include='*.cpp' --include='*.h' "${program[@]}" | grep -v 'client/widgets/ServerAsk\.h' | code_only)"
+  --include='*.cpp' --include='*.h' "${program[@]}" |
+  grep -vE '^(client/widgets/ServerAsk|platform/com/Ask)\.h:' | code_only)"
 # Widgets every module shares, still kept in the shell and included from outside it.
 widgets='ClientToolTip|CMycombobox|CMyedit|CMyListCtrl|CMyStatic|CMytree|CFlatDatetime1|DateField|DateSectionTyping'
 report "includes of client/shell widgets from outside client/shell" "$(grep -rnE \

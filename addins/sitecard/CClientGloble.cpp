@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/serverframe/IDataBase.h"
+#include "platform/com/Ask.h"
 #include "platform/com/CallStatus.h"
 #include "platform/com/CreateObject.h"
 #include "platform/ipc/SharedMapping.h"
@@ -42,8 +43,11 @@ Variant CClientGloble::GetHostID() {
 Variant CClientGloble::GetGlobleInfo() {
   auto database = com::CreateInstance<IDataBase>("gatehouse.Database");
   if (!database) return Failed();
-  Variant record = database->HostInfo(GetHostID().asInt());
-  if (database.Failed()) com::FailCall();
+  // A failed call's answer (an integer, "no login") goes on with the failure marked.
+  const int32_t hostId = GetHostID().asInt();
+  Variant record;
+  if (!com::Ask(database, [&](IDataBase& d) { record = d.HostInfo(hostId); }))
+    com::FailCall();
   return record;
 }
 

@@ -57,8 +57,7 @@ int BomModel::CommitChoice(std::string typed, int32_t chosenId) {
 Committed BomModel::CommitSerial(const CellEditor& cell, const std::string& typed) {
   const std::string text = Trimmed(typed);
   if (text == Trimmed(grid_.Text(cell.row, 1))) return Committed::Taken;
-  const int32_t number = LeadingNumber(text);
-  if (number == 0) return Committed::Taken;
+  // A text that is no number (a blank, letters) is told and stays to be mended, never dropped.
   if (!ReadsAsCurrency(text)) {
     Prompt("数据格式错误!", ui::MessageIcon::Warning);
     return Committed::Refused;
@@ -67,6 +66,7 @@ Committed BomModel::CommitSerial(const CellEditor& cell, const std::string& type
     Prompt("请输入整数!", ui::MessageIcon::Warning);
     return Committed::Refused;
   }
+  const int32_t number = LeadingNumber(text);
   // Serials are numbers: "7" repeats " 7 " and "07" alike.
   for (int r = FirstDataRow(); r < TotalsRow(); ++r)
     if (r != cell.row && LeadingNumber(Trimmed(grid_.Text(r, 1))) == number) {

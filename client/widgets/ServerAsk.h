@@ -13,12 +13,11 @@
 //
 //   // One call, object and all: nothing when either failed.
 //   auto answer = AskServer<ITree>("billcore.Tree", [&](ITree& t) { return t.FillTree(id); });
-#include <optional>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 
 #include "client/widgets/ServerObject.h"
+#include "platform/com/Ask.h"
 #include "platform/com/Object.h"
 
 namespace koval::client {
@@ -26,37 +25,18 @@ namespace koval::client {
 // What the window tells when a call fails; CallFailure::Silent() when the server has told it.
 using CallFailure = CreationFailure;
 
-// A call's answer, or whether a call that answers nothing completed.
 template <class Call, class I>
-using AskAnswer = std::conditional_t<std::is_void_v<std::invoke_result_t<Call, I&>>, bool,
-                                     std::optional<std::invoke_result_t<Call, I&>>>;
+using AskAnswer = com::AskAnswer<Call, I>;
 
 // One call through an object already made: its answer, or nothing (false) after telling
 // `onCall` when its status says it failed; nothing, told no more, when there is no object.
 template <class I, class Call>
 AskAnswer<Call, I> AskThrough(const com::Ref<I>& object, Call&& call,
                               const CallFailure& onCall = CallFailure::Silent()) {
-  using Answer = std::invoke_result_t<Call, I&>;
   if (!object) return AskAnswer<Call, I>{};
-  if constexpr (std::is_void_v<Answer>) {
-    {
-      // The call runs through the reference, which records its status when it ends.
-      auto through = object.operator->();
-      std::forward<Call>(call)(*through.operator->());
-    }
-    if (!object.Failed()) return true;
-    TellCreationFailed(onCall);
-    return false;
-  } else {
-    std::optional<Answer> answer;
-    {
-      auto through = object.operator->();
-      answer.emplace(std::forward<Call>(call)(*through.operator->()));
-    }
-    if (!object.Failed()) return answer;
-    TellCreationFailed(onCall);
-    return std::nullopt;
-  }
+  AskAnswer<Call, I> answer = com::Ask(object, std::forward<Call>(call));
+  if (!answer) TellCreationFailed(onCall);
+  return answer;
 }
 
 // An object of the middle tier for one operation, asked call by call.

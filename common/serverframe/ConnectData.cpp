@@ -5,6 +5,7 @@
 
 #include "common/serverframe/IDataBase.h"
 #include "common/serverframe/SystemSettings.h"
+#include "platform/com/Ask.h"
 #include "platform/com/CreateObject.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/registry/Registry.h"
@@ -20,12 +21,13 @@ constexpr size_t kNameBuffer = 256;  // provider and network-library names: 255 
 std::optional<HostInfoRecord> ConnectData::GetHostInfo(int32_t hostId) {
   auto database = com::CreateInstance<IDataBase>("gatehouse.Database");
   if (!database) return std::nullopt;
-  Variant answer = database->HostInfo(hostId);
+  const std::optional<Variant> answer =
+      com::Ask(database, [&](IDataBase& d) { return d.HostInfo(hostId); });
   // A failed call read nothing: the session rows could not be read, which says nothing of them.
-  if (database.Failed()) throw UnreadableSessionRow();
+  if (!answer) throw UnreadableSessionRow();
   // An integer answer (or anything that is no string) means: no login on this workstation.
-  if (!answer.isString()) return std::nullopt;
-  return HostInfoRecord::FromHostBlock(answer.str());
+  if (!answer->isString()) return std::nullopt;
+  return HostInfoRecord::FromHostBlock(answer->str());
 }
 
 std::string ConnectData::GetConnectString(const std::string& server) {

@@ -33,11 +33,6 @@ inline Designed DesignedDefinition(db::Connection& db, int32_t id) {
   return {c[0], c[1], std::stoi(c[2])};
 }
 
-// A tree detail's field as Formsmith sends it, its amount flag included.
-inline std::string TreeDetailRow(const Field& f) {
-  return Field::Cells({f.name, f.type, f.width, f.align, f.tid, f.lid, f.treeShow, f.thousands});
-}
-
 // A table's or tree's modification (its own fields, and a tree's detail fields) made as
 // Formsmith makes it. The answer as lines; nullopt when the call failed.
 inline std::optional<std::vector<std::string>> ModifyTableAsDesigned(
@@ -50,7 +45,9 @@ inline std::optional<std::vector<std::string>> ModifyTableAsDesigned(
     ids.push_back(f.id);
   }
   for (const Field& f : detail) {
-    detailText += TreeDetailRow(f);
+    // Formsmith sends a tree detail's field without a thousands flag: the writer gives a new
+    // one none and keeps a stored one's.
+    detailText += f.TreeRow();
     detailIds.push_back(f.id);
   }
   auto creator = com::CreateInstance<ICreateTable>("Billcore.CreateTable");
@@ -89,17 +86,18 @@ inline std::vector<int32_t> AddTreeDetailFields(db::Connection& db, int32_t tree
   return ids;
 }
 
-// A bill type as stored, its head and body changed by `change`, sent back as Formsmith sends it,
-// agreeing to the losses its question named. The writer's answer as lines (empty: nothing lost);
-// nullopt when it refused.
+// A bill type as stored, its head and body changed by `change` (and its name to `renamed` when
+// one is given), sent back as Formsmith sends it, agreeing to the losses its question named. The
+// writer's answer as lines (empty: nothing lost); nullopt when it refused.
 inline std::optional<std::vector<std::string>> RedesignBill(
     db::Connection& db, int32_t bill,
-    const std::function<void(std::vector<HeadField>&, std::vector<Field>&)>& change) {
+    const std::function<void(std::vector<HeadField>&, std::vector<Field>&)>& change,
+    const std::string& renamed = "") {
   std::vector<HeadField> head = DesignedHead(db, bill);
   std::vector<Field> body = DesignedFields(db, bill + 1);
   change(head, body);
   const Designed as = DesignedDefinition(db, bill);
-  return ModifyBillAsDesigned(bill, as.name, head, body, 1, as.module);
+  return ModifyBillAsDesigned(bill, renamed.empty() ? as.name : renamed, head, body, 1, as.module);
 }
 
 // The uses of every definition recorded as the schema upgrade records an older set's. For what

@@ -13,6 +13,7 @@
 #include "platform/com/CreateObject.h"
 #include "platform/ipc/SharedMapping.h"
 #include "platform/registry/Registry.h"
+#include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 
 namespace koval {
@@ -99,6 +100,24 @@ TEST_F(ClientGlobleTest, TheHostRecordIsGatehousesAnswerForThisWorkstation) {
 
   Workstation other(Workstation::Login{.ztId = 7, .loggedIn = false}, {"Gatehouse", "Sitecard"});
   EXPECT_TRUE(Card()->GetGlobleInfo().isInt());
+}
+
+// A host record that cannot be read (the system database out of reach) fails the call, whose
+// answer is the one of no login, never a record; once the database is back the record is read.
+TEST_F(ClientGlobleTest, AnUnreadableHostRecordFailsTheCallAnsweringNoLogin) {
+  db::Connection server;
+  test::TestServer::Get().Open(server);
+  const std::string system = workstation_.systemDatabase().name();
+  server.Execute("ALTER DATABASE " + system + " ALLOW_CONNECTIONS false");
+  server.Execute("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1",
+                 {system});
+  auto card = Card();
+  const Variant info = card->GetGlobleInfo();
+  EXPECT_TRUE(card.Failed());
+  EXPECT_TRUE(info.isInt());
+  server.Execute("ALTER DATABASE " + system + " ALLOW_CONNECTIONS true");
+  EXPECT_TRUE(card->GetGlobleInfo().isString());
+  EXPECT_FALSE(card.Failed());
 }
 
 TEST_F(ClientGlobleTest, WithoutAReceiverARequestComesBackAsItWasSent) {

@@ -13,6 +13,7 @@
 #include "tests/client/admin/AdminFixture.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/DatabaseSnapshot.h"
+#include "tests/support/DesignerChanges.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestServer.h"
@@ -232,18 +233,29 @@ TEST_F(BackupModelTest, EachActionNeedsItsFineRight) {
 // again exactly what it held when it was backed up: every table, row for row.
 class BackupRoundTripTest : public AdminTest {
  protected:
+  static constexpr int32_t kReceipt = 14;  // 采购入库单
+
   static std::vector<std::string> Snapshot(const ReservedSetNumber& set) {
     db::Connection c;
     test::TestServer::Get().Open(c, set.Database());
     return test::DatabaseSnapshot(c);
   }
-  static void Change(const ReservedSetNumber& set) {
+  void Change(const ReservedSetNumber& set) {
     db::Connection c;
     test::TestServer::Get().Open(c, set.Database());
     c.Execute("INSERT INTO TA_EnterEmployee (l_Number, l_Name) VALUES (7, '新人')");
     c.Execute("INSERT INTO ta_14 (l_billid, l_date) VALUES (1, '2026-05-01')");
-    c.Execute("UPDATE ta_tablename SET l_name = l_name || '改' WHERE l_id = 14");
-    c.Execute("DELETE FROM ta_tablestruct WHERE l_id = (SELECT max(l_id) FROM ta_tablestruct)");
+    // The receipt renamed and given a field, as its designer does. (Its last field, 金额, has a
+    // costing role: the writer refuses to drop it.)
+    const std::string name = test::DesignedDefinition(c, kReceipt).name + "改";
+    const auto told = test::RedesignBill(
+        c, kReceipt,
+        [](std::vector<test::HeadField>&, std::vector<test::Field>& body) {
+          body.push_back({.name = "批号", .width = "60"});
+        },
+        name);
+    ASSERT_TRUE(told.has_value()) << ::testing::PrintToString(answers_.Texts());
+    ASSERT_EQ(test::DesignedDefinition(c, kReceipt).name, name);
   }
 };
 
@@ -288,7 +300,7 @@ TEST_F(BackupRoundTripTest, ASetMadeFromTheTemplateIsRestoredIdentical) {
   EXPECT_EQ(backup.CurrentDatabase(), server::AccountSetDatabaseName(reserved.number()));
   const std::vector<std::string> backedUp = Snapshot(reserved);
 
-  Change(reserved);
+  ASSERT_NO_FATAL_FAILURE(Change(reserved));
   ASSERT_NE(Snapshot(reserved), backedUp);
 
   answers_.Next({MessageResult::Yes});

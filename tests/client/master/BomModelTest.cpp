@@ -153,23 +153,28 @@ TEST_F(BomModelTest, SerialsAreWholeNumbersUniqueAsNumbers) {
   model.AddRow();
   const struct {
     const char* typed;
-    const char* told;  // empty: taken, or changed nothing silently
+    const char* told;  // empty: taken
     const char* shown;
   } cases[] = {
-      {"0", "", "2"},
-      {"abc", "", "2"},
+      {"abc", "数据格式错误!", "2"},
+      {"", "数据格式错误!", "2"},
       {"2a", "数据格式错误!", "2"},
       {"1.5", "请输入整数!", "2"},
       {"01", "重复,请重新输入!", "2"},
       {" 1 ", "重复,请重新输入!", "2"},
+      {"0", "", "0"},
       {"-3", "", "-3"},
   };
   for (const auto& c : cases) {
     model.SetCurrentCell(2, 1);
-    model.CommitText(c.typed);
+    const int taken = model.CommitText(c.typed);
     const Lines told = Shown();
     EXPECT_EQ(told, c.told[0] ? Lines{c.told} : Lines{}) << c.typed;
     EXPECT_EQ(model.Grid().Text(2, 1), c.shown) << c.typed;
+    // A refused serial stays in its editor as typed.
+    EXPECT_EQ(taken, c.told[0] ? 0 : 1) << c.typed;
+    EXPECT_EQ(model.Editor().Open(), c.told[0] != 0) << c.typed;
+    if (c.told[0]) EXPECT_EQ(model.Editor().text, c.typed) << c.typed;
   }
 }
 

@@ -240,5 +240,17 @@ TEST_F(CBomDlgTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
   EXPECT_EQ(boxes_.Texts(), (Lines{"数据格式错误!"}));
 }
 
+// A serial typed that is no number is refused with the reason, and what was typed stays in the
+// open editor for the operator to mend.
+TEST_F(CBomDlgTest, ASerialThatIsNoNumberIsRefusedAndTheTypingStays) {
+  ClickProduct("005 称重商品");
+  test::RunEditorKeys(*window_->m_grid, window_->Editor(),
+                      {{"a serial that is no number", {1, 1}, "x", test::Key(Qt::Key_Return),
+                        "1", {1, 1}, "x"}});
+  EXPECT_EQ(boxes_.Texts(), (Lines{"数据格式错误!"}));
+  EXPECT_EQ(theApp.EditState, 0);
+  EXPECT_TRUE(SaveScreen(*window_, "bill_of_materials_serial_refused"));
+}
+
 }  // namespace
 }  // namespace koval::client::master
