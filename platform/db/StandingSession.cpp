@@ -215,12 +215,8 @@ void StandingSession::TakeLocks() {
 void StandingSession::Hold(Lock& lock) {
   std::unique_lock guard(mutex_);
   locks_.push_back(&lock);
-  if (!session_) {
-    guard.unlock();
-    std::unique_ptr<Session> opened = Open();
-    guard.lock();
-    Install(std::move(opened));
-  }
+  // A session another thread opens now takes this lock too.
+  if (!session_ && opening_ == 0) OpenAndInstall(guard);
   TakeLocks();
   guard.unlock();
   Wake();
@@ -268,12 +264,8 @@ StandingSession::Mark StandingSession::Listen(const std::string& channel) {
   std::unique_lock guard(mutex_);
   if (session_)
     if (std::optional<Mark> mark = ListenOn(channel)) return *mark;
-  guard.unlock();
   std::string failure;
-  std::unique_ptr<Session> opened = Open(&failure);
-  if (!opened) throw Error::Unreachable(failure);
-  guard.lock();
-  Install(std::move(opened));
+  if (!OpenAndInstall(guard, &failure)) throw Error::Unreachable(failure);
   if (session_)
     if (std::optional<Mark> mark = ListenOn(channel)) {
       guard.unlock();
@@ -363,7 +355,8 @@ void StandingSession::Watch() {
       std::lock_guard guard(mutex_);
       if (stopping_) return;
       if (session_) fd = session_->conn().sock();
-      if (Pending()) {
+      // A session being opened by another thread wakes this one once it stands.
+      if (Pending() && opening_ == 0) {
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(nextTry_ - Clock::now());
         timeout = static_cast<int>(std::clamp<int64_t>(wait.count(), 0, kRetry.count()));
       }
@@ -380,24 +373,33 @@ void StandingSession::Watch() {
     // Input may have been read meanwhile by a statement on the session: a drain reads no more
     // than is there.
     if (session_ && fds[1].revents && session_->conn().sock() == fd) Drain();
-    if (!Pending() || Clock::now() < nextTry_) continue;
-    if (session_) {
+    if (!Pending() || opening_ > 0 || Clock::now() < nextTry_) continue;
+    if (session_)
       TakeLocks();
-      continue;
-    }
-    guard.unlock();
-    std::unique_ptr<Session> opened = Open();
-    guard.lock();
-    if (stopping_) {
-      // The process is ending: its end closes the session.
-      (void)opened.release();
-      return;
-    }
-    if (opened)
-      Install(std::move(opened));
     else
-      nextTry_ = Clock::now() + kRetry;
+      OpenAndInstall(guard);
   }
+}
+
+bool StandingSession::OpenAndInstall(std::unique_lock<std::timed_mutex>& guard,
+                                     std::string* failure) {
+  ++opening_;
+  guard.unlock();
+  std::unique_ptr<Session> opened = Open(failure);
+  guard.lock();
+  --opening_;
+  if (stopping_) {
+    // The process is ending: its end closes the session.
+    (void)opened.release();
+    return false;
+  }
+  if (!opened) {
+    nextTry_ = Clock::now() + kRetry;
+    Wake();
+    return false;
+  }
+  Install(std::move(opened));
+  return true;
 }
 
 }  // namespace koval::db

@@ -91,7 +91,9 @@ class StandingSession {
   // A new session, or nullptr when the server cannot be had; never under the mutex (a connect
   // may take long).
   std::unique_ptr<Session> Open(std::string* failure = nullptr) const;
-  // The rest hold the mutex.
+  // The rest hold the mutex. Opens a session (letting the mutex go meanwhile) and makes it the
+  // standing one unless another thread's came first; false when none could be opened.
+  bool OpenAndInstall(std::unique_lock<std::timed_mutex>& guard, std::string* failure = nullptr);
   void Install(std::unique_ptr<Session> opened);
   void Drop();
   void Drain();
@@ -120,6 +122,7 @@ class StandingSession {
   std::vector<Lock*> locks_;
   std::map<std::string, Channel> channels_;
   Clock::time_point nextTry_{};
+  int opening_ = 0;  // threads opening a session now
   bool stopping_ = false;
   std::mutex stopMutex_;    // one join of the thread at a time
   int wake_[2] = {-1, -1};  // a pipe: a byte written wakes the thread
