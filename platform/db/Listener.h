@@ -1,19 +1,19 @@
 #pragma once
-// A server session of its own, never pooled, that listens on one notification channel: a process
-// that keeps something read from the server learns without a round trip that it may have
-// changed. The session lives as long as the Listener; the pool's idle timeout never closes it.
+// Listening on one notification channel: a process that keeps something read from the server
+// learns without a round trip that it may have changed. It listens on the program's standing
+// session of that database, which the program's other listeners and its held locks share
+// (StandingSession); the pool's idle timeout never closes it.
 //
 //   db::Listener listener(connectionString, user, password, "l_curruser_changed");
 //   if (listener.Look() != db::Listener::Heard::Nothing) ...  // read again
-//
-// Not thread-safe: one owner looks at a time.
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace koval::db {
 
-class Session;
+// What the standing session calls itself on the server (application_name) while it listens.
+inline constexpr const char* kListeningSessionName = "koval/listen";
 
 class Listener {
  public:
@@ -23,8 +23,8 @@ class Listener {
     Lost,      // the session is gone (closed, ended by the server, or it sent an error); for good
   };
 
-  // Opens a session (connection string, user and password as Connection::Open takes them) and
-  // listens on `channel` from the moment the constructor returns. Throws db::Error.
+  // Listens on `channel` from the moment the constructor returns (connection string, user and
+  // password as Connection::Open takes them). Throws db::Error.
   Listener(std::string_view connectionString, std::string_view user, std::string_view password,
            const std::string& channel);
   ~Listener();
@@ -35,9 +35,8 @@ class Listener {
   Heard Look();
 
  private:
-  struct Watch;
-  std::unique_ptr<Session> session_;
-  std::unique_ptr<Watch> watch_;
+  struct Listening;
+  std::unique_ptr<Listening> listening_;
   bool lost_ = false;
 };
 

@@ -1,6 +1,5 @@
 #include "server/session/SessionHolds.h"
 
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,13 +22,9 @@ struct Held {
 };
 
 std::mutex heldMutex;
-// Never destroyed: its locks' threads are stopped at the program's end and their sessions end
-// with the process.
+// Never destroyed: the locks' session ends with the process.
 std::map<int32_t, Held>& Holds() {
-  static auto* holds = [] {
-    std::atexit([] { db::HeldLock::StopAllWatches(); });
-    return new std::map<int32_t, Held>;
-  }();
+  static auto* holds = new std::map<int32_t, Held>;
   return *holds;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/db/Connection.h"
+#include "platform/db/Listener.h"
 #include "platform/text/Trim.h"
 #include "tests/reliability/StoredBills.h"
 #include "tests/support/AccountSet.h"
@@ -97,7 +98,8 @@ class ServerRestartTest : public ::testing::Test {
     return system
         .Execute(
             "select count(*) from pg_stat_activity where datname = current_database()"
-            " and pid <> pg_backend_pid() and query like 'LISTEN %'")
+            " and pid <> pg_backend_pid() and application_name = $1",
+            {db::kListeningSessionName})
         .Fields(0)
         .AsInt();
   }

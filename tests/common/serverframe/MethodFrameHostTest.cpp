@@ -2,23 +2,24 @@
 // the system database announces no change of the session table.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "common/GlobalInfoBlock.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/com/CallStatus.h"
 #include "platform/com/CreateObject.h"
+#include "platform/db/Listener.h"
 #include "platform/ui/MessageHook.h"
 #include "server/session/ICNewInfo.h"
 #include "tests/support/Command.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 
 namespace koval::server {
 namespace {
 
+using test::Eventually;
 using test::ScratchDatabase;
 
 // What one call reached: its status and the database its work ran on.
@@ -34,17 +35,6 @@ Reached CallFrame(bool transaction = false) {
     a = Variant::Text(c.Execute("select current_database()").Fields(0).AsText());
   });
   return {scope.Status(), answer.isString() ? answer.str() : std::string()};
-}
-
-// A change another session commits reaches this process with its notice, a moment later: `done`
-// is tried again until it holds, for at most five seconds.
-bool Eventually(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
 }
 
 // Calls until one gives what is wanted (or five seconds passed); answers the last call.
@@ -186,9 +176,12 @@ TEST_F(FrameHostTest, ALostListenerMakesTheNextCallReadTheRowAgain) {
   const auto endListener = [&] {
     return system
         .Execute(
-            "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-            "AND pid <> pg_backend_pid() AND query LIKE 'LISTEN %' "
-            "AND pg_terminate_backend(pid, 5000)")
+            // Picked first, then ended: the server may test the conditions in any order.
+            "WITH listening AS MATERIALIZED (SELECT pid FROM pg_stat_activity "
+            "WHERE datname = current_database() AND pid <> pg_backend_pid() "
+            "AND application_name = $1) "
+            "SELECT count(*) FROM listening WHERE pg_terminate_backend(pid, 5000)",
+            {db::kListeningSessionName})
         .Fields(0)
         .AsInt();
   };

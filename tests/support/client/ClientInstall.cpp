@@ -27,8 +27,8 @@ namespace {
 
 // A session row of this workstation on the account set while `work` runs, so the operator
 // service's methods that read the host record reach it. Written as a login writes its row but
-// without the lock a running login holds on it (which takes a server session of its own for each
-// row): the preparation's methods read the row, none asks whether its login still runs.
+// without the lock a running login holds on it: the preparation's methods read the row, none asks
+// whether its login still runs.
 template <class Work>
 void WithSession(const ClientInstall& client, Work work) {
   client.ExecSystem(
