@@ -1,129 +1,88 @@
 #pragma once
-// The bill window's body grid: built from the bill type's body definition (its columns, their
-// formulas and lookup columns, the widths saved for the account set), the current cell, the
-// computed columns and the total row, and the blanks odd rows carry, worked on the texts and
-// lookup ids of the bill state, whose body (columns, formulas, current cell) it builds. Each
-// window has its own; nothing of it is shared between windows.
+// The bill window's body grid made from the bill type's body definition (its columns, their
+// formulas and lookup columns, the widths saved for the account set) into the bill state, whose
+// own work on the body (the current cell, rows, formulas and totals) the parts call.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "client/bill/BillColumn.h"
-#include "client/bill/BillFormulas.h"
 #include "client/bill/BillRules.h"
 #include "client/bill/BillSession.h"
-#include "client/bill/BillSheet.h"
-#include "client/bill/LookupIdCache.h"
+#include "client/bill/BillWindowState.h"
 
 namespace koval::client {
 
+// The grid made again from the body definition: header rows, one total row, no current cell;
+// the template choice forgotten (the window closes the open editor first).
+void BuildBody(BillState& bill, BillServer& server, const BillSession& session);
+// The formulas as the formula list of the bill type stores them.
+void LoadBodyFormulas(BillState& bill, BillServer& server);
+// The widths written for the account set; the next build of this bill type takes them.
+void SaveBodyColumnWidths(const BillState& bill, const BillSession& session,
+                          const std::vector<int>& twips);
+
+// Until every part works on the state: the body's work reached through the grid.
 class BillGrid {
  public:
-  BillGrid(BillState& bill, BillServer& server, BillSession& session);
+  BillGrid(BillState& bill, BillServer& server, BillSession& session)
+      : bill_(bill), server_(server), session_(session) {}
 
-  // The grid made again from the body definition: header rows, one total row, no current cell;
-  // the template choice forgotten (the window closes the open editor first).
-  void Build();
-
-  // --- The current cell ---
-  int Row() const { return row_; }
-  int Col() const { return col_; }
-  // Makes a cell current (kept inside the grid); true when it changed, the grid's RowColChange.
-  bool MoveTo(int row, int col);
-  // The current cell moved without RowColChange.
-  void SetPosition(int row, int col) {
-    row_ = row;
-    col_ = col;
-  }
-  // The current row kept inside the grid after rows went.
-  void KeepRowInside();
-  // The ★ on the current row only.
-  void MarkCurrentRow();
-
-  // --- Rows and columns ---
-  int FirstDataRow() const;
-  int DataRowCount() const;
-  // The row number the row being added shows.
-  std::string DataRowNumber() const;
-  void SetTotalCaption(int totalRow);
-  // The header rows and one total row after them.
-  void ResetToTotalRow();
-  // An empty row appended before the total row (the total row's texts move down); its grid row.
-  int AppendRowAboveTotal();
-  // A new row's discount rates from the row before ("1" for the first row).
-  void SetDiscountDefaults(int row);
-  // The per-row lists of the state closed at grid row `row` (the ids behind its cells, its
-  // source, discount and count), the source list as it was.
-  void RemoveRowLists(int row);
-  // Whether every data row is one nobody filled (a bill without rows too), and those rows taken
-  // out before a save: an untouched row is no row of the bill.
-  bool AllRowsUntouched() const;
-  void DropUntouchedRows();
+  void Build() { BuildBody(bill_, server_, session_); }
+  int Row() const { return bill_.Row(); }
+  int Col() const { return bill_.Col(); }
+  bool MoveTo(int row, int col) { return bill_.MoveTo(row, col); }
+  void SetPosition(int row, int col) { bill_.SetPosition(row, col); }
+  void KeepRowInside() { bill_.KeepRowInside(); }
+  void MarkCurrentRow() { bill_.MarkCurrentRow(); }
+  int FirstDataRow() const { return bill_.FirstDataRow(); }
+  int DataRowCount() const { return bill_.DataRowCount(); }
+  std::string DataRowNumber() const { return bill_.DataRowNumber(); }
+  void SetTotalCaption(int totalRow) { bill_.SetTotalCaption(totalRow); }
+  void ResetToTotalRow() { bill_.ResetToTotalRow(); }
+  int AppendRowAboveTotal() { return bill_.AppendRowAboveTotal(); }
+  void SetDiscountDefaults(int row) { bill_.SetDiscountDefaults(row); }
+  void RemoveRowLists(int row) { bill_.RemoveRowLists(row); }
+  bool AllRowsUntouched() { return bill_.AllRowsUntouched(); }
+  void DropUntouchedRows() { bill_.DropUntouchedRows(); }
   const std::vector<BillColumn>& Columns() const { return bill_.Columns(); }
   const BillColumn* ColumnOf(int gridCol) const { return bill_.ColumnOf(gridCol); }
   int ColumnFor(int32_t role, int unroled = 0) const { return bill_.ColumnFor(role, unroled); }
-  bool HasDiscountColumn() const { return hasDiscountColumn_; }
-  // The id kept for a cell (modes as LookupIdCache::SetLookupId), and a cell's value as saved.
-  void SetLookupId(int row, int key, int32_t id, int mode);
-  std::string GetLookupId(int column, int row);
-  // The widths written for the account set; the next build of this bill type takes them.
-  void SaveColumnWidths(const std::vector<int>& twips);
-
-  // --- Formulas and totals ---
-  // The formulas as the formula list of the bill type stores them.
-  void LoadFormulas();
-  const BillFormulas& Formulas() const { return formulas_; }
-  bool IsFormulaSource(int column) const { return formulas_.IsFormulaSource(column); }
-  bool IsConstantRate(int column) const { return formulas_.IsConstantRate(column); }
-  bool CurrentColumnHasFormula() const;
-  void TakeRate(int column, std::string_view typed) { formulas_.TakeRate(column, typed); }
-  void EvaluateRowFormulas(int row, int edited);
-  void EvaluateImportedRowFormulas(int row);
-  void SumColumn(int column);
-  // What a value typed into a row changes, kept to be put back when the value is not taken: the
-  // row's texts, the totals and the formulas (a typed rate goes into them).
-  struct Kept {
-    int row = 0;
-    std::vector<std::string> rowTexts;
-    std::vector<std::string> totals;
-    BillFormulas formulas;
-  };
-  Kept Keep(int row) const;
-  void PutBack(const Kept& kept);
-  // The first figure column of the kept row whose figure has gone past the figures' bound since
-  // it was kept (a computed amount of a typed quantity); 0 when none has.
-  int ColumnPastBound(const Kept& kept) const;
-  // Rows changed by one command, each kept before its change: when a figure of any has gone past
-  // the bound, every row is put back as it was and the first such column answered; else 0.
-  int TakeBackPastBound(const std::vector<Kept>& kept);
-  // Totals of the totalled columns, and the amount columns written as amounts.
-  void RefreshTotalsAndAmounts();
-  // Rows appended from a source's cells (from grid column 2 on, the lookup ids after them), then
-  // the total row.
-  void AppendSourceRow(const std::vector<std::string>& cells, const std::vector<int32_t>& ids);
-  void FinishBody();
-
-  // --- Blanks on odd rows ---
-  void StripeRow(int row);
-  void StripeRows();
-
+  bool HasDiscountColumn() const { return bill_.HasDiscountColumn(); }
+  void SetLookupId(int row, int key, int32_t id, int mode) {
+    bill_.SetLookupId(row, key, id, mode);
+  }
+  std::string GetLookupId(int column, int row) { return bill_.GetLookupId(column, row); }
+  void SaveColumnWidths(const std::vector<int>& twips) {
+    SaveBodyColumnWidths(bill_, session_, twips);
+  }
+  void LoadFormulas() { LoadBodyFormulas(bill_, server_); }
+  const BillFormulas& Formulas() const { return bill_.Formulas(); }
+  bool IsFormulaSource(int column) const { return bill_.IsFormulaSource(column); }
+  bool IsConstantRate(int column) const { return bill_.IsConstantRate(column); }
+  bool CurrentColumnHasFormula() const { return bill_.CurrentColumnHasFormula(); }
+  void TakeRate(int column, std::string_view typed) { bill_.TakeRate(column, typed); }
+  void EvaluateRowFormulas(int row, int edited) { bill_.EvaluateRowFormulas(row, edited); }
+  void EvaluateImportedRowFormulas(int row) { bill_.EvaluateImportedRowFormulas(row); }
+  void SumColumn(int column) { bill_.SumColumn(column); }
+  using Kept = BillState::Kept;
+  Kept Keep(int row) const { return bill_.Keep(row); }
+  void PutBack(const Kept& kept) { bill_.PutBack(kept); }
+  int ColumnPastBound(const Kept& kept) const { return bill_.ColumnPastBound(kept); }
+  int TakeBackPastBound(const std::vector<Kept>& kept) { return bill_.TakeBackPastBound(kept); }
+  void RefreshTotalsAndAmounts() { bill_.RefreshTotalsAndAmounts(); }
+  void AppendSourceRow(const std::vector<std::string>& cells, const std::vector<int32_t>& ids) {
+    bill_.AppendSourceRow(cells, ids);
+  }
+  void FinishBody() { bill_.FinishBody(); }
+  void StripeRow(int row) { bill_.StripeRow(row); }
+  void StripeRows() { bill_.StripeRows(); }
   std::string Cell(int row, int col) const { return bill_.Cell(row, col); }
   void SetCell(int row, int col, const std::string& text) { bill_.SetCell(row, col, text); }
 
  private:
-  FormulaGrid Formula();
-  // No item, no id behind a cell, no source, and no text but the discounts a new row is given.
-  bool Untouched(int row) const;
-
   BillState& bill_;
   BillServer& server_;
   BillSession& session_;
-  // The state's body (BillState::body), which this grid builds and keeps.
-  std::vector<BillColumn>& columns_;
-  BillFormulas& formulas_;
-  bool& hasDiscountColumn_;
-  int& row_;
-  int& col_;
 };
 
 }  // namespace koval::client
