@@ -16,9 +16,8 @@
 //   → BillRows (rows added, inserted, deleted; the bill deleted) → BillOrderLinks (order state,
 //   confirmation, the whole bill deleted) → BillTransfers (from source bills) → BillSaving →
 //   BillTemplates → BillScaleImport (scale and terminal files) → BillPrinting.
-// No part is given another part but the grid and, for the scale import, cell entry's rows built
-// from items. The grid builds the body into the state and does the work on it that needs the
-// server or the formulas (rows appended and removed, formulas, totals); a part that only reads
+// No part is given another part but the grid, which forwards to the state's work on the body;
+// rows built from items are shared functions on the state (BillItemRows). A part that only reads
 // cells and columns reads them on the state (BillState::Cell, Columns, ColumnFor), as navigation,
 // printing and the finance hand-offs do and are given no grid. What a part's work hands on to
 // another part it returns and the window does: the open editor is committed before a command that
@@ -46,6 +45,7 @@
 #include "client/bill/BillGrid.h"
 #include "client/bill/BillHead.h"
 #include "client/bill/BillHeadField.h"
+#include "client/bill/BillItemRows.h"
 #include "client/bill/BillLoading.h"
 #include "client/bill/BillNavigation.h"
 #include "client/bill/BillOrderLinks.h"
@@ -200,15 +200,15 @@ class BillWindowModel {
   void StripeRows() { m_grid.StripeRows(); }
   void DeriveScaleRowWithWeight(int32_t id, const std::string& name, double quantity, double price,
                                 double amount, double weight) {
-    m_cellEntry.DeriveScaleRowWithWeight(id, name, quantity, price, amount, weight);
+    AppendScaleRowWithWeight(bill, m_server, id, name, quantity, price, amount, weight);
   }
   void DeriveScaleRow(int32_t id, const std::string& name, double quantity, double price,
                       double amount) {
-    m_cellEntry.DeriveScaleRow(id, name, quantity, price, amount);
+    AppendScaleRow(bill, m_server, id, name, quantity, price, amount);
   }
   void DeriveScaleDataRow(int32_t id, const std::string& name, double quantity, double price,
                           double received, double amount, double difference) {
-    m_cellEntry.DeriveScaleDataRow(id, name, quantity, price, received, amount, difference);
+    AppendScaleDataRow(bill, m_server, id, name, quantity, price, received, amount, difference);
   }
 
   // --- Discounts and row tools ---
@@ -305,7 +305,7 @@ class BillWindowModel {
   // The parts in their line (see the top).
   BillHead m_head{bill, m_server, m_rules, hooks};
   BillGrid m_grid{bill, m_server, m_session};
-  BillCellEntry m_cellEntry{bill, m_server, m_session, m_rules, hooks, m_grid};
+  BillCellEntry m_cellEntry{bill, m_server, m_session, m_rules, hooks};
   BillLoading m_loading{bill, m_server, m_session, m_rules, m_grid};
   BillAudit m_audit{bill, m_server, m_session, m_rules, hooks};
   BillNavigation m_navigation{bill, m_server, m_session, m_rules};
@@ -316,7 +316,7 @@ class BillWindowModel {
   BillTransfers m_transfers{bill, m_server, m_session, m_rules, hooks, m_grid};
   BillSaving m_saving{bill, m_server, m_session, m_rules, m_grid};
   BillTemplates m_templates{bill, m_server, m_session, m_rules, hooks, m_grid};
-  BillScaleImport m_scaleImport{bill, m_server, m_session, m_rules, m_grid, m_cellEntry};
+  BillScaleImport m_scaleImport{bill, m_server, m_session, m_rules};
   BillPrinting m_printing{bill, m_server, m_session, m_rules, hooks};
   bool m_initialised = false;
 };
