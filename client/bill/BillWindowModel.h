@@ -306,7 +306,7 @@ class BillWindowModel {
   BillHead m_head{bill, m_server, m_rules, hooks};
   BillGrid m_grid{bill, m_server, m_session};
   BillCellEntry m_cellEntry{bill, m_server, m_session, m_rules, hooks};
-  BillLoading m_loading{bill, m_server, m_session, m_rules, m_grid};
+  BillLoading m_loading{bill, m_server, m_session, m_rules};
   BillAudit m_audit{bill, m_server, m_session, m_rules, hooks};
   BillNavigation m_navigation{bill, m_server, m_session, m_rules};
   BillFinanceHandOff m_financeHandOff{bill, m_server, m_session, m_rules, hooks};
