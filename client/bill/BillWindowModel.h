@@ -311,7 +311,7 @@ class BillWindowModel {
   BillNavigation m_navigation{bill, m_server, m_session, m_rules};
   BillFinanceHandOff m_financeHandOff{bill, m_server, m_session, m_rules, hooks};
   BillDiscounts m_discounts{bill, m_session, m_rules, hooks};
-  BillRows m_rows{bill, m_server, m_session, m_rules, m_grid};
+  BillRows m_rows{bill, m_server, m_session, m_rules};
   BillOrderLinks m_orderLinks{bill, m_server, m_session, m_rules};
   BillTransfers m_transfers{bill, m_server, m_session, m_rules, hooks, m_grid};
   BillSaving m_saving{bill, m_server, m_session, m_rules, m_grid};
