@@ -313,7 +313,7 @@ class BillWindowModel {
   BillDiscounts m_discounts{bill, m_session, m_rules, hooks};
   BillRows m_rows{bill, m_server, m_session, m_rules};
   BillOrderLinks m_orderLinks{bill, m_server, m_session, m_rules};
-  BillTransfers m_transfers{bill, m_server, m_session, m_rules, hooks, m_grid};
+  BillTransfers m_transfers{bill, m_server, m_session, m_rules, hooks};
   BillSaving m_saving{bill, m_server, m_session, m_rules, m_grid};
   BillTemplates m_templates{bill, m_server, m_session, m_rules, hooks, m_grid};
   BillScaleImport m_scaleImport{bill, m_server, m_session, m_rules};
