@@ -315,7 +315,7 @@ class BillWindowModel {
   BillOrderLinks m_orderLinks{bill, m_server, m_session, m_rules};
   BillTransfers m_transfers{bill, m_server, m_session, m_rules, hooks};
   BillSaving m_saving{bill, m_server, m_session, m_rules};
-  BillTemplates m_templates{bill, m_server, m_session, m_rules, hooks, m_grid};
+  BillTemplates m_templates{bill, m_server, m_session, m_rules, hooks};
   BillScaleImport m_scaleImport{bill, m_server, m_session, m_rules};
   BillPrinting m_printing{bill, m_server, m_session, m_rules, hooks};
   bool m_initialised = false;
