@@ -1,6 +1,6 @@
 #pragma once
-// The plain state the bill window shows besides its grid (the bill type, the bill's flags, head
-// slots, stamps and fixed controls) and the dialogs it asks through hooks.
+// The state the bill window shows (the bill type, the bill's flags, head slots, stamps and fixed
+// controls, the body and the work on it) and the dialogs it asks through hooks.
 #include <QDate>
 #include <cstdint>
 #include <functional>
@@ -165,8 +165,8 @@ struct BillBody {
 };
 
 // The bill on screen: what every part of the window reads and changes of it, in one value the
-// window owns and gives its parts. What a part keeps for itself alone (the open editor, the
-// prices before a discount, the template count) stays the part's.
+// window owns and gives its parts, with the body's own work (BillStateBody.cpp), which any part
+// given the state does without another part.
 struct BillState {
   BillType type;
   QDate date;
