@@ -107,7 +107,7 @@ report "cell rules keyed on a caption (client/)" "$(grep -nE \
   client/bill/*.cpp client/query/*.cpp client/master/*.cpp client/finance/*.cpp | code_only)"
 # A column number: a body column (grid column 2 on; 0 and 1 are the row marker and number) named
 # by its place in the files of the window's parts.
-window_files=$(ls client/bill/BillWindowModel*.cpp client/bill/Bill{CellEntry,Grid,Loading,Rows,Saving,Discounts,Templates,Transfers,ScaleImport,FinanceHandOff,OrderLinks,Navigation,Audit,Printing,Head}*.cpp 2>/dev/null | grep -v BillHeadField | sort -u)
+window_files=$(ls client/bill/BillWindowModel*.cpp client/bill/Bill{CellEntry,Grid,StateBody,ItemRows,Loading,Rows,Saving,Discounts,Templates,Transfers,ScaleImport,FinanceHandOff,OrderLinks,Navigation,Audit,Printing,Head}*.cpp 2>/dev/null | grep -v BillHeadField | sort -u)
 n='([2-9]|[1-9][0-9])'
 # shellcheck disable=SC2086
 report "cell rules keyed on a column number (the bill window's parts)" "$(grep -nE \

@@ -2,7 +2,6 @@
 // search of the first column, and the keys that move between cells.
 #include "client/bill/BillCellEntry.h"
 
-#include "client/bill/BillGrid.h"
 #include "client/bill/CellInput.h"
 #include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
@@ -25,48 +24,46 @@ void ReadItems(const std::optional<Variant>& answer, std::vector<ChoiceItem>& in
 }  // namespace
 
 BillCellEntry::BillCellEntry(BillState& bill, BillServer& server, BillSession& session,
-                             BillRules& rules, const BillWindowHooks& hooks, BillGrid& grid)
+                             BillRules& rules, const BillWindowHooks& hooks)
     : editor(bill.editor),
       bill_(bill),
       server_(server),
       session_(session),
       rules_(rules),
-      hooks_(hooks),
-      grid_(grid) {}
+      hooks_(hooks) {}
 
 void BillCellEntry::TakeCurrentCell() {
-  row_ = grid_.Row();
-  col_ = grid_.Col();
+  row_ = bill_.Row();
+  col_ = bill_.Col();
 }
 
 void BillCellEntry::MoveTo(int row, int col) {
-  if (grid_.MoveTo(row, col)) CurrentCellChanged();
+  if (bill_.MoveTo(row, col)) CurrentCellChanged();
 }
 
 void BillCellEntry::CurrentCellChanged() {
   TakeCurrentCell();
-  grid_.MarkCurrentRow();
+  bill_.MarkCurrentRow();
   Start();
 }
 
 // --- The editor ---
 
 bool BillCellEntry::Refused(int row, int col) const {
-  const BillGrid& grid = grid_;
   if (row == bill_.sheet.Rows() - 1) return true;
   if (bill_.links.several == 1 && bill_.links.byLines == 0) return true;
   if (bill_.audited || bill_.confirmed) return true;
   if (session_.TwoHeaderRows() && row < 2) return true;
   if (bill_.orderState >= 1) return true;
-  if (col == grid.ColumnFor(fieldrole::kProduct)) {
+  if (col == bill_.ColumnFor(fieldrole::kProduct)) {
     const std::vector<std::string>& rowBills = bill_.rowBills;
-    const int index = row - grid.FirstDataRow();
+    const int index = row - bill_.FirstDataRow();
     if (index >= 0 && index < static_cast<int>(rowBills.size()) &&
         text::LeadingInt(rowBills[index]) > 0)
       return true;
   }
   if (bill_.controls.recorder != session_.UserName()) return true;
-  const BillColumn* column = grid.ColumnOf(col);
+  const BillColumn* column = bill_.ColumnOf(col);
   if (col > 1 && column && column->derive == 1 && !column->alter) return true;
   if (column && !column->formula.empty() && !column->alter) return true;
   // The month end writes a row's cost; nothing typed there would stay.
@@ -76,16 +73,15 @@ bool BillCellEntry::Refused(int row, int col) const {
 
 bool BillCellEntry::Editable(int row, int col) const {
   return rules_.Modifiable() && row > 0 && row < bill_.sheet.Rows() && col >= 2 &&
-         grid_.ColumnOf(col) && !Refused(row, col);
+         bill_.ColumnOf(col) && !Refused(row, col);
 }
 
 int BillCellEntry::Start() {
   if (!rules_.Modifiable()) return 0;
   bill_.CloseEditor();
-  const BillGrid& grid = grid_;
   const int row = row_, col = col_;
   if (Refused(row, col)) return 0;
-  const BillColumn* column = grid.ColumnOf(col);
+  const BillColumn* column = bill_.ColumnOf(col);
   if (col < 2 || !column) return 1;
 
   editor.row = row;
@@ -112,7 +108,7 @@ int BillCellEntry::Start() {
 void BillCellEntry::FillFilteredCombo(int col) {
   editor.items.clear();
   editor.selected = -1;
-  const BillColumn* column = grid_.ColumnOf(col);
+  const BillColumn* column = bill_.ColumnOf(col);
   if (!column) return;
   BillServer& server = server_;
   auto table = server.Open<IShowTable>(kShowTable);
@@ -153,19 +149,18 @@ bool BillCellEntry::ComboLeft() {
   if (!Commit()) return false;
   // The combo commits once; the view hides it at the next cell.
   editor.kind = CellEditor::Kind::None;
-  BillGrid& grid = grid_;
-  grid.StripeRow(grid.Row());
-  grid.StripeRow(bill_.sheet.Rows() - 1);
+  bill_.StripeRow(bill_.Row());
+  bill_.StripeRow(bill_.sheet.Rows() - 1);
   return true;
 }
 
 void BillCellEntry::ComboTextChanged() {
   editor.dropDown = false;
-  if (col_ != grid_.ColumnFor(fieldrole::kProduct) || editor.kind != CellEditor::Kind::Combo)
+  if (col_ != bill_.ColumnFor(fieldrole::kProduct) || editor.kind != CellEditor::Kind::Combo)
     return;
   const std::string typed = editor.text;
   if (typed.empty()) return;
-  const BillColumn* column = grid_.ColumnOf(col_);
+  const BillColumn* column = bill_.ColumnOf(col_);
   editor.items.clear();
   editor.selected = -1;
   BillServer& server = server_;
@@ -181,15 +176,13 @@ void BillCellEntry::ComboTextChanged() {
 // --- Moving between cells ---
 
 bool BillCellEntry::Enter() {
-  const BillGrid& grid = grid_;
-  if (grid.Row() == bill_.sheet.Rows() - 1) return false;
+  if (bill_.Row() == bill_.sheet.Rows() - 1) return false;
   TakeCurrentCell();
   return KeyDown(GridKey::Enter);
 }
 
 bool BillCellEntry::KeyDown(GridKey key) {
-  BillGrid& grid = grid_;
-  if (grid.Row() == bill_.sheet.Rows() - 1 || grid.Col() < 1) return false;
+  if (bill_.Row() == bill_.sheet.Rows() - 1 || bill_.Col() < 1) return false;
   // A key that moves nowhere (a Shift before an upper-case letter) leaves the edit going on.
   if (key == GridKey::Other || !CommitOpenEditor()) return false;
   TakeCurrentCell();
@@ -238,7 +231,7 @@ bool BillCellEntry::KeyDown(GridKey key) {
     case GridKey::Enter: {
       // Enter passes over the costs the month end writes, last in the row.
       int last = cols - 1;
-      while (last > 2 && grid.ColumnOf(last) && grid.ColumnOf(last)->property == fieldrole::kCost)
+      while (last > 2 && bill_.ColumnOf(last) && bill_.ColumnOf(last)->property == fieldrole::kCost)
         --last;
       if (C >= last && R == rows - 2) {
         if (!rules_.Modifiable()) return false;

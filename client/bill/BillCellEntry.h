@@ -3,8 +3,9 @@
 // edit, or a combo of the lookup column's items with its mnemonic search), refused where the bill
 // or the column may not be changed; the typed value checked and committed when the cell is left
 // (a code resolved to its item's id, derived columns, formulas and totals); the keys that move
-// between cells; items picked into the body, and rows built from items. Each window has its own;
-// nothing of it is shared between windows.
+// between cells; items picked into the body (the first into the cell being edited, the others in
+// rows of their own, BillItemRows). Each window has its own; nothing of it is shared between
+// windows.
 #include <cstdint>
 #include <string>
 
@@ -14,12 +15,10 @@
 
 namespace koval::client {
 
-class BillGrid;
-
 class BillCellEntry {
  public:
   BillCellEntry(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                const BillWindowHooks& hooks, BillGrid& grid);
+                const BillWindowHooks& hooks);
 
   // The grid's RowColChange: the current cell taken for entry, its row marked, its editor opened.
   void CurrentCellChanged();
@@ -51,18 +50,6 @@ class BillCellEntry {
   // 产品: the items chosen in the picker, the first into the cell being edited, the others into
   // rows of their own.
   void PickProducts();
-  // Rows appended above the total row for an item, with the values a source gives.
-  void DeriveRowFromItem(int32_t id, const std::string& name);
-  void DeriveRowWithValue(int32_t id, const std::string& name, const std::string& value,
-                          int targetCol, int decimals);
-  // A scale's item with its figures, each shown rounded once from the number.
-  void DeriveScaleRowWithWeight(int32_t id, const std::string& name, double quantity, double price,
-                                double amount, double weight);
-  // The row appended.
-  int DeriveScaleRow(int32_t id, const std::string& name, double quantity, double price,
-                     double amount);
-  void DeriveScaleDataRow(int32_t id, const std::string& name, double quantity, double price,
-                          double received, double amount, double difference);
 
   // The cell taken for entry (it follows the grid's current cell on RowColChange and keys).
   int Row() const { return row_; }
@@ -72,10 +59,6 @@ class BillCellEntry {
   CellEditor& editor;
 
  private:
-  // A row appended above the total row for an item; its grid row.
-  int AppendItemRow(int32_t id, const std::string& name);
-  // A figure written into a row's column (none when 0), to the column's decimals unless given.
-  void SetFigure(int row, int col, double figure, int decimals = -1);
   void TakeCurrentCell();
   // Why a cell gets no editor: the bill, its row or its column may not be changed there.
   bool Refused(int row, int col) const;
@@ -85,7 +68,6 @@ class BillCellEntry {
   BillSession& session_;
   BillRules& rules_;
   const BillWindowHooks& hooks_;
-  BillGrid& grid_;
   int row_ = 0, col_ = 0;
 };
 

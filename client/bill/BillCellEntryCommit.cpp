@@ -6,7 +6,7 @@
 
 #include "client/bill/BillAudit.h"
 #include "client/bill/BillCellEntry.h"
-#include "client/bill/BillGrid.h"
+#include "client/bill/BillItemRows.h"
 #include "client/bill/BillOrderLinks.h"
 #include "client/bill/BillRows.h"
 #include "client/bill/BillTemplates.h"
@@ -33,60 +33,49 @@ std::string WithoutTabs(std::string text) {
   return text;
 }
 
-// The value and the id of a DeriveData answer ("value\tid"); an answer without a TAB, or one
-// that is no text, counts as an empty value.
-std::pair<std::string, int32_t> ReadDerived(const Variant& answer) {
-  if (!answer.isString()) return {};
-  const std::string& text = answer.str();
-  const size_t tab = text.find('\t');
-  if (tab == std::string::npos) return {};
-  return {text.substr(0, tab), text::LeadingInt(text.substr(tab + 1))};
-}
-
 }  // namespace
 
 bool BillCellEntry::Commit() {
-  BillGrid& grid = grid_;
   BillServer& server = server_;
   const int rows = bill_.sheet.Rows();
   if (bill_.audited || bill_.confirmed) return false;
   if (session_.TwoHeaderRows() && rows <= 3) return false;
   if (session_.CurrentModuleKind() == 11 && bill_.orderState >= 1) return false;
   if (row_ == 0 || col_ == 0 || rows == 2) return false;
-  const int row = grid.Row(), col = grid.Col();
+  const int row = bill_.Row(), col = bill_.Col();
   if (row == rows - 1) return false;
-  auto endStep = [this, &grid] {
-    if (session_.TwoHeaderRows()) grid.StripeRows();
+  auto endStep = [this] {
+    if (session_.TwoHeaderRows()) bill_.StripeRows();
     return true;
   };
   if (col_ == 1) return endStep();
-  const BillColumn* column = grid.ColumnOf(col);
+  const BillColumn* column = bill_.ColumnOf(col);
   if (!column) return endStep();
 
   if (!column->IsLookup()) {
     std::string typed(text::Trim(WithoutTabs(editor.text)));
-    const std::string old = grid.Cell(row, col);
+    const std::string old = bill_.Cell(row, col);
     if (text::Trim(old) == typed) return endStep();
     if (!CellInputAccepted(column->typeCode, typed)) return false;
     if (column->isBit) typed = BillFormulas::AmountText(*column, MyClass().RemoveCommas(typed));
-    const BillGrid::Kept kept = grid.Keep(row);
-    grid.SetCell(row, col, typed);
-    if (column->total) grid.SumColumn(col);
-    if (grid.IsFormulaSource(col)) {
-      grid.TakeRate(col, typed);
-      grid.EvaluateRowFormulas(row, col);
+    const BillState::Kept kept = bill_.Keep(row);
+    bill_.SetCell(row, col, typed);
+    if (column->total) bill_.SumColumn(col);
+    if (bill_.IsFormulaSource(col)) {
+      bill_.TakeRate(col, typed);
+      bill_.EvaluateRowFormulas(row, col);
     }
     // A figure the typed value makes past the bound is told at once, at the cell typed, and the
     // value is not taken: the row stays as it was and the editor keeps the text to be corrected.
-    if (const int past = grid.ColumnPastBound(kept); past != 0) {
-      grid.PutBack(kept);
-      Prompt(ComputedBeyondBoundText(column->caption, typed, grid.ColumnOf(past)->caption),
+    if (const int past = bill_.ColumnPastBound(kept); past != 0) {
+      bill_.PutBack(kept);
+      Prompt(ComputedBeyondBoundText(column->caption, typed, bill_.ColumnOf(past)->caption),
              ui::MessageIcon::Warning);
       return false;
     }
     rules_.MarkChanged();
     // A quantity typed over a counted one is taken back through the count at the next count.
-    bill_.templateChoice.QuantityTyped(row - grid.FirstDataRow(), col);
+    bill_.templateChoice.QuantityTyped(row - bill_.FirstDataRow(), col);
     return endStep();
   }
 
@@ -96,12 +85,12 @@ bool BillCellEntry::Commit() {
     const std::vector<int32_t>& first = bill_.lookupIds.List(1);
     const int32_t kept = first.size() >= static_cast<size_t>(row) ? first[row - 1] : 0;
     if (kept != 0 && selected && *selected == kept) return endStep();
-  } else if (text == text::Trim(grid.Cell(row, col))) {
+  } else if (text == text::Trim(bill_.Cell(row, col))) {
     return endStep();
   }
 
   int32_t chosen = 0;
-  const int productCol = grid.ColumnFor(fieldrole::kProduct);
+  const int productCol = bill_.ColumnFor(fieldrole::kProduct);
   const bool barcode = col == productCol && (text.size() == 12 || text.size() == 13) &&
                        text::ReadAmount(text.substr(0, 7)).has_value();
   if (barcode) {
@@ -112,15 +101,15 @@ bool BillCellEntry::Commit() {
       const std::string weight = digits.substr(digits.size() == 11 ? 7 : 8);
       editor.selected = static_cast<int>(i);
       // A bill type without the weight and count columns gets nothing written there.
-      if (grid.ColumnOf(kWeightColumn))
-        grid.SetCell(row, kWeightColumn, text::RoundMoneyText(text::ShownFigure(weight) / 10.0));
-      if (grid.ColumnOf(kCountColumn)) grid.SetCell(row, kCountColumn, "1");
-      if (const BillColumn* weightColumn = grid.ColumnOf(kWeightColumn);
+      if (bill_.ColumnOf(kWeightColumn))
+        bill_.SetCell(row, kWeightColumn, text::RoundMoneyText(text::ShownFigure(weight) / 10.0));
+      if (bill_.ColumnOf(kCountColumn)) bill_.SetCell(row, kCountColumn, "1");
+      if (const BillColumn* weightColumn = bill_.ColumnOf(kWeightColumn);
           weightColumn && weightColumn->total) {
-        grid.SumColumn(kCountColumn);
-        grid.SumColumn(kWeightColumn);
+        bill_.SumColumn(kCountColumn);
+        bill_.SumColumn(kWeightColumn);
       }
-      if (grid.IsFormulaSource(kWeightColumn)) grid.EvaluateRowFormulas(row, kWeightColumn);
+      if (bill_.IsFormulaSource(kWeightColumn)) bill_.EvaluateRowFormulas(row, kWeightColumn);
       text = editor.items[i].text;
       chosen = item;
     }
@@ -160,11 +149,11 @@ bool BillCellEntry::Commit() {
     RefuseUnknown(text);
     return false;
   }
-  grid.SetLookupId(row, col, chosen, 1);
+  bill_.SetLookupId(row, col, chosen, 1);
 
   if (column->derive == 2) {
     for (int c = 2; c < bill_.sheet.Cols(); ++c) {
-      const BillColumn* derived = grid.ColumnOf(c);
+      const BillColumn* derived = bill_.ColumnOf(c);
       if (!derived || derived->derive != 1) continue;
       auto answer = server.Ask(tree, [&](ITree& t) {
         return t.DeriveData(derived->sourceTable, derived->fieldId, chosen);
@@ -172,28 +161,28 @@ bool BillCellEntry::Commit() {
       if (!answer) return false;
       const auto [value, id] = ReadDerived(*answer);
       if (value.empty()) {
-        grid.SetCell(row, c, "");
-        grid.SetLookupId(row, c, 0, 1);
+        bill_.SetCell(row, c, "");
+        bill_.SetLookupId(row, c, 0, 1);
         continue;
       }
-      grid.SetCell(row, c,
-                   derived->isBit
-                       ? BillFormulas::AmountText(*derived, MyClass().RemoveCommas(value))
-                       : value);
-      grid.SetLookupId(row, c, id, 1);
+      bill_.SetCell(row, c,
+                    derived->isBit
+                        ? BillFormulas::AmountText(*derived, MyClass().RemoveCommas(value))
+                        : value);
+      bill_.SetLookupId(row, c, id, 1);
     }
     bool evaluated = false;
     for (int c = 2; c < bill_.sheet.Cols(); ++c) {
-      const BillColumn* data = grid.ColumnOf(c);
-      if (data && data->total) grid.SumColumn(c);
-      if (!evaluated && grid.IsFormulaSource(c)) {
-        grid.EvaluateRowFormulas(row, c);
+      const BillColumn* data = bill_.ColumnOf(c);
+      if (data && data->total) bill_.SumColumn(c);
+      if (!evaluated && bill_.IsFormulaSource(c)) {
+        bill_.EvaluateRowFormulas(row, c);
         evaluated = true;
       }
     }
   }
-  grid.SetCell(row, col, text);
-  if (grid.IsFormulaSource(col)) grid.EvaluateRowFormulas(row, col);
+  bill_.SetCell(row, col, text);
+  if (bill_.IsFormulaSource(col)) bill_.EvaluateRowFormulas(row, col);
   rules_.MarkChanged();
   return endStep();
 }
@@ -201,8 +190,7 @@ bool BillCellEntry::Commit() {
 // --- Picking items ---
 
 void BillCellEntry::PickProducts() {
-  BillGrid& grid = grid_;
-  const BillColumn* column = grid.ColumnOf(grid.Col());
+  const BillColumn* column = bill_.ColumnOf(bill_.Col());
   if (!hooks_.pickItems) return;
   ItemPickRequest request;
   request.m_bMulti = 1;
@@ -227,20 +215,20 @@ void BillCellEntry::PickProducts() {
         intoEditedCell(picked.m_arrIDs[i]);
       } else {
         bill_.CloseEditor();
-        DeriveRowFromItem(picked.m_arrIDs[i], nameOf(i));
+        AppendItemRow(bill_, server_, picked.m_arrIDs[i], nameOf(i));
       }
-      grid.SetPosition(bill_.sheet.Rows() - 2, grid.Col());
+      bill_.SetPosition(bill_.sheet.Rows() - 2, bill_.Col());
     }
-    MoveTo(grid.Row(), 0);
+    MoveTo(bill_.Row(), 0);
     return;
   }
 
-  const int quantityCol = ColumnWithRole(grid.Columns(), fieldrole::kQuantity);
+  const int quantityCol = ColumnWithRole(bill_.Columns(), fieldrole::kQuantity);
   if (quantityCol == 0) {
     Prompt("缺少信息列,请与软件供应商联系!", ui::MessageIcon::Warning);
     return;
   }
-  const int decimals = grid.ColumnOf(quantityCol)->decimals;
+  const int decimals = bill_.ColumnOf(quantityCol)->decimals;
   const MyClass helper;
   for (size_t i = 0; i < count; ++i) {
     const std::string quantity = i < picked.m_arrQuantities.size() ? picked.m_arrQuantities[i] : "";
@@ -249,117 +237,21 @@ void BillCellEntry::PickProducts() {
         Prompt("网络忙请重试！", ui::MessageIcon::Error);
         return;
       }
-      grid.SetCell(bill_.sheet.Rows() - 2, quantityCol, helper.FormatDecimal(quantity, decimals));
+      bill_.SetCell(bill_.sheet.Rows() - 2, quantityCol, helper.FormatDecimal(quantity, decimals));
       intoEditedCell(picked.m_arrIDs[i]);
     } else {
       bill_.CloseEditor();
-      DeriveRowWithValue(picked.m_arrIDs[i], nameOf(i), quantity, quantityCol, decimals);
+      AppendItemRowWithValue(bill_, server_, picked.m_arrIDs[i], nameOf(i), quantity, quantityCol,
+                             decimals);
     }
-    grid.SetPosition(bill_.sheet.Rows() - 2, grid.Col());
+    bill_.SetPosition(bill_.sheet.Rows() - 2, bill_.Col());
   }
   double sum = 0;
-  for (int r = grid.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r)
-    sum += text::ShownFigure(grid.Cell(r, quantityCol));
-  grid.SetCell(bill_.sheet.Rows() - 1, quantityCol, helper.FormatFigure(sum, decimals));
+  for (int r = bill_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r)
+    sum += text::ShownFigure(bill_.Cell(r, quantityCol));
+  bill_.SetCell(bill_.sheet.Rows() - 1, quantityCol, helper.FormatFigure(sum, decimals));
   MoveTo(bill_.sheet.Rows() - 2, 0);
   bill_.controls.templateCountEnabled = true;
-}
-
-// --- Rows built from items ---
-
-int BillCellEntry::AppendItemRow(int32_t id, const std::string& name) {
-  BillGrid& grid = grid_;
-  BillServer& server = server_;
-  const int row = grid.AppendRowAboveTotal();
-  grid.SetCell(row, 1, grid.DataRowNumber());
-  grid.SetDiscountDefaults(row);
-  grid.SetLookupId(row, grid.Col(), id, 1);
-
-  auto tree = server.Open<ITree>(kTree);
-  if (!tree) return row;
-  const BillColumn* current = grid.ColumnOf(grid.Col());
-  if (current && current->derive == 2) {
-    for (int c = 2; c < bill_.sheet.Cols(); ++c) {
-      const BillColumn* derived = grid.ColumnOf(c);
-      if (!derived || derived->derive != 1) continue;
-      auto answer = server.Ask(
-          tree, [&](ITree& t) { return t.DeriveData(derived->sourceTable, derived->fieldId, id); });
-      if (!answer) return row;
-      const auto [value, valueId] = ReadDerived(*answer);
-      grid.SetCell(row, c,
-                   derived->isBit && !value.empty()
-                       ? BillFormulas::AmountText(*derived, MyClass().RemoveCommas(value))
-                       : value);
-      grid.SetLookupId(row, c, value.empty() ? 0 : valueId, 1);
-    }
-  }
-  grid.SetCell(row, grid.Col(), name);
-  return row;
-}
-
-void BillCellEntry::DeriveRowFromItem(int32_t id, const std::string& name) {
-  AppendItemRow(id, name);
-}
-
-void BillCellEntry::DeriveRowWithValue(int32_t id, const std::string& name,
-                                       const std::string& value, int targetCol, int decimals) {
-  BillGrid& grid = grid_;
-  const int row = AppendItemRow(id, name);
-  if (targetCol != -1) grid.SetCell(row, targetCol, MyClass().FormatDecimal(value, decimals));
-}
-
-namespace {
-
-// The decimals of a column, 2 when it is not a body field.
-int DecimalsOf(const BillColumn* column) {
-  return column ? column->decimals : 2;
-}
-
-}  // namespace
-
-void BillCellEntry::DeriveScaleRowWithWeight(int32_t id, const std::string& name, double quantity,
-                                             double price, double amount, double weight) {
-  const int row = DeriveScaleRow(id, name, quantity, price, amount);
-  BillGrid& grid = grid_;
-  // A weight of nothing has no text: "(重量)" stands only after a number.
-  const int quantityCol = grid.ColumnFor(fieldrole::kQuantity, kUnroledQuantity);
-  if (bill_.type.tableId == 131 || bill_.type.tableId == 148)
-    grid.SetCell(
-        row, kWeightColumn,
-        weight == 0
-            ? ""
-            : MyClass().FormatFigure(weight, DecimalsOf(grid.ColumnOf(quantityCol))) + "(重量)");
-}
-
-int BillCellEntry::DeriveScaleRow(int32_t id, const std::string& name, double quantity,
-                                  double price, double amount) {
-  const int row = AppendItemRow(id, name);
-  SetFigure(row, grid_.ColumnFor(fieldrole::kQuantity, kUnroledQuantity), quantity);
-  SetFigure(row, grid_.ColumnFor(fieldrole::kPrice, kUnroledPrice), price);
-  SetFigure(row, grid_.ColumnFor(fieldrole::kAmount, kUnroledAmount), amount);
-  return row;
-}
-
-void BillCellEntry::SetFigure(int row, int col, double figure, int decimals) {
-  BillGrid& grid = grid_;
-  if (col == 0) return;
-  grid.SetCell(
-      row, col,
-      MyClass().FormatFigure(figure, decimals < 0 ? DecimalsOf(grid.ColumnOf(col)) : decimals));
-}
-
-void BillCellEntry::DeriveScaleDataRow(int32_t id, const std::string& name, double quantity,
-                                       double price, double received, double amount,
-                                       double difference) {
-  BillGrid& grid = grid_;
-  const int row = AppendItemRow(id, name);
-  SetFigure(row, grid.ColumnFor(fieldrole::kQuantity, kUnroledQuantity), quantity, 3);
-  SetFigure(row, grid.ColumnFor(fieldrole::kPrice, kUnroledPrice), price, 2);
-  SetFigure(row, kReceivedColumn, received, 2);
-  std::string rest = MyClass().FormatFigure(difference, 2);
-  if (rest == "0.00" || rest == "-0.00") rest.clear();
-  grid.SetCell(row, kDifferenceColumn, rest);
-  SetFigure(row, grid.ColumnFor(fieldrole::kAmount, kUnroledReceiptAmount), amount, 2);
 }
 
 }  // namespace koval::client

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "client/bill/BillGrid.h"
 #include "client/widgets/Prompt.h"
 #include "platform/text/Figure.h"
 #include "platform/text/Printf.h"
@@ -44,19 +43,19 @@ std::optional<double> NotedRate(const std::string& note) {
 }  // namespace
 
 BillDiscounts::BillDiscounts(BillState& bill, BillSession& session, BillRules& rules,
-                             const BillWindowHooks& hooks, BillGrid& grid)
-    : bill_(bill), session_(session), rules_(rules), hooks_(hooks), grid_(grid) {}
+                             const BillWindowHooks& hooks)
+    : bill_(bill), session_(session), rules_(rules), hooks_(hooks) {}
 
 // The last column holds the discount note when it is a text column; a bill type whose last
 // column is a number keeps no note.
 int BillDiscounts::NoteColumn() const {
   const int last = bill_.sheet.Cols() - 1;
-  const BillColumn* column = grid_.ColumnOf(last);
+  const BillColumn* column = bill_.ColumnOf(last);
   return column && column->typeCode == 1 ? last : 0;
 }
 
 int BillDiscounts::DiscountColumn() const {
-  return ColumnWithRole(grid_.Columns(), fieldrole::kPrice);
+  return ColumnWithRole(bill_.Columns(), fieldrole::kPrice);
 }
 
 // The row's price times the rate, the rate noted; the price the row had before its first
@@ -64,19 +63,19 @@ int BillDiscounts::DiscountColumn() const {
 bool BillDiscounts::DiscountRow(int row, double rowRate) {
   const int d = DiscountColumn();
   const int note = NoteColumn();
-  const BillColumn* column = grid_.ColumnOf(d);
+  const BillColumn* column = bill_.ColumnOf(d);
   if (!column || 100 - rowRate <= kSmallestRateStep) return false;
-  const int index = row - grid_.FirstDataRow();
+  const int index = row - bill_.FirstDataRow();
   if (index < 0) return false;
   if (static_cast<int>(bill_.undiscounted.size()) <= index) bill_.undiscounted.resize(index + 1);
   std::optional<std::string>& undiscounted = bill_.undiscounted[index];
-  if (!undiscounted) undiscounted = std::string(text::Trim(grid_.Cell(row, d)));
-  const double price = NumberOf(grid_.Cell(row, d));
-  grid_.SetCell(row, d, MyClass().FormatFigure(price * rowRate / 100, column->decimals));
+  if (!undiscounted) undiscounted = std::string(text::Trim(bill_.Cell(row, d)));
+  const double price = NumberOf(bill_.Cell(row, d));
+  bill_.SetCell(row, d, MyClass().FormatFigure(price * rowRate / 100, column->decimals));
   // The note keeps whatever text it held before.
   if (note != 0)
-    grid_.SetCell(row, note,
-                  NoteBefore(grid_.Cell(row, note)) + text::Printf("打%.01f折", rowRate / 10));
+    bill_.SetCell(row, note,
+                  NoteBefore(bill_.Cell(row, note)) + text::Printf("打%.01f折", rowRate / 10));
   return true;
 }
 
@@ -114,33 +113,33 @@ void BillDiscounts::ApplyToBill() {
   const int d = DiscountColumn();
   if (d == 0) return;
   bool changed = false;
-  for (int r = grid_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r)
+  for (int r = bill_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r)
     changed |= DiscountRow(r, bill_.discountRate);
   // The computed columns follow the new prices; totals follow the computed columns.
-  for (int r = grid_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r)
-    grid_.EvaluateRowFormulas(r, d);
+  for (int r = bill_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r)
+    bill_.EvaluateRowFormulas(r, d);
   if (changed) rules_.MarkChanged();
 }
 
 void BillDiscounts::ApplyToRow() {
   const int d = DiscountColumn();
-  const int row = grid_.Row();
-  if (d == 0 || row < grid_.FirstDataRow() || row > bill_.sheet.Rows() - 2) return;
+  const int row = bill_.Row();
+  if (d == 0 || row < bill_.FirstDataRow() || row > bill_.sheet.Rows() - 2) return;
   if (DiscountRow(row, bill_.discountRate)) rules_.MarkChanged();
-  grid_.EvaluateRowFormulas(row, d);
+  bill_.EvaluateRowFormulas(row, d);
 }
 
 void BillDiscounts::Cancel() {
   const int d = DiscountColumn();
-  const BillColumn* column = grid_.ColumnOf(d);
+  const BillColumn* column = bill_.ColumnOf(d);
   if (!column) return;
   const int note = NoteColumn();
   // Every row is checked first: a rate that cannot be taken back stops the command before any
   // row has changed.
   std::vector<std::optional<std::string>> prices;
-  for (int r = grid_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r) {
-    const int index = r - grid_.FirstDataRow();
-    const std::string noteText = note != 0 ? std::string(text::Trim(grid_.Cell(r, note))) : "";
+  for (int r = bill_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r) {
+    const int index = r - bill_.FirstDataRow();
+    const std::string noteText = note != 0 ? std::string(text::Trim(bill_.Cell(r, note))) : "";
     const std::optional<double> noted = NotedRate(noteText);
     if (index < static_cast<int>(bill_.undiscounted.size()) && bill_.undiscounted[index]) {
       prices.push_back(*bill_.undiscounted[index]);
@@ -149,19 +148,19 @@ void BillDiscounts::Cancel() {
     } else if (std::fabs(*noted) < 0.00001) {
       return;
     } else {
-      prices.push_back(PriceText(*column, NumberOf(grid_.Cell(r, d)) * 10 / *noted));
+      prices.push_back(PriceText(*column, NumberOf(bill_.Cell(r, d)) * 10 / *noted));
     }
   }
-  for (int r = grid_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r) {
-    const int index = r - grid_.FirstDataRow();
+  for (int r = bill_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r) {
+    const int index = r - bill_.FirstDataRow();
     if (!prices[index]) continue;
-    grid_.SetCell(r, d, *prices[index]);
-    if (note != 0) grid_.SetCell(r, note, NoteBefore(grid_.Cell(r, note)));
+    bill_.SetCell(r, d, *prices[index]);
+    if (note != 0) bill_.SetCell(r, note, NoteBefore(bill_.Cell(r, note)));
     if (index < static_cast<int>(bill_.undiscounted.size())) bill_.undiscounted[index].reset();
     rules_.MarkChanged();
   }
-  for (int r = grid_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r)
-    grid_.EvaluateRowFormulas(r, d);
+  for (int r = bill_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r)
+    bill_.EvaluateRowFormulas(r, d);
 }
 
 }  // namespace koval::client

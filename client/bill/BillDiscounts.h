@@ -12,12 +12,10 @@
 
 namespace koval::client {
 
-class BillGrid;
-
 class BillDiscounts {
  public:
   BillDiscounts(BillState& bill, BillSession& session, BillRules& rules,
-                const BillWindowHooks& hooks, BillGrid& grid);
+                const BillWindowHooks& hooks);
 
   // 折扣 (mode 1: the dialog decides the scope) or 取消折扣 of the whole bill (mode 0); the window
   // has read again a bill audited meanwhile.
@@ -36,7 +34,6 @@ class BillDiscounts {
   BillSession& session_;
   BillRules& rules_;
   const BillWindowHooks& hooks_;
-  BillGrid& grid_;
 };
 
 }  // namespace koval::client

@@ -96,7 +96,7 @@ BillPrintTexts MakeGroupedPrintTexts(const GridTexts& grid, bool twoHeaderRows,
 }
 
 BillGroupedPrint::BillGroupedPrint(BillWindowModel& window)
-    : BillGroupedPrint(window.bill, window.Session(), window.Rules(), window.Grid()) {}
+    : BillGroupedPrint(window.bill, window.Session(), window.Rules()) {}
 
 BillPrintJob BillGroupedPrint::Job(int preview) const {
   BillPrintJob job;
@@ -104,7 +104,7 @@ BillPrintJob BillGroupedPrint::Job(int preview) const {
                    std::to_string(bill_.type.tableId) + ".sam";
   job.title = bill_.type.name;
   job.texts = MakeGroupedPrintTexts(bill_.sheet, session_.TwoHeaderRows(),
-                                    ShownAligns(grid_.Columns()), bill_.HeadTexts());
+                                    ShownAligns(bill_.Columns()), bill_.HeadTexts());
   job.preview = preview;
   job.ztId = session_.ZtId();
   job.doublePrint = bill_.type.doublePrint;

@@ -19,7 +19,6 @@
 
 namespace koval::client {
 
-class BillGrid;
 class BillRules;
 class BillWindowModel;
 struct BillState;
@@ -31,9 +30,8 @@ BillPrintTexts MakeGroupedPrintTexts(const GridTexts& grid, bool twoHeaderRows,
 
 class BillGroupedPrint {
  public:
-  BillGroupedPrint(const BillState& bill, BillSession& session, const BillRules& rules,
-                   const BillGrid& grid)
-      : bill_(bill), session_(session), rules_(rules), grid_(grid) {}
+  BillGroupedPrint(const BillState& bill, BillSession& session, const BillRules& rules)
+      : bill_(bill), session_(session), rules_(rules) {}
   // The bill on screen of a window.
   explicit BillGroupedPrint(BillWindowModel& window);
 
@@ -53,7 +51,6 @@ class BillGroupedPrint {
   const BillState& bill_;
   BillSession& session_;
   const BillRules& rules_;
-  const BillGrid& grid_;
   bool previewRequested_ = false;
 };
 

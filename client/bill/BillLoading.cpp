@@ -27,8 +27,8 @@ struct StoredBill {
 }  // namespace
 
 BillLoading::BillLoading(BillState& bill, BillServer& server, BillSession& session,
-                         BillRules& rules, BillGrid& grid)
-    : bill_(bill), server_(server), session_(session), rules_(rules), grid_(grid) {}
+                         BillRules& rules)
+    : bill_(bill), server_(server), session_(session), rules_(rules) {}
 
 bool BillLoading::Load(int32_t billid) {
   BillSourceLinks& links = bill_.links;
@@ -70,7 +70,7 @@ bool BillLoading::Load(int32_t billid) {
   }
   bills = {};
 
-  grid_.LoadFormulas();
+  LoadBodyFormulas(bill_, server_);
   ForgetSources();
   bill_.isNew = 0;
   bill_.changeStamp = *stamp;
@@ -78,7 +78,7 @@ bool BillLoading::Load(int32_t billid) {
   bill_.controls.number = std::to_string(billid);
   bill_.marks = BillMarks{};
   bill_.CloseEditor();
-  bill_.sheet.SetRows(grid_.FirstDataRow());
+  bill_.sheet.SetRows(bill_.FirstDataRow());
   bill_.lookupIds.Clear();
   bill_.head.Clear();
   bill_.imported = 0;
@@ -98,11 +98,11 @@ bool BillLoading::Load(int32_t billid) {
     for (int c = 2; c < cols; ++c) cells.push_back(rows.CellString(r, c));
     bill_.sheet.AppendRow(std::move(cells));
     for (int extra = cols, slot = 1; extra < rows.Columns(); ++extra, ++slot)
-      grid_.SetLookupId(0, slot + 1, text::LeadingInt(rows.Cell(r, extra)), 0);
+      bill_.SetLookupId(0, slot + 1, text::LeadingInt(rows.Cell(r, extra)), 0);
   }
   bill_.sheet.AppendRow({});
-  grid_.SetTotalCaption(bill_.sheet.Rows() - 1);
-  grid_.RefreshTotalsAndAmounts();
+  bill_.SetTotalCaption(bill_.sheet.Rows() - 1);
+  bill_.RefreshTotalsAndAmounts();
   bill_.head.ForgetIds();
 
   if (stored.head && stored.head->Rows() > 0) {
@@ -173,8 +173,8 @@ bool BillLoading::Load(int32_t billid) {
     for (const std::string& entry : bill_.rowBills)
       if (!first.empty() && entry != "0" && entry != first) links.byLines = links.savedByLines = 1;
   }
-  if (session_.TwoHeaderRows()) grid_.StripeRows();
-  grid_.SetPosition(0, grid_.Col());
+  if (session_.TwoHeaderRows()) bill_.StripeRows();
+  bill_.SetPosition(0, bill_.Col());
   return true;
 }
 
@@ -208,7 +208,7 @@ BillLoading::NewStart BillLoading::StartNew() {
 bool BillLoading::ShowNew() {
   bill_.marks = BillMarks{};
   const bool wasAudited = bill_.audited != 0;
-  grid_.LoadFormulas();
+  LoadBodyFormulas(bill_, server_);
   ForgetSources();
   bill_.rowBills.clear();
   bill_.rowNumbers.clear();
@@ -218,7 +218,7 @@ bool BillLoading::ShowNew() {
     bill_.controls.recorder.clear();
     bill_.controls.auditor.clear();
   }
-  grid_.ResetToTotalRow();
+  bill_.ResetToTotalRow();
   bill_.isNew = 1;
   bill_.changeStamp = -1;
   const bool numbered = TakeNextNumber() != 0;

@@ -12,12 +12,9 @@
 
 namespace koval::client {
 
-class BillGrid;
-
 class BillLoading {
  public:
-  BillLoading(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-              BillGrid& grid);
+  BillLoading(BillState& bill, BillServer& server, BillSession& session, BillRules& rules);
 
   // False when a call failed: the bill on screen then stays as it was.
   bool Load(int32_t billid);
@@ -38,7 +35,6 @@ class BillLoading {
   BillServer& server_;
   BillSession& session_;
   BillRules& rules_;
-  BillGrid& grid_;
 };
 
 }  // namespace koval::client

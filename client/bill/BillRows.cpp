@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "client/bill/BillGrid.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/WaitingProgram.h"
 #include "platform/text/Trim.h"
@@ -10,9 +9,8 @@
 
 namespace koval::client {
 
-BillRows::BillRows(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                   BillGrid& grid)
-    : bill_(bill), server_(server), session_(session), rules_(rules), grid_(grid) {}
+BillRows::BillRows(BillState& bill, BillServer& server, BillSession& session, BillRules& rules)
+    : bill_(bill), server_(server), session_(session), rules_(rules) {}
 
 bool BillRows::CommandRefused(bool adding) {
   if (!rules_.Modifiable()) {
@@ -60,9 +58,9 @@ bool BillRows::CommandRefused(bool adding) {
 
 std::optional<int> BillRows::Add() {
   if (CommandRefused(true)) return std::nullopt;
-  const int added = grid_.AppendRowAboveTotal();
-  grid_.SetCell(added, 1, grid_.DataRowNumber());
-  grid_.SetDiscountDefaults(added);
+  const int added = bill_.AppendRowAboveTotal();
+  bill_.SetCell(added, 1, bill_.DataRowNumber());
+  bill_.SetDiscountDefaults(added);
   rules_.MarkChanged();
   return added;
 }
@@ -70,23 +68,23 @@ std::optional<int> BillRows::Add() {
 void BillRows::Insert() {
   if (CommandRefused(false)) return;
   // Above the first data row when no data row is current.
-  const int current = std::max(grid_.Row(), grid_.FirstDataRow());
+  const int current = std::max(bill_.Row(), bill_.FirstDataRow());
   bill_.sheet.AppendRow({});
   const int last = bill_.sheet.Rows() - 1;
-  grid_.SetCell(last - 1, 1, grid_.DataRowNumber());
+  bill_.SetCell(last - 1, 1, bill_.DataRowNumber());
   for (int r = last; r > current; --r)
-    for (int c = 2; c < bill_.sheet.Cols(); ++c) grid_.SetCell(r, c, grid_.Cell(r - 1, c));
-  grid_.SetCell(last, 1, "");
+    for (int c = 2; c < bill_.sheet.Cols(); ++c) bill_.SetCell(r, c, bill_.Cell(r - 1, c));
+  bill_.SetCell(last, 1, "");
   InsertLookupRow(current);
-  for (int c = 2; c < bill_.sheet.Cols(); ++c) grid_.SetCell(current, c, "");
-  if (const BillColumn* first = grid_.ColumnOf(kFirstFieldColumn); first && first->total)
-    grid_.SetCell(last, 1, "合 计");
+  for (int c = 2; c < bill_.sheet.Cols(); ++c) bill_.SetCell(current, c, "");
+  if (const BillColumn* first = bill_.ColumnOf(kFirstFieldColumn); first && first->total)
+    bill_.SetCell(last, 1, "合 计");
   rules_.MarkChanged();
 }
 
 int BillRows::InsertLookupRow(int row) {
   bill_.lookupIds.InsertRow(row);
-  const int index = row - grid_.FirstDataRow();
+  const int index = row - bill_.FirstDataRow();
   if (index < 0) return 1;
   while (static_cast<int>(bill_.rowBills.size()) < index + 1) bill_.rowBills.push_back("0");
   while (static_cast<int>(bill_.rowNumbers.size()) < index + 1) bill_.rowNumbers.push_back("0");
@@ -99,7 +97,7 @@ int BillRows::InsertLookupRow(int row) {
 int BillRows::RemoveLookupRow(int row) {
   BillSourceLinks& links = bill_.links;
   if (row < 1) return 0;
-  grid_.RemoveRowLists(row);
+  bill_.RemoveRowLists(row);
   // The source list follows the rows that are left; rows entered by hand name no source.
   links.bills.clear();
   std::string lastTaken;
@@ -141,7 +139,7 @@ std::optional<int> BillRows::Delete() {
   }
   if (!rules_.RefreshOrderState()) return std::nullopt;
   if (rules_.RefusedForOrderState("删除")) return std::nullopt;
-  if (grid_.Row() == 0 || grid_.Row() == bill_.sheet.Rows() - 1) return std::nullopt;
+  if (bill_.Row() == 0 || bill_.Row() == bill_.sheet.Rows() - 1) return std::nullopt;
   if (bill_.controls.number.empty()) {
     Refuse("请新建单据!");
     return std::nullopt;
@@ -150,23 +148,23 @@ std::optional<int> BillRows::Delete() {
     Refuse("录入人与当前用户不相同!不能删除! ");
     return std::nullopt;
   }
-  if (grid_.DataRowCount() == 0) return std::nullopt;
-  if (grid_.DataRowCount() > 1) return DeleteOneRow();
+  if (bill_.DataRowCount() == 0) return std::nullopt;
+  if (bill_.DataRowCount() > 1) return DeleteOneRow();
   DeleteWholeBill();
   return std::nullopt;
 }
 
 int BillRows::DeleteOneRow() {
-  const int r = std::max(grid_.Row(), grid_.FirstDataRow());
+  const int r = std::max(bill_.Row(), bill_.FirstDataRow());
   const int lastData = bill_.sheet.Rows() - 2;
   const int select = r == lastData ? r - 1 : r;
   RemoveLookupRow(r);
   bill_.sheet.RemoveRow(r);
-  grid_.SetPosition(bill_.sheet.Rows() - 2, grid_.Col());
-  grid_.RefreshTotalsAndAmounts();
+  bill_.SetPosition(bill_.sheet.Rows() - 2, bill_.Col());
+  bill_.RefreshTotalsAndAmounts();
   for (int row = r; row <= bill_.sheet.Rows() - 2; ++row)
-    grid_.SetCell(row, 1, std::to_string(text::LeadingInt(grid_.Cell(row, 1)) - 1));
-  grid_.SetPosition(0, grid_.Col());
+    bill_.SetCell(row, 1, std::to_string(text::LeadingInt(bill_.Cell(row, 1)) - 1));
+  bill_.SetPosition(0, bill_.Col());
   rules_.MarkChanged();
   return select;
 }
@@ -174,11 +172,11 @@ int BillRows::DeleteOneRow() {
 void BillRows::ShowEmptyLockedBill() {
   bill_.controls.number.clear();
   bill_.CloseEditor();
-  RemoveLookupRow(grid_.Row());
-  grid_.ResetToTotalRow();
+  RemoveLookupRow(bill_.Row());
+  bill_.ResetToTotalRow();
   bill_.DisableHeadEditing();
   bill_.marks = BillMarks{};
-  if (session_.TwoHeaderRows()) grid_.StripeRows();
+  if (session_.TwoHeaderRows()) bill_.StripeRows();
 }
 
 void BillRows::DeleteWholeBill() {

@@ -14,12 +14,9 @@
 
 namespace koval::client {
 
-class BillGrid;
-
 class BillRows {
  public:
-  BillRows(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-           BillGrid& grid);
+  BillRows(BillState& bill, BillServer& server, BillSession& session, BillRules& rules);
 
   // 增加, 插入 and 删除 of the current row, once the window committed the open editor. Add answers
   // the row added (the window makes its first body cell current); Delete the row the window
@@ -49,7 +46,6 @@ class BillRows {
   BillServer& server_;
   BillSession& session_;
   BillRules& rules_;
-  BillGrid& grid_;
 };
 
 }  // namespace koval::client

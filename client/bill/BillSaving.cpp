@@ -3,7 +3,6 @@
 #include <cmath>
 #include <functional>
 
-#include "client/bill/BillGrid.h"
 #include "client/bill/BillSaveTexts.h"
 #include "client/bill/CellInput.h"
 #include "client/bill/OrderQuantities.h"
@@ -35,9 +34,8 @@ int CheckedHeadSlots(const std::vector<BillHeadField>& fields) {
 
 }  // namespace
 
-BillSaving::BillSaving(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                       BillGrid& grid)
-    : bill_(bill), server_(server), session_(session), rules_(rules), grid_(grid) {}
+BillSaving::BillSaving(BillState& bill, BillServer& server, BillSession& session, BillRules& rules)
+    : bill_(bill), server_(server), session_(session), rules_(rules) {}
 
 std::string BillSaving::BuildHeadData() {
   std::vector<HeadControlState> controls(bill_.head.fields.size());
@@ -80,19 +78,19 @@ bool BillSaving::Save() {
   }
   // A row nobody filled is no row of the bill; one with figures but no item would be stored as a
   // line of nothing.
-  if (grid_.AllRowsUntouched()) {
+  if (bill_.AllRowsUntouched()) {
     Refuse("没有要保存的记录!");
     return false;
   }
-  grid_.DropUntouchedRows();
+  bill_.DropUntouchedRows();
   const std::vector<int> itemless = RowsWithoutItem();
-  if (static_cast<int>(itemless.size()) == grid_.DataRowCount()) {
+  if (static_cast<int>(itemless.size()) == bill_.DataRowCount()) {
     Refuse("没有要保存的记录!");
     return false;
   }
   if (!itemless.empty()) {
-    Refuse("第" + std::to_string(itemless.front() - grid_.FirstDataRow() + 1) + "行的" +
-           grid_.ColumnOf(ItemColumn())->caption + "不允许为空,不能保存!");
+    Refuse("第" + std::to_string(itemless.front() - bill_.FirstDataRow() + 1) + "行的" +
+           bill_.ColumnOf(ItemColumn())->caption + "不允许为空,不能保存!");
     return false;
   }
   return Validate();
@@ -115,7 +113,7 @@ bool BillSaving::Validate() {
     return false;
   }
   if (const int c = FindEmptyRequiredColumn(); c != 0) {
-    Refuse(grid_.ColumnOf(c)->caption + "不允许为空,不能保存!");
+    Refuse(bill_.ColumnOf(c)->caption + "不允许为空,不能保存!");
     return false;
   }
   if (const std::string warehouse = EmptyStockWarehouse(); !warehouse.empty()) {
@@ -173,11 +171,11 @@ bool BillSaving::Store() {
   bill_.record.DDDate = links.date;
   const std::string head = BuildHeadData();
   const std::string grid =
-      BuildGridData(bill_.sheet, grid_.Columns(), bill_.lookupIds, session_.TwoHeaderRows());
+      BuildGridData(bill_.sheet, bill_.Columns(), bill_.lookupIds, session_.TwoHeaderRows());
   std::string strBillId, strNumberId;
   if (session_.ModuleOrderFlag() == 1) {
-    strBillId = BuildRowLinks(bill_.rowBills, grid_.DataRowCount());
-    strNumberId = BuildRowLinks(bill_.rowNumbers, grid_.DataRowCount());
+    strBillId = BuildRowLinks(bill_.rowBills, bill_.DataRowCount());
+    strNumberId = BuildRowLinks(bill_.rowNumbers, bill_.DataRowCount());
   }
   const bool severalAtOnce = links.several && !links.byLines;
   // The storage service stores the bill and brings the orders it takes from up to date in one
@@ -260,10 +258,10 @@ int BillSaving::FindEmptyRequiredHeadField() {
 int BillSaving::FindEmptyRequiredColumn() {
   if (bill_.sheet.Cols() <= 2) return 0;
   for (int c = 2; c < bill_.sheet.Cols(); ++c) {
-    const BillColumn* column = grid_.ColumnOf(c);
+    const BillColumn* column = bill_.ColumnOf(c);
     if (!column || !column->required) continue;
-    for (int r = grid_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r)
-      if (text::Trim(grid_.Cell(r, c)).empty()) return c;
+    for (int r = bill_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r)
+      if (text::Trim(bill_.Cell(r, c)).empty()) return c;
   }
   return 0;
 }
@@ -271,7 +269,7 @@ int BillSaving::FindEmptyRequiredColumn() {
 std::string BillSaving::EmptyStockWarehouse() {
   namespace storage = billset::billstorage;
   const storage::StockBill* stock = storage::StockBillOf(bill_.type.tableId);
-  if (!stock || grid_.DataRowCount() == 0) return {};
+  if (!stock || bill_.DataRowCount() == 0) return {};
   const std::vector<BillHeadField>& fields = bill_.head.fields;
   const std::vector<int32_t>& ids = bill_.head.ids;
   for (int32_t field : storage::HeadWarehouses(*stock))
@@ -279,18 +277,18 @@ std::string BillSaving::EmptyStockWarehouse() {
       if (fields[k].fieldId == field && (k >= ids.size() || ids[k] <= 0)) return fields[k].name;
   if (!stock->warehouseInRow) return {};
   for (int c = 2; c < bill_.sheet.Cols(); ++c) {
-    const BillColumn* column = grid_.ColumnOf(c);
+    const BillColumn* column = bill_.ColumnOf(c);
     if (!column || column->fieldId != stock->warehouse) continue;
-    for (int r = grid_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r)
+    for (int r = bill_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r)
       if (bill_.lookupIds.IdAt(c, r) <= 0)
-        return "第" + std::to_string(r - grid_.FirstDataRow() + 1) + "行的" + column->caption;
+        return "第" + std::to_string(r - bill_.FirstDataRow() + 1) + "行的" + column->caption;
   }
   return {};
 }
 
 int BillSaving::ItemColumn() const {
   for (int c = 2; c < bill_.sheet.Cols(); ++c)
-    if (const BillColumn* column = grid_.ColumnOf(c);
+    if (const BillColumn* column = bill_.ColumnOf(c);
         column && column->IsLookup() &&
         (column->derive == 2 || column->property == fieldrole::kProduct))
       return c;
@@ -301,21 +299,21 @@ std::vector<int> BillSaving::RowsWithoutItem() {
   std::vector<int> rows;
   const int col = ItemColumn();
   if (col == 0) return rows;
-  for (int r = grid_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r)
-    if (bill_.lookupIds.IdAt(col, r) <= 0 || text::Trim(grid_.Cell(r, col)).empty())
+  for (int r = bill_.FirstDataRow(); r <= bill_.sheet.Rows() - 2; ++r)
+    if (bill_.lookupIds.IdAt(col, r) <= 0 || text::Trim(bill_.Cell(r, col)).empty())
       rows.push_back(r);
   return rows;
 }
 
 // Consumes the open quantities row by row; the grid row of the first row that takes more than
 // is left, 0 when none does. `takes` says whether a data row (counted from 0) draws on the order.
-static int FirstExcessRow(const BillGrid& grid, BillState& bill, OpenQuantities& open,
+static int FirstExcessRow(BillState& bill, OpenQuantities& open,
                           const std::function<bool(int)>& takes) {
-  for (int k = 0; k < grid.DataRowCount(); ++k) {
+  for (int k = 0; k < bill.DataRowCount(); ++k) {
     if (!takes(k)) continue;
-    const int row = grid.FirstDataRow() + k;
+    const int row = bill.FirstDataRow() + k;
     const int32_t item = bill.lookupIds.IdAt(open.itemCol, row);
-    const double quantity = text::ShownFigure(grid.Cell(row, open.quantityCol));
+    const double quantity = text::ShownFigure(bill.Cell(row, open.quantityCol));
     for (auto& [entryItem, left] : open.entries) {
       if (entryItem != item) continue;
       double rest = left - quantity;
@@ -339,9 +337,9 @@ int BillSaving::CheckSeveralOrdersRemaining(int32_t orderTableId, int32_t /*orde
       return o.DDCount(orderTableId, bill, bill_.NumberShown(), 1);
     });
     if (!answer) return -1;
-    auto open = ReadOpenQuantities(*answer, grid_.Columns());
+    auto open = ReadOpenQuantities(*answer, bill_.Columns());
     if (!open) return -1;
-    const int row = FirstExcessRow(grid_, bill_, *open, [&](int k) {
+    const int row = FirstExcessRow(bill_, *open, [&](int k) {
       return k < static_cast<int>(bill_.rowBills.size()) &&
              text::LeadingInt(bill_.rowBills[k]) == bill;
     });
@@ -378,9 +376,9 @@ int BillSaving::CheckOrderRemainingAtSave(int32_t orderTableId, int32_t orderBil
                         : o.DDCount(orderTableId, orderBillId, bill_.NumberShown(), 1);
   });
   if (!answer) return -1;
-  auto open = ReadOpenQuantities(*answer, grid_.Columns());
+  auto open = ReadOpenQuantities(*answer, bill_.Columns());
   if (!open) return -1;
-  return FirstExcessRow(grid_, bill_, *open, [](int) { return true; });
+  return FirstExcessRow(bill_, *open, [](int) { return true; });
 }
 
 }  // namespace koval::client

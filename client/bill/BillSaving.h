@@ -15,12 +15,9 @@
 
 namespace koval::client {
 
-class BillGrid;
-
 class BillSaving {
  public:
-  BillSaving(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-             BillGrid& grid);
+  BillSaving(BillState& bill, BillServer& server, BillSession& session, BillRules& rules);
 
   // 保存, once the window committed the open editor: true when the bill was stored; false when
   // refused, cancelled or failed.
@@ -61,7 +58,6 @@ class BillSaving {
   BillServer& server_;
   BillSession& session_;
   BillRules& rules_;
-  BillGrid& grid_;
 };
 
 }  // namespace koval::client

@@ -5,8 +5,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "client/bill/BillCellEntry.h"
-#include "client/bill/BillGrid.h"
+#include "client/bill/BillItemRows.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/SentNumber.h"
 #include "client/widgets/WaitingProgram.h"
@@ -87,13 +86,8 @@ std::optional<std::string> FileBytes(const std::filesystem::path& path) {
 }  // namespace
 
 BillScaleImport::BillScaleImport(BillState& bill, BillServer& server, BillSession& session,
-                                 BillRules& rules, BillGrid& grid, BillCellEntry& cellEntry)
-    : bill_(bill),
-      server_(server),
-      session_(session),
-      rules_(rules),
-      grid_(grid),
-      cellEntry_(cellEntry) {}
+                                 BillRules& rules)
+    : bill_(bill), server_(server), session_(session), rules_(rules) {}
 
 std::string BillScaleImport::Folder(const std::string& kind) const {
   // The root of the scales' exchange folders is a setting of the workstation.
@@ -113,11 +107,11 @@ bool BillScaleImport::WritePriceFile() {
   const std::filesystem::path file = folder / (scalefiles::FileNameOf(slotText(2)) + "_" +
                                                scalefiles::FileNameOf(slotText(0)) + ".txp");
   std::string lines;
-  for (int r = grid_.FirstDataRow(); r < bill_.sheet.Rows() - 1; ++r) {
+  for (int r = bill_.FirstDataRow(); r < bill_.sheet.Rows() - 1; ++r) {
     const std::string id = std::to_string(
         bill_.lookupIds.List(1).size() > static_cast<size_t>(r - 1) ? bill_.lookupIds.List(1)[r - 1]
                                                                     : 0);
-    auto cell = [&](int c) { return std::string(text::Trim(grid_.Cell(r, c))); };
+    auto cell = [&](int c) { return std::string(text::Trim(bill_.Cell(r, c))); };
     lines +=
         scalefiles::TxpLine(id, scalefiles::CustomerDescription(cell(3), cell(4), cell(5), cell(6)),
                             scalefiles::TxpVariant::Customer);
@@ -221,30 +215,30 @@ void BillScaleImport::ImportScales() {
 void BillScaleImport::PlaceItems(const ScaleItemList& items, bool withWeight) {
   // Rows typed before the import are the operator's: they go only when the operator agrees.
   bool typed = false;
-  const int product = grid_.ColumnFor(fieldrole::kProduct);
-  for (int r = grid_.FirstDataRow(); r < bill_.sheet.Rows() - 1; ++r)
-    typed |= !text::Trim(grid_.Cell(r, product)).empty();
+  const int product = bill_.ColumnFor(fieldrole::kProduct);
+  for (int r = bill_.FirstDataRow(); r < bill_.sheet.Rows() - 1; ++r)
+    typed |= !text::Trim(bill_.Cell(r, product)).empty();
   if (typed && Prompt("导入将清除单据中已有的数据,是否继续?", ui::MessageIcon::Question,
                       ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
     return;
   bill_.CloseEditor();
   bill_.lookupIds.Clear();
-  grid_.ResetToTotalRow();
-  grid_.SetPosition(grid_.FirstDataRow(), product);
+  bill_.ResetToTotalRow();
+  bill_.SetPosition(bill_.FirstDataRow(), product);
 
   const bool receipts = !items.received.empty();
   double quantity = 0, amount = 0, received = 0, difference = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     if (receipts)
-      cellEntry_.DeriveScaleDataRow(items.ids[i], items.names[i], items.quantities[i],
-                                    items.prices[i], items.received[i], items.amounts[i],
-                                    items.differences[i]);
+      AppendScaleDataRow(bill_, server_, items.ids[i], items.names[i], items.quantities[i],
+                         items.prices[i], items.received[i], items.amounts[i],
+                         items.differences[i]);
     else if (withWeight)
-      cellEntry_.DeriveScaleRowWithWeight(items.ids[i], items.names[i], items.quantities[i],
-                                          items.prices[i], items.amounts[i], items.weights[i]);
+      AppendScaleRowWithWeight(bill_, server_, items.ids[i], items.names[i], items.quantities[i],
+                               items.prices[i], items.amounts[i], items.weights[i]);
     else
-      cellEntry_.DeriveScaleRow(items.ids[i], items.names[i], items.quantities[i], items.prices[i],
-                                items.amounts[i]);
+      AppendScaleRow(bill_, server_, items.ids[i], items.names[i], items.quantities[i],
+                     items.prices[i], items.amounts[i]);
     quantity += items.quantities[i];
     amount += items.amounts[i];
     if (receipts) {
@@ -256,28 +250,28 @@ void BillScaleImport::PlaceItems(const ScaleItemList& items, bool withWeight) {
   const MyClass helper;
   const int total = bill_.sheet.Rows() - 1;
   auto decimals = [&](int col) {
-    const BillColumn* column = grid_.ColumnOf(col);
+    const BillColumn* column = bill_.ColumnOf(col);
     return column && column->decimals > 0 ? column->decimals : 2;
   };
   auto write = [&](int col, double value, int places) {
     if (col != 0 && col < bill_.sheet.Cols())
-      grid_.SetCell(total, col, helper.FormatFigure(value, places));
+      bill_.SetCell(total, col, helper.FormatFigure(value, places));
   };
   using namespace scalecolumns;
-  const int quantityCol = grid_.ColumnFor(fieldrole::kQuantity, kUnroledQuantity);
+  const int quantityCol = bill_.ColumnFor(fieldrole::kQuantity, kUnroledQuantity);
   if (receipts) {
     write(quantityCol, quantity, 3);
     write(kReceivedColumn, received, 2);
     std::string rest = helper.FormatFigure(difference, 2);
     if (rest == "0.00" || rest == "-0.00") rest.clear();
-    if (kDifferenceColumn < bill_.sheet.Cols()) grid_.SetCell(total, kDifferenceColumn, rest);
-    write(grid_.ColumnFor(fieldrole::kAmount, kUnroledReceiptAmount), amount, 2);
+    if (kDifferenceColumn < bill_.sheet.Cols()) bill_.SetCell(total, kDifferenceColumn, rest);
+    write(bill_.ColumnFor(fieldrole::kAmount, kUnroledReceiptAmount), amount, 2);
   } else {
-    const int amountCol = grid_.ColumnFor(fieldrole::kAmount, kUnroledAmount);
+    const int amountCol = bill_.ColumnFor(fieldrole::kAmount, kUnroledAmount);
     write(quantityCol, quantity, decimals(quantityCol));
     write(amountCol, amount, decimals(amountCol));
   }
-  grid_.SetPosition(std::max(grid_.FirstDataRow(), total - 1), 0);
+  bill_.SetPosition(std::max(bill_.FirstDataRow(), total - 1), 0);
 }
 
 void BillScaleImport::ImportStocktaking() {
@@ -313,11 +307,11 @@ void BillScaleImport::ImportStocktaking() {
     for (int c = 2; c < cols; ++c) cells.push_back(grid->CellString(r, c));
     std::vector<int32_t> ids;
     for (int c = cols; c < grid->Columns(); ++c) ids.push_back(text::LeadingInt(grid->Cell(r, c)));
-    grid_.AppendSourceRow(cells, ids);
+    bill_.AppendSourceRow(cells, ids);
   }
-  grid_.FinishBody();
-  if (session_.TwoHeaderRows()) grid_.StripeRows();
-  grid_.SetPosition(grid_.Row(), 0);
+  bill_.FinishBody();
+  if (session_.TwoHeaderRows()) bill_.StripeRows();
+  bill_.SetPosition(bill_.Row(), 0);
   std::error_code ignored;
   std::filesystem::remove(std::filesystem::path(session_.SoftPath()) / "Pelmarix" / "data1.dbf",
                           ignored);
@@ -326,7 +320,7 @@ void BillScaleImport::ImportStocktaking() {
 void BillScaleImport::PrepareBodyForAppend() {
   bill_.CloseEditor();
   if (session_.EditState() == 1) {
-    bill_.sheet.SetRows(grid_.FirstDataRow());
+    bill_.sheet.SetRows(bill_.FirstDataRow());
     bill_.lookupIds.Clear();
     bill_.undiscounted.clear();
   } else {

@@ -16,13 +16,9 @@ struct ScaleItemList;
 
 namespace koval::client {
 
-class BillCellEntry;
-class BillGrid;
-
 class BillScaleImport {
  public:
-  BillScaleImport(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                  BillGrid& grid, BillCellEntry& cellEntry);
+  BillScaleImport(BillState& bill, BillServer& server, BillSession& session, BillRules& rules);
 
   // Every scale import of the bill types that have one, chosen by the bill type.
   void ImportScales();
@@ -45,8 +41,6 @@ class BillScaleImport {
   BillServer& server_;
   BillSession& session_;
   BillRules& rules_;
-  BillGrid& grid_;
-  BillCellEntry& cellEntry_;
 };
 
 }  // namespace koval::client

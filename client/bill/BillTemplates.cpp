@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "client/bill/BillCellEntry.h"
-#include "client/bill/BillGrid.h"
 #include "client/bill/CellInput.h"
 #include "client/widgets/Prompt.h"
 #include "common/BillTemplateText.h"
@@ -17,8 +16,8 @@
 namespace koval::client {
 
 BillTemplates::BillTemplates(BillState& bill, BillServer& server, BillSession& session,
-                             BillRules& rules, const BillWindowHooks& hooks, BillGrid& grid)
-    : bill_(bill), server_(server), session_(session), rules_(rules), hooks_(hooks), grid_(grid) {}
+                             BillRules& rules, const BillWindowHooks& hooks)
+    : bill_(bill), server_(server), session_(session), rules_(rules), hooks_(hooks) {}
 
 bool BillTemplates::Select() {
   if (bill_.links.bill != 0 && session_.EditState() != 1) {
@@ -118,11 +117,11 @@ void BillTemplates::KeepBase() {
     bill_.templateChoice.ForgetBase();
     bill_.templateChoice.baseCol = bill_.templateChoice.accumulateCol;
   }
-  bill_.templateChoice.base.resize(grid_.DataRowCount());
+  bill_.templateChoice.base.resize(bill_.DataRowCount());
   for (size_t i = 0; i < bill_.templateChoice.base.size(); ++i) {
     if (bill_.templateChoice.base[i]) continue;
     bill_.templateChoice.base[i] =
-        text::ShownFigure(grid_.Cell(grid_.FirstDataRow() + static_cast<int>(i),
+        text::ShownFigure(bill_.Cell(bill_.FirstDataRow() + static_cast<int>(i),
                                      bill_.templateChoice.accumulateCol)) /
         bill_.templateChoice.factor;
   }
@@ -137,33 +136,33 @@ bool BillTemplates::Count() {
     return false;
   }
   const double factor = *count == 0 ? 1.0 : *count;
-  if (const int quantity = ColumnWithRole(grid_.Columns(), fieldrole::kQuantity); quantity != 0)
+  if (const int quantity = ColumnWithRole(bill_.Columns(), fieldrole::kQuantity); quantity != 0)
     bill_.templateChoice.accumulateCol = quantity;
   // Only a body field can be multiplied: columns 0 and 1 hold the marker and the row number.
-  const BillColumn* column = grid_.ColumnOf(bill_.templateChoice.accumulateCol);
+  const BillColumn* column = bill_.ColumnOf(bill_.templateChoice.accumulateCol);
   if (!column) return true;
   KeepBase();
-  std::vector<BillGrid::Kept> kept;
-  for (int i = 0; i < grid_.DataRowCount(); ++i) {
-    const int r = grid_.FirstDataRow() + i;
-    kept.push_back(grid_.Keep(r));
+  std::vector<BillState::Kept> kept;
+  for (int i = 0; i < bill_.DataRowCount(); ++i) {
+    const int r = bill_.FirstDataRow() + i;
+    kept.push_back(bill_.Keep(r));
     // A real column's figure is rounded once; integers and texts keep the count's long text.
     const double value = bill_.templateChoice.base[i].value_or(0) * factor;
-    grid_.SetCell(r, bill_.templateChoice.accumulateCol,
+    bill_.SetCell(r, bill_.templateChoice.accumulateCol,
                   column->typeCode == 3
                       ? BillFormulas::FigureText(column, value)
                       : BillFormulas::AmountText(*column, text::RoundMoneyText(value, 8)));
-    grid_.EvaluateRowFormulas(r, bill_.templateChoice.accumulateCol);
+    bill_.EvaluateRowFormulas(r, bill_.templateChoice.accumulateCol);
   }
   // A count that would carry a figure past the bound is told, naming the count, and not taken.
-  if (const int past = grid_.TakeBackPastBound(kept); past != 0) {
-    Prompt(ComputedBeyondBoundText("模板数量", text, grid_.ColumnOf(past)->caption),
+  if (const int past = bill_.TakeBackPastBound(kept); past != 0) {
+    Prompt(ComputedBeyondBoundText("模板数量", text, bill_.ColumnOf(past)->caption),
            ui::MessageIcon::Warning);
     return false;
   }
   bill_.templateChoice.factor = factor;
   // The total follows the rows rather than being multiplied itself.
-  if (column->total) grid_.SumColumn(bill_.templateChoice.accumulateCol);
+  if (column->total) bill_.SumColumn(bill_.templateChoice.accumulateCol);
   rules_.MarkChanged();
   return true;
 }
@@ -177,8 +176,8 @@ void BillTemplates::EmptyBody() {
   bill_.ForgetStamps();
   bill_.undiscounted.clear();
   bill_.CloseEditor();
-  bill_.sheet.SetRows(grid_.FirstDataRow());
-  grid_.KeepRowInside();
+  bill_.sheet.SetRows(bill_.FirstDataRow());
+  bill_.KeepRowInside();
 }
 
 }  // namespace koval::client

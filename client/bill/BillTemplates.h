@@ -13,12 +13,10 @@
 
 namespace koval::client {
 
-class BillGrid;
-
 class BillTemplates {
  public:
   BillTemplates(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                const BillWindowHooks& hooks, BillGrid& grid);
+                const BillWindowHooks& hooks);
 
   // 引用模板: the template list asked through the window's hook; the chosen template applied.
   // True when the body was filled: the window then makes the top-left cell current.
@@ -47,7 +45,6 @@ class BillTemplates {
   BillSession& session_;
   BillRules& rules_;
   const BillWindowHooks& hooks_;
-  BillGrid& grid_;
 };
 
 }  // namespace koval::client

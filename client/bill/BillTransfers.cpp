@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/bill/BillGrid.h"
 #include "client/bill/OrderQuantities.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/WaitingProgram.h"
@@ -33,8 +32,8 @@ std::string WithoutLastComma(std::string list) {
 }  // namespace
 
 BillTransfers::BillTransfers(BillState& bill, BillServer& server, BillSession& session,
-                             BillRules& rules, const BillWindowHooks& hooks, BillGrid& grid)
-    : bill_(bill), server_(server), session_(session), rules_(rules), hooks_(hooks), grid_(grid) {}
+                             BillRules& rules, const BillWindowHooks& hooks)
+    : bill_(bill), server_(server), session_(session), rules_(rules), hooks_(hooks) {}
 
 // --- The import commands ---
 
@@ -242,7 +241,7 @@ bool BillTransfers::ImportLines(const SourcePickResult& picked, int32_t sourceTa
   EmptyBodyForFill();
   bill_.EnableHeadEditing();
   for (const SourceLine& line : picked.lines) {
-    grid_.AppendSourceRow(line.cells, {});
+    bill_.AppendSourceRow(line.cells, {});
     bill_.rowBills.push_back(std::to_string(line.sourceBill));
     bill_.rowNumbers.push_back(std::to_string(line.sourceRow));
   }
@@ -251,7 +250,7 @@ bool BillTransfers::ImportLines(const SourcePickResult& picked, int32_t sourceTa
   bill_.lookupIds.Clear();
   for (size_t k = 0; k < picked.lookupIds.size(); ++k)
     bill_.lookupIds.List(static_cast<int>(k) + 1) = picked.lookupIds[k];
-  grid_.FinishBody();
+  bill_.FinishBody();
   if (picked.several) {
     bill_.links.bills = list;
     bill_.links.several = 1;
@@ -267,8 +266,8 @@ bool BillTransfers::ImportLines(const SourcePickResult& picked, int32_t sourceTa
     bill_.links.bill = picked.bill;
     bill_.marks.source = SourceNote(bill_.type.name, false, bill_.links.bill);
   }
-  if (session_.TwoHeaderRows()) grid_.StripeRows();
-  grid_.SetPosition(0, grid_.Col());
+  if (session_.TwoHeaderRows()) bill_.StripeRows();
+  bill_.SetPosition(0, bill_.Col());
   return true;
 }
 
@@ -339,15 +338,15 @@ bool BillTransfers::FillFromSources(int32_t sourceTable, int32_t sourceBill) {
   EmptyBodyForFill();
   if (grid->Rows() > 0) bill_.EnableHeadEditing();
   for (auto& [row, number] : taken) {
-    grid_.AppendSourceRow(row.first, row.second);
+    bill_.AppendSourceRow(row.first, row.second);
     bill_.rowBills.push_back(std::to_string(sourceBill));
     bill_.rowNumbers.push_back(std::to_string(number));
   }
   if (open) ApplyOpenQuantities(*open);
-  grid_.FinishBody();
+  bill_.FinishBody();
   const bool headRead = FillHeadFromSource(sourceTable, sourceBill);
-  if (session_.TwoHeaderRows()) grid_.StripeRows();
-  grid_.SetPosition(0, grid_.Col());
+  if (session_.TwoHeaderRows()) bill_.StripeRows();
+  bill_.SetPosition(0, bill_.Col());
   return headRead;
 }
 
@@ -357,10 +356,10 @@ bool BillTransfers::FillFromSeveralSources(int32_t sourceTable, const std::strin
 
   EmptyBodyForFill();
   if (grid->Rows() > 0) bill_.EnableHeadEditing();
-  for (auto& [cells, ids] : SourceRows(*grid)) grid_.AppendSourceRow(cells, ids);
-  grid_.FinishBody();
-  if (session_.TwoHeaderRows()) grid_.StripeRows();
-  grid_.SetPosition(0, grid_.Col());
+  for (auto& [cells, ids] : SourceRows(*grid)) bill_.AppendSourceRow(cells, ids);
+  bill_.FinishBody();
+  if (session_.TwoHeaderRows()) bill_.StripeRows();
+  bill_.SetPosition(0, bill_.Col());
   bill_.links.bill = text::LeadingInt(list);
   if (bill_.links.bill > 0)
     bill_.marks.source = SourceNote(bill_.type.name, true, bill_.links.bill);
@@ -380,7 +379,7 @@ std::optional<OpenQuantities> BillTransfers::AskOpenQuantities(
   if (!orders) return std::nullopt;
   auto answer = server_.Ask(orders, count);
   if (!answer) return std::nullopt;
-  return ReadOpenQuantities(*answer, grid_.Columns());
+  return ReadOpenQuantities(*answer, bill_.Columns());
 }
 
 std::vector<std::pair<BillTransfers::SourceRow, int>> BillTransfers::RowsTakingSomething(
@@ -405,15 +404,15 @@ bool BillTransfers::ApplyOpenQuantities(OpenQuantities open) {
   for (const auto& [item, left] : open.entries) remaining.push_back({item, left});
   if (open.itemCol == 0) open.itemCol = 2;
   if (open.quantityCol == 0) open.quantityCol = 2;
-  for (int r = grid_.FirstDataRow(); r < bill_.sheet.Rows(); ++r) {
+  for (int r = bill_.FirstDataRow(); r < bill_.sheet.Rows(); ++r) {
     const int32_t item = bill_.lookupIds.IdAt(open.itemCol, r);
-    grid_.SetCell(r, open.quantityCol, "");
+    bill_.SetCell(r, open.quantityCol, "");
     for (RemainingRecord& record : remaining) {
       if (record.item != item) continue;
-      grid_.SetCell(r, open.quantityCol, text::RoundMoneyText(record.remaining, 8));
+      bill_.SetCell(r, open.quantityCol, text::RoundMoneyText(record.remaining, 8));
       record.remaining = 0;
     }
-    if (grid_.IsFormulaSource(open.quantityCol)) grid_.EvaluateImportedRowFormulas(r);
+    if (bill_.IsFormulaSource(open.quantityCol)) bill_.EvaluateImportedRowFormulas(r);
   }
   return true;
 }
@@ -458,7 +457,7 @@ void BillTransfers::EmptyBodyForFill() {
   bill_.rowNumbers.clear();
   bill_.orderState = 0;
   bill_.CloseEditor();
-  bill_.sheet.SetRows(grid_.FirstDataRow());
+  bill_.sheet.SetRows(bill_.FirstDataRow());
   bill_.undiscounted.clear();
   bill_.lookupIds.Clear();
   bill_.head.Clear();

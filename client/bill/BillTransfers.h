@@ -28,12 +28,10 @@ class ICreateDD;
 
 namespace koval::client {
 
-class BillGrid;
-
 class BillTransfers {
  public:
   BillTransfers(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
-                const BillWindowHooks& hooks, BillGrid& grid);
+                const BillWindowHooks& hooks);
 
   // 引入订单: orders by lines (the module's order flag) or provisional receipts as whole bills;
   // on a bill of the bill set's fixed chains, one of its open contracts or orders.
@@ -119,7 +117,6 @@ class BillTransfers {
   BillSession& session_;
   BillRules& rules_;
   const BillWindowHooks& hooks_;
-  BillGrid& grid_;
 };
 
 }  // namespace koval::client

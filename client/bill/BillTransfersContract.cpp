@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "client/bill/BillGrid.h"
 #include "client/bill/BillOrderLinks.h"
 #include "client/bill/BillTransfers.h"
 #include "client/widgets/Prompt.h"
@@ -149,9 +148,9 @@ BillTransfers::ChainTake BillTransfers::TakeChainSource(int32_t bill, const std:
   if (!answer) return ChainTake::kNotTaken;
   auto grid = PackedGrid::FromVariant(*answer);
   if (!grid) return ChainTake::kNotTaken;
-  const bool laidOut = LaidOutForBody(*grid, grid_.Columns());
+  const bool laidOut = LaidOutForBody(*grid, bill_.Columns());
   std::vector<SourceRow> rows =
-      laidOut ? SourceRows(*grid) : RowsByRole(*grid, layout, grid_.Columns());
+      laidOut ? SourceRows(*grid) : RowsByRole(*grid, layout, bill_.Columns());
   if (rows.empty()) return ChainTake::kNotTaken;
   // Every row names the same source.
   const int32_t source = text::LeadingInt(grid->Cell(grid->Rows() - 1, 0));
@@ -197,9 +196,9 @@ BillTransfers::ChainTake BillTransfers::TakeChainSource(int32_t bill, const std:
     bill_.head.controls[0].text = shownNumber;
     bill_.head.texts[0] = shownNumber;
   }
-  for (const auto& [row, number] : taken) grid_.AppendSourceRow(row.first, row.second);
+  for (const auto& [row, number] : taken) bill_.AppendSourceRow(row.first, row.second);
   ApplyOpenQuantities(*open);
-  grid_.FinishBody();
+  bill_.FinishBody();
   for (int r = 0; laidOut && r < head->Rows(); ++r)
     for (int k = kFirstHeadField; k <= kLastHeadField; ++k)
       bill_.head.Show(k, head->CellString(r, kHeadTexts + k),

@@ -45,15 +45,15 @@ std::vector<TypedField> HeadFieldsOf(const BillHead& head) {
   return fields;
 }
 
-std::vector<TypedField> ColumnsOf(const BillGrid& grid) {
+std::vector<TypedField> ColumnsOf(const BillState& bill) {
   std::vector<TypedField> fields;
-  for (const BillColumn& c : grid.Columns())
+  for (const BillColumn& c : bill.Columns())
     fields.push_back({c.fieldId, c.caption, c.sourceTable});
   return fields;
 }
 
 void ShowBody(BillWindowModel& window, const BillTyping& typing) {
-  const std::vector<TypedField> now = ColumnsOf(window.Grid());
+  const std::vector<TypedField> now = ColumnsOf(window.bill);
   LookupIdCache& ids = window.bill.lookupIds;
   for (const std::vector<TypedValue>& row : typing.rows) {
     std::vector<std::string> cells(now.size());
@@ -65,9 +65,9 @@ void ShowBody(BillWindowModel& window, const BillTyping& typing) {
       if (const int slot = ids.SlotOf(static_cast<int>(i) + 2); slot > 0)
         rowIds[slot - 1] = CarriedId(typing.columns[from], now[i].sourceTable, row[from].id);
     }
-    window.Grid().AppendSourceRow(cells, rowIds);
+    window.bill.AppendSourceRow(cells, rowIds);
   }
-  window.Grid().FinishBody();
+  window.bill.FinishBody();
 }
 
 // The bill's values besides its head and body, named alike in the typing and the bill state.
@@ -103,7 +103,7 @@ BillTyping TakeTyping(BillWindowModel& window) {
   typing.headFields = HeadFieldsOf(window.Head());
   for (size_t k = 0; k < typing.headFields.size(); ++k)
     typing.head.push_back(HeadValue(window.Head(), static_cast<int>(k)));
-  typing.columns = ColumnsOf(window.Grid());
+  typing.columns = ColumnsOf(window.bill);
   for (int r = window.FirstDataRow(); r <= window.Sheet().Rows() - 2; ++r) {
     std::vector<TypedValue>& row = typing.rows.emplace_back();
     for (size_t i = 0; i < typing.columns.size(); ++i) {
@@ -116,7 +116,7 @@ BillTyping TakeTyping(BillWindowModel& window) {
 }
 
 std::vector<std::string> ShowTyping(BillWindowModel& window, const BillTyping& typing) {
-  window.Grid().LoadFormulas();
+  window.LoadFormulas();
   window.Loading().ForgetSources();
   window.Transfers().EmptyBodyForFill();
   ShowBody(window, typing);
@@ -132,14 +132,14 @@ std::vector<std::string> ShowTyping(BillWindowModel& window, const BillTyping& t
   window.bill.isNew = typing.newBill;
   CopyBillValues(typing, window.bill);
   if (window.Session().TwoHeaderRows()) window.StripeRows();
-  window.Grid().SetPosition(0, window.GridCol());
+  window.bill.SetPosition(0, window.GridCol());
   window.Session().SetEditState(typing.editState);
 
   std::vector<std::string> removed;
   NameRemoved(
       typing.headFields, head, [&](size_t i) { return !typing.head[i].Empty(); }, removed);
   NameRemoved(
-      typing.columns, ColumnsOf(window.Grid()),
+      typing.columns, ColumnsOf(window.bill),
       [&](size_t i) {
         for (const std::vector<TypedValue>& row : typing.rows)
           if (!row[i].Empty()) return true;

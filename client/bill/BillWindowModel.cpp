@@ -54,7 +54,7 @@ bool BillWindowModel::OnInitDialog() {
   bill.templateChoice = BillTemplateChoice{};
   bill.CloseEditor();
   if (const QDate login = DateOfText(m_session.LoginDate()); login.isValid()) bill.date = login;
-  m_grid.Build();
+  BuildGrid();
   m_head.LoadFields();
   m_head.Texts().assign(kHeadSlots, std::string());
 
@@ -94,7 +94,7 @@ void BillWindowModel::OnDelete() {
   const std::optional<int> select = m_rows.Delete();
   if (!select) return;
   m_cellEntry.MoveTo(*select, 0);
-  if (m_session.TwoHeaderRows()) m_grid.StripeRows();
+  if (m_session.TwoHeaderRows()) bill.StripeRows();
 }
 
 }  // namespace koval::client

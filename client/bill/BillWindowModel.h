@@ -5,31 +5,30 @@
 // date, stamps and controls, the head's fields and values, the grid's texts and lookup ids, the
 // body as the grid was built (columns, formulas, discount flag, current cell), the open cell
 // editor, the row links, the source links, the prices before a discount and the template count);
-// the window also owns the rights (BillRights) and the checks every part shares (BillRules). Its
-// parts each do one kind of work on that value and are tested on their own. They stand in a line,
-// each given the state and the services it calls, never the window; the head is read and set
-// through the state, so BillHead (its definitions read, what is typed or picked into it resolved)
-// is given to no part:
-//   BillHead (head fields) → BillGrid (columns, formulas, totals) → BillCellEntry (the cell
-//   editor, typed cells, picked items) → BillLoading (a stored bill loaded, a new bill) →
-//   BillAudit → BillNavigation (paging) → BillFinanceHandOff (cashier, voucher) → BillDiscounts
-//   → BillRows (rows added, inserted, deleted; the bill deleted) → BillOrderLinks (order state,
-//   confirmation, the whole bill deleted) → BillTransfers (from source bills) → BillSaving →
-//   BillTemplates → BillScaleImport (scale and terminal files) → BillPrinting.
-// No part is given another part but the grid and, for the scale import, cell entry's rows built
-// from items. The grid builds the body into the state and does the work on it that needs the
-// server or the formulas (rows appended and removed, formulas, totals); a part that only reads
-// cells and columns reads them on the state (BillState::Cell, Columns, ColumnFor), as navigation,
-// printing and the finance hand-offs do and are given no grid. What a part's work hands on to
-// another part it returns and the window does: the open editor is committed before a command that
-// keeps what was typed; a row added, a row deleted or a template applied answers the cell the
-// window makes current; Enter past the last cell adds a row; the whole bill's deletion answers its
-// question and BillRows removes it; 新建 and 打印 save first when the operator asks. Reading the
-// stored bill again (a bill audited or changed elsewhere meanwhile, paging, the hand-offs) is the
-// window's loading, which the shared checks run (BillRules::Reload). The window's own members are
-// the commands the view routes to it and a few readings of the grid. Every server answer is read
-// with its call status: a failed call says so and leaves the bill as it is. CBillDlg shows the
-// model and routes its controls and the main view's commands to it.
+// the window also owns the rights (BillRights) and the checks every part shares (BillRules). The
+// body's own work (the current cell, rows appended and removed, formulas, totals) is the state's;
+// the body is built from the type's definition by BuildBody (BillGrid.h), and rows built from
+// items, chosen or read from a scale, are shared functions on the state (BillItemRows). The parts
+// each do one kind of work on that value and are tested on their own. They stand in a line, each
+// given the state and the services it calls (the server, the session, the shared checks, the
+// dialogs' hooks), never the window nor another part:
+//   BillHead (head fields) → BillCellEntry (the cell editor, typed cells, picked items) →
+//   BillLoading (a stored bill loaded, a new bill) → BillAudit → BillNavigation (paging) →
+//   BillFinanceHandOff (cashier, voucher) → BillDiscounts → BillRows (rows added, inserted,
+//   deleted; the bill deleted) → BillOrderLinks (order state, confirmation, the whole bill
+//   deleted) → BillTransfers (from source bills) → BillSaving → BillTemplates → BillScaleImport
+//   (scale and terminal files) → BillPrinting.
+// The head is read and set through the state, so BillHead (its definitions read, what is typed or
+// picked into it resolved) is the window's alone. What a part's work hands on to another part it
+// returns and the window does: the open editor is committed before a command that keeps what was
+// typed; a row added, a row deleted or a template applied answers the cell the window makes
+// current; Enter past the last cell adds a row; the whole bill's deletion answers its question and
+// BillRows removes it; 新建 and 打印 save first when the operator asks. Reading the stored bill
+// again (a bill audited or changed elsewhere meanwhile, paging, the hand-offs) is the window's
+// loading, which the shared checks run (BillRules::Reload). The window's own members are the
+// commands the view routes to it and a few readings of the body. Every server answer is read with
+// its call status: a failed call says so and leaves the bill as it is. CBillDlg shows the model
+// and routes its controls and the main view's commands to it.
 #include <QDate>
 #include <cstdint>
 #include <functional>
@@ -46,6 +45,7 @@
 #include "client/bill/BillGrid.h"
 #include "client/bill/BillHead.h"
 #include "client/bill/BillHeadField.h"
+#include "client/bill/BillItemRows.h"
 #include "client/bill/BillLoading.h"
 #include "client/bill/BillNavigation.h"
 #include "client/bill/BillOrderLinks.h"
@@ -98,7 +98,7 @@ class BillWindowModel {
   // Enter: searches when the search box has the focus, else moves to the next cell.
   void OnOK(bool searchFocused);
 
-  // --- Body grid (BillGrid) and cell entry (BillCellEntry) ---
+  // --- The body and cell entry (BillCellEntry) ---
   // Makes a cell current; a change raises RowColChange as the grid does.
   void SetGridCell(int row, int col) { m_cellEntry.MoveTo(row, col); }
   void OnGridRowColChange() { m_cellEntry.CurrentCellChanged(); }
@@ -110,21 +110,20 @@ class BillWindowModel {
   }
   // A key on the grid; Enter past the last cell of the last row adds a row.
   void OnKeyDown(GridKey key);
-  void SetLookupId(int row, int key, int32_t id, int mode) {
-    m_grid.SetLookupId(row, key, id, mode);
-  }
+  void SetLookupId(int row, int key, int32_t id, int mode) { bill.SetLookupId(row, key, id, mode); }
   // The open cell editor commits once, as when it loses the focus.
   // False when the open editor's text was refused: the command that asked stops.
   bool CommitOpenEditor() { return m_cellEntry.CommitOpenEditor(); }
-  BillGrid& Grid() { return m_grid; }
-  const BillGrid& Grid() const { return m_grid; }
   BillCellEntry& CellEntry() { return m_cellEntry; }
 
-  // --- Formulas and totals (BillGrid) ---
-  bool IsFormulaSource(int column) const { return m_grid.IsFormulaSource(column); }
-  void EvaluateRowFormulas(int row, int edited) { m_grid.EvaluateRowFormulas(row, edited); }
-  void EvaluateImportedRowFormulas(int row) { m_grid.EvaluateImportedRowFormulas(row); }
-  void SumColumn(int column) { m_grid.SumColumn(column); }
+  // --- Formulas and totals (the state's) ---
+  bool IsFormulaSource(int column) const { return bill.IsFormulaSource(column); }
+  void EvaluateRowFormulas(int row, int edited) { bill.EvaluateRowFormulas(row, edited); }
+  void EvaluateImportedRowFormulas(int row) { bill.EvaluateImportedRowFormulas(row); }
+  void SumColumn(int column) { bill.SumColumn(column); }
+  // The grid made again from the body definition (BuildBody), and its formulas read again.
+  void BuildGrid() { BuildBody(bill, m_server, m_session); }
+  void LoadFormulas() { LoadBodyFormulas(bill, m_server); }
 
   // --- Saving (BillSaving) ---
   // True when the bill was stored; false when refused, cancelled or failed.
@@ -188,7 +187,9 @@ class BillWindowModel {
 
   // --- Column widths, combo refresh, head editing ---
   // The widths the grid shows now (twips); without them, the widths it was built with.
-  void SaveColumnWidths(const std::vector<int>& twips) { m_grid.SaveColumnWidths(twips); }
+  void SaveColumnWidths(const std::vector<int>& twips) {
+    SaveBodyColumnWidths(bill, m_session, twips);
+  }
   void SaveColumnWidths() { SaveColumnWidths(bill.sheet.widths); }
   void OnRefreshCombos() { m_head.RefreshCombos(); }
   void EnableEditing() { m_head.EnableEditing(); }
@@ -197,18 +198,18 @@ class BillWindowModel {
 
   // --- Picking items, building rows from items (BillCellEntry) ---
   void OnProducts() { m_cellEntry.PickProducts(); }
-  void StripeRows() { m_grid.StripeRows(); }
+  void StripeRows() { bill.StripeRows(); }
   void DeriveScaleRowWithWeight(int32_t id, const std::string& name, double quantity, double price,
                                 double amount, double weight) {
-    m_cellEntry.DeriveScaleRowWithWeight(id, name, quantity, price, amount, weight);
+    AppendScaleRowWithWeight(bill, m_server, id, name, quantity, price, amount, weight);
   }
   void DeriveScaleRow(int32_t id, const std::string& name, double quantity, double price,
                       double amount) {
-    m_cellEntry.DeriveScaleRow(id, name, quantity, price, amount);
+    AppendScaleRow(bill, m_server, id, name, quantity, price, amount);
   }
   void DeriveScaleDataRow(int32_t id, const std::string& name, double quantity, double price,
                           double received, double amount, double difference) {
-    m_cellEntry.DeriveScaleDataRow(id, name, quantity, price, received, amount, difference);
+    AppendScaleDataRow(bill, m_server, id, name, quantity, price, received, amount, difference);
   }
 
   // --- Discounts and row tools ---
@@ -273,13 +274,13 @@ class BillWindowModel {
   // --- The grid as the engines and the view see it ---
   BillSheet& Sheet() { return bill.sheet; }
   const BillSheet& Sheet() const { return bill.sheet; }
-  int GridRow() const { return m_grid.Row(); }
-  int GridCol() const { return m_grid.Col(); }
-  int FirstDataRow() const { return m_grid.FirstDataRow(); }
-  int DataRowCount() const { return m_grid.DataRowCount(); }
-  std::string Cell(int row, int col) const { return m_grid.Cell(row, col); }
-  void SetCell(int row, int col, const std::string& text) { m_grid.SetCell(row, col, text); }
-  const BillColumn* ColumnOf(int gridCol) const { return m_grid.ColumnOf(gridCol); }
+  int GridRow() const { return bill.Row(); }
+  int GridCol() const { return bill.Col(); }
+  int FirstDataRow() const { return bill.FirstDataRow(); }
+  int DataRowCount() const { return bill.DataRowCount(); }
+  std::string Cell(int row, int col) const { return bill.Cell(row, col); }
+  void SetCell(int row, int col, const std::string& text) { bill.SetCell(row, col, text); }
+  const BillColumn* ColumnOf(int gridCol) const { return bill.ColumnOf(gridCol); }
   // Middle-tier calls made so far.
   int64_t ServerCalls() const { return m_server.Calls(); }
   BillSession& Session() { return m_session; }
@@ -287,10 +288,10 @@ class BillWindowModel {
 
   // --- What the collaborators share of the window ---
   BillServer& Server() { return m_server; }
-  void RefreshTotalsAndAmounts() { m_grid.RefreshTotalsAndAmounts(); }
+  void RefreshTotalsAndAmounts() { bill.RefreshTotalsAndAmounts(); }
   // The row number the row being added shows; a new row's discount rates from the row before.
-  std::string DataRowNumber() const { return m_grid.DataRowNumber(); }
-  void SetDiscountDefaults(int row) { m_grid.SetDiscountDefaults(row); }
+  std::string DataRowNumber() const { return bill.DataRowNumber(); }
+  void SetDiscountDefaults(int row) { bill.SetDiscountDefaults(row); }
 
   BillWindowHooks hooks;
 
@@ -304,19 +305,18 @@ class BillWindowModel {
   BillRules m_rules{m_session, m_server, m_rights, bill};
   // The parts in their line (see the top).
   BillHead m_head{bill, m_server, m_rules, hooks};
-  BillGrid m_grid{bill, m_server, m_session};
-  BillCellEntry m_cellEntry{bill, m_server, m_session, m_rules, hooks, m_grid};
-  BillLoading m_loading{bill, m_server, m_session, m_rules, m_grid};
+  BillCellEntry m_cellEntry{bill, m_server, m_session, m_rules, hooks};
+  BillLoading m_loading{bill, m_server, m_session, m_rules};
   BillAudit m_audit{bill, m_server, m_session, m_rules, hooks};
   BillNavigation m_navigation{bill, m_server, m_session, m_rules};
   BillFinanceHandOff m_financeHandOff{bill, m_server, m_session, m_rules, hooks};
-  BillDiscounts m_discounts{bill, m_session, m_rules, hooks, m_grid};
-  BillRows m_rows{bill, m_server, m_session, m_rules, m_grid};
+  BillDiscounts m_discounts{bill, m_session, m_rules, hooks};
+  BillRows m_rows{bill, m_server, m_session, m_rules};
   BillOrderLinks m_orderLinks{bill, m_server, m_session, m_rules};
-  BillTransfers m_transfers{bill, m_server, m_session, m_rules, hooks, m_grid};
-  BillSaving m_saving{bill, m_server, m_session, m_rules, m_grid};
-  BillTemplates m_templates{bill, m_server, m_session, m_rules, hooks, m_grid};
-  BillScaleImport m_scaleImport{bill, m_server, m_session, m_rules, m_grid, m_cellEntry};
+  BillTransfers m_transfers{bill, m_server, m_session, m_rules, hooks};
+  BillSaving m_saving{bill, m_server, m_session, m_rules};
+  BillTemplates m_templates{bill, m_server, m_session, m_rules, hooks};
+  BillScaleImport m_scaleImport{bill, m_server, m_session, m_rules};
   BillPrinting m_printing{bill, m_server, m_session, m_rules, hooks};
   bool m_initialised = false;
 };

@@ -20,7 +20,7 @@ int BillWindowModel::ConfirmSourceChange(int32_t newKey, int32_t oldKey) {
   bill.undiscounted.clear();
   Sheet().SetRows(FirstDataRow() + 1);
   for (int c = 1; c < Sheet().Cols(); ++c) SetCell(FirstDataRow(), c, "");
-  m_grid.SetTotalCaption(FirstDataRow());
+  bill.SetTotalCaption(FirstDataRow());
   OnAdd();
   bill.CloseEditor();
   return 1;

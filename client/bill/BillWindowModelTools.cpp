@@ -5,8 +5,8 @@
 #include "client/bill/BillWindowModel.h"
 #include "client/bill/CellInput.h"
 #include "client/widgets/Prompt.h"
-#include "platform/text/Trim.h"
 #include "platform/text/Figure.h"
+#include "platform/text/Trim.h"
 
 namespace koval::client {
 namespace {
@@ -83,7 +83,7 @@ void BillWindowModel::OnPasteData() {
   }
   // Every pasted row stays a row of the bill: the totals get a row of their own.
   Sheet().AppendRow({});
-  m_grid.SetTotalCaption(Sheet().Rows() - 1);
+  bill.SetTotalCaption(Sheet().Rows() - 1);
   RefreshTotalsAndAmounts();
   const int targets[] = {1, 2, 3, 4, 5, 7};
   const std::vector<std::string> lists = m_session.CopiedRowIds();

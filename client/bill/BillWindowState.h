@@ -1,11 +1,12 @@
 #pragma once
-// The plain state the bill window shows besides its grid (the bill type, the bill's flags, head
-// slots, stamps and fixed controls) and the dialogs it asks through hooks.
+// The state the bill window shows (the bill type, the bill's flags, head slots, stamps and fixed
+// controls, the body and the work on it) and the dialogs it asks through hooks.
 #include <QDate>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/bill/BillColumn.h"
@@ -154,8 +155,8 @@ struct BillTemplateChoice {
 };
 
 // The body as the grid was built from the type's definition: its columns, their formulas, whether
-// a column takes a discount, and the current cell. BillGrid builds it (that needs the server) and
-// keeps its totals; the parts read it through the state.
+// a column takes a discount, and the current cell. BuildBody makes it (that needs the server);
+// the parts read and work on it through the state.
 struct BillBody {
   std::vector<BillColumn> columns;
   BillFormulas formulas;
@@ -164,8 +165,8 @@ struct BillBody {
 };
 
 // The bill on screen: what every part of the window reads and changes of it, in one value the
-// window owns and gives its parts. What a part keeps for itself alone (the open editor, the
-// prices before a discount, the template count) stays the part's.
+// window owns and gives its parts, with the body's own work (BillStateBody.cpp), which any part
+// given the state does without another part.
 struct BillState {
   BillType type;
   QDate date;
@@ -226,6 +227,74 @@ struct BillState {
   // The rows after the header rows the grid was built with, but the total row.
   int DataRowCount() const;
 
+  // --- The body's work: the current cell, rows, formulas and totals ---
+  int Row() const { return body.row; }
+  int Col() const { return body.col; }
+  // Makes a cell current (kept inside the grid); true when it changed, the grid's RowColChange.
+  bool MoveTo(int row, int col);
+  // The current cell moved without RowColChange.
+  void SetPosition(int row, int col) {
+    body.row = row;
+    body.col = col;
+  }
+  // The current row kept inside the grid after rows went.
+  void KeepRowInside();
+  // The ★ on the current row only.
+  void MarkCurrentRow();
+  // The row number the row being added shows.
+  std::string DataRowNumber() const;
+  void SetTotalCaption(int totalRow);
+  // The header rows and one total row after them.
+  void ResetToTotalRow();
+  // An empty row appended before the total row (the total row's texts move down); its grid row.
+  int AppendRowAboveTotal();
+  // A new row's discount rates from the row before ("1" for the first row).
+  void SetDiscountDefaults(int row);
+  // The per-row lists closed at grid row `row` (the ids behind its cells, its source, discount
+  // and count), the source list as it was.
+  void RemoveRowLists(int row);
+  // Whether every data row is one nobody filled (a bill without rows too), and those rows taken
+  // out before a save: an untouched row is no row of the bill.
+  bool AllRowsUntouched();
+  void DropUntouchedRows();
+  bool HasDiscountColumn() const { return body.hasDiscountColumn; }
+  // The id kept for a cell (modes as LookupIdCache::SetLookupId), and a cell's value as saved.
+  void SetLookupId(int row, int key, int32_t id, int mode);
+  std::string GetLookupId(int column, int row);
+  const BillFormulas& Formulas() const { return body.formulas; }
+  bool IsFormulaSource(int column) const { return body.formulas.IsFormulaSource(column); }
+  bool IsConstantRate(int column) const { return body.formulas.IsConstantRate(column); }
+  bool CurrentColumnHasFormula() const;
+  void TakeRate(int column, std::string_view typed) { body.formulas.TakeRate(column, typed); }
+  void EvaluateRowFormulas(int row, int edited);
+  void EvaluateImportedRowFormulas(int row);
+  void SumColumn(int column);
+  // What a value typed into a row changes, kept to be put back when the value is not taken: the
+  // row's texts, the totals and the formulas (a typed rate goes into them).
+  struct Kept {
+    int row = 0;
+    std::vector<std::string> rowTexts;
+    std::vector<std::string> totals;
+    BillFormulas formulas;
+  };
+  Kept Keep(int row) const;
+  void PutBack(const Kept& kept);
+  // The first figure column of the kept row whose figure has gone past the figures' bound since
+  // it was kept (a computed amount of a typed quantity); 0 when none has.
+  int ColumnPastBound(const Kept& kept) const;
+  // Rows changed by one command, each kept before its change: when a figure of any has gone past
+  // the bound, every row is put back as it was and the first such column answered; else 0.
+  int TakeBackPastBound(const std::vector<Kept>& kept);
+  // Totals of the totalled columns, and the amount columns written as amounts.
+  void RefreshTotalsAndAmounts();
+  // Rows appended from a source's cells (from grid column 2 on, the lookup ids after them), then
+  // the total row.
+  void AppendSourceRow(const std::vector<std::string>& cells, const std::vector<int32_t>& ids);
+  void FinishBody();
+  // Blanks on odd rows.
+  void StripeRow(int row);
+  void StripeRows();
+
   // The head opened for typing; locked, with the date.
   void EnableHeadEditing() { head.SetEditable(true); }
   void DisableHeadEditing();
@@ -239,6 +308,11 @@ struct BillState {
   // quantities before a count follow (the row links are the rows' own to pad).
   void RowInserted(int index);
   void RowRemoved(int index);
+
+ private:
+  FormulaGrid Formula();
+  // No item, no id behind a cell, no source, and no text but the discounts a new row is given.
+  bool Untouched(int row);
 };
 
 // What the window asks of dialogs it does not own; each answers false for a cancelled dialog.

@@ -58,7 +58,7 @@ void CBillDlg::FirstShown() {
 
 int CBillDlg::ContextPopup() const {
   if (m_model.Session().CurrentModuleKind() == 11) return 4;
-  if (m_model.Grid().HasDiscountColumn()) return 7;
+  if (m_model.bill.HasDiscountColumn()) return 7;
   return m_model.bill.type.name.find("暂估") != std::string::npos ? 8 : 7;
 }
 

@@ -1,7 +1,6 @@
 // The bill window's body grid with two operators at work at once, each in a window of their own
 // session: each grid keeps its own current cell, lookup ids, computed cells and totals; a grid
 // built without the middle tier is empty and says so, and is whole again once it can be reached.
-#include "client/bill/BillGrid.h"
 #include "tests/client/bill/BillModelFixture.h"
 
 namespace koval::client {
@@ -12,8 +11,8 @@ TEST_F(BillModelTest, EachWindowsGridKeepsItsOwnCurrentCellIdsFormulasAndTotals)
   auto mine = Open(first), theirs = Open(second);
   Enter(*mine, {{"螺丝", "3", "2.5"}, {"螺母", "10", "0.75"}});
   Enter(*theirs, {{"垫片", "1", "4"}});
-  BillGrid& grid = mine->Grid();
-  BillGrid& other = theirs->Grid();
+  const BillState& grid = mine->bill;
+  const BillState& other = theirs->bill;
   EXPECT_EQ(mine->bill.lookupIds.IdAt(kProduct, 1), 9001);
   EXPECT_EQ(mine->bill.lookupIds.IdAt(kProduct, 2), 9002);
   EXPECT_EQ(theirs->bill.lookupIds.IdAt(kProduct, 1), 9003);
@@ -44,7 +43,7 @@ TEST_F(BillModelTest, EachWindowsGridKeepsItsOwnCurrentCellIdsFormulasAndTotals)
 TEST_F(BillModelTest, TheGridShowsPlainFiguresAsAmountsAndTotalsThem) {
   auto m = Open();
   m->OnNew();
-  BillGrid& grid = m->Grid();
+  BillState& grid = m->bill;
   const int added = grid.AppendRowAboveTotal();
   ASSERT_EQ(added, 2);
   grid.SetCell(1, kQuantity, "3");
@@ -64,19 +63,19 @@ TEST_F(BillModelTest, AGridBuiltWithoutTheMiddleTierIsEmptyAndSaysSo) {
   auto m = Open();
   DropConnections();
   messages_.Clear();
-  m->Grid().Build();
+  m->BuildGrid();
   EXPECT_EQ(messages_.Count(), 1u);
   EXPECT_EQ(m->Sheet().Rows(), 1);
   EXPECT_EQ(m->Sheet().Cols(), 1);
-  EXPECT_TRUE(m->Grid().Columns().empty());
+  EXPECT_TRUE(m->bill.Columns().empty());
   EXPECT_EQ(m->ColumnOf(kProduct), nullptr);
 
   Reconnect();
-  m->Grid().Build();
-  ASSERT_EQ(m->Grid().Columns().size(), 5u);
+  m->BuildGrid();
+  ASSERT_EQ(m->bill.Columns().size(), 5u);
   EXPECT_EQ(m->Cell(0, kAmount), "金额");
-  EXPECT_TRUE(m->Grid().IsFormulaSource(kPrice));
-  EXPECT_FALSE(m->Grid().IsFormulaSource(kSecond));
+  EXPECT_TRUE(m->IsFormulaSource(kPrice));
+  EXPECT_FALSE(m->IsFormulaSource(kSecond));
 }
 
 }  // namespace

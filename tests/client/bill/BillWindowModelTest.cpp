@@ -51,7 +51,7 @@ TEST_F(BillModelTest, OpeningBuildsTheReceiptFromItsDefinitions) {
   const std::vector<std::string> captions{"序号", "产品", "数量", "辅数量", "单价", "金额"};
   for (int c = 1; c < 7; ++c) EXPECT_EQ(m->Cell(0, c), captions[c - 1]);
   EXPECT_EQ(m->Cell(1, 2), "合    计");
-  EXPECT_EQ(m->Grid().Formulas().formulas[4], "[5]=[2]*[4]");
+  EXPECT_EQ(m->bill.Formulas().formulas[4], "[5]=[2]*[4]");
   ASSERT_EQ(m->Head().Fields().size(), 3u);
   EXPECT_EQ(m->Head().Slots()[0].label, "供应商:");
   EXPECT_FALSE(m->Head().Slots()[0].isEdit);
