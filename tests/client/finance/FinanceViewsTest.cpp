@@ -66,6 +66,16 @@ void ChooseTheBankAccount(CSelSubjectDlg& chooser) {
   test::Click(chooser.OkButton);
 }
 
+// The columns of texts, named by their headings, stand left as in every grid.
+void ExpectTextsLeft(const ui::FlexGrid& grid, const std::vector<QString>& headings) {
+  for (const QString& heading : headings) {
+    int col = 0;
+    while (col < grid.Cols() && grid.TextMatrix(0, col) != heading) ++col;
+    ASSERT_LT(col, grid.Cols()) << heading.toStdString();
+    EXPECT_EQ(grid.ColAlignment(col), ui::FlexGrid::Align::Left) << heading.toStdString();
+  }
+}
+
 class FinanceViewsTest : public FinanceTest {
  protected:
   test::MessageBoxes boxes_;
@@ -191,6 +201,7 @@ TEST_F(FinanceViewsTest, TheVoucherTemplateWindowConnectsAndEditsLinesInTheirCel
   EXPECT_TRUE(dlg.AddLineButton->isEnabled());
   EXPECT_EQ(dlg.Grid->TextMatrix(0, 0), "序号");
   EXPECT_TRUE(test::CornerTitleShows(*dlg.Grid));
+  ExpectTextsLeft(*dlg.Grid, {"摘要", "科目编码", "科目名称", "借方金额列", "贷方金额列"});
   EXPECT_FALSE(dlg.LoginBox->ConnectButton->isEnabled());
   EXPECT_TRUE(dlg.LoginBox->ReleaseButton->isEnabled());
   EXPECT_EQ(dlg.VoucherTypeBox->count(), 2);
@@ -587,6 +598,8 @@ TEST_F(FinanceViewsTest, TheCostVouchersCellsFollowTheGridsOneRule) {
     ran = true;
     test::AwaitActive(dlg);
     ui::FlexGrid& grid = *dlg.Grid;
+    ExpectTextsLeft(grid, {"摘要", "科目编码", "用户", "主管"});
+    EXPECT_EQ(grid.ColAlignment(3), ui::FlexGrid::Align::Right);
     test::RunEditorKeys(
         grid, dlg.CellEditor(),
         {{"Tab", {1, 1}, "结转成本", test::Key(Qt::Key_Tab), "结转成本", {1, 2}},
@@ -671,6 +684,8 @@ TEST_F(FinanceViewsTest, TheCashierCellsFollowTheGridsOneRuleAndKeepARefusedCode
   ConnectThroughBox(*dlg.LoginBox);
   ui::FlexGrid& grid = *dlg.Grid;
   boxes_.Clear();
+  ExpectTextsLeft(grid, {"票据类型", "票据号", "摘要", "对方单位", "科目"});
+  EXPECT_EQ(grid.ColAlignment(7), ui::FlexGrid::Align::Right);
   test::RunEditorKeys(
       grid, dlg.CellEditor(),
       {{"Tab", {1, 3}, "货款收回", test::Key(Qt::Key_Tab), "货款收回", {1, 4}},
