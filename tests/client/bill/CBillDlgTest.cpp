@@ -708,6 +708,11 @@ TEST_F(BillViewTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
         {1, kQuantity},
         "abc"}});
   EXPECT_EQ(boxes_->Texts(), Lines{"数据格式错误!"});
+  // Escape brings the quantity back; on the product, the open list closes alone, then the cell.
+  test::Press(Qt::Key_Escape);
+  test::ClickCell(grid, 1, kProduct);
+  test::EscapeStepsOut(*dlg_, grid, dlg_->InPlace());
+  EXPECT_EQ(Shown(1, kProduct), "螺丝");
 }
 
 // The template list of a new receipt, as it opens when a new template is saved; a template of

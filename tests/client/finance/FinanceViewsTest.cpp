@@ -66,6 +66,14 @@ void ChooseTheBankAccount(CSelSubjectDlg& chooser) {
   test::Click(chooser.OkButton);
 }
 
+// The template window up and connected, on the purchase receipt's template.
+void ShowConnectedOnPurchaseReceipts(CTurnVoucherSetDlg& dlg) {
+  test::ShowOnDesktop(dlg, {820, 600});
+  ConnectThroughBox(*dlg.LoginBox);
+  test::ChooseInCombo(*dlg.BillTypeBox, dlg.BillTypeBox->itemText(
+                                            dlg.BillTypeBox->findData(bills::kPurchaseReceipt)));
+}
+
 // The columns of texts, named by their headings, stand left as in every grid.
 void ExpectTextsLeft(const ui::FlexGrid& grid, const std::vector<QString>& headings) {
   for (const QString& heading : headings) {
@@ -246,10 +254,7 @@ TEST_F(FinanceViewsTest, TheVoucherTemplateWindowConnectsAndEditsLinesInTheirCel
 // line adds an empty one, and the save refuses it naming the line.
 TEST_F(FinanceViewsTest, ATypedSubjectCodeIsTakenOrRefusedAndASaveNamesTheLineItRefuses) {
   CTurnVoucherSetDlg dlg;
-  test::ShowOnDesktop(dlg, {820, 600});
-  ConnectThroughBox(*dlg.LoginBox);
-  test::ChooseInCombo(*dlg.BillTypeBox, dlg.BillTypeBox->itemText(
-                                            dlg.BillTypeBox->findData(bills::kPurchaseReceipt)));
+  ShowConnectedOnPurchaseReceipts(dlg);
   test::ChooseInCombo(*dlg.VoucherTypeBox, dlg.VoucherTypeBox->itemText(0));
   test::Click(test::Button(dlg, "增加分录"));
   test::Type("采购入库");
@@ -320,10 +325,7 @@ TEST_F(FinanceViewsTest, EnterInTheTemplatesCellsMovesOnAndInTheLastCellAddsALin
 // the window at the line the save refuses).
 TEST_F(FinanceViewsTest, TemplateLinesTypedAndNotSavedAreAskedAboutBeforeTheyAreLeft) {
   CTurnVoucherSetDlg dlg;
-  test::ShowOnDesktop(dlg, {820, 600});
-  ConnectThroughBox(*dlg.LoginBox);
-  test::ChooseInCombo(*dlg.BillTypeBox, dlg.BillTypeBox->itemText(
-                                            dlg.BillTypeBox->findData(bills::kPurchaseReceipt)));
+  ShowConnectedOnPurchaseReceipts(dlg);
   auto stored = [this] {
     return Query("select count(*) from TA_TurnVoucherSet where l_billid = $1",
                  {bills::kPurchaseReceipt});
@@ -377,7 +379,17 @@ TEST_F(FinanceViewsTest, TemplateLinesTypedAndNotSavedAreAskedAboutBeforeTheyAre
        {question, "第1行科目不能为空"},
        true,
        2},
-      {"Escape, No", [] { test::Press(Qt::Key_Escape); }, QMessageBox::No, {question}, false, 2},
+      // The refusal left the refused cell's editor open: the first Escape closes it.
+      {"Escape twice, No",
+       [&] {
+         test::Press(Qt::Key_Escape);
+         EXPECT_FALSE(dlg.CellEditor().IsOpen());
+         test::Press(Qt::Key_Escape);
+       },
+       QMessageBox::No,
+       {question},
+       false,
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -623,7 +635,10 @@ TEST_F(FinanceViewsTest, TheCostVouchersCellsFollowTheGridsOneRule) {
               (Lines{"结转成本", "6401", "1,234.00", "借", "张会计", "王主管"}));
     EXPECT_EQ(dlg.Model().Lines.at(1)[2], "1405");
     test::GrabFitting(dlg, "CTurnVoucherDlg_keys");
-    // Nothing changed in the open cell: Escape is the dialog's.
+    // Nothing changed in the open cell: Escape closes it, and the next is the dialog's.
+    test::Press(Qt::Key_Escape);
+    EXPECT_EQ(test::OpenAt(dlg.CellEditor()), std::pair(0, 0));
+    EXPECT_TRUE(dlg.isVisible());
     test::Press(Qt::Key_Escape);
   });
   ASSERT_TRUE(RunCostVoucherDialog({0, "库存成本转凭证", "1,234.00"}, nullptr));
@@ -634,10 +649,7 @@ TEST_F(FinanceViewsTest, TheCostVouchersCellsFollowTheGridsOneRule) {
 // does; Space opens the chooser and the subject chosen stays in view with the button.
 TEST_F(FinanceViewsTest, TheTemplatesCellsFollowTheGridsOneRule) {
   CTurnVoucherSetDlg dlg;
-  test::ShowOnDesktop(dlg, {820, 600});
-  ConnectThroughBox(*dlg.LoginBox);
-  test::ChooseInCombo(*dlg.BillTypeBox, dlg.BillTypeBox->itemText(
-                                            dlg.BillTypeBox->findData(bills::kPurchaseReceipt)));
+  ShowConnectedOnPurchaseReceipts(dlg);
   test::Click(test::Button(dlg, "增加分录"));
   test::Click(test::Button(dlg, "增加分录"));
   ASSERT_EQ(dlg.Grid->Rows(), 3);
@@ -671,6 +683,23 @@ TEST_F(FinanceViewsTest, TheTemplatesCellsFollowTheGridsOneRule) {
   EXPECT_EQ(test::OpenAt(dlg.CellEditor()), std::pair(1, 5));
   EXPECT_EQ(test::CutCells(grid), Lines{});
   test::GrabFitting(dlg, "CTurnVoucherSetDlg_keys");
+}
+
+// Escape steps out one thing at a time: the open list of a cell, then the cell's editor (the grid
+// keeps the keys), and only then the window, which asks about the lines typed and not saved.
+TEST_F(FinanceViewsTest, EscapeClosesTheCellsListThenItsEditorThenTheWindow) {
+  CTurnVoucherSetDlg dlg;
+  ShowConnectedOnPurchaseReceipts(dlg);
+  test::Click(test::Button(dlg, "增加分录"));
+  test::ClickCell(*dlg.Grid, 1, 4);
+  ASSERT_EQ(test::OpenAt(dlg.CellEditor()), std::pair(1, 4));
+  boxes_.Clear();
+  test::EscapeStepsOut(dlg, *dlg.Grid, dlg.CellEditor());
+  EXPECT_EQ(boxes_.Texts(), Lines{});
+  boxes_.Answer(QMessageBox::No);
+  test::Press(Qt::Key_Escape);
+  EXPECT_EQ(boxes_.Texts(), Lines{"转凭证设置已改变,是否保存?"});
+  EXPECT_FALSE(dlg.isVisible());
 }
 
 // A code that names no detail subject is refused with the reason, and the editor keeps it with
