@@ -16,6 +16,7 @@
 #include "client/widgets/CFlatEdit.h"
 #include "client/widgets/CMyStatic.h"
 #include "client/widgets/CTamselGrid.h"
+#include "client/widgets/ColumnAlignment.h"
 #include "client/widgets/InPlaceEditor.h"
 
 namespace koval::client {
@@ -26,12 +27,6 @@ constexpr int kRowHeight = 300 / kTwipsPerPixel;
 
 QString Q(const std::string& text) {
   return QString::fromStdString(text);
-}
-
-ui::FlexGrid::Align AlignOf(int code) {
-  if (code >= 3 && code <= 5) return ui::FlexGrid::Align::Center;
-  if (code >= 6 && code <= 8) return ui::FlexGrid::Align::Right;
-  return ui::FlexGrid::Align::Left;
 }
 
 void SetItems(QComboBox& combo, const std::vector<ChoiceItem>& items, int selected,
@@ -100,7 +95,7 @@ void CBillDlg::SyncGrid() {
     m_Grid->SetRows(std::max(sheet.Rows(), m_Grid->FixedRows() + 1));
     for (int c = 0; c < sheet.Cols(); ++c) {
       m_Grid->SetColWidth(c, sheet.widths[c] / kTwipsPerPixel);
-      m_Grid->SetColAlignment(c, AlignOf(sheet.aligns[c]));
+      m_Grid->SetColAlignment(c, GridAlign(sheet.aligns[c]));
     }
     for (int r = 0; r < sheet.Rows(); ++r) m_Grid->SetRowHeight(r, kRowHeight);
     m_shownLayout = sheet.LayoutVersion();

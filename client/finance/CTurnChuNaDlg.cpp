@@ -17,6 +17,7 @@
 #include "client/widgets/FieldLabel.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
+#include "client/widgets/ColumnAlignment.h"
 #include "client/widgets/DateField.h"
 #include "client/widgets/WindowEnd.h"
 
@@ -99,14 +100,16 @@ InPlaceEditor& CTurnChuNaDlg::CellEditor() {
 void CTurnChuNaDlg::OnInitDialog() {
   SetClientToolTip(TurnButton, QStringLiteral("转出纳"), QStringLiteral("转出纳"));
   SetClientToolTip(InsertButton, QStringLiteral("插入出纳"), QStringLiteral("插入出纳"));
-  SetUpGrid(*Grid, {{"序号", 600},
-                    {"票据类型", 1050},
-                    {"票据号", 900},
-                    {"摘要", 1500},
-                    {"对方单位", 1050},
-                    {"科目", 1500},
-                    {"借贷", 600},
-                    {"金额", 1500, ui::FlexGrid::Align::Right}});
+  const auto text = ColumnAlignment(ColumnShows::Text);
+  const auto mark = ColumnAlignment(ColumnShows::Mark);
+  SetUpGrid(*Grid, {{"序号", 600, mark},
+                    {"票据类型", 1050, text},
+                    {"票据号", 900, text},
+                    {"摘要", 1500, text},
+                    {"对方单位", 1050, text},
+                    {"科目", 1500, text},
+                    {"借贷", 600, mark},
+                    {"金额", 1500, ColumnAlignment(ColumnShows::Figure)}});
   cells_->FitListColumn(kDirectionColumn, DirectionItems());
   WaitCursor cursor;
   model_.OnInitDialog();

@@ -14,6 +14,7 @@
 #include "client/widgets/CTamselGrid.h"
 #include "client/widgets/FieldLabel.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/ColumnAlignment.h"
 #include "client/widgets/WindowEnd.h"
 
 namespace koval::client {
@@ -80,13 +81,15 @@ int CTurnVoucherDlg::DoModal() {
 
 void CTurnVoucherDlg::OnInitDialog() {
   // The date and the amount get room to show whole in this client's font.
-  SetUpGrid(*Grid, {{"制证日期", 95 * 15},
-                    {"摘要", 70 * 15},
-                    {"科目编码", 70 * 15},
-                    {"金额", 95 * 15, ui::FlexGrid::Align::Right},
-                    {"借贷", 50 * 15},
-                    {"用户", 60 * 15},
-                    {"主管", 60 * 15}});
+  const auto text = ColumnAlignment(ColumnShows::Text);
+  const auto mark = ColumnAlignment(ColumnShows::Mark);
+  SetUpGrid(*Grid, {{"制证日期", 95 * 15, mark},
+                    {"摘要", 70 * 15, text},
+                    {"科目编码", 70 * 15, text},
+                    {"金额", 95 * 15, ColumnAlignment(ColumnShows::Figure)},
+                    {"借贷", 50 * 15, mark},
+                    {"用户", 60 * 15, text},
+                    {"主管", 60 * 15, text}});
   cells_->FitListColumn(CostVoucherModel::kDirectionColumn, DirectionItems());
   WaitCursor cursor;
   model_.OnInitDialog();

@@ -18,6 +18,7 @@
 #include "client/widgets/FieldLabel.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
+#include "client/widgets/ColumnAlignment.h"
 #include "client/widgets/WindowEnd.h"
 
 namespace koval::client {
@@ -114,12 +115,13 @@ void CTurnVoucherSetDlg::OnInitDialog() {
                                                      {InsertButton, "插入凭证"}};
   for (const auto& [button, title] : tips)
     SetClientToolTip(button, QString::fromUtf8(title), QString::fromUtf8(title));
-  SetUpGrid(*Grid, {{"序号", 450},
-                    {"摘要", 1350},
-                    {"科目编码", 2250},
-                    {"科目名称", 2100},
-                    {"借方金额列", 1350},
-                    {"贷方金额列", 1350}});
+  const auto text = ColumnAlignment(ColumnShows::Text);
+  SetUpGrid(*Grid, {{"序号", 450, ColumnAlignment(ColumnShows::Mark)},
+                    {"摘要", 1350, text},
+                    {"科目编码", 2250, text},
+                    {"科目名称", 2100, text},
+                    {"借方金额列", 1350, text},
+                    {"贷方金额列", 1350, text}});
   WaitCursor cursor;
   model_.OnInitDialog();
   ShowAll();

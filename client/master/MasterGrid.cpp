@@ -8,14 +8,8 @@
 
 namespace koval::client::master {
 
-ui::FlexGrid::Align AlignOf(int32_t code) {
-  if (code >= 3 && code <= 5) return ui::FlexGrid::Align::Center;
-  if (code >= 6 && code <= 8) return ui::FlexGrid::Align::Right;
-  return ui::FlexGrid::Align::Left;
-}
-
 ui::FlexGrid::Align ShownAlignOf(const FieldDef& field) {
-  return AlignOf(ColumnAlignment(field.typeCode, field.sourceTable, field.align));
+  return GridAlign(ColumnAlignment(field.typeCode, field.sourceTable, field.align));
 }
 
 void SetRowHeight(ui::FlexGrid& grid, int row, int twips) {

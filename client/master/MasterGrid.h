@@ -19,9 +19,6 @@ inline constexpr int kMarkerTwips = 300;
 inline constexpr int kNumberTwips = 600;
 inline constexpr int kTwipsPerWidthUnit = 15;
 
-// A definition's alignment code (1 left, 4 centre, 7 right; the grid's nine codes) in the grid.
-ui::FlexGrid::Align AlignOf(int32_t code);
-
 // Where a field's texts stand in a grid: names and texts left, figures right, as in the bill and
 // query grids, whatever the definition's alignment says.
 ui::FlexGrid::Align ShownAlignOf(const FieldDef& field);

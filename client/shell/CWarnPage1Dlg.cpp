@@ -6,6 +6,7 @@
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/GridWidthFile.h"
 #include "client/widgets/CTamselGrid.h"
+#include "client/widgets/ColumnAlignment.h"
 #include "client/widgets/WaitingProgram.h"
 
 namespace koval::client {
@@ -13,12 +14,6 @@ namespace {
 
 const QColor kPageBack(240, 236, 240);
 const QColor kHighlight(210, 230, 255);
-
-ui::FlexGrid::Align AlignOf(int32_t code) {
-  if (code >= 3 && code <= 5) return ui::FlexGrid::Align::Center;
-  if (code >= 6 && code <= 8) return ui::FlexGrid::Align::Right;
-  return ui::FlexGrid::Align::Left;
-}
 
 }  // namespace
 
@@ -69,7 +64,7 @@ void CWarnPage1Dlg::ShowModel() {
   Grid->SetFixedCols(1);
   for (int c = 0; c < model_.Cols(); ++c) {
     Grid->SetColWidth(c, GridWidthFile::PixelsOf(model_.ColWidth(c)));
-    Grid->SetColAlignment(c, AlignOf(model_.ColAlignment(c)));
+    Grid->SetColAlignment(c, GridAlign(model_.ColAlignment(c)));
     Grid->SetMergeCol(c, model_.MergeCol(c));
   }
   for (int r = 0; r < model_.Rows(); ++r) {

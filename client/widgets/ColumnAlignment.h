@@ -7,10 +7,20 @@
 // 7 right.
 #include <cstdint>
 
+#include "platform/ui/qt/FlexGrid.h"
+
 namespace koval::client {
 
 // `typeCode` as a definition's field type reads (1 text, 2 integer, 3 real, 4 date), `sourceTable`
 // the table whose entry the column shows (0: the column's own value).
 int ColumnAlignment(int typeCode, int32_t sourceTable, int definedAlign);
+
+// What a column a window lays out itself shows, for the same rule: a text or a name, a figure,
+// or a short mark (借/贷, a line's number) centred.
+enum class ColumnShows { Text, Figure, Mark };
+ui::FlexGrid::Align ColumnAlignment(ColumnShows shows);
+
+// The grid's alignment of a code: 3 to 5 centre, 6 to 8 right, the rest left.
+ui::FlexGrid::Align GridAlign(int code);
 
 }  // namespace koval::client

@@ -588,7 +588,12 @@ bool InPlaceEditor::Handle(EditorEvent event) {
     case EditorOutcome::Keep:
       return true;
     case EditorOutcome::Revert:
-      Revert();
+      // Each Escape undoes one thing: the typing, then the open editor; the window's own Escape
+      // comes only once no editor is open.
+      if (Changed())
+        Revert();
+      else
+        Hide();
       return true;
     case EditorOutcome::CommitThenGo:
       break;
@@ -669,14 +674,11 @@ bool InPlaceEditor::KeyPressed(QKeyEvent& key) {
   const std::optional<EditorEvent> event =
       KeyEventOf(key.key(), key.modifiers(), length, start, end);
   if (!event) return false;
+  if (OpenList() && ClosedEntries(*OpenList(), key)) return true;
   // The arrows choose in a list that takes no text, where its window asks it, as the list
   // itself does.
   if ((*event == EditorEvent::Up || *event == EditorEvent::Down) && shown_.arrowsChoose &&
       OpenList() && !OpenList()->isEditable())
-    return false;
-  // Escape with nothing changed is the window's own (a dialog closes).
-  if (*event == EditorEvent::Escape && Current().text == opened_.text &&
-      Current().index == opened_.index)
     return false;
   Handle(*event);
   return true;
@@ -721,6 +723,16 @@ void InPlaceEditor::FocusLost(const QFocusEvent& focus) {
   if (!Handle(EditorEvent::ClickElsewhere) && byMouse && window) guard_->DropClickIn(window);
 }
 
+bool InPlaceEditor::ClosedEntries(QComboBox& list, const QEvent& event) {
+  if (event.type() != QEvent::KeyPress || !list.view()->isVisible()) return false;
+  const auto& key = static_cast<const QKeyEvent&>(event);
+  if (KeyEventOf(key.key(), key.modifiers(), 0, 0, 0) != EditorEvent::Escape) return false;
+  // Escape in the open entries closes them alone: the cell's editor stays as it is, with the
+  // keyboard.
+  list.hidePopup();
+  return true;
+}
+
 bool InPlaceEditor::ChoseHighlighted(QComboBox& list, const QEvent& event) {
   if (event.type() != QEvent::KeyPress) return false;
   const auto& key = static_cast<const QKeyEvent&>(event);
@@ -752,6 +764,7 @@ bool InPlaceEditor::eventFilter(QObject* watched, QEvent* event) {
   if (dying_ || !IsOpen()) return QObject::eventFilter(watched, event);
   QComboBox* list = OpenList();
   if (list && watched == list->view() && ChoseHighlighted(*list, *event)) return true;
+  if (list && watched == list->view() && ClosedEntries(*list, *event)) return true;
   // The entries dropped down for a typed text take the keyboard: the typing goes on in the text,
   // and the entries keep the keys that choose among them.
   if (list && list->isEditable() && watched == list->view() && TypedIntoText(*event)) {

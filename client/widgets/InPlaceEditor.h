@@ -18,7 +18,10 @@
 //                                           editor, or out of the grid when there is none
 //   a click on another cell or control      commit; taken: the click acts
 //   Escape                                  the text as it was when the editor opened; when
-//                                           nothing was changed, the window's own Escape
+//                                           nothing was changed, the editor closed (the grid
+//                                           keeps the keyboard); with its list open, the list
+//                                           closed alone. Only with no editor open is Escape
+//                                           the window's
 //   its own list, a menu, a message box or  nothing: the edit goes on where it was
 //     dialog opening; the window losing
 //     the keyboard
@@ -69,7 +72,7 @@ enum class EditorEvent {
 
 enum class EditorOutcome {
   CommitThenGo,  // commit; where it was taken, the event's step
-  Revert,        // the opening text back, nothing committed
+  Revert,        // the opening text back, nothing committed; nothing to bring back: closed
   Keep,          // nothing changes
 };
 
@@ -173,6 +176,8 @@ class InPlaceEditor : public QObject {
   // The open cell as a reader names it ("数量 第2行"), given to the editor's controls.
   QString CellName(int row, int col) const;
   void Name();
+  // Escape while the list's entries are dropped down: they close, and nothing more.
+  bool ClosedEntries(QComboBox& list, const QEvent& event);
   // Enter or Tab in an open list on a highlighted entry: the entry chosen and the cell left.
   bool ChoseHighlighted(QComboBox& list, const QEvent& event);
   void Place();

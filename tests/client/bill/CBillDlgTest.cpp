@@ -410,9 +410,17 @@ TEST_F(BillViewTest, ASaveOfABillHeldElsewhereWaitsAMomentThenSaysSo) {
   // Looks for the waiting program until it is seen or the save has ended, whichever comes first:
   // the look is repeated between pauses that end at once when the save does.
   int looks = 0;
+  std::chrono::milliseconds longestLook{0};
+  const auto look = [&] {
+    const auto began = std::chrono::steady_clock::now();
+    const bool runs = test::ProgramRuns(waitingProgram);
+    longestLook = std::max(longestLook, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - began));
+    return runs;
+  };
   std::thread watcher([&] {
     std::unique_lock lock(savingMutex);
-    while ((++looks, !(waitingSeen = test::ProgramRuns(waitingProgram))) &&
+    while ((++looks, !(waitingSeen = look())) &&
            !savingEnded.wait_for(lock, std::chrono::milliseconds(50), [&] { return !saving; })) {
     }
   });
@@ -438,7 +446,7 @@ TEST_F(BillViewTest, ASaveOfABillHeldElsewhereWaitsAMomentThenSaysSo) {
   EXPECT_EQ(boxes_->Texts(), (Lines{"此号单已存在真的覆盖吗?", server::kInUseElsewhere}));
   EXPECT_TRUE(waitingSeen) << "waiting programs the client started meanwhile: " << started
                            << "; looks for it: " << looks << " in " << saveLasted.count()
-                           << " ms of saving";
+                           << " ms of saving, the longest look " << longestLook.count() << " ms";
   EXPECT_FALSE(waitingAtMessage);
   EXPECT_EQ(Count("SELECT count(*) FROM ta_15 WHERE l_billid = 1 AND l_72 = 3"), 1);
   EXPECT_EQ(Shown(1, kQuantity), "5.00");
@@ -708,6 +716,11 @@ TEST_F(BillViewTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
         {1, kQuantity},
         "abc"}});
   EXPECT_EQ(boxes_->Texts(), Lines{"数据格式错误!"});
+  // Escape brings the quantity back; on the product, the open list closes alone, then the cell.
+  test::Press(Qt::Key_Escape);
+  test::ClickCell(grid, 1, kProduct);
+  test::EscapeStepsOut(*dlg_, grid, dlg_->InPlace());
+  EXPECT_EQ(Shown(1, kProduct), "螺丝");
 }
 
 // The template list of a new receipt, as it opens when a new template is saved; a template of

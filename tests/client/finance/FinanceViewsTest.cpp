@@ -66,6 +66,24 @@ void ChooseTheBankAccount(CSelSubjectDlg& chooser) {
   test::Click(chooser.OkButton);
 }
 
+// The template window up and connected, on the purchase receipt's template.
+void ShowConnectedOnPurchaseReceipts(CTurnVoucherSetDlg& dlg) {
+  test::ShowOnDesktop(dlg, {820, 600});
+  ConnectThroughBox(*dlg.LoginBox);
+  test::ChooseInCombo(*dlg.BillTypeBox, dlg.BillTypeBox->itemText(
+                                            dlg.BillTypeBox->findData(bills::kPurchaseReceipt)));
+}
+
+// The columns of texts, named by their headings, stand left as in every grid.
+void ExpectTextsLeft(const ui::FlexGrid& grid, const std::vector<QString>& headings) {
+  for (const QString& heading : headings) {
+    int col = 0;
+    while (col < grid.Cols() && grid.TextMatrix(0, col) != heading) ++col;
+    ASSERT_LT(col, grid.Cols()) << heading.toStdString();
+    EXPECT_EQ(grid.ColAlignment(col), ui::FlexGrid::Align::Left) << heading.toStdString();
+  }
+}
+
 class FinanceViewsTest : public FinanceTest {
  protected:
   test::MessageBoxes boxes_;
@@ -191,6 +209,7 @@ TEST_F(FinanceViewsTest, TheVoucherTemplateWindowConnectsAndEditsLinesInTheirCel
   EXPECT_TRUE(dlg.AddLineButton->isEnabled());
   EXPECT_EQ(dlg.Grid->TextMatrix(0, 0), "序号");
   EXPECT_TRUE(test::CornerTitleShows(*dlg.Grid));
+  ExpectTextsLeft(*dlg.Grid, {"摘要", "科目编码", "科目名称", "借方金额列", "贷方金额列"});
   EXPECT_FALSE(dlg.LoginBox->ConnectButton->isEnabled());
   EXPECT_TRUE(dlg.LoginBox->ReleaseButton->isEnabled());
   EXPECT_EQ(dlg.VoucherTypeBox->count(), 2);
@@ -235,10 +254,7 @@ TEST_F(FinanceViewsTest, TheVoucherTemplateWindowConnectsAndEditsLinesInTheirCel
 // line adds an empty one, and the save refuses it naming the line.
 TEST_F(FinanceViewsTest, ATypedSubjectCodeIsTakenOrRefusedAndASaveNamesTheLineItRefuses) {
   CTurnVoucherSetDlg dlg;
-  test::ShowOnDesktop(dlg, {820, 600});
-  ConnectThroughBox(*dlg.LoginBox);
-  test::ChooseInCombo(*dlg.BillTypeBox, dlg.BillTypeBox->itemText(
-                                            dlg.BillTypeBox->findData(bills::kPurchaseReceipt)));
+  ShowConnectedOnPurchaseReceipts(dlg);
   test::ChooseInCombo(*dlg.VoucherTypeBox, dlg.VoucherTypeBox->itemText(0));
   test::Click(test::Button(dlg, "增加分录"));
   test::Type("采购入库");
@@ -309,10 +325,7 @@ TEST_F(FinanceViewsTest, EnterInTheTemplatesCellsMovesOnAndInTheLastCellAddsALin
 // the window at the line the save refuses).
 TEST_F(FinanceViewsTest, TemplateLinesTypedAndNotSavedAreAskedAboutBeforeTheyAreLeft) {
   CTurnVoucherSetDlg dlg;
-  test::ShowOnDesktop(dlg, {820, 600});
-  ConnectThroughBox(*dlg.LoginBox);
-  test::ChooseInCombo(*dlg.BillTypeBox, dlg.BillTypeBox->itemText(
-                                            dlg.BillTypeBox->findData(bills::kPurchaseReceipt)));
+  ShowConnectedOnPurchaseReceipts(dlg);
   auto stored = [this] {
     return Query("select count(*) from TA_TurnVoucherSet where l_billid = $1",
                  {bills::kPurchaseReceipt});
@@ -366,7 +379,17 @@ TEST_F(FinanceViewsTest, TemplateLinesTypedAndNotSavedAreAskedAboutBeforeTheyAre
        {question, "第1行科目不能为空"},
        true,
        2},
-      {"Escape, No", [] { test::Press(Qt::Key_Escape); }, QMessageBox::No, {question}, false, 2},
+      // The refusal left the refused cell's editor open: the first Escape closes it.
+      {"Escape twice, No",
+       [&] {
+         test::Press(Qt::Key_Escape);
+         EXPECT_FALSE(dlg.CellEditor().IsOpen());
+         test::Press(Qt::Key_Escape);
+       },
+       QMessageBox::No,
+       {question},
+       false,
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -587,6 +610,8 @@ TEST_F(FinanceViewsTest, TheCostVouchersCellsFollowTheGridsOneRule) {
     ran = true;
     test::AwaitActive(dlg);
     ui::FlexGrid& grid = *dlg.Grid;
+    ExpectTextsLeft(grid, {"摘要", "科目编码", "用户", "主管"});
+    EXPECT_EQ(grid.ColAlignment(3), ui::FlexGrid::Align::Right);
     test::RunEditorKeys(
         grid, dlg.CellEditor(),
         {{"Tab", {1, 1}, "结转成本", test::Key(Qt::Key_Tab), "结转成本", {1, 2}},
@@ -610,7 +635,10 @@ TEST_F(FinanceViewsTest, TheCostVouchersCellsFollowTheGridsOneRule) {
               (Lines{"结转成本", "6401", "1,234.00", "借", "张会计", "王主管"}));
     EXPECT_EQ(dlg.Model().Lines.at(1)[2], "1405");
     test::GrabFitting(dlg, "CTurnVoucherDlg_keys");
-    // Nothing changed in the open cell: Escape is the dialog's.
+    // Nothing changed in the open cell: Escape closes it, and the next is the dialog's.
+    test::Press(Qt::Key_Escape);
+    EXPECT_EQ(test::OpenAt(dlg.CellEditor()), std::pair(0, 0));
+    EXPECT_TRUE(dlg.isVisible());
     test::Press(Qt::Key_Escape);
   });
   ASSERT_TRUE(RunCostVoucherDialog({0, "库存成本转凭证", "1,234.00"}, nullptr));
@@ -621,10 +649,7 @@ TEST_F(FinanceViewsTest, TheCostVouchersCellsFollowTheGridsOneRule) {
 // does; Space opens the chooser and the subject chosen stays in view with the button.
 TEST_F(FinanceViewsTest, TheTemplatesCellsFollowTheGridsOneRule) {
   CTurnVoucherSetDlg dlg;
-  test::ShowOnDesktop(dlg, {820, 600});
-  ConnectThroughBox(*dlg.LoginBox);
-  test::ChooseInCombo(*dlg.BillTypeBox, dlg.BillTypeBox->itemText(
-                                            dlg.BillTypeBox->findData(bills::kPurchaseReceipt)));
+  ShowConnectedOnPurchaseReceipts(dlg);
   test::Click(test::Button(dlg, "增加分录"));
   test::Click(test::Button(dlg, "增加分录"));
   ASSERT_EQ(dlg.Grid->Rows(), 3);
@@ -660,6 +685,23 @@ TEST_F(FinanceViewsTest, TheTemplatesCellsFollowTheGridsOneRule) {
   test::GrabFitting(dlg, "CTurnVoucherSetDlg_keys");
 }
 
+// Escape steps out one thing at a time: the open list of a cell, then the cell's editor (the grid
+// keeps the keys), and only then the window, which asks about the lines typed and not saved.
+TEST_F(FinanceViewsTest, EscapeClosesTheCellsListThenItsEditorThenTheWindow) {
+  CTurnVoucherSetDlg dlg;
+  ShowConnectedOnPurchaseReceipts(dlg);
+  test::Click(test::Button(dlg, "增加分录"));
+  test::ClickCell(*dlg.Grid, 1, 4);
+  ASSERT_EQ(test::OpenAt(dlg.CellEditor()), std::pair(1, 4));
+  boxes_.Clear();
+  test::EscapeStepsOut(dlg, *dlg.Grid, dlg.CellEditor());
+  EXPECT_EQ(boxes_.Texts(), Lines{});
+  boxes_.Answer(QMessageBox::No);
+  test::Press(Qt::Key_Escape);
+  EXPECT_EQ(boxes_.Texts(), Lines{"转凭证设置已改变,是否保存?"});
+  EXPECT_FALSE(dlg.isVisible());
+}
+
 // A code that names no detail subject is refused with the reason, and the editor keeps it with
 // the keyboard whatever asked to leave; the chooser's button beside the code, cancelled, leaves
 // the code being typed as it was, and its choice goes on to the direction.
@@ -671,6 +713,8 @@ TEST_F(FinanceViewsTest, TheCashierCellsFollowTheGridsOneRuleAndKeepARefusedCode
   ConnectThroughBox(*dlg.LoginBox);
   ui::FlexGrid& grid = *dlg.Grid;
   boxes_.Clear();
+  ExpectTextsLeft(grid, {"票据类型", "票据号", "摘要", "对方单位", "科目"});
+  EXPECT_EQ(grid.ColAlignment(7), ui::FlexGrid::Align::Right);
   test::RunEditorKeys(
       grid, dlg.CellEditor(),
       {{"Tab", {1, 3}, "货款收回", test::Key(Qt::Key_Tab), "货款收回", {1, 4}},

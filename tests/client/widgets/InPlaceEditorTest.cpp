@@ -23,6 +23,7 @@
 
 #include "platform/ui/MessageHook.h"
 #include "platform/ui/qt/FlexGrid.h"
+#include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/Accessibility.h"
 #include "tests/support/qt/MessageBoxes.h"
@@ -355,13 +356,30 @@ TEST_F(InPlaceEditorTest, ArrowsInsideTheTextEditIt) {
   EXPECT_EQ(At(), std::pair(1, 2));
 }
 
-TEST_F(InPlaceEditorTest, EscapeBringsBackTheCellsTextAndOnlyThenClosesTheDialog) {
+// Escape undoes one thing at a time: the typing, then the open editor (the grid keeps the keys),
+// and only then the dialog.
+TEST_F(InPlaceEditorTest, EscapeBringsBackTheCellsTextThenClosesTheEditorAndOnlyThenTheDialog) {
   test::Type(QStringLiteral("乙"));
   test::Press(Qt::Key_Escape);
   EXPECT_EQ(Typed(), "名1");
   EXPECT_EQ(sheet.texts[1][2], "名1");
   EXPECT_EQ(At(), std::pair(1, 2));
   EXPECT_TRUE(sheet.isVisible());
+  test::Press(Qt::Key_Escape);
+  EXPECT_EQ(At(), std::pair(0, 0));
+  EXPECT_EQ(test::FocusWidget(), sheet.grid);
+  EXPECT_EQ(sheet.texts[1][2], "名1");
+  EXPECT_TRUE(sheet.isVisible());
+  test::Press(Qt::Key_Escape);
+  EXPECT_FALSE(sheet.isVisible());
+}
+
+// With the cell's list open, Escape closes the list alone; the next closes the editor, and the
+// dialog goes only with the third.
+TEST_F(InPlaceEditorTest, EscapeClosesAnOpenListThenTheEditorThenTheDialog) {
+  sheet.Open(1, Sheet::kKind);
+  test::EscapeStepsOut(sheet, *sheet.grid, *sheet.editor);
+  EXPECT_EQ(sheet.texts[1][Sheet::kKind], QString::fromStdString(sheet.kinds[0].text));
   test::Press(Qt::Key_Escape);
   EXPECT_FALSE(sheet.isVisible());
 }

@@ -139,6 +139,11 @@ TEST_F(DesignerWindowsTest, TabStoresAFieldsCellAndOpensTheNextOne) {
        {"Tab", {1, 4}, "20", test::Key(Qt::Key_Tab), "20", {1, 5}},
        {"Up", {1, 4}, "30", test::Key(Qt::Key_Up), "30", {1, 4}},
        {"a click on another cell", {1, 4}, "40", test::ClickOn(grid, 1, 2), "40", {1, 2}}});
+  // The type's open list closes alone on Escape, then the cell.
+  const QString type = grid.TextMatrix(1, 3);
+  test::ClickCell(grid, 1, 3);
+  test::EscapeStepsOut(*basic, grid, *basic->CellEditor(1));
+  EXPECT_EQ(grid.TextMatrix(1, 3), type);
 }
 
 TEST_F(DesignerWindowsTest, ATreeWithDetailIsDesignedThroughItsTwoGrids) {

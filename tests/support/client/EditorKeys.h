@@ -9,6 +9,7 @@
 //       {"Escape", {1, 2}, "箱", test::Key(Qt::Key_Escape), "个", {1, 2}, "个"}});
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -76,6 +77,27 @@ inline void RunEditorKeys(ui::FlexGrid& grid, client::InPlaceEditor& editor,
       EXPECT_EQ(FocusWidget(), editor.Control()) << "the editor lost the keys";
     }
   }
+}
+
+// The list of the open cell opened by its arrow, and Escape pressed twice: the first closes the
+// list alone, the second the editor, the grid keeping the keys; the window is still up.
+inline void EscapeStepsOut(const QWidget& window, ui::FlexGrid& grid,
+                           const client::InPlaceEditor& editor) {
+  const std::pair<int, int> cell = OpenAt(editor);
+  ASSERT_NE(cell, std::pair(0, 0)) << "no editor open";
+  QWidget* control = editor.Control();
+  ASSERT_TRUE(control);
+  QAbstractItemView* list = OpenList(*control);
+  ASSERT_TRUE(list);
+  Press(Qt::Key_Escape);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_FALSE(list->isVisible()) << "the list stayed open";
+  EXPECT_EQ(OpenAt(editor), cell) << "the first Escape closed more than the list";
+  EXPECT_EQ(FocusWidget(), editor.Control()) << "the editor lost the keys";
+  Press(Qt::Key_Escape);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(OpenAt(editor), std::pair(0, 0)) << "the second Escape left the editor open";
+  EXPECT_EQ(FocusWidget(), &grid);
 }
 
 }  // namespace koval::test
