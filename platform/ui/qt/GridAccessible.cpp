@@ -229,7 +229,9 @@ QString RowHeaderAccessible::text(QAccessible::Text t) const {
   const QAbstractItemModel& rows = *view->model();
   if (t == QAccessible::Name) {
     const QString named = rows.headerData(row_, Qt::Vertical, Qt::AccessibleTextRole).toString();
-    return named.isEmpty() ? RowHeard(row_) : named;
+    if (!named.isEmpty()) return named;
+    const QVariant totals = view->property(kTotalsRow);
+    return totals.isValid() && totals.toInt() == row_ ? TotalsHeard() : RowHeard(row_);
   }
   if (t == QAccessible::Description) {
     const QString told =
