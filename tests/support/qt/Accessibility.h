@@ -61,22 +61,24 @@ inline std::vector<std::string> FocusAstray(QWidget& window) {
   QWidget* keyboard = QApplication::focusWidget();
   if (!keyboard || (keyboard->window() != &window && !window.isAncestorOf(keyboard)))
     return astray;
-  // The control with the keyboard is heard as itself, or as the control that hands it the
-  // keyboard (a spin box's or a date's own text is the box's).
   auto told = [](QWidget* control) {
     return (QString::fromLatin1(control->metaObject()->className()) + QStringLiteral(": ") +
             AccessibleName(control))
         .toStdString();
   };
-  for (QWidget* control = keyboard; control; control = control->parentWidget()) {
-    if (control != keyboard && control->focusProxy() != keyboard) break;
-    const auto found = std::find(astray.begin(), astray.end(), told(control));
-    if (found != astray.end()) {
-      astray.erase(found);
-      return astray;
-    }
+  // The control with the keyboard is heard as itself, or as a control that hands it the keyboard
+  // (a spin box's or a date's own text is the box's, a tab widget's bar the tab widget's).
+  std::vector<QWidget*> holders{keyboard};
+  for (QWidget* control : window.findChildren<QWidget*>())
+    if (control != keyboard && control->hasFocus()) holders.push_back(control);
+  bool heard = false;
+  for (QWidget* holder : holders) {
+    const auto found = std::find(astray.begin(), astray.end(), told(holder));
+    if (found == astray.end()) continue;
+    astray.erase(found);
+    heard = true;
   }
-  astray.push_back("not heard: " + told(keyboard));
+  if (!heard) astray.push_back("not heard: " + told(keyboard));
   return astray;
 }
 
