@@ -18,6 +18,7 @@
 #include "client/widgets/DialogLook.h"
 #include "client/widgets/FieldLabel.h"
 #include "client/widgets/PinnedTotals.h"
+#include "platform/ui/qt/RowHeading.h"
 
 namespace koval::client {
 Qt::Alignment AlignmentOf(int code) {
@@ -52,6 +53,18 @@ class CardGrid : public QTableWidget {
   }
   int frozenCols = 0;
 };
+
+// The marker column heads the card's lines: a reader hears each heading by its line (the last, the
+// totals, as such), the current one said to be so, where the mark itself means nothing read out.
+void NameLineHeadings(QTableWidget& grid, int fixedRows) {
+  const int last = grid.rowCount() - 1;
+  for (int r = fixedRows; r <= last; ++r)
+    if (QTableWidgetItem* heading = grid.item(r, 0)) {
+      heading->setData(Qt::AccessibleTextRole,
+                       r == last ? ui::TotalsHeard() : ui::RowHeard(r - fixedRows));
+      heading->setData(Qt::AccessibleDescriptionRole, ui::RowHeadingTold(heading->text()));
+    }
+}
 
 }  // namespace
 
@@ -171,6 +184,7 @@ CShowBillDlg::CShowBillDlg(QWidget* parent) : QDialog(parent) {
     for (int r = 0; r < m_grid->rowCount(); ++r)
       if (QTableWidgetItem* marker = m_grid->item(r, 0))
         marker->setText(QString::fromStdString(m_model.sheet.Text(r, 0)));
+    NameLineHeadings(*m_grid, m_model.sheet.fixedRows);
   });
   m_model.showBillCard = [this](int32_t table, const std::string& caption,
                                 const std::vector<int32_t>& bills,
@@ -237,6 +251,7 @@ void CShowBillDlg::Sync() {
     }
     m_grid->setRowHeight(r, BillCardModel::kRowTwips / 15);
   }
+  NameLineHeadings(*m_grid, sheet.fixedRows);
   m_frozen->clearSpans();
   for (const BillCardModel::Span& span : m_model.MergedCells()) {
     m_grid->setSpan(span.row, span.col, span.rows, span.cols);

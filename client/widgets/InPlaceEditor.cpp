@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/ui/qt/FlexGrid.h"
+#include "platform/ui/qt/RowHeading.h"
 
 namespace koval::client {
 namespace {
@@ -488,7 +489,7 @@ QString InPlaceEditor::CellName(int row, int col) const {
         !head.isEmpty() && (heads.isEmpty() || heads.back() != head))
       heads << head;
   const QString column = heads.isEmpty() ? QStringLiteral("第%1列").arg(col) : heads.join(u' ');
-  return QStringLiteral("%1 第%2行").arg(column).arg(row - grid_.FixedRows() + 1);
+  return column + QStringLiteral(" ") + ui::RowHeard(row - grid_.FixedRows());
 }
 
 void InPlaceEditor::Name() {

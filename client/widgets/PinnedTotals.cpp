@@ -5,8 +5,12 @@
 #include <QIdentityProxyModel>
 #include <QScrollBar>
 
+#include "platform/ui/qt/RowHeading.h"
+
 namespace koval::client {
 namespace {
+
+const QString kTotals = ui::TotalsHeard();
 
 // The room under a scroll area's rows is its viewport's bottom margin, which only the area itself
 // may set; the table view resets it to none whenever it lays its headers out.
@@ -56,7 +60,7 @@ PinnedTotals::PinnedTotals(QTableView& grid, std::function<bool()> pinned)
   // The grid's current cell moving along the lines leaves the strip on the totals.
   setAutoScroll(false);
   setFocusPolicy(Qt::ClickFocus);
-  setAccessibleName(QStringLiteral("合计"));
+  setAccessibleName(kTotals);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   hide();
 
@@ -151,7 +155,7 @@ PinnedTotals* PinnedTotals::Of(const QTableView& grid) {
 }
 
 void PinnedTotals::NameFor(const QString& window) {
-  setAccessibleName(window.isEmpty() ? QStringLiteral("合计") : window + QStringLiteral(" 合计"));
+  setAccessibleName(window.isEmpty() ? kTotals : window + QStringLiteral(" ") + kTotals);
 }
 
 bool PinnedTotals::GridAlive() const {
@@ -164,6 +168,7 @@ void PinnedTotals::Follow() {
   const int row = rows > 0 && (!pinned_ || pinned_()) ? rows - 1 : -1;
   if (row != row_ && row_ >= 0 && row_ < rows) grid_.setRowHidden(row_, false);
   row_ = row;
+  NameHeading();
   if (row_ >= 0 && !grid_.isRowHidden(row_)) {
     strip_ = grid_.rowHeight(row_);
     grid_.setRowHidden(row_, true);
@@ -173,6 +178,12 @@ void PinnedTotals::Follow() {
   verticalHeader()->setDefaultSectionSize(std::max(1, strip_));
   if (row_ >= 0) verticalScrollBar()->setValue(row_);
   Reserve();
+}
+
+void PinnedTotals::NameHeading() {
+  // A reader hears the totals' heading, here and in the grid, by what the row is.
+  setProperty(ui::kTotalsRow, row_);
+  if (GridAlive()) grid_.setProperty(ui::kTotalsRow, row_);
 }
 
 void PinnedTotals::FollowColumns() {

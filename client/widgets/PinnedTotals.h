@@ -40,6 +40,8 @@ class PinnedTotals : public QTableView {
   void Reserve();
   void Place();
   void FollowColumns();
+  // Names the pinned row's heading 合计 for a reader.
+  void NameHeading();
   void PlaceFrozen();
   // A click, double click or press on `view`'s cells is the grid's on the same cells.
   void ForwardInput(QAbstractItemView& view);

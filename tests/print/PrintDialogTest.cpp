@@ -305,6 +305,8 @@ TEST_F(PrintDialog, TheWholePageViewShowsAllAndPrintsNothing) {
   EXPECT_FALSE(std::filesystem::exists(PdfFile()));
 }
 
+// After a choice from its list, the zoom box is where a reader hears the keyboard, and the
+// entry chosen in the closed list no longer says it has it.
 TEST_F(PrintDialog, TheZoomBoxSetsThePageSetupsZoom) {
   RunPreview([&](CPrint3Dlg& dialog) {
     CPrintWnd& preview = *dialog.m_pPrintWnd;
@@ -313,6 +315,8 @@ TEST_F(PrintDialog, TheZoomBoxSetsThePageSetupsZoom) {
     EXPECT_EQ(dialog.m_pDraw->m_page.zoomPercent, 50);
     EXPECT_EQ(preview.m_nZoom, 50);
     EXPECT_NEAR(preview.m_rcPage.Width(), 2 * width, 2);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Control(CPrint3Dlg::kZoom));
+    EXPECT_EQ(input::FocusAstray(dialog), std::vector<std::string>{});
   });
 }
 

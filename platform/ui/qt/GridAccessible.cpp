@@ -1,19 +1,23 @@
 #include "platform/ui/qt/GridAccessible.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QString>
+#include <QTableView>
+#include <QTreeView>
 #include <QWidget>
 #include <map>
 #include <utility>
 
-#include "platform/ui/qt/FlexGrid.h"
+#include "platform/ui/qt/RowHeading.h"
 #include "platform/ui/qt/WrappedAccessible.h"
 
 namespace koval::ui {
@@ -24,18 +28,16 @@ bool askingQt = false;
 
 class GridAccessible;
 
-// A cell of the grid as Qt's table object says it, but for one thing: it says it has the keyboard
-// only while the grid itself has it. Qt's cell says so whenever it is current, and under an open
-// editor a reader would hear two objects with the keyboard. Qt makes its cell objects anew when
-// the grid's rows or columns change, so each question asks the table for the cell again.
-class CellAccessible : public QAccessibleInterface {
+// A child of the view (a cell, a row's heading) as Qt's object of it says it, asked anew each time:
+// Qt makes its objects anew when the view's rows or columns change, while a reader knows an
+// object by its id for as long as the view lives.
+class ViewChildAccessible : public QAccessibleInterface {
  public:
-  CellAccessible(const GridAccessible& grid, int row, int column)
-      : grid_(grid), row_(row), column_(column) {}
+  explicit ViewChildAccessible(const GridAccessible& grid) : grid_(grid) {}
 
   bool isValid() const override {
-    QAccessibleInterface* cell = Cell();
-    return cell && cell->isValid();
+    QAccessibleInterface* own = Own();
+    return own && own->isValid();
   }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override {
@@ -43,55 +45,88 @@ class CellAccessible : public QAccessibleInterface {
   }
   QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
       QAccessible::Relation match) const override {
-    QAccessibleInterface* cell = Cell();
-    return cell ? cell->relations(match)
-                : QList<QPair<QAccessibleInterface*, QAccessible::Relation>>();
+    QAccessibleInterface* own = Own();
+    return own ? own->relations(match)
+               : QList<QPair<QAccessibleInterface*, QAccessible::Relation>>();
   }
   QAccessibleInterface* parent() const override;
   QString text(QAccessible::Text t) const override {
-    QAccessibleInterface* cell = Cell();
-    return cell ? cell->text(t) : QString();
+    QAccessibleInterface* own = Own();
+    return own ? own->text(t) : QString();
   }
   void setText(QAccessible::Text t, const QString& text) override {
-    if (QAccessibleInterface* cell = Cell()) cell->setText(t, text);
+    if (QAccessibleInterface* own = Own()) own->setText(t, text);
   }
   QRect rect() const override { return Ask(&QAccessibleInterface::rect, QRect()); }
   QAccessible::Role role() const override {
     return Ask(&QAccessibleInterface::role, QAccessible::Cell);
   }
-  QAccessible::State state() const override;
+  QAccessible::State state() const override {
+    return Ask(&QAccessibleInterface::state, QAccessible::State());
+  }
   void* interface_cast(QAccessible::InterfaceType type) override {
-    QAccessibleInterface* cell = Cell();
-    return cell ? cell->interface_cast(type) : nullptr;
+    QAccessibleInterface* own = Own();
+    return own ? own->interface_cast(type) : nullptr;
   }
   int childCount() const override { return 0; }
   QAccessibleInterface* child(int) const override { return nullptr; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
-  // Qt's own object of the cell now; null when the grid no longer has it.
-  QAccessibleInterface* Cell() const;
+  // Qt's own object of the child now; null when the view no longer has it.
+  virtual QAccessibleInterface* Own() const = 0;
 
- private:
+ protected:
   template <typename T>
   T Ask(T (QAccessibleInterface::*question)() const, T none) const {
-    QAccessibleInterface* cell = Cell();
-    return cell ? (cell->*question)() : none;
+    QAccessibleInterface* own = Own();
+    return own ? (own->*question)() : none;
   }
 
   const GridAccessible& grid_;
+};
+
+// A cell, which says it has the keyboard only while the view itself has it: Qt's cell says so
+// whenever it is current, so under an open editor, or in a list or tree of a window the operator
+// has left, a reader would hear two objects with the keyboard.
+class CellAccessible : public ViewChildAccessible {
+ public:
+  CellAccessible(const GridAccessible& grid, int row, int column)
+      : ViewChildAccessible(grid), row_(row), column_(column) {}
+
+  QAccessible::State state() const override;
+  QAccessibleInterface* Own() const override;
+
+ private:
   int row_, column_;
 };
 
-// Qt's table object of the grid, with the grid's viewport listed after its cells and headers
-// while controls lie over the cells, and its cells as CellAccessible says them.
+// A row's heading, heard by the row it heads ("第3行") or by what the view's model names it for a
+// reader (the totals, "合计"); the row the window marks current (its heading shows "★") is said to
+// be so by the description, where Qt would read out the mark itself.
+class RowHeaderAccessible : public ViewChildAccessible {
+ public:
+  RowHeaderAccessible(const GridAccessible& grid, int row) : ViewChildAccessible(grid), row_(row) {}
+
+  QString text(QAccessible::Text t) const override;
+  QAccessible::Role role() const override { return QAccessible::RowHeader; }
+  QAccessibleInterface* Own() const override;
+
+ private:
+  int row_;
+};
+
+// Qt's object of an item view (a grid, table, list or tree), with the viewport listed after its
+// cells and headers while controls lie over the cells, its cells as CellAccessible says them and
+// its rows' headings as RowHeaderAccessible does.
 class GridAccessible : public WrappedAccessible {
  public:
-  GridAccessible(FlexGrid& grid, QAccessibleInterface& table)
+  GridAccessible(QAbstractItemView& grid, QAccessibleInterface& table)
       : WrappedAccessible(table), grid_(&grid) {}
   ~GridAccessible() override {
     if (!QCoreApplication::instance()) return;
     for (const auto& [at, id] : cells_) QAccessible::deleteAccessibleInterface(id);
+    for (const auto& [row, id] : headers_) QAccessible::deleteAccessibleInterface(id);
   }
 
   bool isValid() const override { return grid_ && Inner().isValid(); }
@@ -104,7 +139,9 @@ class GridAccessible : public WrappedAccessible {
     if (child && Covered() && child->object() == grid_->viewport()) return Inner().childCount();
     for (const auto& [at, id] : cells_)
       if (QAccessible::accessibleInterface(id) == child)
-        return Inner().indexOfChild(static_cast<const CellAccessible*>(child)->Cell());
+        return Inner().indexOfChild(static_cast<const CellAccessible*>(child)->Own());
+    for (const auto& [row, id] : headers_)
+      if (QAccessible::accessibleInterface(id) == child) return HeaderIndex(row);
     return Inner().indexOfChild(child);
   }
   QAccessibleInterface* childAt(int x, int y) const override {
@@ -123,12 +160,28 @@ class GridAccessible : public WrappedAccessible {
 
   // Qt's table object.
   QAccessibleInterface& Table() const { return Inner(); }
-  const FlexGrid* Grid() const { return grid_; }
+  const QAbstractItemView* Grid() const { return grid_; }
+  // Where Qt lists the heading of model row `row` among the table's children: the corner and
+  // the column headings come first, then each row's heading before its cells.
+  int HeaderIndex(int row) const {
+    return grid_ && grid_->model() ? (row + 1) * (grid_->model()->columnCount() + 1) : -1;
+  }
 
  private:
-  // A cell of Qt's as CellAccessible says it, one object per cell for as long as the grid lives
-  // (a reader knows an object by its id); headers and other children as Qt says them.
+  // A cell of Qt's as CellAccessible says it and a row's heading as RowHeaderAccessible does, one
+  // object each for as long as the view lives (a reader knows an object by its id); column
+  // headings and other children as Qt says them.
   QAccessibleInterface* Said(QAccessibleInterface* own) const {
+    if (own && own->role() == QAccessible::RowHeader && grid_ && grid_->model()) {
+      const int row = Inner().indexOfChild(own) / (grid_->model()->columnCount() + 1) - 1;
+      if (row < 0) return own;
+      auto found = headers_.find(row);
+      if (found == headers_.end())
+        found = headers_.emplace(row, QAccessible::registerAccessibleInterface(
+                                          new RowHeaderAccessible(*this, row)))
+                    .first;
+      return QAccessible::accessibleInterface(found->second);
+    }
     QAccessibleTableCellInterface* cell = own ? own->tableCellInterface() : nullptr;
     // A cell of rows or columns gone meanwhile has no place left to be asked by.
     if (!cell || cell->rowIndex() < 0 || cell->columnIndex() < 0) return own;
@@ -159,22 +212,47 @@ class GridAccessible : public WrappedAccessible {
     return nullptr;
   }
 
-  QPointer<FlexGrid> grid_;
+  QPointer<QAbstractItemView> grid_;
   mutable std::map<std::pair<int, int>, QAccessible::Id> cells_;
+  mutable std::map<int, QAccessible::Id> headers_;
 };
 
-QAccessibleInterface* CellAccessible::Cell() const {
+QAccessibleInterface* RowHeaderAccessible::Own() const {
+  const QAbstractItemView* view = grid_.Grid();
+  if (!view || !view->model() || row_ >= view->model()->rowCount()) return nullptr;
+  return grid_.Table().child(grid_.HeaderIndex(row_));
+}
+
+QString RowHeaderAccessible::text(QAccessible::Text t) const {
+  const QAbstractItemView* view = grid_.Grid();
+  if (!view || !view->model() || row_ >= view->model()->rowCount()) return {};
+  const QAbstractItemModel& rows = *view->model();
+  if (t == QAccessible::Name) {
+    const QString named = rows.headerData(row_, Qt::Vertical, Qt::AccessibleTextRole).toString();
+    if (!named.isEmpty()) return named;
+    const QVariant totals = view->property(kTotalsRow);
+    return totals.isValid() && totals.toInt() == row_ ? TotalsHeard() : RowHeard(row_);
+  }
+  if (t == QAccessible::Description) {
+    const QString told =
+        rows.headerData(row_, Qt::Vertical, Qt::AccessibleDescriptionRole).toString();
+    return told.isEmpty() ? RowHeadingTold(rows.headerData(row_, Qt::Vertical).toString()) : told;
+  }
+  return {};
+}
+
+QAccessibleInterface* CellAccessible::Own() const {
   QAccessibleTableInterface* table = grid_.Table().tableInterface();
   if (!table || row_ >= table->rowCount() || column_ >= table->columnCount()) return nullptr;
   return table->cellAt(row_, column_);
 }
 
-QAccessibleInterface* CellAccessible::parent() const {
-  return QAccessible::queryAccessibleInterface(const_cast<FlexGrid*>(grid_.Grid()));
+QAccessibleInterface* ViewChildAccessible::parent() const {
+  return QAccessible::queryAccessibleInterface(const_cast<QAbstractItemView*>(grid_.Grid()));
 }
 
 QAccessible::State CellAccessible::state() const {
-  QAccessibleInterface* cell = Cell();
+  QAccessibleInterface* cell = Own();
   if (!cell) return {};
   QAccessible::State state = cell->state();
   const QWidget* focus = QApplication::focusWidget();
@@ -183,8 +261,11 @@ QAccessible::State CellAccessible::state() const {
 }
 
 QAccessibleInterface* GridFactory(const QString&, QObject* object) {
-  auto* grid = qobject_cast<FlexGrid*>(object);
-  if (!grid || askingQt) return nullptr;
+  auto* grid = qobject_cast<QAbstractItemView*>(object);
+  if (!grid || askingQt ||
+      !(qobject_cast<QTableView*>(grid) || qobject_cast<QTreeView*>(grid) ||
+        qobject_cast<QListView*>(grid)))
+    return nullptr;
   QAccessibleInterface* table = WrappedAccessible::QtObjectOf(*grid, askingQt);
   return table ? new GridAccessible(*grid, *table) : nullptr;
 }

@@ -35,6 +35,7 @@
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/client/TotalsInSight.h"
+#include "tests/support/qt/Accessibility.h"
 #include "tests/support/qt/PastTheMoment.h"
 #include "tests/support/qt/SmallScreen.h"
 
@@ -878,6 +879,11 @@ TEST_F(BillTransferTest, TheCardJoinsEqualCaptionsAndKeepsEqualRowsApart) {
   ClickRow(*dlg.m_grid, 4, kQuantity);
   EXPECT_EQ(dlg.m_grid->item(3, 0)->text().toStdString(), "");
   EXPECT_EQ(dlg.m_grid->item(4, 0)->text().toStdString(), "★");
+  // A reader hears the marker column by the line it heads, the current one said to be so, and
+  // the totals' as 合计.
+  EXPECT_EQ(test::CellHeard(*dlg.m_grid, 3, 0), "第2行");
+  EXPECT_EQ(test::CellHeard(*dlg.m_grid, 4, 0), "第3行，当前行");
+  EXPECT_EQ(test::CellHeard(*dlg.m_grid, 5, 0), "合计");
   dlg.m_model.MarkCurrentRow(0);
   for (int r = 0; r < dlg.m_model.sheet.Rows(); ++r) EXPECT_EQ(dlg.m_model.sheet.Text(r, 0), "");
   test::GrabFitting(dlg, "CShowBillDlg_twoHeadingRows");

@@ -30,6 +30,7 @@
 #include "client/widgets/CFlatEdit.h"
 #include "client/widgets/CMyStatic.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/PinnedTotals.h"
 #include "client/widgets/WaitingProgram.h"
 #include "common/serverframe/MethodFrame.h"
 #include "tests/client/bill/BillDesk.h"
@@ -200,6 +201,28 @@ TEST_F(BillViewTest, AReaderHearsEachCellAndOneEnterTakesTheProductTheListHighli
   EXPECT_EQ(test::CellUnder(*dlg_->m_Grid, *dlg_->m_cellEdit), std::pair(2, kQuantity));
   EXPECT_EQ(test::FocusedObjects(desk_->Frame()), Lines{"QLineEdit: 数量 第2行"});
   EXPECT_EQ(boxes_->Texts(), Lines{});
+}
+
+// A reader hears each line's heading by the line it heads, the current one said to be so, and the
+// totals' heading as 合计, among the lines and in the strip that keeps them in sight; a product
+// picked from the picker's tree leaves the keyboard, and only it, in the cell gone on to.
+TEST_F(BillViewTest, AReaderHearsEachLineHeadingByItsLineAndTheTotalsAsSuch) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  TypeFirstRow("螺丝", "3", "2");
+  Tool("增加记录");
+  PickWhenAsked(QStringLiteral("螺母"));
+  test::Click(dlg_->m_btnProducts);
+  ClickCell(2, kQuantity);
+  EXPECT_EQ(test::FocusAstray(desk_->Frame()), Lines{});
+  EXPECT_EQ(test::RowHeadings(*dlg_->m_Grid), (Lines{"第1行", "第2行，当前行", "合计"}));
+  PinnedTotals* strip = PinnedTotals::Of(*dlg_->m_Grid);
+  ASSERT_TRUE(strip);
+  ASSERT_GE(strip->Row(), 0);
+  const Lines heard = test::RowHeadings(*strip);
+  ASSERT_GT(heard.size(), static_cast<size_t>(strip->Row()));
+  EXPECT_EQ(heard[strip->Row()], "合计");
+  test::GrabScreen(*dlg_, "bill_line_headings");
 }
 
 // A head list that is typed into is heard by its caption where the keyboard is, its text, and

@@ -5,10 +5,12 @@
 // painted whole; no two items of any menu the windows build share the letter that chooses them,
 // and no two controls of a window (the main window's toolbar keys with the window it shows) or of
 // a dialog share their Alt key; every control Tab reaches in a window or dialog, its lists, grids
-// and trees included, is named for a screen reader. The print dialog a window's 预览 opens, and
-// each page of its style sheet, is looked at so too.
+// and trees included, is named for a screen reader, who hears the keyboard on the one control that
+// has it. The print dialog a window's 预览 opens, and each page of its style sheet, is looked at so
+// too.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDialog>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -26,6 +28,7 @@
 #include "tests/support/client/MainWindowHost.h"
 #include "tests/support/client/PrintEngine.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/Accessibility.h"
 #include "tests/support/qt/ControlKeys.h"
 #include "tests/support/qt/ControlNames.h"
 #include "tests/support/qt/MenuKeys.h"
@@ -36,14 +39,23 @@
 namespace koval::client {
 namespace {
 
+// What a reader finds amiss in a window: the controls it cannot name, and the objects that say
+// they have the keyboard without having it (or the control with it that does not say so), added
+// to `unnamed` under the window's name.
+void AddReadersFindings(QWidget& window, const std::string& name, std::set<std::string>& unnamed) {
+  for (const std::string& control : test::UnnamedControls(window))
+    unnamed.insert(name + ": " + control);
+  for (const std::string& focused : test::FocusAstray(window))
+    unnamed.insert(name + ": focus: " + focused);
+}
+
 // A dialog as the tour looks at it: grabbed into screens/ as it fits the small screen, the
-// letters its controls share and the controls a reader cannot name added to the tour's.
+// letters its controls share and what a reader finds amiss added to the tour's.
 void LookAtDialog(QDialog& dialog, const std::string& name, std::set<std::string>& sharedKeys,
                   std::set<std::string>& unnamed) {
   test::GrabFitting(dialog, name);
   for (std::string& shared : test::SharedControlKeys(dialog)) sharedKeys.insert(std::move(shared));
-  for (const std::string& control : test::UnnamedControls(dialog))
-    unnamed.insert(name + ": " + control);
+  AddReadersFindings(dialog, name, unnamed);
 }
 
 // While it lives, a dialog (not a message box) that a menu entry runs is checked to fit the small
@@ -135,8 +147,7 @@ TEST_P(WindowTour, EveryWindowOfTheMenuAtBothScreenSizes) {
     AddSharedKeys(desk_->Frame(), sharedKeys);
     for (std::string& shared : test::SharedControlKeys(desk_->Frame()))
       sharedKeys.insert(std::move(shared));
-    for (const std::string& control : test::UnnamedControls(desk_->Frame()))
-      unnamed.insert(name + ": " + control);
+    AddReadersFindings(desk_->Frame(), name, unnamed);
     desk_->GrabAtBothSizes(name);
     for (ui::FlexGrid* grid : window->findChildren<ui::FlexGrid*>())
       if (grid->isVisible()) EXPECT_EQ(test::CutCells(*grid), std::vector<std::string>{});
@@ -181,10 +192,15 @@ TEST_F(PrintTour, ThePrintDialogAndEveryPageOfItsStyleSheet) {
     test::PreviewPageLine(preview);
     // The preview fills the screen it opens on; only its keys and names are looked at.
     test::GrabScreen(preview, "tour-print");
+    // A zoom chosen from its list, as a reader would choose it, before the preview is looked at.
+    QComboBox* zoom = nullptr;
+    for (QComboBox* box : preview.findChildren<QComboBox*>())
+      if (box->accessibleName() == QStringLiteral("缩放比例")) zoom = box;
+    ASSERT_TRUE(zoom);
+    test::ChooseInCombo(*zoom, zoom->currentText());
     for (std::string& shared : test::SharedControlKeys(preview))
       sharedKeys.insert(std::move(shared));
-    for (const std::string& control : test::UnnamedControls(preview))
-      unnamed.insert("tour-print: " + control);
+    AddReadersFindings(preview, "tour-print", unnamed);
     test::WhenEngineDialog("CPrintStyleSheet", [&](QDialog& sheet) {
       test::AwaitActive(sheet);
       auto* tabs = sheet.findChild<QTabWidget*>();

@@ -98,9 +98,14 @@ TEST_F(CCpDlgTest, TheTreeAndTheGridFollowTheOperatorsClicks) {
   ASSERT_FALSE(window->m_edit->isHidden());
   EXPECT_EQ(window->m_edit->text(), "其他");
   EXPECT_TRUE(SaveScreen(*window, "product_window_tree_mode"));
-  // A reader hears the tree and the grid by the window's title and the frame each stands in.
+  // A reader hears the tree and the grid by the window's title and the frame each stands in, the
+  // keyboard in the editor alone (not on the tree's node left for the grid), and the rows'
+  // headings by their rows.
   EXPECT_EQ(test::AccessibleName(window->m_tree), "产品资料 全部");
   EXPECT_EQ(test::AccessibleName(window->m_grid), "产品资料 本级列表");
+  EXPECT_EQ(test::FocusAstray(*window), std::vector<std::string>{});
+  EXPECT_EQ(test::RowHeadings(*window->m_grid),
+            (std::vector<std::string>{"第1行", "第2行", "第3行", "第4行，当前行", "第5行"}));
   // The frames' titles stand whole above the panes they frame.
   for (auto [frame, pane] : {std::pair<QWidget*, QWidget*>{window->m_frameTree, window->m_tree},
                              {window->m_frameGrid, window->m_grid}})

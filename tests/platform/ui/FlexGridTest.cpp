@@ -7,11 +7,13 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QScrollBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "platform/ui/qt/ColumnFit.h"
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/Accessibility.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::ui {
@@ -45,6 +47,54 @@ TEST(ColumnFit, TheRoomLeftIsSharedOutOverTheShownColumns) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(ui::SharedOut(c.widths, c.first, c.room), c.shared) << c.room;
+}
+
+using Lines = std::vector<std::string>;
+
+// A reader hears each row's heading by the row it heads (not by the mark the current one shows,
+// which is said by the heading's description), or by the name the grid's rows give it for a
+// reader, as a grid's totals are named.
+TEST(FlexGrid, AReaderHearsEachRowHeadingByItsRowAndTheCurrentOneSaidToBeSo) {
+  FlexGrid grid;
+  grid.SetCols(3);
+  grid.SetRows(5);
+  grid.SetTextMatrix(0, 1, "名称");
+  test::ShowOnDesktop(grid, {300, 200});
+  test::ClickCell(grid, 2, 1);
+  grid.SetTextMatrix(2, 0, "★");
+  grid.model()->setHeaderData(3, Qt::Vertical, QStringLiteral("合计"), Qt::AccessibleTextRole);
+  EXPECT_EQ(test::RowHeadings(grid), (Lines{"第1行", "第2行，当前行", "第3行", "合计"}));
+  // The mark moved with the current row, its telling moves with it.
+  test::ClickCell(grid, 1, 1);
+  grid.SetTextMatrix(2, 0, "");
+  grid.SetTextMatrix(1, 0, "★");
+  EXPECT_EQ(test::RowHeadings(grid), (Lines{"第1行，当前行", "第2行", "第3行", "合计"}));
+}
+
+// The keyboard moved from a tree to a grid beside it leaves one object heard with it: the grid's
+// current cell, not the tree's entry as well; and back in the tree, its entry, not the grid's cell.
+TEST(FlexGrid, OnlyTheViewWithTheKeyboardHasAnEntryHeardWithIt) {
+  QWidget window;
+  auto* tree = new QTreeWidget(&window);
+  tree->setAccessibleName(QStringLiteral("类别"));
+  tree->setHeaderHidden(true);
+  for (const char* name : {"甲", "乙"}) new QTreeWidgetItem(tree, {QString::fromUtf8(name)});
+  auto* grid = new FlexGrid(&window);
+  grid->setAccessibleName(QStringLiteral("明细"));
+  grid->SetCols(3);
+  grid->SetRows(3);
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(tree);
+  layout->addWidget(grid);
+  test::ShowOnDesktop(window, {300, 400});
+  test::ClickItem(*tree, tree->model()->index(1, 0));
+  ASSERT_EQ(QApplication::focusWidget(), tree);
+  EXPECT_EQ(test::FocusAstray(window), Lines{});
+  test::ClickCell(*grid, 1, 1);
+  ASSERT_EQ(QApplication::focusWidget(), grid);
+  EXPECT_EQ(test::FocusAstray(window), Lines{});
+  test::ClickItem(*tree, tree->model()->index(0, 0));
+  EXPECT_EQ(test::FocusAstray(window), Lines{});
 }
 
 TEST(FlexGrid, StartsAsTheControlDoes) {

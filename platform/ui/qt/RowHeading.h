@@ -1,0 +1,27 @@
+#pragma once
+// How a reader hears a row's heading: by the row it heads, counted from 1 under the column
+// headings ("第3行"); the row a window marks current (its heading shows "★") is said to be so by
+// the heading's description, where the mark itself means nothing read out. A view's row of totals,
+// which the view's property kTotalsRow names (-1 or none: no such row), is heard as 合计.
+//
+//   heading->setData(Qt::AccessibleTextRole, ui::RowHeard(2));                 // "第3行"
+//   heading->setData(Qt::AccessibleDescriptionRole, ui::RowHeadingTold("★"));  // "当前行"
+#include <QString>
+
+namespace koval::ui {
+
+inline constexpr char kTotalsRow[] = "totalsRow";
+
+inline QString TotalsHeard() {
+  return QStringLiteral("合计");
+}
+
+inline QString RowHeard(int row) {
+  return QStringLiteral("第%1行").arg(row + 1);
+}
+
+inline QString RowHeadingTold(const QString& shown) {
+  return shown.trimmed() == QStringLiteral("★") ? QStringLiteral("当前行") : QString();
+}
+
+}  // namespace koval::ui
