@@ -15,6 +15,7 @@
 #include "common/serverframe/MethodFrame.h"
 #include "platform/com/CallStatus.h"
 #include "platform/com/CreateObject.h"
+#include "platform/text/Trim.h"
 #include "server/session/ICNewInfo.h"
 #include "tests/support/OperatorLogin.h"
 #include "tests/support/TestServer.h"
@@ -45,6 +46,21 @@ std::string Today() {
 
 }  // namespace
 
+std::string EveryFineRightOf(int ztId) {
+  const std::string database = text::AsciiLower(server::AccountSetDatabaseName(ztId));
+  db::Connection maintenance;
+  TestServer::Get().Open(maintenance);
+  if (maintenance.Execute("select 1 from pg_database where datname = $1", {database}).IsEOF())
+    return "";
+  db::Connection accountSet;
+  TestServer::Get().Open(accountSet, database);
+  return accountSet
+      .Execute("select coalesce(string_agg(l_SmallPurivewID || ',', '' order by 1), '') "
+               "from TA_SmallPurview")
+      .Fields(0)
+      .AsText();
+}
+
 void StoreLogin(const Workstation::Login& login, const std::string& computerName) {
   GlobalInfoBlock block;
   block.ztId = login.ztId;
@@ -57,24 +73,31 @@ void StoreLogin(const Workstation::Login& login, const std::string& computerName
   block.startDate = Today().substr(0, 4) + "-01-01";
   block.computerName = computerName;
   block.bwb = "人民币";
+  block.rights = login.rights ? *login.rights : EveryFineRightOf(login.ztId);
   auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo");
   if (!info) throw std::runtime_error("Gatehouse.CNewInfo cannot be created");
   if (info->AddInfo(block.ToVariant()) != Variant::Int(1))
     throw std::runtime_error("the session row of " + computerName + " was not stored");
 }
 
+ActingAs::ActingAs(const std::string& computerName) {
+  if (const char* now = std::getenv("COMPUTERNAME")) previous_ = now;
+  setenv("COMPUTERNAME", computerName.c_str(), 1);
+}
+
+ActingAs::~ActingAs() {
+  if (previous_)
+    setenv("COMPUTERNAME", previous_->c_str(), 1);
+  else
+    unsetenv("COMPUTERNAME");
+}
+
 namespace {
 
 // A workstation ends only its own login: the removal is asked under its name.
 void RemoveSession(const std::string& computerName) {
-  const char* now = std::getenv("COMPUTERNAME");
-  const std::optional<std::string> previous = now ? std::optional<std::string>(now) : std::nullopt;
-  setenv("COMPUTERNAME", computerName.c_str(), 1);
+  const ActingAs there(computerName);
   if (auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo")) info->DelInfo(computerName);
-  if (previous)
-    setenv("COMPUTERNAME", previous->c_str(), 1);
-  else
-    unsetenv("COMPUTERNAME");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 //   test::Workstation ws(accountSet.ztId());
 //   auto creator = com::CreateInstance<ICreateTable>("Billcore.CreateTable");
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ class Workstation {
     std::string ztName = "测试账套";
     // false: a workstation whose client has not logged in, so it has no session row.
     bool loggedIn = true;
+    // The rights the login stores (l_Right); none given: every fine right account set ztId
+    // defines, as an operator given them all holds them.
+    std::optional<std::string> rights;
   };
 
   explicit Workstation(int ztId);
@@ -48,6 +52,10 @@ class Workstation {
   bool hadComputerName_ = false;
 };
 
+// Every fine right account set ztId defines, as the login stores an operator's rights: each id
+// followed by ","; none when there is no such account set.
+std::string EveryFineRightOf(int ztId);
+
 // What the client's login stores: the session row of computerName, through Gatehouse. A process
 // that joins a workstation's installation under a computer name of its own logs in by it.
 void StoreLogin(const Workstation::Login& login, const std::string& computerName);
@@ -69,6 +77,19 @@ class LoginElsewhere {
 
  private:
   std::string computerName_;
+};
+
+// While it stands, this process calls the middle tier as the workstation computerName: its calls
+// run on that workstation's login.
+class ActingAs {
+ public:
+  explicit ActingAs(const std::string& computerName);
+  ~ActingAs();
+  ActingAs(const ActingAs&) = delete;
+  ActingAs& operator=(const ActingAs&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
 };
 
 // A change of the session rows another session commits reaches this process's calls with the

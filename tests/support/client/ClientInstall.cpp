@@ -140,12 +140,7 @@ int ClientInstall::AddOperator(const std::string& name, const std::string& passw
 }
 
 std::string ClientInstall::EveryFineRight() const {
-  std::string rights = ",";
-  for (db::Recordset ids =
-           QueryAccountSet("select l_SmallPurivewID from TA_SmallPurview order by 1");
-       !ids.IsEOF(); ids.MoveNext())
-    rights += std::to_string(ids.Fields(0).AsInt()) + ",";
-  return rights;
+  return EveryFineRightOf(accountSet_.ztId());
 }
 
 bool ClientInstall::LogIn(int userId, const std::string& password) {
