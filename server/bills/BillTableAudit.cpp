@@ -172,21 +172,21 @@ void RequireAuditorFits(const std::string& auditor) {
     throw db::Error(misfit);
 }
 
-// The auditor is the operator logged in on this workstation, named as the batch audit compares
-// names: whoever calls, no other name is stored as 审核人.
+// The auditor is the operator logged in on this workstation: whoever calls, no other name is
+// stored as 审核人.
 void RequireAuditorIsOperator(db::Connection& db, const std::string& auditor,
                               const server::ChangeAuthor& author) {
-  db::Recordset rs = db.Execute("select (lower(rtrim($1)) = lower(rtrim($2)))::int",
-                                {auditor, author.operatorName});
-  if (author.operatorName.empty() || rs.Fields(0).AsInt() != 1)
-    throw db::Error("审核人" + std::string(text::TrimRight(auditor)) + "不是当前登录的操作员!");
+  server::RequireOperatorNamed(db, "审核人", auditor, author.operatorName);
 }
 
-// The rights of bill type `tableID` an audit and its withdrawal need, and the window's words
-// for a login that does not hold them.
+// The rights of a bill type that its audit, the audit's withdrawal and a deletion need, and the
+// window's words for a login that does not hold them.
 constexpr std::string_view kAuditRight = "审核", kWithdrawalRight = "反审核";
 constexpr std::string_view kNoAuditRight = "您没有审核功能的权限!";
 constexpr std::string_view kNoWithdrawalRight = "您没有反审核功能的权限!";
+// A stored bill is deleted under the right to change it.
+constexpr std::string_view kChangeRight = "修改";
+constexpr std::string_view kNoRight = "您没有操作此功能的权限!";
 
 // The work of a call that audits or withdraws, given the rights of the login calling; a login
 // whose rights cannot be read fails the call (Gatehouse has told why) answering `failed`.
@@ -224,9 +224,9 @@ Variant BatchAudit(const std::optional<std::vector<int32_t>>& held, int32_t tabl
     const AuditCondition condition = conditionOf();
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     if (audit) RequireAuditorIsOperator(db, auditor, author);
-    const std::vector<int32_t> tables =
-        audit ? AuditedTables(db, tableID, *held)
-              : tableID != 0 ? std::vector<int32_t>{tableID} : BillAndOrderTables(db);
+    const std::vector<int32_t> tables = audit          ? AuditedTables(db, tableID, *held)
+                                        : tableID != 0 ? std::vector<int32_t>{tableID}
+                                                       : BillAndOrderTables(db);
     if (audit && tableID != 0 && named != 0)
       RequireExists(billtable::HoldBill(db, tableID, named), named, "审核");
     AuditTally total;
@@ -263,7 +263,9 @@ void ReadHeadValue(db::Connection& db, int32_t tableID, int32_t billid, std::str
 // them is open again. An audited bill is never deleted, whatever the window showed; a bill that
 // is not there (deleted meanwhile, a number mistyped) is told, not answered as deleted.
 bool DeleteBill(db::Connection& db, const billtable::HeldBill& bill, int32_t tableID,
-                int32_t billid, int32_t read, const server::ChangeAuthor& author) {
+                int32_t billid, int32_t read, const std::vector<int32_t>& held,
+                const server::ChangeAuthor& author) {
+  server::RequireFineRight(db, held, tableID, kChangeRight, kNoRight);
   billtable::RequireMayChange(bill, read, NumberedBill(billid), "删除");
   RequireExists(bill, billid, "删除");
   const std::optional<fulfilment::BillSource> source = fulfilment::SourceOfBills(db, tableID);
@@ -321,19 +323,23 @@ bool WithdrawAudit(db::Connection& db, const billtable::HeldBill& bill, int32_t 
 }  // namespace
 
 Variant BillTable::BillDel(int32_t tableID, int32_t billid) {
-  return ChangeBill(
-      tableID, billid, false,
-      [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor& author) {
-        return DeleteBill(db, b, tableID, billid, server::kAsItStands, author);
-      });
+  return WithHeldRights(Variant(), [&](const std::vector<int32_t>& held) {
+    return ChangeBill(
+        tableID, billid, false,
+        [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor& author) {
+          return DeleteBill(db, b, tableID, billid, server::kAsItStands, held, author);
+        });
+  });
 }
 
 Variant BillTable::BillDelStamped(int32_t tableID, int32_t billid, int32_t ReadStamp) {
-  return ChangeBill(
-      tableID, billid, true,
-      [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor& author) {
-        return DeleteBill(db, b, tableID, billid, server::SentVersion(ReadStamp), author);
-      });
+  return WithHeldRights(Variant(), [&](const std::vector<int32_t>& held) {
+    return ChangeBill(
+        tableID, billid, true,
+        [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor& author) {
+          return DeleteBill(db, b, tableID, billid, server::SentVersion(ReadStamp), held, author);
+        });
+  });
 }
 
 Variant BillTable::SetAid(int32_t tableID, int32_t billid, const std::string& Man) {

@@ -16,6 +16,7 @@
 #include "platform/com/CallStatus.h"
 #include "platform/com/CreateObject.h"
 #include "platform/text/Trim.h"
+#include "server/base/DefinitionWriter.h"
 #include "server/session/ICNewInfo.h"
 #include "tests/support/OperatorLogin.h"
 #include "tests/support/TestServer.h"
@@ -46,7 +47,7 @@ std::string Today() {
 
 }  // namespace
 
-std::string EveryFineRightOf(int ztId) {
+std::string BillRightsOf(int ztId) {
   const std::string database = text::AsciiLower(server::AccountSetDatabaseName(ztId));
   db::Connection maintenance;
   TestServer::Get().Open(maintenance);
@@ -55,8 +56,12 @@ std::string EveryFineRightOf(int ztId) {
   db::Connection accountSet;
   TestServer::Get().Open(accountSet, database);
   return accountSet
-      .Execute("select coalesce(string_agg(l_SmallPurivewID || ',', '' order by 1), '') "
-               "from TA_SmallPurview")
+      .Execute(
+          "select coalesce(string_agg(r.l_SmallPurivewID || ',', '' order by r.l_SmallPurivewID), "
+          "'') "
+          "from TA_SmallPurview r join ta_tablename t on t.l_id = r.l_PurivewID "
+          "where t.l_type in ($1, $2)",
+          {server::kind::kBill, server::kind::kOrder})
       .Fields(0)
       .AsText();
 }
@@ -73,7 +78,7 @@ void StoreLogin(const Workstation::Login& login, const std::string& computerName
   block.startDate = Today().substr(0, 4) + "-01-01";
   block.computerName = computerName;
   block.bwb = "人民币";
-  block.rights = login.rights ? *login.rights : EveryFineRightOf(login.ztId);
+  block.rights = login.rights ? *login.rights : BillRightsOf(login.ztId);
   auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo");
   if (!info) throw std::runtime_error("Gatehouse.CNewInfo cannot be created");
   if (info->AddInfo(block.ToVariant()) != Variant::Int(1))

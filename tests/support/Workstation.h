@@ -25,8 +25,8 @@ class Workstation {
     std::string ztName = "测试账套";
     // false: a workstation whose client has not logged in, so it has no session row.
     bool loggedIn = true;
-    // The rights the login stores (l_Right); none given: every fine right account set ztId
-    // defines, as an operator given them all holds them.
+    // The rights the login stores (l_Right); none given: every right of the bill and order types
+    // of account set ztId, as an operator given them holds them.
     std::optional<std::string> rights;
   };
 
@@ -52,9 +52,10 @@ class Workstation {
   bool hadComputerName_ = false;
 };
 
-// Every fine right account set ztId defines, as the login stores an operator's rights: each id
-// followed by ","; none when there is no such account set.
-std::string EveryFineRightOf(int ztId);
+// Every right of the bill and order types of account set ztId (新建, 修改, 审核, 反审核, ...), as
+// the login stores an operator's rights: each id followed by ","; none when there is no such
+// account set. Every fine right of the set would not fit the login's record.
+std::string BillRightsOf(int ztId);
 
 // What the client's login stores: the session row of computerName, through Gatehouse. A process
 // that joins a workstation's installation under a computer name of its own logs in by it.

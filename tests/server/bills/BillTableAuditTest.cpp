@@ -193,20 +193,23 @@ TEST_F(BillTableAudit, TheAuditorIsTheOperatorLoggedInHere) {
   EXPECT_EQ(messages_.Messages()[0].text, "审核和录入不能为同一个人!");
 }
 
-// Whoever calls, an audit is made by a login holding the audit right of the bill's type, and a
-// withdrawal by one holding its 反审核 right, as the login stored them in the session row; the
-// others are refused in the window's words and change nothing. A type that defines no such right
+// Whoever calls, an audit is made by a login holding the audit right of the bill's type, a
+// withdrawal by one holding its 反审核 right and a deletion by one holding its 修改 right, as the
+// login stored them in the session row; the others are refused in the window's words and change
+// nothing. A type that defines no such right
 // leaves the command to everyone; a batch over every type audits only the types whose right the
 // login holds.
-TEST_F(BillTableAudit, AnAuditIsMadeOnlyUnderTheRightOfItsBillType) {
+TEST_F(BillTableAudit, AuditsWithdrawalsAndDeletionsAreMadeOnlyUnderTheirRightsOfTheBillType) {
   const auto right = [&](int32_t table, const char* name) {
-    return Query("select l_SmallPurivewID from TA_SmallPurview where l_PurivewID = $1 and "
-                 "l_Name = $2",
-                 {table, std::string(name)})
+    return Query(
+               "select l_SmallPurivewID from TA_SmallPurview where l_PurivewID = $1 and "
+               "l_Name = $2",
+               {table, std::string(name)})
         .at(0);
   };
   const std::string audit = right(kBill, "审核") + ",", withdraw = right(kBill, "反审核") + ",";
   const std::string otherAudit = right(kOtherBill, "审核") + ",";
+  const std::string change = right(kBill, "修改") + ",";
   struct Case {
     const char* why;
     std::string rights;
@@ -231,12 +234,30 @@ TEST_F(BillTableAudit, AnAuditIsMadeOnlyUnderTheRightOfItsBillType) {
        [](BillsRef& b) { b->SetAid(kOtherBill, 1, "Admin"); }, "您没有审核功能的权限!"},
       {"auditing holding only the withdrawal right", withdraw,
        [](BillsRef& b) { b->SetAid(kBill, 2, "Admin"); }, "您没有审核功能的权限!"},
-      {"auditing under the right", audit, [](BillsRef& b) { b->SetAid(kBill, 2, "Admin"); }, "",
+      {"deleting without the right to change the bill", audit + withdraw,
+       [](BillsRef& b) { b->BillDel(kBill, 2); }, "您没有操作此功能的权限!"},
+      {"deleting on the version read without the right to change the bill", audit,
+       [](BillsRef& b) { b->BillDelStamped(kBill, 2, b->BillStamp(kBill, 2).asInt()); },
+       "您没有操作此功能的权限!"},
+      {"deleting under the right to change the bill",
+       change,
+       [](BillsRef& b) { b->BillDel(kBill, 2); },
+       "",
+       {Row(kBill, 1, 1, "李四"), Row(kOtherBill, 1, 0, "null")}},
+      {"auditing under the right",
+       audit,
+       [](BillsRef& b) { b->SetAid(kBill, 2, "Admin"); },
+       "",
        {Row(kBill, 1, 1, "李四"), Row(kBill, 2, 1, "Admin"), Row(kOtherBill, 1, 0, "null")}},
-      {"withdrawing under the right", withdraw, [](BillsRef& b) { b->CanelAid(kBill, 1); }, "",
+      {"withdrawing under the right",
+       withdraw,
+       [](BillsRef& b) { b->CanelAid(kBill, 1); },
+       "",
        {Row(kBill, 1, 0, ""), Row(kBill, 2, 0, "null"), Row(kOtherBill, 1, 0, "null")}},
-      {"a batch over every type audits the types whose right is held", otherAudit,
-       [](BillsRef& b) { b->AllAudit(0, "", "", 0, 0, "", "Admin", "2024-12-31"); }, "",
+      {"a batch over every type audits the types whose right is held",
+       otherAudit,
+       [](BillsRef& b) { b->AllAudit(0, "", "", 0, 0, "", "Admin", "2024-12-31"); },
+       "",
        {Row(kBill, 1, 1, "李四"), Row(kBill, 2, 0, "null"), Row(kOtherBill, 1, 1, "Admin")}},
   };
   const std::string audits =

@@ -140,7 +140,12 @@ int ClientInstall::AddOperator(const std::string& name, const std::string& passw
 }
 
 std::string ClientInstall::EveryFineRight() const {
-  return EveryFineRightOf(accountSet_.ztId());
+  std::string rights = ",";
+  for (db::Recordset ids =
+           QueryAccountSet("select l_SmallPurivewID from TA_SmallPurview order by 1");
+       !ids.IsEOF(); ids.MoveNext())
+    rights += std::to_string(ids.Fields(0).AsInt()) + ",";
+  return rights;
 }
 
 bool ClientInstall::LogIn(int userId, const std::string& password) {
