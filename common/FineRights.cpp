@@ -1,5 +1,10 @@
 #include "common/FineRights.h"
 
+#include <algorithm>
+
+#include "common/PackedGrid.h"
+#include "platform/text/Trim.h"
+
 namespace koval::fineright {
 namespace {
 
@@ -20,7 +25,37 @@ constexpr std::string_view kBillRights[] = {"新建", "修改", "打印", "导�
 constexpr std::string_view kQueryRights[] = {"查询", "打印", "导出"};
 constexpr std::string_view kBomRights[] = {"修改", "打印", "导出"};
 
+// The part of l_Right the login reads.
+constexpr size_t kRightsTextLimit = 5999;
+
 }  // namespace
+
+std::optional<SessionHolding> HoldingOf(const Variant& answer) {
+  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
+  if (!grid) return std::nullopt;
+  SessionHolding holding;
+  for (int row = 0; row < grid->Rows(); ++row) {
+    holding.rightsText = grid->CellString(row, 0).substr(0, kRightsTextLimit);
+    holding.property = text::LeadingInt(grid->Cell(row, 1));
+  }
+  holding.ids = HeldIdsOf(holding.rightsText);
+  return holding;
+}
+
+std::vector<int32_t> HeldIdsOf(std::string_view rightsText) {
+  rightsText = rightsText.substr(0, kRightsTextLimit);
+  std::vector<int32_t> ids;
+  for (size_t comma = rightsText.find(','); comma != std::string_view::npos;
+       comma = rightsText.find(',')) {
+    ids.push_back(text::LeadingInt(rightsText.substr(0, comma)));
+    rightsText.remove_prefix(comma + 1);
+  }
+  return ids;
+}
+
+bool Allows(int32_t rightId, const std::vector<int32_t>& held) {
+  return rightId == 0 || std::find(held.begin(), held.end(), rightId) != held.end();
+}
 
 std::span<const SystemRight> SystemRights() {
   return kSystemRights;

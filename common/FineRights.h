@@ -3,8 +3,13 @@
 // window makes them again: the 19 fixed rights of the system functions (ids 5000 to 5018), then
 // per module the rights of its kind, numbered 1, 2, … under it, ids counted on from 5019.
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/com/Variant.h"
 
 namespace koval::fineright {
 
@@ -20,5 +25,27 @@ inline constexpr int32_t kFirstModuleRight = 5019;
 
 // The names of the rights of a module of `moduleKind`; none for kinds without rights.
 std::span<const std::string_view> NamesOfKind(int32_t moduleKind);
+
+// What a login holds, as the session row keeps it: l_Right, the ids each followed by ",", and
+// l_Property. The client reads it at its login and the middle tier for the changes it guards, by
+// one rule.
+struct SessionHolding {
+  std::string rightsText;
+  int32_t property = 0;
+  std::vector<int32_t> ids;
+};
+
+// The holding of Gatehouse's getNewOutInfo1 answer (l_Right and l_Property of the computer's
+// session rows; the last row's when there are several, none without a row); nullopt when the
+// answer is no list.
+std::optional<SessionHolding> HoldingOf(const Variant& answer);
+
+// The ids a rights text lists, of its first 5999 characters: only an id followed by "," counts.
+std::vector<int32_t> HeldIdsOf(std::string_view rightsText);
+
+// Whether a login holding `held` may use a command guarded by right `rightId`: 0 is a command
+// whose module defines no such right, which everyone may use.
+bool Allows(int32_t rightId, const std::vector<int32_t>& held);
+
 
 }  // namespace koval::fineright

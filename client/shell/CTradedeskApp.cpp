@@ -19,6 +19,7 @@
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
 #include "client/widgets/WaitingProgram.h"
+#include "common/FineRights.h"
 #include "common/PackedGrid.h"
 #include "common/serverframe/SystemSettings.h"
 #include "platform/ipc/RuntimeFolder.h"
@@ -35,8 +36,6 @@ CTradedeskApp theApp;
 namespace {
 
 using ui::MessageIcon;
-
-constexpr size_t kRightsTextLimit = 5999;
 
 // Offers every event of the program to the application object first.
 class AppEventFilter : public QObject {
@@ -264,13 +263,11 @@ bool CTradedeskApp::ReadSessionRights(const std::string& computerName,
   const std::optional<Variant> answer =
       info([&](ICNewInfo& i) { return i.getNewOutInfo1(computerName); });
   if (!answer) return false;
-  if (auto grid = PackedGrid::FromVariant(*answer)) {
-    for (int row = 0; row < grid->Rows(); ++row) {
-      SessionRightsText = grid->CellString(row, 0).substr(0, kRightsTextLimit);
-      SessionProperty = text::LeadingInt(grid->Cell(row, 1));
-    }
+  if (std::optional<fineright::SessionHolding> holding = fineright::HoldingOf(*answer)) {
+    SessionRightsText = std::move(holding->rightsText);
+    SessionProperty = holding->property;
+    RightIdList = std::move(holding->ids);
   }
-  RightIdList = RightIdsOf(SessionRightsText);
   return true;
 }
 
@@ -309,13 +306,7 @@ int32_t CTradedeskApp::OperatorId() const {
 }
 
 std::vector<int32_t> CTradedeskApp::RightIdsOf(std::string_view rightsText) {
-  std::vector<int32_t> ids;
-  for (size_t comma = rightsText.find(','); comma != std::string_view::npos;
-       comma = rightsText.find(',')) {
-    ids.push_back(text::LeadingInt(rightsText.substr(0, comma)));
-    rightsText.remove_prefix(comma + 1);
-  }
-  return ids;
+  return fineright::HeldIdsOf(rightsText);
 }
 
 std::string CTradedeskApp::ServerDateOf(const Variant& databaseDate) {

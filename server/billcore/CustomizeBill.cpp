@@ -15,8 +15,10 @@
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "server/base/BillSetNumbers.h"
+#include "server/base/ChangeStamp.h"
 #include "server/base/ColumnRoom.h"
 #include "server/base/DefinitionNames.h"
+#include "server/base/HeldRights.h"
 #include "server/base/NextTableId.h"
 
 namespace koval {
@@ -119,6 +121,33 @@ void DeleteDocument(db::Connection& db, int32_t tableID, int32_t number) {
              {tableID, number});
 }
 
+// Whoever calls, a document records the operator logged in here as its author, and only its
+// author saves over it or deletes it: the cell-report window's rules, in the words it uses.
+constexpr std::string_view kNotTheAuthorsSave = "录入人与当前用户不相同!不能保存!";
+constexpr std::string_view kNotTheAuthorsDeletion = "录入人与当前用户不相同!不能删除!";
+
+// The operator's id, read before any lock is taken; a login whose id cannot be read ends the
+// call (Gatehouse has told why).
+int32_t OperatorId() {
+  const std::optional<int32_t> id = server::ThisSessionOperatorId();
+  if (!id) throw std::runtime_error("the session's operator could not be read");
+  return *id;
+}
+
+void RequireAuthorIsOperator(int32_t author, int32_t operatorId) {
+  if (author != operatorId) throw db::Error(std::string(kNotTheAuthorsSave));
+}
+
+// A document of another author is refused; one that is not there is none of another's.
+void RequireStoredAuthorIsOperator(db::Connection& db, int32_t tableID, int32_t number,
+                                   int32_t operatorId, std::string_view refusal) {
+  db::Recordset rs = db.Execute(
+      "select 1 from TA_CustomizeBill where l_tableid = $1 and l_number = $2 and "
+      "l_EmployeeID is distinct from $3 limit 1",
+      {tableID, number, operatorId});
+  if (!rs.IsEOF()) throw db::Error(std::string(refusal));
+}
+
 // What Save and UpdateSave answer besides the number: the largest table id of all documents.
 int32_t LargestTableId(db::Connection& db) {
   return db.Execute("select max(l_tableid) from TA_CustomizeBill").Fields(0).AsInt();
@@ -159,6 +188,7 @@ Variant CustomizeBill::Save(int32_t tableID, const std::string& MakeDate, int32_
   if (!content) return server::Refuse();
   return server::frame::Run(
       Variant(), kLibraryBoxInTransaction, [&](db::Connection& db, Variant& answer) {
+        RequireAuthorIsOperator(EmployeeID, OperatorId());
         server::LockTableIds(db, kDocuments);
         const int32_t number = NextDocumentNumber(db, tableID);
         InsertDocument(db, tableID, number, MakeDate, EmployeeID, *content);
@@ -172,13 +202,16 @@ Variant CustomizeBill::UpdateSave(int32_t tableID, const std::string& MakeDate, 
   const std::optional<std::string> content = ReadTempDocument();
   if (!content) return server::Refuse();
   // The old document goes only together with the new one's arrival.
-  return server::frame::Run(Variant(), kLibraryBoxInTransaction,
-                            [&](db::Connection& db, Variant& answer) {
-                              server::LockTableIds(db, kDocuments);
-                              DeleteDocument(db, tableID, number);
-                              InsertDocument(db, tableID, number, MakeDate, EmployeeID, *content);
-                              answer = Variant::Int(LargestTableId(db));
-                            });
+  return server::frame::Run(
+      Variant(), kLibraryBoxInTransaction, [&](db::Connection& db, Variant& answer) {
+        const int32_t operatorId = OperatorId();
+        RequireAuthorIsOperator(EmployeeID, operatorId);
+        server::LockTableIds(db, kDocuments);
+        RequireStoredAuthorIsOperator(db, tableID, number, operatorId, kNotTheAuthorsSave);
+        DeleteDocument(db, tableID, number);
+        InsertDocument(db, tableID, number, MakeDate, EmployeeID, *content);
+        answer = Variant::Int(LargestTableId(db));
+      });
 }
 
 Variant CustomizeBill::Bill(int32_t tableID, int32_t CurrentBillID, int32_t Flag) {
@@ -230,6 +263,9 @@ Variant CustomizeBill::GetReturnCheckRecord(int32_t tableID, int32_t number) {
 
 Variant CustomizeBill::DeleteBill(int32_t tableID, int32_t billid) {
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+    const int32_t operatorId = OperatorId();
+    server::LockTableIds(db, kDocuments);
+    RequireStoredAuthorIsOperator(db, tableID, billid, operatorId, kNotTheAuthorsDeletion);
     DeleteDocument(db, tableID, billid);
     answer = Variant::Int(0);
   });
@@ -258,6 +294,8 @@ Variant CustomizeBill::SaveVMTuBiao(int32_t CPID, const std::string& FilePath,
       server::SqlName(server::FieldColumnName(drawings::kUploadDateField)) +
       " = $4, l_TuBiao = $5 where l_id = $6";
   return server::frame::Run(Variant(), kLibraryBox, [&](db::Connection& db, Variant& answer) {
+    // Whoever calls, the drawing records the operator logged in here as its uploader.
+    server::RequireOperatorNamed(db, "上传人", Man, server::ThisSessionAuthor().operatorName);
     const std::string today = DateText(db.Execute("select localtimestamp").Fields(0).AsDate());
     int64_t updated = 0;
     db.Execute(update, {NewValue, kUploaded, Man, today, db::Param::Bytes(*drawing), CPID},

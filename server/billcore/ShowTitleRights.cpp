@@ -13,6 +13,7 @@
 #include "platform/text/Trim.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/FrameAnswers.h"
+#include "server/base/HeldRights.h"
 #include "server/base/NextTableId.h"
 #include "server/billcore/ShowTitle.h"
 
@@ -234,11 +235,8 @@ Variant ShowTitle::SetPurview(const std::string& PurviewStr, int32_t Flag) {
 
 // Asked before every protected command of every window: one statement, no transaction.
 Variant ShowTitle::SingleSmallPurview(int32_t BigID, const std::string& PurviewName) {
-  return server::frame::IntAnswer(
-      "select l_SmallPurivewID from TA_SmallPurview "
-      "where l_PurivewID = $1 and lower(rtrim(l_Name)) = lower(rtrim($2)) "
-      "order by l_Number, l_SmallPurivewID limit 1",
-      {BigID, PurviewName}, {}, server::FrameOptions{});
+  return server::frame::IntAnswer(server::kFineRightIdSql, {BigID, PurviewName}, {},
+                                 server::FrameOptions{});
 }
 
 // Sorted by the place of the group, the place in the group and the place under the parent, the

@@ -16,6 +16,7 @@
 #include "server/base/ColumnRoom.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
+#include "server/base/HeldRights.h"
 #include "server/base/IntListText.h"
 #include "server/bills/BillChange.h"
 #include "server/bills/BillOrderFollow.h"
@@ -171,29 +172,63 @@ void RequireAuditorFits(const std::string& auditor) {
     throw db::Error(misfit);
 }
 
-// The auditor is the operator logged in on this workstation, named as the batch audit compares
-// names: whoever calls, no other name is stored as 审核人.
+// The auditor is the operator logged in on this workstation: whoever calls, no other name is
+// stored as 审核人.
 void RequireAuditorIsOperator(db::Connection& db, const std::string& auditor,
                               const server::ChangeAuthor& author) {
-  db::Recordset rs = db.Execute("select (lower(rtrim($1)) = lower(rtrim($2)))::int",
-                                {auditor, author.operatorName});
-  if (author.operatorName.empty() || rs.Fields(0).AsInt() != 1)
-    throw db::Error("审核人" + std::string(text::TrimRight(auditor)) + "不是当前登录的操作员!");
+  server::RequireOperatorNamed(db, "审核人", auditor, author.operatorName);
+}
+
+// The rights of a bill type that its audit, the audit's withdrawal and a deletion need, and the
+// window's words for a login that does not hold them.
+constexpr std::string_view kAuditRight = "审核", kWithdrawalRight = "反审核";
+constexpr std::string_view kNoAuditRight = "您没有审核功能的权限!";
+constexpr std::string_view kNoWithdrawalRight = "您没有反审核功能的权限!";
+// A stored bill is deleted under the right to change it.
+constexpr std::string_view kChangeRight = "修改";
+constexpr std::string_view kNoRight = "您没有操作此功能的权限!";
+
+// The work of a call that audits or withdraws, given the rights of the login calling; a login
+// whose rights cannot be read fails the call (Gatehouse has told why) answering `failed`.
+Variant WithHeldRights(Variant failed,
+                       const std::function<Variant(const std::vector<int32_t>&)>& work) {
+  const std::optional<std::vector<int32_t>> held = server::ThisSessionRights();
+  if (!held) return server::Refuse(std::move(failed));
+  return work(*held);
+}
+
+// The bill types a batch audits: the one named, refused unless the login holds its audit right,
+// or, for table 0, every bill and order type whose audit right it holds, as the window leaves
+// the others.
+std::vector<int32_t> AuditedTables(db::Connection& db, int32_t tableID,
+                                   const std::vector<int32_t>& held) {
+  if (tableID != 0) {
+    server::RequireFineRight(db, held, tableID, kAuditRight, kNoAuditRight);
+    return {tableID};
+  }
+  std::vector<int32_t> tables;
+  for (int32_t table : BillAndOrderTables(db))
+    if (server::HoldsFineRight(db, held, table, kAuditRight)) tables.push_back(table);
+  return tables;
 }
 
 // Audits (or only counts) the bills of one type or, for table 0, of every bill and order type.
-// A batch of one number (`named`, else 0) names that bill when it is not there.
-Variant BatchAudit(bool audit, int32_t tableID, const std::string& auditor,
-                   const std::function<AuditCondition()>& conditionOf, int32_t named = 0) {
+// A batch of one number (`named`, else 0) names that bill when it is not there. An audit is made
+// by a login holding the rights given.
+Variant BatchAudit(const std::optional<std::vector<int32_t>>& held, int32_t tableID,
+                   const std::string& auditor, const std::function<AuditCondition()>& conditionOf,
+                   int32_t named = 0) {
+  const bool audit = held.has_value();
   return server::frame::Writing(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
     if (audit) RequireAuditorFits(auditor);
     const AuditCondition condition = conditionOf();
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     if (audit) RequireAuditorIsOperator(db, auditor, author);
+    const std::vector<int32_t> tables = audit          ? AuditedTables(db, tableID, *held)
+                                        : tableID != 0 ? std::vector<int32_t>{tableID}
+                                                       : BillAndOrderTables(db);
     if (audit && tableID != 0 && named != 0)
       RequireExists(billtable::HoldBill(db, tableID, named), named, "审核");
-    const std::vector<int32_t> tables =
-        tableID != 0 ? std::vector<int32_t>{tableID} : BillAndOrderTables(db);
     AuditTally total;
     for (int32_t table : tables)
       total += audit ? AuditBills(db, table, condition, author) : CountBills(db, table, condition);
@@ -228,7 +263,9 @@ void ReadHeadValue(db::Connection& db, int32_t tableID, int32_t billid, std::str
 // them is open again. An audited bill is never deleted, whatever the window showed; a bill that
 // is not there (deleted meanwhile, a number mistyped) is told, not answered as deleted.
 bool DeleteBill(db::Connection& db, const billtable::HeldBill& bill, int32_t tableID,
-                int32_t billid, int32_t read, const server::ChangeAuthor& author) {
+                int32_t billid, int32_t read, const std::vector<int32_t>& held,
+                const server::ChangeAuthor& author) {
+  server::RequireFineRight(db, held, tableID, kChangeRight, kNoRight);
   billtable::RequireMayChange(bill, read, NumberedBill(billid), "删除");
   RequireExists(bill, billid, "删除");
   const std::optional<fulfilment::BillSource> source = fulfilment::SourceOfBills(db, tableID);
@@ -253,9 +290,12 @@ void RequireAuditorIsNotRecorder(db::Connection& db, int32_t tableID, int32_t bi
   if (rs.Fields(1).AsInt() == 1) throw db::Error("审核和录入不能为同一个人!");
 }
 
-// An audit names its auditor; a bill audited already is refused, naming who audited it.
+// An audit is made by a login holding the audit right of the bill type, and names its auditor; a
+// bill audited already is refused, naming who audited it.
 bool AuditBill(db::Connection& db, const billtable::HeldBill& bill, int32_t tableID, int32_t billid,
-               int32_t read, const std::string& auditor, const server::ChangeAuthor& author) {
+               int32_t read, const std::string& auditor, const std::vector<int32_t>& held,
+               const server::ChangeAuthor& author) {
+  server::RequireFineRight(db, held, tableID, kAuditRight, kNoAuditRight);
   RequireAuditorFits(auditor);
   RequireAuditorIsOperator(db, auditor, author);
   // A bill deleted since the caller read it is told as such, one never there by its number.
@@ -267,9 +307,11 @@ bool AuditBill(db::Connection& db, const billtable::HeldBill& bill, int32_t tabl
   return true;
 }
 
-// A bill that is not audited is refused, saying so: the withdrawal would do nothing.
+// A withdrawal is made by a login holding the right of it; a bill that is not audited is refused,
+// saying so: the withdrawal would do nothing.
 bool WithdrawAudit(db::Connection& db, const billtable::HeldBill& bill, int32_t tableID,
-                   int32_t billid, int32_t read) {
+                   int32_t billid, int32_t read, const std::vector<int32_t>& held) {
+  server::RequireFineRight(db, held, tableID, kWithdrawalRight, kNoWithdrawalRight);
   billtable::RequireMayChange(bill, read, NumberedBill(billid), "");
   RequireExists(bill, billid, "取消审核");
   if (!bill.audited) throw db::Error(NumberedBill(billid) + "尚未审核,不能取消审核!");
@@ -281,52 +323,65 @@ bool WithdrawAudit(db::Connection& db, const billtable::HeldBill& bill, int32_t 
 }  // namespace
 
 Variant BillTable::BillDel(int32_t tableID, int32_t billid) {
-  return ChangeBill(
-      tableID, billid, false,
-      [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor& author) {
-        return DeleteBill(db, b, tableID, billid, server::kAsItStands, author);
-      });
+  return WithHeldRights(Variant(), [&](const std::vector<int32_t>& held) {
+    return ChangeBill(
+        tableID, billid, false,
+        [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor& author) {
+          return DeleteBill(db, b, tableID, billid, server::kAsItStands, held, author);
+        });
+  });
 }
 
 Variant BillTable::BillDelStamped(int32_t tableID, int32_t billid, int32_t ReadStamp) {
-  return ChangeBill(
-      tableID, billid, true,
-      [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor& author) {
-        return DeleteBill(db, b, tableID, billid, server::SentVersion(ReadStamp), author);
-      });
+  return WithHeldRights(Variant(), [&](const std::vector<int32_t>& held) {
+    return ChangeBill(
+        tableID, billid, true,
+        [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor& author) {
+          return DeleteBill(db, b, tableID, billid, server::SentVersion(ReadStamp), held, author);
+        });
+  });
 }
 
 Variant BillTable::SetAid(int32_t tableID, int32_t billid, const std::string& Man) {
-  return ChangeBill(
-      tableID, billid, false,
-      [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor& author) {
-        return AuditBill(db, b, tableID, billid, server::kAsItStands, Man, author);
-      });
+  return WithHeldRights(Variant(), [&](const std::vector<int32_t>& held) {
+    return ChangeBill(
+        tableID, billid, false,
+        [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor& author) {
+          return AuditBill(db, b, tableID, billid, server::kAsItStands, Man, held, author);
+        });
+  });
 }
 
 Variant BillTable::SetAidStamped(int32_t tableID, int32_t billid, const std::string& Man,
                                  int32_t ReadStamp) {
-  return ChangeBill(
-      tableID, billid, true,
-      [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor& author) {
-        return AuditBill(db, b, tableID, billid, server::SentVersion(ReadStamp), Man, author);
-      });
+  return WithHeldRights(Variant(), [&](const std::vector<int32_t>& held) {
+    return ChangeBill(
+        tableID, billid, true,
+        [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor& author) {
+          return AuditBill(db, b, tableID, billid, server::SentVersion(ReadStamp), Man, held,
+                           author);
+        });
+  });
 }
 
 Variant BillTable::CanelAid(int32_t tableID, int32_t billid) {
-  return ChangeBill(
-      tableID, billid, false,
-      [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor&) {
-        return WithdrawAudit(db, b, tableID, billid, server::kAsItStands);
-      });
+  return WithHeldRights(Variant(), [&](const std::vector<int32_t>& held) {
+    return ChangeBill(
+        tableID, billid, false,
+        [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor&) {
+          return WithdrawAudit(db, b, tableID, billid, server::kAsItStands, held);
+        });
+  });
 }
 
 Variant BillTable::CanelAidStamped(int32_t tableID, int32_t billid, int32_t ReadStamp) {
-  return ChangeBill(
-      tableID, billid, true,
-      [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor&) {
-        return WithdrawAudit(db, b, tableID, billid, server::SentVersion(ReadStamp));
-      });
+  return WithHeldRights(Variant(), [&](const std::vector<int32_t>& held) {
+    return ChangeBill(
+        tableID, billid, true,
+        [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor&) {
+          return WithdrawAudit(db, b, tableID, billid, server::SentVersion(ReadStamp), held);
+        });
+  });
 }
 
 // tableID 0: every bill and order type, all in the one transaction. A failure answers the
@@ -334,17 +389,19 @@ Variant BillTable::CanelAidStamped(int32_t tableID, int32_t billid, int32_t Read
 Variant BillTable::AllAudit(int32_t tableID, const std::string& Date1, const std::string& Date2,
                             int32_t Min, int32_t Max, const std::string& MakeBillName,
                             const std::string& AidName, const std::string& logDate) {
-  return BatchAudit(
-      true, tableID, AidName,
-      [&] { return BatchCondition(Date1, Date2, Min, Max, MakeBillName, AidName, logDate); },
-      Min != 0 && Min == Max ? Min : 0);
+  return WithHeldRights(Variant::Int(0), [&](const std::vector<int32_t>& held) {
+    return BatchAudit(
+        held, tableID, AidName,
+        [&] { return BatchCondition(Date1, Date2, Min, Max, MakeBillName, AidName, logDate); },
+        Min != 0 && Min == Max ? Min : 0);
+  });
 }
 
 Variant BillTable::AllAuditCounts(int32_t tableID, const std::string& Date1,
                                   const std::string& Date2, int32_t Min, int32_t Max,
                                   const std::string& MakeBillName, const std::string& AidName,
                                   const std::string& logDate) {
-  return BatchAudit(false, tableID, AidName, [&] {
+  return BatchAudit(std::nullopt, tableID, AidName, [&] {
     return BatchCondition(Date1, Date2, Min, Max, MakeBillName, AidName, logDate);
   });
 }

@@ -16,6 +16,8 @@
 #include "common/serverframe/MethodFrame.h"
 #include "platform/com/CallStatus.h"
 #include "platform/com/CreateObject.h"
+#include "platform/text/Trim.h"
+#include "server/base/DefinitionWriter.h"
 #include "server/session/ICNewInfo.h"
 #include "tests/support/OperatorLogin.h"
 #include "tests/support/TestServer.h"
@@ -46,19 +48,27 @@ std::string Today() {
 
 }  // namespace
 
+std::string BillRightsOf(int ztId) {
+  const std::string database = text::AsciiLower(server::AccountSetDatabaseName(ztId));
+  db::Connection maintenance;
+  TestServer::Get().Open(maintenance);
+  if (maintenance.Execute("select 1 from pg_database where datname = $1", {database}).IsEOF())
+    return "";
+  db::Connection accountSet;
+  TestServer::Get().Open(accountSet, database);
+  return accountSet
+      .Execute(
+          "select coalesce(string_agg(r.l_SmallPurivewID || ',', '' order by r.l_SmallPurivewID), "
+          "'') "
+          "from TA_SmallPurview r join ta_tablename t on t.l_id = r.l_PurivewID "
+          "where t.l_type in ($1, $2)",
+          {server::kind::kBill, server::kind::kOrder})
+      .Fields(0)
+      .AsText();
+}
+
 void AsWorkstation(const std::string& computerName, const std::function<void()>& work) {
-  const char* now = std::getenv("COMPUTERNAME");
-  const std::optional<std::string> previous = now ? std::optional<std::string>(now) : std::nullopt;
-  setenv("COMPUTERNAME", computerName.c_str(), 1);
-  struct Back {
-    const std::optional<std::string>& previous;
-    ~Back() {
-      if (previous)
-        setenv("COMPUTERNAME", previous->c_str(), 1);
-      else
-        unsetenv("COMPUTERNAME");
-    }
-  } back{previous};
+  const ActingAs there(computerName);
   work();
 }
 
@@ -74,6 +84,7 @@ void StoreLogin(const Workstation::Login& login, const std::string& computerName
   block.startDate = Today().substr(0, 4) + "-01-01";
   block.computerName = computerName;
   block.bwb = "人民币";
+  block.rights = login.rights ? *login.rights : BillRightsOf(login.ztId);
   Variant stored;
   AsWorkstation(computerName, [&] {
     if (auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo"))
@@ -83,13 +94,23 @@ void StoreLogin(const Workstation::Login& login, const std::string& computerName
     throw std::runtime_error("the session row of " + computerName + " was not stored");
 }
 
+ActingAs::ActingAs(const std::string& computerName) {
+  if (const char* now = std::getenv("COMPUTERNAME")) previous_ = now;
+  setenv("COMPUTERNAME", computerName.c_str(), 1);
+}
+
+ActingAs::~ActingAs() {
+  if (previous_)
+    setenv("COMPUTERNAME", previous_->c_str(), 1);
+  else
+    unsetenv("COMPUTERNAME");
+}
+
 namespace {
 
 void RemoveSession(const std::string& computerName) {
-  AsWorkstation(computerName, [&] {
-    if (auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo"))
-      info->DelInfo(computerName);
-  });
+  const ActingAs there(computerName);
+  if (auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo")) info->DelInfo(computerName);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 //   auto creator = com::CreateInstance<ICreateTable>("Billcore.CreateTable");
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ class Workstation {
     std::string ztName = "测试账套";
     // false: a workstation whose client has not logged in, so it has no session row.
     bool loggedIn = true;
+    // The rights the login stores (l_Right); none given: every right of the bill and order types
+    // of account set ztId, as an operator given them holds them.
+    std::optional<std::string> rights;
   };
 
   explicit Workstation(int ztId);
@@ -53,6 +57,11 @@ class Workstation {
 // time), and gives this process its own name back: a workstation writes only its own login.
 void AsWorkstation(const std::string& computerName, const std::function<void()>& work);
 
+// Every right of the bill and order types of account set ztId (新建, 修改, 审核, 反审核, ...), as
+// the login stores an operator's rights: each id followed by ","; none when there is no such
+// account set. Every fine right of the set would not fit the login's record.
+std::string BillRightsOf(int ztId);
+
 // What the client's login stores: the session row of computerName, through Gatehouse. A process
 // that joins a workstation's installation under a computer name of its own logs in by it.
 void StoreLogin(const Workstation::Login& login, const std::string& computerName);
@@ -74,6 +83,19 @@ class LoginElsewhere {
 
  private:
   std::string computerName_;
+};
+
+// While it stands, this process calls the middle tier as the workstation computerName: its calls
+// run on that workstation's login.
+class ActingAs {
+ public:
+  explicit ActingAs(const std::string& computerName);
+  ~ActingAs();
+  ActingAs(const ActingAs&) = delete;
+  ActingAs& operator=(const ActingAs&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
 };
 
 // A change of the session rows another session commits reaches this process's calls with the

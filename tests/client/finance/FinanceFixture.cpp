@@ -12,6 +12,7 @@
 #include "server/bills/IBillTable.h"
 #include "standins/financedb/FinanceDatabase.h"
 #include "tests/support/TestServer.h"
+#include "tests/support/Workstation.h"
 
 namespace koval::client {
 namespace {
@@ -100,9 +101,13 @@ int32_t FinanceTest::SaveBill(int32_t bill, const std::string& date, const Value
   return number;
 }
 
+// The super user holds no audit right: a clerk holding it audits, logged in on another
+// workstation.
 void FinanceTest::Audit(int32_t bill, int32_t number) {
+  const test::LoginElsewhere clerk({.ztId = ZtId(), .userName = "审核员"});
+  const test::ActingAs there(clerk.computerName());
   auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
-  bills->SetAid(bill, number, theApp.SessionHostInfo->userName);
+  bills->SetAid(bill, number, "审核员");
   EXPECT_FALSE(bills.Failed());
 }
 

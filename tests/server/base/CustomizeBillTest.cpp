@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/LoginEnded.h"
+#include "tests/support/OperatorLogin.h"
 
 namespace koval::test {
 namespace {
@@ -56,13 +58,20 @@ class CustomizeBillTest : public DefinitionsFixture {
   fs::path TempFile() const {
     return workstation_.install().folder() / "Pelmarix" / "临时文件.vrd";
   }
-  // What the cell-report window does before it saves: the sheet goes into the temp file.
+  // Operator `id` logged in here, as the one who saves or deletes next.
+  void LogInAs(int32_t id) {
+    LogInAgain({.ztId = accountSet_.ztId(), .userId = id}, workstation_.computerName());
+  }
+  // What the cell-report window does before it saves, its author logged in: the sheet goes into
+  // the temp file.
   Variant Save(int32_t table, const std::string& sheet, const std::string& date, int32_t author) {
+    LogInAs(author);
     WriteFile(TempFile(), sheet);
     return Documents()->Save(table, date, author);
   }
   Variant UpdateSave(int32_t table, int32_t number, const std::string& sheet,
                      const std::string& date, int32_t author) {
+    LogInAs(author);
     WriteFile(TempFile(), sheet);
     return Documents()->UpdateSave(table, date, author, number);
   }
@@ -115,7 +124,7 @@ TEST_F(CustomizeBillTest, NumbersStayUniqueWithTwoWritersAtOnce) {
   for (int i = 0; i < 2; ++i)
     writers[i] = std::thread([&answers, i] {
       auto documents = com::CreateInstance<ICustomizeBill>("Billcore.CustomizeBill");
-      if (documents) answers[i] = documents->Save(kTable, "2024-03-06", i);
+      if (documents) answers[i] = documents->Save(kTable, "2024-03-06", 0);
     });
   // Both writers must be waiting for the lock before the first document arrives.
   auto waiting = [&] {
@@ -139,9 +148,9 @@ TEST_F(CustomizeBillTest, NumbersStayUniqueWithTwoWritersAtOnce) {
 TEST_F(CustomizeBillTest, UpdateSaveReplacesADocumentUnderItsNumber) {
   ThreeDocuments();
   const int32_t before = IdOf(kTable, 1);
-  EXPECT_EQ(UpdateSave(kTable, 1, kThird, "2024-04-01", 9), Variant::Int(kTable));
+  EXPECT_EQ(UpdateSave(kTable, 1, kThird, "2024-04-01", 1), Variant::Int(kTable));
   EXPECT_EQ(Stored(kTable),
-            (Lines{Row(1, "2024-04-01", 9, Hex(kThird)), Row(2, "2024-03-06", 2, Hex(kSecond)),
+            (Lines{Row(1, "2024-04-01", 1, Hex(kThird)), Row(2, "2024-03-06", 2, Hex(kSecond)),
                    Row(5, "2024-03-07", 3, Hex(kThird))}));
   EXPECT_NE(IdOf(kTable, 1), before);
 }
@@ -151,7 +160,7 @@ TEST_F(CustomizeBillTest, AFailedSaveShowsSourceAndDescriptionAndKeepsWhatWasThe
   // l_date holds 20 characters.
   const std::string tooLong(21, '9');
   EXPECT_EQ(Save(kTable, kFirst, tooLong, 1), Variant());
-  EXPECT_EQ(UpdateSave(kTable, 2, kFirst, tooLong, 1), Variant());
+  EXPECT_EQ(UpdateSave(kTable, 2, kFirst, tooLong, 2), Variant());
   EXPECT_EQ(Stored(kTable).size(), 3u);
   EXPECT_EQ(Stored(kTable).at(1), Row(2, "2024-03-06", 2, Hex(kSecond)));
   auto shown = messages_.Messages();
@@ -252,12 +261,66 @@ TEST_F(CustomizeBillTest, DeleteBillAndAllBill) {
   // Operators 2 and 3 no longer exist.
   EXPECT_EQ(listed(), (Lines{Row("1", "2024-03-05", "张三"), Row("2", "2024-03-06", ""),
                              Row("5", "2024-03-07", "")}));
+  LogInAs(2);
   EXPECT_EQ(Documents()->DeleteBill(kTable, 2), Variant::Int(0));
   EXPECT_EQ(Documents()->DeleteBill(kTable, 3), Variant::Int(0));
   EXPECT_EQ(listed(), (Lines{Row("1", "2024-03-05", "张三"), Row("5", "2024-03-07", "")}));
 }
 
+// Whoever calls, a document records the operator logged in here as its author and only its author
+// saves over it or deletes it; a drawing records the operator as its uploader. Anything else is
+// refused in the cell-report window's words (the uploader's naming it) and changes nothing.
+TEST_F(CustomizeBillTest, WhatADocumentOrDrawingRecordsIsTheOperatorLoggedInHere) {
+  ThreeDocuments();
+  const fs::path drawing = workstation_.install().folder() / "图纸.dwg";
+  WriteFile(drawing, kFirst);
+  const std::string saveRefused =
+      "Source : PostgreSQL \n Description : 录入人与当前用户不相同!不能保存!\n";
+  struct Case {
+    const char* why;
+    std::function<Variant(com::Ref<ICustomizeBill>&)> call;
+    std::string told;
+  } cases[] = {
+      {"a new document naming another author",
+       [](com::Ref<ICustomizeBill>& d) { return d->Save(kTable, "2024-04-01", 2); }, saveRefused},
+      {"saving over naming another author",
+       [](com::Ref<ICustomizeBill>& d) { return d->UpdateSave(kTable, "2024-04-01", 2, 5); },
+       saveRefused},
+      {"saving over another author's document as oneself",
+       [](com::Ref<ICustomizeBill>& d) { return d->UpdateSave(kTable, "2024-04-01", 3, 2); },
+       saveRefused},
+      {"deleting another author's document",
+       [](com::Ref<ICustomizeBill>& d) { return d->DeleteBill(kTable, 1); },
+       "录入人与当前用户不相同!不能删除!"},
+      {"a drawing naming another uploader",
+       [&](com::Ref<ICustomizeBill>& d) {
+         return d->SaveVMTuBiao(kProduct, drawing.string(), "DW-01", "王五");
+       },
+       "Source : PostgreSQL \n Description : 上传人王五不是当前登录的操作员!\n"},
+  };
+  const Lines documents = Stored(kTable);
+  const std::string drawings = "select coalesce(l_23, ''), coalesce(l_732, '') from ta_8";
+  const Lines drawn = Query(drawings);
+  for (const Case& c : cases) {
+    LogInAs(3);
+    messages_.Clear();
+    WriteFile(TempFile(), kSecond);
+    auto service = Documents();
+    EXPECT_EQ(c.call(service), Variant()) << c.why;
+    EXPECT_TRUE(service.Failed()) << c.why;
+    EXPECT_EQ(Stored(kTable), documents) << c.why;
+    EXPECT_EQ(Query(drawings), drawn) << c.why;
+    ASSERT_EQ(messages_.Count(), 1u) << c.why;
+    EXPECT_EQ(messages_.Messages()[0].text, c.told) << c.why;
+  }
+  // The author's own: saved over and deleted.
+  EXPECT_EQ(UpdateSave(kTable, 5, kFirst, "2024-04-02", 3), Variant::Int(kTable));
+  EXPECT_EQ(Documents()->DeleteBill(kTable, 5), Variant::Int(0));
+  EXPECT_EQ(Stored(kTable).size(), 2u);
+}
+
 TEST_F(CustomizeBillTest, ProductDrawingsGoUpAndComeBack) {
+  LogInAgain({.ztId = accountSet_.ztId(), .userName = "王五"}, workstation_.computerName());
   const fs::path drawing = workstation_.install().folder() / "图纸.dwg";
   WriteFile(drawing, kFirst);
   const std::string today = Query("select to_char(localtimestamp, 'YYYY-MM-DD')").at(0);
@@ -276,6 +339,7 @@ TEST_F(CustomizeBillTest, ProductDrawingsGoUpAndComeBack) {
 }
 
 TEST_F(CustomizeBillTest, DrawingsThatCannotGoUpOrComeBack) {
+  LogInAgain({.ztId = accountSet_.ztId(), .userName = "王五"}, workstation_.computerName());
   const fs::path drawing = workstation_.install().folder() / "图纸.dwg";
   WriteFile(drawing, kFirst);
   accountSet_.Exec("update ta_8 set l_23 = '../逃出' where l_id = $1", {kProduct});
@@ -295,9 +359,9 @@ TEST_F(CustomizeBillTest, DrawingsThatCannotGoUpOrComeBack) {
 TEST_F(CustomizeBillTest, CalledThroughMtcall) {
   WriteFile(TempFile(), kFirst);
   int status = -1;
-  EXPECT_EQ(RunCommand(std::string(KOVAL_MTCALL) + " Billcore.CustomizeBill Save 7000 2024-03-05 3",
+  EXPECT_EQ(RunCommand(std::string(KOVAL_MTCALL) + " Billcore.CustomizeBill Save 7000 2024-03-05 0",
                        status),
-            "text\n1;7000;3\n");
+            "text\n1;7000;0\n");
   EXPECT_EQ(status, 0);
   EXPECT_EQ(
       RunCommand(std::string(KOVAL_MTCALL) + " Billcore.CustomizeBill CreateNumber 7000", status),

@@ -193,6 +193,115 @@ TEST_F(BillTableAudit, TheAuditorIsTheOperatorLoggedInHere) {
   EXPECT_EQ(messages_.Messages()[0].text, "审核和录入不能为同一个人!");
 }
 
+// Whoever calls, an audit is made by a login holding the audit right of the bill's type, a
+// withdrawal by one holding its 反审核 right and a deletion by one holding its 修改 right, as the
+// login stored them in the session row; the others are refused in the window's words and change
+// nothing. A type that defines no such right
+// leaves the command to everyone; a batch over every type audits only the types whose right the
+// login holds.
+TEST_F(BillTableAudit, AuditsWithdrawalsAndDeletionsAreMadeOnlyUnderTheirRightsOfTheBillType) {
+  const auto right = [&](int32_t table, const char* name) {
+    return Query(
+               "select l_SmallPurivewID from TA_SmallPurview where l_PurivewID = $1 and "
+               "l_Name = $2",
+               {table, std::string(name)})
+        .at(0);
+  };
+  const std::string audit = right(kBill, "审核") + ",", withdraw = right(kBill, "反审核") + ",";
+  const std::string otherAudit = right(kOtherBill, "审核") + ",";
+  const std::string change = right(kBill, "修改") + ",";
+  struct Case {
+    const char* why;
+    std::string rights;
+    std::function<void(BillsRef&)> call;
+    std::string told;  // empty: done
+    Lines audits;      // of both types afterwards: bill 1 of kBill audited by 李四 beforehand
+  } cases[] = {
+      {"auditing without rights", "", [](BillsRef& b) { b->SetAid(kBill, 2, "Admin"); },
+       "您没有审核功能的权限!"},
+      {"auditing on the version read without rights", "",
+       [](BillsRef& b) { b->SetAidStamped(kBill, 2, "Admin", b->BillStamp(kBill, 2).asInt()); },
+       "您没有审核功能的权限!"},
+      {"a batch of the type without rights", "",
+       [](BillsRef& b) { b->AllAudit(kBill, "", "", 0, 0, "", "Admin", "2024-12-31"); },
+       "您没有审核功能的权限!"},
+      {"withdrawing holding only the audit right", audit,
+       [](BillsRef& b) { b->CanelAid(kBill, 1); }, "您没有反审核功能的权限!"},
+      {"withdrawing on the version read holding only the audit right", audit,
+       [](BillsRef& b) { b->CanelAidStamped(kBill, 1, b->BillStamp(kBill, 1).asInt()); },
+       "您没有反审核功能的权限!"},
+      {"auditing another type than the one whose right is held", audit,
+       [](BillsRef& b) { b->SetAid(kOtherBill, 1, "Admin"); }, "您没有审核功能的权限!"},
+      {"auditing holding only the withdrawal right", withdraw,
+       [](BillsRef& b) { b->SetAid(kBill, 2, "Admin"); }, "您没有审核功能的权限!"},
+      {"deleting without the right to change the bill", audit + withdraw,
+       [](BillsRef& b) { b->BillDel(kBill, 2); }, "您没有操作此功能的权限!"},
+      {"deleting on the version read without the right to change the bill", audit,
+       [](BillsRef& b) { b->BillDelStamped(kBill, 2, b->BillStamp(kBill, 2).asInt()); },
+       "您没有操作此功能的权限!"},
+      {"deleting under the right to change the bill",
+       change,
+       [](BillsRef& b) { b->BillDel(kBill, 2); },
+       "",
+       {Row(kBill, 1, 1, "李四"), Row(kOtherBill, 1, 0, "null")}},
+      {"auditing under the right",
+       audit,
+       [](BillsRef& b) { b->SetAid(kBill, 2, "Admin"); },
+       "",
+       {Row(kBill, 1, 1, "李四"), Row(kBill, 2, 1, "Admin"), Row(kOtherBill, 1, 0, "null")}},
+      {"withdrawing under the right",
+       withdraw,
+       [](BillsRef& b) { b->CanelAid(kBill, 1); },
+       "",
+       {Row(kBill, 1, 0, ""), Row(kBill, 2, 0, "null"), Row(kOtherBill, 1, 0, "null")}},
+      {"a batch over every type audits the types whose right is held",
+       otherAudit,
+       [](BillsRef& b) { b->AllAudit(0, "", "", 0, 0, "", "Admin", "2024-12-31"); },
+       "",
+       {Row(kBill, 1, 1, "李四"), Row(kBill, 2, 0, "null"), Row(kOtherBill, 1, 1, "Admin")}},
+  };
+  const std::string audits =
+      "select t, l_billid, coalesce(l_Aid::text, 'null'), coalesce(l_aidmen, 'null') from "
+      "(select 28 as t, l_billid, l_Aid, l_aidmen from ta_28 union all "
+      "select 30, l_billid, l_Aid, l_aidmen from ta_30) b order by 1, 2";
+  for (const Case& c : cases) {
+    accountSet_.Exec("delete from ta_28; delete from ta_29; delete from ta_30; delete from ta_31");
+    StoreBill(kBill, 1, "2024-03-05", "张三", 1);
+    accountSet_.Exec("update ta_28 set l_aidmen = '李四'");
+    StoreBill(kBill, 2);
+    StoreBill(kOtherBill, 1);
+    // The operator logged in anew, holding these rights.
+    LogInAgain({.ztId = accountSet_.ztId(), .userName = "Admin", .rights = c.rights},
+               workstation_.computerName());
+    messages_.Clear();
+    const Lines before = Query(audits);
+    auto bills = Bills();
+    c.call(bills);
+    if (c.told.empty()) {
+      EXPECT_FALSE(bills.Failed()) << c.why;
+      EXPECT_EQ(messages_.Count(), 0u) << c.why;
+      EXPECT_EQ(Query(audits), c.audits) << c.why;
+      continue;
+    }
+    EXPECT_TRUE(bills.Failed()) << c.why;
+    EXPECT_EQ(Query(audits), before) << c.why;
+    ASSERT_EQ(messages_.Count(), 1u) << c.why;
+    EXPECT_EQ(messages_.Messages()[0].text, c.told) << c.why;
+  }
+  // A type that defines no audit right leaves its audit to every login.
+  accountSet_.Exec("update ta_30 set l_Aid = 0, l_aidmen = null");
+  accountSet_.Exec("delete from TA_SmallPurview where l_PurivewID = $1 and l_Name = '审核'",
+                   {kOtherBill});
+  LogInAgain({.ztId = accountSet_.ztId(), .userName = "Admin", .rights = ""},
+             workstation_.computerName());
+  messages_.Clear();
+  auto bills = Bills();
+  bills->SetAid(kOtherBill, 1, "Admin");
+  EXPECT_FALSE(bills.Failed());
+  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(Query("select l_Aid, l_aidmen from ta_30"), Lines{Row(1, "Admin")});
+}
+
 // Audits and deletions of the same bills from many workstations at once: of each pair exactly
 // one is done, and the other is told; an audited bill is never gone.
 TEST_F(BillTableAudit, OfAnAuditAndADeletionOfOneBillExactlyOneIsDone) {

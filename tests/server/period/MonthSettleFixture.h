@@ -86,6 +86,7 @@ class MonthSettleFixture : public DefinitionsFixture {
     block.startDate = startDate;
     block.computerName = workstation_.computerName();
     block.bwb = "人民币";
+    block.rights = BillRightsOf(accountSet_.ztId());
     ASSERT_EQ(info->AddInfo(block.ToVariant()), Variant::Int(1));
   }
 
