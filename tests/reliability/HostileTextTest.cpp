@@ -289,6 +289,9 @@ const std::vector<Call> kCalls = {
     {"Billcore.Tree.AclasDorvaneData", {"8", "10000", "{}"}},
     // Row ids and their numbers.
     {"Billcore.Tree.AlterTreeDetailNumber", {"9", "50004,1;"}},
+    // The rows as read: ids and versions.
+    {"Billcore.Tree.AlterNumberStamped", {"9", "1", "50000", "1", "50004,0"}},
+    {"Billcore.Tree.AlterTreeDetailNumberStamped", {"9", "50004,1;", "50000", "50004,0"}},
     {"Billcore.Tree.CPZSL", {"50004", "1", "1"}},
     {"Billcore.Tree.HelpCodeNew", {"9", "{}", "20"}},
     // Not read.
