@@ -34,9 +34,9 @@ std::optional<SessionHolding> HoldingOf(const Variant& answer) {
   const std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
   if (!grid) return std::nullopt;
   SessionHolding holding;
-  for (int row = 0; row < grid->Rows(); ++row) {
-    holding.rightsText = grid->CellString(row, 0).substr(0, kRightsTextLimit);
-    holding.property = text::LeadingInt(grid->Cell(row, 1));
+  if (grid->Rows() > 0) {
+    holding.rightsText = grid->CellString(0, 0).substr(0, kRightsTextLimit);
+    holding.property = text::LeadingInt(grid->Cell(0, 1));
   }
   holding.ids = HeldIdsOf(holding.rightsText);
   return holding;

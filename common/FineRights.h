@@ -36,8 +36,8 @@ struct SessionHolding {
 };
 
 // The holding of Gatehouse's getNewOutInfo1 answer (l_Right and l_Property of the computer's
-// session rows; the last row's when there are several, none without a row); nullopt when the
-// answer is no list.
+// session rows that serve as its login; the first row's, the one the host record is made of, when
+// there are several; none without a row); nullopt when the answer is no list.
 std::optional<SessionHolding> HoldingOf(const Variant& answer);
 
 // The ids a rights text lists, of its first 5999 characters: only an id followed by "," counts.

@@ -4,15 +4,19 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string_view>
 #include <vector>
 
 #include "common/serverframe/ConnectData.h"
+#include "common/serverframe/HeldSessionRows.h"
 #include "common/serverframe/MethodFrame.h"
 #include "common/serverframe/ServerLog.h"
 #include "common/serverframe/SystemSettings.h"
 #include "platform/com/CallStatus.h"
 #include "platform/db/Listener.h"
 #include "platform/system/ComputerName.h"
+#include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 
 namespace koval::server {
@@ -59,6 +63,23 @@ Listening Listen(const SystemPlace& place, std::unique_ptr<db::Listener>& listen
   }
 }
 
+// The workstations whose session row this program holds, by their names as compared: trimmed and
+// in any case.
+std::mutex heldMutex;
+std::set<std::string>& HeldHere() {
+  static auto* held = new std::set<std::string>;
+  return *held;
+}
+
+std::string HeldKey(std::string_view computer) {
+  return text::AsciiLower(text::Trim(computer));
+}
+
+bool HoldsSessionRowOf(const std::string& computer) {
+  std::lock_guard lock(heldMutex);
+  return HeldHere().contains(HeldKey(computer));
+}
+
 // What a call that found no row makes of it.
 enum class NoRow {
   Ended,         // the login has ended (or there never was one here): the call is refused
@@ -102,7 +123,8 @@ class HostRecordCache {
       told_ = false;
       place_ = place;
     }
-    if (Unchanged() && kept_ && computer == computer_) return kept_;
+    const bool ours = HoldsSessionRowOf(computer);
+    if (Unchanged() && kept_ && computer == computer_ && ours) return kept_;
     kept_.reset();
     // Listening starts before the read: a change committed after the read is announced to it.
     // Once the place could not be reached, the read goes first, so each call while the server is
@@ -114,8 +136,9 @@ class HostRecordCache {
       StartListening();
       if (listener_) host = helper.GetHostInfo(1);
     }
-    // A row is kept only while someone listens; no row is never kept.
-    if (host && listener_) {
+    // A row is kept only while someone listens and only when this program holds it; no row is
+    // never kept.
+    if (host && listener_ && ours) {
       kept_ = host;
       computer_ = computer;
     }
@@ -213,6 +236,14 @@ SessionEndWatch::~SessionEndWatch() {
 
 void ForgetFrameHost() {
   Cache().Forget();
+}
+
+void NoteSessionRowHeld(const std::string& computer, bool held) {
+  std::lock_guard lock(heldMutex);
+  if (held)
+    HeldHere().insert(HeldKey(computer));
+  else
+    HeldHere().erase(HeldKey(computer));
 }
 
 }  // namespace koval::server

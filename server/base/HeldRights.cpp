@@ -25,24 +25,42 @@ std::optional<Variant> AskSessionRow(std::string_view method) {
   return answer;
 }
 
-}  // namespace
+// This workstation's login, read at once from its session row (the one the host record is made
+// of): the operator's id (none without a login here) and the rights the login stored (none
+// without one). nullopt when the row could not be read (Gatehouse has told why).
+struct SessionLogin {
+  std::optional<int32_t> operatorId;
+  std::vector<int32_t> rights;
+};
 
-std::optional<std::vector<int32_t>> ThisSessionRights() {
-  const std::optional<Variant> answer = AskSessionRow("getNewOutInfo1");
-  if (!answer) return std::nullopt;
-  std::optional<fineright::SessionHolding> holding = fineright::HoldingOf(*answer);
-  if (!holding) return std::nullopt;
-  return std::move(holding->ids);
-}
-
-std::optional<int32_t> ThisSessionOperatorId() {
-  // getNewOutInfo's columns, as AddInfo lists them: l_UserID is the seventh.
-  constexpr int kUserIdColumn = 6;
+std::optional<SessionLogin> ThisSessionLogin() {
+  // getNewOutInfo's columns, as AddInfo lists them: l_UserID is the seventh, l_Right the tenth.
+  constexpr int kUserIdColumn = 6, kRightsColumn = 9;
   const std::optional<Variant> answer = AskSessionRow("getNewOutInfo");
   if (!answer) return std::nullopt;
   const std::optional<PackedGrid> grid = PackedGrid::FromVariant(*answer);
-  if (!grid || grid->Rows() == 0 || grid->Columns() <= kUserIdColumn) return std::nullopt;
-  return text::LeadingInt(grid->Cell(0, kUserIdColumn));
+  if (!grid) return std::nullopt;
+  SessionLogin login;
+  // The first row is the login the host record is made of.
+  if (grid->Rows() > 0 && grid->Columns() > kRightsColumn) {
+    login.operatorId = text::LeadingInt(grid->Cell(0, kUserIdColumn));
+    login.rights = fineright::HeldIdsOf(grid->CellString(0, kRightsColumn));
+  }
+  return login;
+}
+
+}  // namespace
+
+std::optional<std::vector<int32_t>> ThisSessionRights() {
+  std::optional<SessionLogin> login = ThisSessionLogin();
+  if (!login) return std::nullopt;
+  return std::move(login->rights);
+}
+
+std::optional<int32_t> ThisSessionOperatorId() {
+  const std::optional<SessionLogin> login = ThisSessionLogin();
+  if (!login) return std::nullopt;
+  return login->operatorId;
 }
 
 int32_t FineRightId(db::Connection& db, int32_t moduleId, std::string_view name) {

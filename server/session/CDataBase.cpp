@@ -13,6 +13,7 @@
 #include "platform/ui/MessageHook.h"
 #include "server/session/DateValue.h"
 #include "server/session/GatehouseFrame.h"
+#include "server/session/SessionHolds.h"
 
 namespace koval::gatehouse {
 namespace {
@@ -34,15 +35,17 @@ std::string RequiredText(const db::Recordset& rs, std::string_view column) {
   return std::string(text::TrimRight(field.AsText()));
 }
 
-// This computer's session row, the first when there are several; EOF when there is none. Every
-// server call reads it, so the server keeps the statement planned.
+// This computer's login: its first session row that a running program holds, the one the session
+// readers answer first too; EOF when there is none. Every server call reads it, so the server keeps
+// the statement planned.
 db::Recordset SessionRow(db::Connection& db) {
-  return db.ExecutePrepared(
-      "gatehouse_session_row",
+  static const std::string sql =
       "SELECT l_Property, l_StartDate, l_LoginTime, l_PayBillDate, l_ZtName, l_ZtID, l_Server, "
       "l_ServerUser, l_UserName, l_Bwb, l_UserID, l_ManagerName, l_Extern, l_ManagerID, "
-      "l_TradeName FROM l_CurrUser WHERE l_ComputerName = $1 ORDER BY l_ID LIMIT 1",
-      {sys::ComputerName()});
+      "l_TradeName FROM l_CurrUser AS s WHERE l_ComputerName = $1 AND " +
+      ServingSession("s", "$2") + " ORDER BY l_ID LIMIT 1";
+  return db.ExecutePrepared("gatehouse_session_row", sql,
+                            {sys::ComputerName(), db::Param::IntArray(RowsHeldHere())});
 }
 
 // The fields both records share. No password is stored, so none is answered.

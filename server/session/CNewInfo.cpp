@@ -63,11 +63,21 @@ Variant CNewInfo::IsDataBaseHas(const std::string& serverName, const std::string
                   kSilent, [](db::Connection&, Variant& answer) { answer = Variant::Int(1); });
 }
 
+namespace {
+
+// The computer's session rows that serve as its login, the host record's first: a row left by a
+// program that is gone is no login.
+std::string ServingRowsOf(std::string_view columns) {
+  return std::string(columns) + " AS s WHERE l_ComputerName = $1 AND " +
+         ServingSession("s", "$2") + " ORDER BY l_ID";
+}
+
+}  // namespace
+
 Variant CNewInfo::getNewOutInfo(const std::string& computer) {
   return OnSystemDatabase(Variant(), kShowError, [&](db::Connection& db, Variant& answer) {
-    answer =
-        SessionGrid(db, std::string(kSessionColumns) + " WHERE l_ComputerName = $1 ORDER BY l_ID",
-                    {computer}, 18);
+    answer = SessionGrid(db, ServingRowsOf(kSessionColumns),
+                         {computer, db::Param::IntArray(RowsHeldHere())}, 18);
   });
 }
 
@@ -79,9 +89,8 @@ Variant CNewInfo::OutInfo() {
 
 Variant CNewInfo::getNewOutInfo1(const std::string& computer) {
   return OnSystemDatabase(Variant(), kShowError, [&](db::Connection& db, Variant& answer) {
-    answer = SessionGrid(
-        db, "SELECT l_Right, l_Property FROM l_CurrUser WHERE l_ComputerName = $1 ORDER BY l_ID",
-        {computer}, 2);
+    answer = SessionGrid(db, ServingRowsOf("SELECT l_Right, l_Property FROM l_CurrUser"),
+                         {computer, db::Param::IntArray(RowsHeldHere())}, 2);
   });
 }
 

@@ -6,15 +6,13 @@
 #include <optional>
 
 #include "common/serverframe/ConnectData.h"
+#include "common/serverframe/HeldSessionRows.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/HeldLock.h"
 #include "platform/text/Trim.h"
 
 namespace koval::gatehouse {
 namespace {
-
-// The first key of the session rows' locks; the second is the row's id.
-constexpr int32_t kSessionLockKey = 20651;
 
 struct Held {
   std::string computer;
@@ -39,6 +37,7 @@ void HoldSessionRow(int32_t rowId, const std::string& computer) {
                                              "select 1 from l_CurrUser where l_ID = $1");
   std::lock_guard guard(heldMutex);
   Holds()[rowId] = Held{computer, std::move(lock)};
+  server::NoteSessionRowHeld(computer, true);
 }
 
 void LetGoSessionRows(const std::string& computer) {
@@ -53,6 +52,21 @@ void LetGoSessionRows(const std::string& computer) {
       }
     }
   }
+  server::NoteSessionRowHeld(computer, false);
+}
+
+std::vector<int32_t> RowsHeldHere() {
+  std::vector<int32_t> ids;
+  std::lock_guard guard(heldMutex);
+  for (const auto& [id, held] : Holds()) ids.push_back(id);
+  return ids;
+}
+
+std::string ServingSession(std::string_view alias, std::string_view heldHere) {
+  const std::string a(alias);
+  return "(" + a + ".l_ID = ANY(" + std::string(heldHere) + ") OR " + LiveSession(alias) +
+         " OR pg_postmaster_start_time() > now() - interval '" + std::to_string(kRetakeSeconds) +
+         " seconds')";
 }
 
 std::string LiveSession(std::string_view alias) {

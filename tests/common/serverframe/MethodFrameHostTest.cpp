@@ -1,8 +1,11 @@
 // The host record the frames run on is the session row as it stands: kept between calls only while
 // the system database announces no change of the session table.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "common/GlobalInfoBlock.h"
 #include "common/serverframe/MethodFrame.h"
@@ -11,8 +14,10 @@
 #include "platform/db/Listener.h"
 #include "platform/ui/MessageHook.h"
 #include "server/session/ICNewInfo.h"
+#include "server/session/SessionHolds.h"
 #include "tests/support/Command.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/RowsRetaken.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 
@@ -94,21 +99,32 @@ class FrameHostTest : public ::testing::Test {
 
 // Deleted elsewhere, the row stops the calls as soon as its notice is here, with or without a
 // transaction, and the operator is told once that the login has ended; written back, by a
-// re-login here or by another session, it serves the next call at once.
+// re-login here or by another program holding it, it serves the next call at once.
 TEST_F(FrameHostTest, ARowDeletedElsewhereStopsTheCallsAndARowWrittenBackServesAtOnce) {
+  // The other programs, each holding the row it wrote while it runs.
+  std::vector<std::unique_ptr<db::Connection>> programs;
   struct Case {
     const char* writtenBack;
     std::function<void()> write;
   } cases[] = {
       {"by a re-login here", [&] { Relogin(accountSet_.ztId()); }},
-      {"by another session",
+      {"by another program, which holds it",
        [&] {
-         Elsewhere(
-             "INSERT INTO l_CurrUser (l_ZtID, l_ZtName, l_Server, l_ServerUser, l_UserID, "
-             "l_UserName, l_ManagerName, l_ComputerName, l_Bwb, l_Extern) VALUES (" +
-             std::to_string(accountSet_.ztId()) + ", '测试账套', '" +
-             test::TestServer::Get().Address() + "', '" + test::TestServer::Get().user +
-             "', 0, '测试员', '', $1, '人民币', '')");
+         auto program = std::make_unique<db::Connection>();
+         System().Open(*program);
+         const int32_t row =
+             program
+                 ->Execute(
+                     "INSERT INTO l_CurrUser (l_ZtID, l_ZtName, l_Server, l_ServerUser, "
+                     "l_UserID, l_UserName, l_ManagerName, l_ComputerName, l_Bwb, l_Extern) "
+                     "VALUES ($1, '测试账套', $2, $3, 0, '测试员', '', $4, '人民币', '') "
+                     "RETURNING l_ID",
+                     {accountSet_.ztId(), test::TestServer::Get().Address(),
+                      test::TestServer::Get().user, workstation_.computerName()})
+                 .Fields(0)
+                 .AsInt();
+         program->Execute("SELECT pg_advisory_lock($1, $2)", {gatehouse::kSessionLockKey, row});
+         programs.push_back(std::move(program));
        }},
   };
   for (const Case& c : cases) {
@@ -125,6 +141,8 @@ TEST_F(FrameHostTest, ARowDeletedElsewhereStopsTheCallsAndARowWrittenBackServesA
     }
   }
   EXPECT_EQ(Texts(messages_), std::vector<std::string>(4, kSessionEnded));
+  // The other programs end.
+  for (auto& program : programs) program->Execute("SELECT pg_advisory_unlock_all()");
 }
 
 // Another workstation's row coming, changing and going leaves this workstation's calls where
@@ -274,6 +292,76 @@ TEST(MethodFrameWithALogin, AProgramStartedAfterTheLoginEndedIsToldItEnded) {
        at = log.find(kSessionEnded, at + 1))
     ++lines;
   EXPECT_EQ(lines, 2u) << log;
+}
+
+// A session row no running program holds (its program died, or it was written behind the login's
+// back) is no login: a program started on that workstation is told the login ended and each of its
+// calls leaves its line in the server log, as for a removed row, while a second program of a
+// workstation whose login runs is served on it. A program that was served on another program's
+// row is refused from the moment that program is gone.
+TEST(MethodFrameWithALogin, ARowNoRunningProgramHoldsServesNoCall) {
+  ScratchDatabase accountSet;
+  test::Workstation workstation(accountSet.ztId());
+  ui::MessageRecorder messages;
+  const std::string pid = std::to_string(getpid());
+  const std::string gone = "GONE-" + pid, other = "OTHER-" + pid;
+  // Rows as the login of this workstation wrote its own, under other names.
+  db::Connection system;
+  workstation.systemDatabase().Open(system);
+  const auto copyRow = [&](const std::string& name) {
+    return system.Execute(
+        "INSERT INTO l_CurrUser (l_ZtID, l_ZtName, l_Server, l_ServerUser, l_ServerPassword, "
+        "l_StartDate, l_UserID, l_UserName, l_LoginTime, l_Right, l_ManagerID, l_ManagerName, "
+        "l_PayBillDate, l_ComputerName, l_Bwb, l_TradeName, l_Property, l_Extern) "
+        "SELECT l_ZtID, l_ZtName, l_Server, l_ServerUser, l_ServerPassword, l_StartDate, "
+        "l_UserID, l_UserName, l_LoginTime, l_Right, l_ManagerID, l_ManagerName, l_PayBillDate, "
+        "$1, l_Bwb, l_TradeName, l_Property, l_Extern FROM l_CurrUser WHERE l_ComputerName = $2 "
+        "RETURNING l_ID",
+        {name, workstation.computerName()})
+        .Fields(0)
+        .AsInt();
+  };
+  copyRow(gone);
+  ASSERT_TRUE(test::AwaitRowsRetaken());
+  const auto endedLines = [&] {
+    const std::string log = workstation.install().ServerLog();
+    size_t lines = 0;
+    for (size_t at = log.find(kSessionEnded); at != std::string::npos;
+         at = log.find(kSessionEnded, at + 1))
+      ++lines;
+    return lines;
+  };
+  struct Case {
+    std::string computer;
+    bool served;
+  } cases[] = {{workstation.computerName(), true}, {gone, false}};
+  size_t ended = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.computer);
+    int status = -1;
+    const std::string output =
+        test::CallAsWorkstation(KOVAL_MTCALL, c.computer, "Billcore.BillTable billid 14", status);
+    EXPECT_EQ(output.find(kSessionEnded) == std::string::npos, c.served) << output;
+    if (!c.served) ++ended;
+    EXPECT_EQ(endedLines(), ended);
+  }
+  // Another program holds the row of workstation `other` while it runs; it dies, its session
+  // ended by the server.
+  db::Connection program;
+  workstation.systemDatabase().Open(program);
+  const int pidOfProgram = program.Execute("SELECT pg_backend_pid()").Fields(0).AsInt();
+  program.Execute("SELECT pg_advisory_lock($1, $2)", {gatehouse::kSessionLockKey, copyRow(other)});
+  {
+    const test::ActingAs there(other);
+    EXPECT_EQ(CallFrame().database, accountSet.name());
+    EXPECT_EQ(CallFrame().database, accountSet.name());
+    system.Execute("SELECT pg_terminate_backend($1, 5000)", {pidOfProgram});
+    EXPECT_TRUE(Refused(CallUntil(Refused)));
+  }
+  EXPECT_EQ(Texts(messages), std::vector<std::string>{kSessionEnded});
+  EXPECT_EQ(endedLines(), ended + 1);
+  // This workstation's own login is untouched.
+  EXPECT_EQ(CallFrame().database, accountSet.name());
 }
 
 // A session row that cannot be read (the system database out of reach) is no removed one: the

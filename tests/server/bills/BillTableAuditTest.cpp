@@ -5,7 +5,9 @@
 #include "tests/server/bills/BillTableFixture.h"
 #include "tests/support/FailureTold.h"
 #include "tests/support/OperatorLogin.h"
+#include "tests/support/RowsRetaken.h"
 #include "tests/support/TableHold.h"
+#include "tests/support/TestServer.h"
 
 namespace koval::test {
 namespace {
@@ -300,6 +302,77 @@ TEST_F(BillTableAudit, AuditsWithdrawalsAndDeletionsAreMadeOnlyUnderTheirRightsO
   EXPECT_FALSE(bills.Failed());
   EXPECT_EQ(messages_.Count(), 0u);
   EXPECT_EQ(Query("select l_Aid, l_aidmen from ta_30"), Lines{Row(1, "Admin")});
+}
+
+// A workstation with more than one session row is one login to the middle tier: the operator an
+// audit is made as and the rights it is made under are those of one row, the workstation's first
+// row a running program holds (its login), never the operator of one row with the rights of
+// another; a row no running program holds is no login.
+TEST_F(BillTableAudit, TheOperatorAndTheRightsOfACallAreThoseOfOneRow) {
+  const std::string audit =
+      Query("select l_SmallPurivewID from TA_SmallPurview where l_PurivewID = $1 and l_Name = $2",
+            {kBill, std::string("审核")})
+          .at(0) +
+      ",";
+  const std::string computer = workstation_.computerName();
+  ASSERT_TRUE(AwaitRowsRetaken());
+  struct Written {
+    std::string userName;
+    std::string rights;
+    bool held;  // written by a login that runs, else left behind by a program that is gone
+  };
+  struct Case {
+    const char* why;
+    std::vector<Written> rows;  // in the order they were written
+    std::string told;       // empty: Admin's audit is done
+  } cases[] = {
+      {"the login with the right, a later one without it",
+       {{"Admin", audit, true}, {"王五", "", true}},
+       ""},
+      {"the login without the right, a later one with it",
+       {{"Admin", "", true}, {"王五", audit, true}},
+       "您没有审核功能的权限!"},
+      {"a row left behind with the right, then the login without it",
+       {{"王五", audit, false}, {"Admin", "", true}},
+       "您没有审核功能的权限!"},
+      {"a row left behind of another operator, then the login with the right",
+       {{"王五", audit, false}, {"Admin", audit, true}},
+       ""},
+  };
+  for (const Case& c : cases) {
+    accountSet_.Exec("delete from ta_28; delete from ta_29");
+    StoreBill(kBill, 2);
+    workstation_.systemDatabase().Exec("DELETE FROM l_CurrUser WHERE l_ComputerName = $1",
+                                       {computer});
+    for (const Written& row : c.rows) {
+      if (row.held) {
+        StoreLogin({.ztId = accountSet_.ztId(), .userName = row.userName, .rights = row.rights},
+                   computer);
+        continue;
+      }
+      workstation_.systemDatabase().Exec(
+          "INSERT INTO l_CurrUser (l_ZtID, l_ZtName, l_Server, l_ServerUser, l_ServerPassword, "
+          "l_StartDate, l_UserID, l_UserName, l_LoginTime, l_Right, l_ManagerID, l_ManagerName, "
+          "l_PayBillDate, l_ComputerName, l_Bwb, l_TradeName, l_Property, l_Extern) "
+          "VALUES ($1, '测试账套', $2, $3, '', current_date, 0, $4, current_date, $5, 0, '', "
+          "current_date, $6, '人民币', '', 0, '')",
+          {accountSet_.ztId(), TestServer::Get().Address(), TestServer::Get().user, row.userName,
+           row.rights, computer});
+    }
+    messages_.Clear();
+    auto bills = Bills();
+    bills->SetAid(kBill, 2, "Admin");
+    if (c.told.empty()) {
+      EXPECT_FALSE(bills.Failed()) << c.why;
+      EXPECT_EQ(messages_.Count(), 0u) << c.why;
+      EXPECT_EQ(Audits(kBill), Lines{Row(2, 1, "Admin")}) << c.why;
+      continue;
+    }
+    EXPECT_TRUE(bills.Failed()) << c.why;
+    EXPECT_EQ(Audits(kBill), Lines{Row(2, 0, "null")}) << c.why;
+    ASSERT_EQ(messages_.Count(), 1u) << c.why;
+    EXPECT_EQ(messages_.Messages()[0].text, c.told) << c.why;
+  }
 }
 
 // Audits and deletions of the same bills from many workstations at once: of each pair exactly

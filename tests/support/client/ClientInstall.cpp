@@ -20,26 +20,26 @@
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 #include "server/admin/staffrights/ISetEmployee.h"
+#include "server/session/ICNewInfo.h"
 #include "tests/support/TestServer.h"
 
 namespace koval::test {
 namespace {
 
 // A session row of this workstation on the account set while `work` runs, so the operator
-// service's methods that read the host record reach it. Written as a login writes its row but
-// without the lock a running login holds on it: the preparation's methods read the row, none asks
-// whether its login still runs.
+// service's methods that read the host record reach it: stored as a login stores its row.
 template <class Work>
 void WithSession(const ClientInstall& client, Work work) {
-  client.ExecSystem(
-      "INSERT INTO l_CurrUser (l_ZtID, l_ZtName, l_Server, l_ServerUser, l_ServerPassword, "
-      "l_UserID, l_UserName, l_Right, l_ManagerID, l_ManagerName, l_ComputerName, l_Bwb, "
-      "l_TradeName, l_Property, l_Extern) "
-      "VALUES ($1, $2, $3, $4, '', 0, '测试准备', '', 0, '', $5, '', '', 0, '')",
-      {client.accountSet().ztId(), ClientInstall::kZtName, TestServer::Get().Address(),
-       TestServer::Get().user, client.computerName()});
+  StoreLogin({.ztId = client.accountSet().ztId(),
+              .userName = "测试准备",
+              .ztName = ClientInstall::kZtName,
+              .rights = ""},
+             client.computerName());
   work();
-  client.ExecSystem("DELETE FROM l_CurrUser WHERE l_ComputerName = $1", {client.computerName()});
+  AsWorkstation(client.computerName(), [&] {
+    if (auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo"))
+      info->DelInfo(client.computerName());
+  });
 }
 
 }  // namespace
