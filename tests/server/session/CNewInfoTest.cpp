@@ -3,12 +3,16 @@
 #include <unistd.h>
 
 #include <functional>
+#include <utility>
 
+#include "common/HostInfoRecord.h"
+#include "common/serverframe/IDataBase.h"
 #include "common/serverframe/SystemSettings.h"
 #include "server/session/ICLoginInfo.h"
 #include "tests/server/session/GatehouseFixture.h"
 #include "tests/support/FailureTold.h"
 #include "tests/support/LoginEnded.h"
+#include "tests/support/RowsRetaken.h"
 
 namespace koval::test {
 namespace {
@@ -211,6 +215,43 @@ TEST_F(CNewInfoTest, SessionReadersAnswerEighteenColumnsWithThePasswordEmpty) {
   EXPECT_EQ(rights->Columns(), 2);
   EXPECT_EQ(rights->CellString(0, 0), "10000,10001,");
   EXPECT_EQ(rights->CellString(0, 1), "1");
+}
+
+// The readers of a workstation's login answer the rows that serve as it, in the order they were
+// written, and the host record is the first of them: a row left by a program that is gone is
+// none. The title's reader answers every row.
+TEST_F(CNewInfoTest, TheLoginsReadersAnswerTheRowsHeldTheHostRecordTheFirst) {
+  ASSERT_TRUE(AwaitRowsRetaken());
+  Exec(
+      "INSERT INTO l_CurrUser (l_ZtID, l_ZtName, l_Server, l_ServerUser, l_ServerPassword, "
+      "l_StartDate, l_UserID, l_UserName, l_LoginTime, l_Right, l_ManagerID, l_ManagerName, "
+      "l_PayBillDate, l_ComputerName, l_Bwb, l_TradeName, l_Property, l_Extern) "
+      "VALUES (7, '演示账套', '', '', '', current_date, 30, '王五', current_date, '9,', 0, '', "
+      "current_date, $1, '', '', 0, '')",
+      {computer()});
+  for (const auto& [name, rights] : {std::pair{"张三", "1,"}, std::pair{"李四", "2,"}}) {
+    GlobalInfoBlock block = Block();
+    block.userName = name;
+    block.rights = rights;
+    ASSERT_EQ(info_->AddInfo(block.ToVariant()), Variant::Int(1));
+  }
+  auto rows = PackedGrid::FromVariant(info_->getNewOutInfo(computer()));
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->Rows(), 2);
+  EXPECT_EQ(rows->CellString(0, 7), "张三");
+  EXPECT_EQ(rows->CellString(0, 9), "1,");
+  EXPECT_EQ(rows->CellString(1, 7), "李四");
+  auto rights = PackedGrid::FromVariant(info_->getNewOutInfo1(computer()));
+  ASSERT_TRUE(rights);
+  ASSERT_EQ(rights->Rows(), 2);
+  EXPECT_EQ(rights->CellString(0, 0), "1,");
+  const Variant host = Create<IDataBase>("Gatehouse.DataBase")->HostInfo(1);
+  ASSERT_TRUE(host.isBytes());
+  EXPECT_EQ(HostInfoRecord::FromBytes(host.str())->userName, "张三");
+  auto title = PackedGrid::FromVariant(info_->GetTextInfo(computer()));
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->Rows(), 3);
+  EXPECT_EQ(messages_.Count(), 0u);
 }
 
 TEST_F(CNewInfoTest, CurrentComputerNameFindsTheOperatorsSession) {
