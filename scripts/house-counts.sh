@@ -107,12 +107,31 @@ report "cell rules keyed on a caption (client/)" "$(grep -nE \
   client/bill/*.cpp client/query/*.cpp client/master/*.cpp client/finance/*.cpp | code_only)"
 # A column number: a body column (grid column 2 on; 0 and 1 are the row marker and number) named
 # by its place in the files of the window's parts.
-window_files=$(ls client/bill/BillWindowModel*.cpp client/bill/Bill{CellEntry,Grid,StateBody,ItemRows,Loading,Rows,Saving,Discounts,Templates,Transfers,ScaleImport,FinanceHandOff,OrderLinks,Navigation,Audit,Printing,Head}*.cpp 2>/dev/null | grep -v BillHeadField | sort -u)
+window_files=$(ls client/bill/BillWindowModel*.cpp client/bill/Bill{CellEntry,BodyBuild,StateBody,ItemRows,Loading,Rows,Saving,Discounts,Templates,Transfers,ScaleImport,FinanceHandOff,OrderLinks,Navigation,Audit,Printing,Head}*.cpp 2>/dev/null | grep -v BillHeadField | sort -u)
 n='([2-9]|[1-9][0-9])'
 # shellcheck disable=SC2086
 report "cell rules keyed on a column number (the bill window's parts)" "$(grep -nE \
   "(ColumnOf|SumColumn|IsFormulaSource)\($n\)|[^>]\b(Set)?Cell\([^,;]+, $n[,)]|EvaluateRowFormulas\([^,;]+, $n\)|\b(col|c|col_|gridCol)\s*(==|!=)\s*$n\b" \
   $window_files | code_only)"
+# A column number given a name: a constant naming a grid column (kPriceCol, kJoinFirst,
+# scalecolumns::kWeightColumn, …) in the bill window and the queries, one line a name. Those a
+# file format or the grid's own first columns fix say so beside them; any other is a rule keyed on
+# where a designer put a column.
+report "named column constants (client/bill, client/query)" "$(awk '
+  FNR == 1 { inside = 0 }
+  /^[[:space:]]*(\/\/|\*)/ { next }
+  /constexpr int [^(;]*=/ { inside = 1 }
+  inside {
+    line = $0
+    while (match(line, /k[A-Za-z0-9_]+ = [0-9]+/)) {
+      name = substr(line, RSTART, RLENGTH)
+      line = substr(line, RSTART + RLENGTH)
+      split(name, word, " ")
+      if (word[1] ~ /(Col|Column|Join|Unroled)/ && word[1] !~ /s$/)
+        print FILENAME ":" FNR ": " name
+    }
+    if ($0 ~ /;/) inside = 0
+  }' client/bill/*.cpp client/bill/*.h client/query/*.cpp client/query/*.h)"
 
 # --- Tests ---
 # Test files that write the definition tables by SQL instead of through the designer's writers.

@@ -82,8 +82,8 @@ bool BillCellEntry::Commit() {
   std::string text(text::Trim(WithoutTabs(editor.text)));
   if (column->derive == 2) {
     const std::optional<int32_t> selected = editor.SelectedId();
-    const std::vector<int32_t>& first = bill_.lookupIds.List(1);
-    const int32_t kept = first.size() >= static_cast<size_t>(row) ? first[row - 1] : 0;
+    // The same item chosen again in its own column changes nothing.
+    const int32_t kept = bill_.lookupIds.IdAt(col, row);
     if (kept != 0 && selected && *selected == kept) return endStep();
   } else if (text == text::Trim(bill_.Cell(row, col))) {
     return endStep();

@@ -2,6 +2,7 @@
 
 #include "client/widgets/ColumnAlignment.h"
 #include "platform/text/Trim.h"
+#include "server/base/BillSetNumbers.h"
 
 namespace koval::client {
 
@@ -60,6 +61,13 @@ const BillColumn* ColumnAt(const std::vector<BillColumn>& columns, int gridCol) 
 int ColumnWithRole(const std::vector<BillColumn>& columns, int32_t role) {
   for (size_t i = 0; i < columns.size(); ++i)
     if (columns[i].property == role) return static_cast<int>(i) + 2;
+  return 0;
+}
+
+int UnitColumn(const std::vector<BillColumn>& columns) {
+  for (size_t i = 0; i < columns.size(); ++i)
+    if (columns[i].sourceTable == billset::stocktaking::kUnitTable)
+      return static_cast<int>(i) + kFirstFieldColumn;
   return 0;
 }
 

@@ -61,6 +61,10 @@ const BillColumn* ColumnAt(const std::vector<BillColumn>& columns, int gridCol);
 // The grid column of the first field holding the role (a fieldrole::), 0 when none does.
 int ColumnWithRole(const std::vector<BillColumn>& columns, int32_t role);
 
+// The grid column of the first lookup of the units of measure, where a row shows its unit; 0 when
+// no column does.
+int UnitColumn(const std::vector<BillColumn>& columns);
+
 // The grid column of the first field, where the row's item and the totals label stand when
 // nothing in the definition says otherwise.
 constexpr int kFirstFieldColumn = 2;

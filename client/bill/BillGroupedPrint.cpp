@@ -15,9 +15,6 @@
 namespace koval::client {
 namespace {
 
-// The grid columns printed as one: the first keeps its text for the second.
-constexpr int kItemCol = 2, kJoinFirst = 3, kJoinSecond = 4;
-
 // The first `count` characters of a UTF-8 text, never splitting one.
 std::string FirstChars(std::string_view text, int count) {
   size_t end = 0;
@@ -49,8 +46,10 @@ void AddItem(BillPrintTexts& texts, std::string& note, const std::string& prefix
 }  // namespace
 
 BillPrintTexts MakeGroupedPrintTexts(const GridTexts& grid, bool twoHeaderRows,
-                                     const std::vector<int>& alignCodes,
-                                     const BillHeadTexts& head) {
+                                     const std::vector<int>& alignCodes, const BillHeadTexts& head,
+                                     int itemCol) {
+  // The two columns after the item print as one: the first keeps its text for the second.
+  const int joinFirst = itemCol + 1, joinSecond = itemCol + 2;
   BillPrintTexts texts;
   const int headerRow = twoHeaderRows ? 1 : 0;
   const int lastRow = grid.Rows() - 1;
@@ -61,13 +60,13 @@ BillPrintTexts MakeGroupedPrintTexts(const GridTexts& grid, bool twoHeaderRows,
     std::string joined;
     for (int c = 1; c < grid.Cols(); ++c) {
       const std::string cell = grid.Text(r, c);
-      if (c == kJoinFirst) {
+      if (c == joinFirst) {
         joined = (header ? FirstChars(cell, 4) : cell) + "*";
         continue;
       }
-      if (c == kJoinSecond)
+      if (c == joinSecond)
         out += (!header && r == lastRow ? std::string() : joined + cell) + "\t";
-      else if (c == kItemCol && !header)
+      else if (c == itemCol && !header)
         out += (SameItem(cell, lastItem) ? std::string() : (lastItem = cell)) + "\t";
       else
         out += cell + "\t";
@@ -77,7 +76,8 @@ BillPrintTexts MakeGroupedPrintTexts(const GridTexts& grid, bool twoHeaderRows,
 
   texts.alignments = "4";
   for (size_t k = 0; k < alignCodes.size(); ++k)
-    if (k != 1) texts.alignments += "," + std::to_string(alignCodes[k]);
+    if (static_cast<int>(k) + kFirstFieldColumn != joinFirst)
+      texts.alignments += "," + std::to_string(alignCodes[k]);
 
   const HeadSlotText& first = Slot(head, 0);
   if (first.exists)
@@ -103,8 +103,9 @@ BillPrintJob BillGroupedPrint::Job(int preview) const {
   job.layoutPath = ColumnWidthFile::Folder(session_.SoftPath(), session_.ZtId()) + "/" +
                    std::to_string(bill_.type.tableId) + ".sam";
   job.title = bill_.type.name;
-  job.texts = MakeGroupedPrintTexts(bill_.sheet, session_.TwoHeaderRows(),
-                                    ShownAligns(bill_.Columns()), bill_.HeadTexts());
+  job.texts =
+      MakeGroupedPrintTexts(bill_.sheet, session_.TwoHeaderRows(), ShownAligns(bill_.Columns()),
+                            bill_.HeadTexts(), bill_.ColumnFor(fieldrole::kProduct));
   job.preview = preview;
   job.ztId = session_.ZtId();
   job.doublePrint = bill_.type.doublePrint;

@@ -1,10 +1,11 @@
 #pragma once
 // The bill window's grouped print: the bill on screen handed to the printing engine with a
-// layout of its own. The item column (grid column 2) is printed only where its text changes, so
-// rows of one item read as a group; grid columns 3 and 4 are printed as one column joined by "*"
-// (as "3.00*个"); the head items are the first four head fields, the date, the number, the
-// auditor and the entered-by name. Nothing in the bill changes and the bill is not marked as
-// printed. No command of the window offers it; a caller owns one per window:
+// layout of its own. The item column (the product's, wherever the type puts it) is printed only
+// where its text changes, so rows of one item read as a group; the two columns after it are
+// printed as one column joined by "*" (as "3.00*个"); the head items are the first four head
+// fields, the date, the number, the auditor and the entered-by name. Nothing in the bill changes
+// and the bill is not marked as printed. No command of the window offers it; a caller owns one per
+// window:
 //
 //   BillGroupedPrint grouped(model);
 //   grouped.RequestPreview();   // what the preview command does before asking for a preview
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "client/bill/BillColumn.h"
 #include "client/bill/BillPrint.h"
 #include "client/bill/BillSession.h"
 #include "client/bill/BillSheetTexts.h"
@@ -23,10 +25,12 @@ class BillRules;
 class BillWindowModel;
 struct BillState;
 
-// The texts of a grouped print of the grid. alignCodes: one code per body field (grid column 2
-// on); the second is left out, as its column prints joined to the next.
+// The texts of a grouped print of the grid, grouped by the item column `itemCol`. alignCodes: one
+// code per body field (grid column 2 on); the one after the item is left out, as its column
+// prints joined to the next.
 BillPrintTexts MakeGroupedPrintTexts(const GridTexts& grid, bool twoHeaderRows,
-                                     const std::vector<int>& alignCodes, const BillHeadTexts& head);
+                                     const std::vector<int>& alignCodes, const BillHeadTexts& head,
+                                     int itemCol = kFirstFieldColumn);
 
 class BillGroupedPrint {
  public:

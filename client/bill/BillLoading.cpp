@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/bill/BillGrid.h"
+#include "client/bill/BillBodyBuild.h"
 #include "client/bill/OrderQuantities.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ShownTexts.h"

@@ -36,7 +36,7 @@ namespace chains = billset::orderchains;
 constexpr int kFirstHeadField = 1, kLastHeadField = 5;
 constexpr int kHeadTexts = 10, kHeadIds = 18;
 
-using Row = std::pair<std::vector<std::string>, std::vector<int32_t>>;
+using SourceLine = std::pair<std::vector<std::string>, std::vector<int32_t>>;
 
 // The answer was made for this body when each of its cells has a place: one per grid column from
 // column 2, then one per lookup column.
@@ -49,12 +49,12 @@ bool LaidOutForBody(const PackedGrid& grid, const std::vector<BillColumn>& colum
 // The source's rows by the body's own fields: the item (text and id) into the product field,
 // quantity, price and amount into the fields of those roles; the other fields stay empty. An
 // answer laid out otherwise gives none.
-std::vector<Row> RowsByRole(const PackedGrid& grid, const rqcells::SourceRow& cells,
+std::vector<SourceLine> RowsByRole(const PackedGrid& grid, const rqcells::SourceRow& cells,
                             const std::vector<BillColumn>& columns) {
-  std::vector<Row> rows;
+  std::vector<SourceLine> rows;
   if (grid.Columns() != cells.columns) return rows;
   for (int r = 0; r < grid.Rows(); ++r) {
-    Row row;
+    SourceLine row;
     for (const BillColumn& column : columns) {
       std::string cell;
       int32_t id = 0;

@@ -7,7 +7,7 @@
 // editor, the row links, the source links, the prices before a discount and the template count);
 // the window also owns the rights (BillRights) and the checks every part shares (BillRules). The
 // body's own work (the current cell, rows appended and removed, formulas, totals) is the state's;
-// the body is built from the type's definition by BuildBody (BillGrid.h), and rows built from
+// the body is built from the type's definition by BuildBody (BillBodyBuild.h), and rows built from
 // items, chosen or read from a scale, are shared functions on the state (BillItemRows). The parts
 // each do one kind of work on that value and are tested on their own. They stand in a line, each
 // given the state and the services it calls (the server, the session, the shared checks, the
@@ -42,7 +42,7 @@
 #include "client/bill/BillDiscounts.h"
 #include "client/bill/BillFinanceHandOff.h"
 #include "client/bill/BillFormulas.h"
-#include "client/bill/BillGrid.h"
+#include "client/bill/BillBodyBuild.h"
 #include "client/bill/BillHead.h"
 #include "client/bill/BillHeadField.h"
 #include "client/bill/BillItemRows.h"
@@ -243,8 +243,6 @@ class BillWindowModel {
   // A source key changed from oldKey to newKey: 1 when the body may go on (emptied once the
   // operator agreed), 0 when the operator declined.
   int ConfirmSourceChange(int32_t newKey, int32_t oldKey);
-  // Figures of the item's record into grid columns 7 to 9 of the current row, by bill type.
-  void FillProductInfo(int32_t item);
 
   // --- The bill as a whole: delete, order stop, confirmation (BillOrderLinks) ---
   void OnDeleteBill() {

@@ -1,7 +1,5 @@
 // The row tools that change many rows at once: unify price, unify unit and pasting rows copied
 // from a bill query.
-#include <algorithm>
-
 #include "client/bill/BillWindowModel.h"
 #include "client/bill/CellInput.h"
 #include "client/widgets/Prompt.h"
@@ -11,49 +9,53 @@
 namespace koval::client {
 namespace {
 
-// The fixed columns of the row tools.
-constexpr int kPriceCol = 10;
-constexpr int kUnitCol = 8, kUnitColOfTable24 = 9;
-constexpr int kItemSlot = 1, kUnitSlot = 6;
 constexpr int32_t kPasteTable = 32;
 
 }  // namespace
 
+// The price is the column of the price role, the row's item the id of its product column.
 void BillWindowModel::OnUnifyPrice() {
+  const int priceCol = ColumnWithRole(bill.Columns(), fieldrole::kPrice);
+  if (priceCol == 0) {
+    Refuse("此单据没有单价列!");
+    return;
+  }
   const int row = GridRow();
   if (DataRowCount() == 0 || row < FirstDataRow() || row > Sheet().Rows() - 2) return;
-  if (!ColumnOf(kPriceCol)) return;
-  const std::string price(text::Trim(Cell(row, kPriceCol)));
+  const std::string price(text::Trim(Cell(row, priceCol)));
   if (price.empty()) return;
   if (!text::ReadAmount(price)) {
     Refuse("数据格式错误!");
     return;
   }
-  const std::vector<int32_t>& items = bill.lookupIds.List(kItemSlot);
-  auto itemOf = [&](int r) {
-    return r >= 1 && r <= static_cast<int>(items.size()) ? items[r - 1] : 0;
-  };
-  const int32_t item = itemOf(row);
+  const int productCol = bill.ColumnFor(fieldrole::kProduct);
+  const int32_t item = bill.lookupIds.IdAt(productCol, row);
   for (int r = FirstDataRow(); r <= Sheet().Rows() - 2; ++r) {
-    if (r == row || itemOf(r) != item) continue;
-    SetCell(r, kPriceCol, price);
-    if (IsFormulaSource(kPriceCol)) EvaluateRowFormulas(r, kPriceCol);
+    if (r == row || bill.lookupIds.IdAt(productCol, r) != item) continue;
+    SetCell(r, priceCol, price);
+    if (IsFormulaSource(priceCol)) EvaluateRowFormulas(r, priceCol);
     m_rules.MarkChanged();
   }
   RefreshTotalsAndAmounts();
 }
 
+// The unit is the column that looks the units up: its text and its id go to every row.
 void BillWindowModel::OnUnifyUnit() {
+  const int unitCol = UnitColumn(bill.Columns());
+  if (unitCol == 0) {
+    Refuse("此单据没有单位列!");
+    return;
+  }
   const int row = GridRow();
-  if (DataRowCount() == 0 || row < FirstDataRow() || row > Sheet().Rows() - 2) return;
-  const int unitCol = bill.type.tableId == 24 ? kUnitColOfTable24 : kUnitCol;
-  if (!ColumnOf(unitCol)) return;
+  const int lastRow = Sheet().Rows() - 2;
+  if (DataRowCount() == 0 || row < FirstDataRow() || row > lastRow) return;
   const std::string unit(text::Trim(Cell(row, unitCol)));
   if (unit.empty()) return;
-  std::vector<int32_t>& units = bill.lookupIds.List(kUnitSlot);
-  const int32_t id = row <= static_cast<int>(units.size()) ? units[row - 1] : 0;
-  units.assign(std::max(0, Sheet().Rows() - 2), id);
-  for (int r = FirstDataRow(); r <= Sheet().Rows() - 2; ++r) SetCell(r, unitCol, unit);
+  const int32_t id = bill.lookupIds.IdAt(unitCol, row);
+  for (int r = FirstDataRow(); r <= lastRow; ++r) {
+    SetCell(r, unitCol, unit);
+    bill.SetLookupId(r, unitCol, id, 1);
+  }
   m_rules.MarkChanged();
 }
 

@@ -5,18 +5,13 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
+#include "client/bill/BillColumn.h"
 #include "client/bill/CBillDlg.h"
 #include "client/shell/GridWidthFile.h"
 #include "client/widgets/CTamselGrid.h"
 #include "platform/ui/qt/ColumnFit.h"
 
 namespace koval::client {
-namespace {
-
-// The bill's own columns start after the row mark and 序号.
-constexpr int kFirstBillColumn = 2;
-
-}  // namespace
 
 void CBillDlg::FitColumns(bool layout) {
   const int cols = m_Grid->Cols();
@@ -43,7 +38,7 @@ void CBillDlg::ShowColumnWidths() {
       (bar->isVisible() ? bar->width() : m_Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   int used = 0;
   for (int c = 1; c < static_cast<int>(m_columnWidths.size()); ++c) used += m_columnWidths[c];
-  const std::vector<int> shown = ui::SharedOut(m_columnWidths, kFirstBillColumn, inView - used);
+  const std::vector<int> shown = ui::SharedOut(m_columnWidths, kFirstFieldColumn, inView - used);
   m_settingWidths = true;
   for (int c = 0; c < static_cast<int>(shown.size()); ++c)
     if (m_Grid->ColWidth(c) != shown[c]) m_Grid->SetColWidth(c, shown[c]);

@@ -1,11 +1,12 @@
 // The bill window's grouped print: the texts it makes of small grids (the item printed once per
-// group, columns 3 and 4 joined, the alignment list without the second field, the head items),
-// its refusals, and a delivered purchase receipt printed to PDF and read back.
+// group, the two columns after it joined, the alignment list without the second field, the head
+// items), its refusals, and a delivered purchase receipt printed to PDF and read back.
 #include <filesystem>
 #include <fstream>
 
 #include "client/bill/BillGroupedPrint.h"
 #include "tests/client/bill/BillModelFixture.h"
+#include "tests/support/DesignerRows.h"
 #include "tests/support/client/PrintEngine.h"
 
 namespace koval::client {
@@ -20,13 +21,14 @@ BillSheet Grid(const std::vector<std::vector<std::string>>& rows) {
   return grid;
 }
 
-TEST(GroupedPrintTextsTest, TheBodyIsGroupedByItemAndJoinsColumnsThreeAndFour) {
+TEST(GroupedPrintTextsTest, TheBodyIsGroupedByItemAndJoinsTheTwoColumnsAfterIt) {
   struct Case {
     const char* name;
     std::vector<std::vector<std::string>> grid;
     bool twoHeaderRows;
     std::vector<int> aligns;
     std::string heads, rows, alignments;
+    int itemCol = 2;
   };
   const std::vector<std::vector<std::string>> header{{"", "序号", "品名", "数量", "单位", "金额"}};
   auto with = [](std::vector<std::vector<std::string>> top,
@@ -82,11 +84,22 @@ TEST(GroupedPrintTextsTest, TheBodyIsGroupedByItemAndJoinsColumnsThreeAndFour) {
        "序号\t品名\t",
        "1\t螺丝\t\t;2\t\t\t;合 计\t\t\t;",
        "4,4"},
+      {"the item after a warehouse: the two columns after the item join",
+       {{"", "序号", "仓库", "品名", "数量", "单位", "金额"},
+        {"", "1", "一号库", "螺丝", "3", "个", "7.50"},
+        {"", "2", "一号库", "螺丝", "4", "个", "10.00"},
+        {"", "合 计", "", "", "7", "", "17.50"}},
+       false,
+       {1, 1, 7, 4, 7},
+       "序号\t仓库\t品名\t数量*单位\t金额\t",
+       "1\t一号库\t螺丝\t3*个\t7.50\t\t;2\t一号库\t\t4*个\t10.00\t\t;合 计\t\t\t\t17.50\t\t;",
+       "4,1,1,4,7",
+       3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const BillPrintTexts texts =
-        MakeGroupedPrintTexts(Grid(c.grid), c.twoHeaderRows, c.aligns, BillHeadTexts{});
+        MakeGroupedPrintTexts(Grid(c.grid), c.twoHeaderRows, c.aligns, BillHeadTexts{}, c.itemCol);
     EXPECT_EQ(texts.columnHeads, c.heads);
     EXPECT_EQ(texts.bodyRows, c.rows);
     EXPECT_EQ(texts.alignments, c.alignments);
@@ -195,6 +208,44 @@ TEST_F(BillGroupedPrintTest, AStoredReceiptPrintsGroupedWithItsHeadItemsAndStays
   EXPECT_FALSE(std::filesystem::exists(pdf_));
   EXPECT_EQ(LogLines("执行预览 0001 号" + m->bill.type.name + "操作"), 1);
   EXPECT_EQ(PrintedMark(), 0);
+}
+
+// The receipt redesigned in Formsmith with the product after the quantity: the rows group by the
+// product wherever it stands, and the two columns after it print joined.
+TEST_F(BillGroupedPrintTest, TheRowsGroupByTheProductWhereverADesignerPutsIt) {
+  std::vector<test::Field> body = ReceiptBody();
+  ASSERT_EQ(body.size(), 5u);
+  // 产品 数量 辅数量 单价 金额 → 件数 品名 副数 进价 货款
+  std::vector<test::Field> moved{body[1], body[0], body[2], body[3], body[4]};
+  const char* names[] = {"件数", "品名", "副数", "进价", "货款"};
+  for (size_t i = 0; i < moved.size(); ++i) moved[i].name = names[i];
+  moved[4].formula = "[5]=[1]*[4]";
+  SendReceiptBody(moved);
+
+  auto m = Open();
+  m->OnNew();
+  const char* lines[][3] = {{"螺丝", "3", "2.5"}, {"螺丝", "4", "2.5"}, {"螺母", "10", "0.75"}};
+  for (int i = 0; i < 3; ++i) {
+    const int row = m->FirstDataRow() + i;
+    if (i > 0) m->OnAdd();
+    Choose(*m, row, 3, lines[i][0]);
+    Type(*m, row, 2, lines[i][1]);
+    Type(*m, row, 5, lines[i][2]);
+  }
+  Type(*m, m->FirstDataRow(), 4, "2");
+  ChooseWarehouses(*m);
+  Pick(*m, 0, "南方公司");
+  ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
+  messages_.Clear();
+
+  test::WhenRangeDialog();
+  BillGroupedPrint(*m).Print(0);
+  EXPECT_EQ(Texts(), std::vector<std::string>{});
+  const std::string page = test::PdfText(pdf_);
+  for (const std::string& text : {std::string("副数*进价"), std::string("2.00*2.50"),
+                                  std::string("螺母"), std::string("10.00")})
+    EXPECT_NE(page.find(text), std::string::npos) << text << " not in\n" << page;
+  EXPECT_EQ(Occurrences(page, "螺丝"), 1u) << page;
 }
 
 TEST_F(BillGroupedPrintTest, ARefusedPrintSaysWhyAndPrintsNothing) {

@@ -148,6 +148,44 @@ TEST_F(BillRedesignedTypingTest,
   }
 }
 
+// The transfer (48) redesigned with a warehouse of the row before its product, whose choice fills
+// 规格 and 型号: a product chosen is the row's product whatever id the warehouse before it holds,
+// its own id among them.
+TEST_F(BillRedesignedTypingTest, AProductChosenAfterALookupBeforeItIsTakenWhateverThatLookupHolds) {
+  static constexpr int32_t kTransfer = 48, kProductField = 202, kStore = 721;
+  client_.QueryAccountSet(
+      "INSERT INTO ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20, l_21) "
+      "VALUES ($1, 10000, 8, $1, '扳手', 'M8')",
+      {kStore});
+  db::Connection c;
+  client_.accountSet().Open(c);
+  const auto told = test::RedesignBill(
+      c, kTransfer, [](std::vector<test::HeadField>&, std::vector<test::Field>& body) {
+        ASSERT_EQ(body[0].id, kProductField);
+        body.insert(body.begin(),
+                    test::Field{.name = "库位", .type = "整数型", .tid = "72", .lid = "3013"});
+      });
+  ASSERT_TRUE(told);
+  ASSERT_EQ(*told, std::vector<std::string>{});
+
+  LocalBillSession session = LocalBillSession::FromApp();
+  db::Recordset rights = client_.QueryAccountSet(
+      "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID = $1", {kTransfer});
+  for (; !rights.IsEOF(); rights.MoveNext()) session.rightIds.push_back(rights.Fields(0).AsInt());
+  auto m = Open(session, kTransfer);
+  m->OnNew();
+  const int row = m->FirstDataRow();
+  const int store = 2, product = ColumnOfField(*m, kProductField);
+  ASSERT_EQ(product, 3);
+  Choose(*m, row, store, "一号库");
+  ASSERT_EQ(m->bill.lookupIds.IdAt(store, row), kStore);
+  Choose(*m, row, product, "扳手");
+  EXPECT_EQ(Cell(*m, row, product), "扳手");
+  EXPECT_EQ(m->bill.lookupIds.IdAt(product, row), kStore);
+  EXPECT_EQ(Cell(*m, row, product + 1), "M8");
+  EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+}
+
 // The loss-and-return bill (148), a scale bill: an imported scale line, a product chosen and a
 // scale label's barcode typed into the product cell, each in a row of its own.
 class RedesignedScaleBillTest : public BillRedesignedTypingTest {

@@ -68,7 +68,9 @@ TEST_F(BillSourceImportTest, EachRefusalComesBeforeThePickerAndChangesNothing) {
     std::vector<std::string> told;
   };
   const Case cases[] = {
-      {"no bill begun", [](BillWindowModel& m) { m.bill.controls.number.clear(); }, {"请新建单据!"}},
+      {"no bill begun",
+       [](BillWindowModel& m) { m.bill.controls.number.clear(); },
+       {"请新建单据!"}},
       {"number 0000", [](BillWindowModel& m) { m.bill.controls.number = "0000"; }, {"请新建单据!"}},
       {"stopped order in the order module",
        [](BillWindowModel& m) {
@@ -153,33 +155,6 @@ TEST_F(BillModelTest, AChangedSourceKeyEmptiesTheBodyOnlyWhenTheOperatorAgrees) 
       EXPECT_EQ(m->bill.lookupIds.IdAt(kProduct, 2), 9002);
     }
     theApp.EditState = 0;
-  }
-}
-
-}  // namespace
-}  // namespace koval::client
-
-namespace koval::client {
-namespace {
-
-// The delivered receipt has no grid columns 7 to 9: the figures have nowhere to go, the row and
-// its amount stay as they are and nothing is reported.
-TEST_F(BillModelTest, AnItemsFiguresNeverReachColumnsTheReceiptDoesNotHave) {
-  client_.QueryAccountSet(
-      "INSERT INTO ta_11 (l_45, l_50, l_51, l_52, l_53) VALUES (9001, 1234.5, 3, 7.25, 9) "
-      "RETURNING l_id");
-  auto m = Open();
-  Enter(*m, {{"螺丝", "10", "2"}});
-  ASSERT_EQ(m->ColumnOf(7), nullptr);
-  m->SetGridCell(1, kQuantity);
-  messages_.Clear();
-  for (int32_t item : {9001, 9002}) {
-    m->FillProductInfo(item);
-    EXPECT_EQ(Cell(*m, 1, kProduct), "螺丝");
-    EXPECT_EQ(Cell(*m, 1, kQuantity), "10.00");  // amount formats redone
-    EXPECT_EQ(Cell(*m, 1, kAmount), "20.00");
-    EXPECT_EQ(m->DataRowCount(), 1);
-    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
   }
 }
 
@@ -584,50 +559,6 @@ TEST_F(BillContractImportTest, ABodyFilledFromAContractIsReplacedOnlyWhenTheOper
   EXPECT_EQ(m->ImportContract("HT-01"), 1);
   EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
   EXPECT_EQ(m->DataRowCount(), 2);
-}
-
-}  // namespace
-}  // namespace koval::client
-
-namespace koval::client {
-namespace {
-
-// The delivered order bill (bill type 22) has grid columns 7 to 9 (备注, 使用部门, 交货方式): an
-// item's first figure goes into column 7 as a number, columns 8 and 9 keep what they hold.
-TEST_F(BillModelTest, AnItemsFirstFigureFillsColumnSevenOfTheOrderBillAndLeavesEightAndNine) {
-  constexpr int32_t kOrderBill = 22;
-  std::string rights;
-  db::Recordset fine = client_.QueryAccountSet(
-      "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID = $1", {kOrderBill});
-  for (; !fine.IsEOF(); fine.MoveNext()) rights += std::to_string(fine.Fields(0).AsInt()) + ",";
-  LogIn(client_.AddOperator("孙七", "", rights));
-  client_.QueryAccountSet(
-      "INSERT INTO ta_11 (l_45, l_50, l_51, l_52, l_53) VALUES (9001, 1234.5, 3, 7.25, 9)");
-  auto m = Open(kOrderBill);
-  m->OnNew();
-  ASSERT_NE(m->ColumnOf(9), nullptr);
-  ASSERT_EQ(m->ColumnOf(7)->caption, "备注");
-  struct Case {
-    int32_t item;
-    const char* column7;  // what column 7 shows after the item's figures were written
-  };
-  const Case cases[] = {
-      {9001, "1,234.50"}, {9002, "旧备注"},  // no figures kept for the item: the row stays as it is
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.item);
-    m->SetCell(1, 7, "旧备注");
-    m->SetCell(1, 8, "销售部");
-    m->SetCell(1, 9, "电汇");
-    m->SetGridCell(1, 6);
-    messages_.Clear();
-    m->FillProductInfo(c.item);
-    EXPECT_EQ(Cell(*m, 1, 7), c.column7);
-    EXPECT_EQ(Cell(*m, 1, 8), "销售部");
-    EXPECT_EQ(Cell(*m, 1, 9), "电汇");
-    EXPECT_EQ(m->DataRowCount(), 1);
-    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
-  }
 }
 
 }  // namespace

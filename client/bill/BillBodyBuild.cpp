@@ -1,6 +1,6 @@
 // The bill window's body grid built from the body definition into the state, its formulas read
 // again, and the column widths kept for the account set.
-#include "client/bill/BillGrid.h"
+#include "client/bill/BillBodyBuild.h"
 
 #include <filesystem>
 
