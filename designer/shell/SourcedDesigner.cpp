@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "client/widgets/FieldLabel.h"
 #include "designer/shell/DesignLook.h"
 
 namespace koval::designer {
@@ -59,6 +60,7 @@ void SourcedDesigner::AddInputs(std::vector<QWidget*> inputs) {
 void SourcedDesigner::LayOut(const std::vector<std::pair<QString, QWidget*>>& fields) {
   auto* form = new QFormLayout;
   for (const auto& [label, field] : fields) form->addRow(label, field);
+  client::NameFormFields(*form);
   auto* buttons = new QHBoxLayout;
   for (QWidget* button : {NewButton, ConfirmButton, AbandonButton}) buttons->addWidget(button);
   buttons->addStretch();

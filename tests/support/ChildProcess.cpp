@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -100,11 +102,43 @@ int ChildProcess::Wait() {
   return status_;
 }
 
+namespace {
+
+// The children of this process, by the threads that started them.
+std::vector<std::string> Children() {
+  std::vector<std::string> children;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream file(task.path() / "children");
+    for (std::string pid; file >> pid;) children.push_back(pid);
+  }
+  return children;
+}
+
+std::string FirstLine(const std::filesystem::path& file, char end) {
+  std::ifstream in(file, std::ios::binary);
+  std::string first;
+  if (in) std::getline(in, first, end);
+  return first;
+}
+
+}  // namespace
+
 bool ProgramRuns(const std::string& path) {
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    std::ifstream file(entry.path() / "cmdline", std::ios::binary);
-    std::string first;
-    if (file && std::getline(file, first, '\0') && first == path) return true;
+  for (const std::string& pid : Children())
+    if (FirstLine(std::filesystem::path("/proc") / pid / "cmdline", '\0') == path) return true;
+  return false;
+}
+
+bool ProgramEndedUnwaited(const std::string& path) {
+  // An ended child keeps its name (the file's, cut to 15 bytes) and no command line.
+  const std::string name = std::filesystem::path(path).filename().string().substr(0, 15);
+  for (const std::string& pid : Children()) {
+    const std::filesystem::path proc = std::filesystem::path("/proc") / pid;
+    const std::string stat = FirstLine(proc / "stat", '\n');
+    const size_t state = stat.rfind(") ");
+    if (state != std::string::npos && stat.compare(state + 2, 1, "Z") == 0 &&
+        FirstLine(proc / "comm", '\n') == name)
+      return true;
   }
   return false;
 }

@@ -35,7 +35,12 @@ class ChildProcess {
   std::string buffered_;
 };
 
-// Whether a process of the program at `path` runs now (its command line's first word is `path`).
+// Whether a child of this process runs the program at `path` now (its command line's first word
+// is `path`). Only this process's children are read: another process's command line is read under
+// that process's memory lock, which a process of a loaded machine may hold for seconds.
 bool ProgramRuns(const std::string& path);
+// Whether a child of this process that ran the program at `path` has ended of itself and is not
+// yet waited for.
+bool ProgramEndedUnwaited(const std::string& path);
 
 }  // namespace koval::test

@@ -116,6 +116,14 @@ class RowHeaderAccessible : public ViewChildAccessible {
   int row_;
 };
 
+// The combo box whose list `view` is; null for a view of its own.
+const QComboBox* BoxOf(const QAbstractItemView& view) {
+  for (const QObject* up = view.parent(); up; up = up->parent())
+    if (const auto* box = qobject_cast<const QComboBox*>(up))
+      return box->view() == &view ? box : nullptr;
+  return nullptr;
+}
+
 // Qt's object of an item view (a grid, table, list or tree), with the viewport listed after its
 // cells and headers while controls lie over the cells, its cells as CellAccessible says them and
 // its rows' headings as RowHeaderAccessible does.
@@ -130,6 +138,14 @@ class GridAccessible : public WrappedAccessible {
   }
 
   bool isValid() const override { return grid_ && Inner().isValid(); }
+  // A combo box's open list is heard by the box's name where it has none of its own: Qt names it
+  // by nothing, and it is the box the operator chooses in.
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && grid_ && grid_->accessibleName().isEmpty())
+      if (const QComboBox* box = BoxOf(*grid_); box && !box->accessibleName().isEmpty())
+        return box->accessibleName();
+    return Inner().text(t);
+  }
   int childCount() const override { return Inner().childCount() + (Covered() ? 1 : 0); }
   QAccessibleInterface* child(int index) const override {
     if (index < Inner().childCount()) return Said(Inner().child(index));

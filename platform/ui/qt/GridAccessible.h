@@ -8,7 +8,7 @@
 // the row ("第3行"), or by the name the view's model gives it for a reader (the totals, "合计"),
 // and the row the window marks current with "★" is said to be current by its description.
 // A combo box the program names (an in-place editor's list, by its cell) is named so, where Qt
-// would name it by its value; a button (a picker over a cell, which hands the keyboard to the edit
+// would name it by its value, and so is its open list where the program gives it no name; a button (a picker over a cell, which hands the keyboard to the edit
 // beside it) says it has the keyboard only when it has it itself.
 //
 // Installed once, by a program before its first window (and by the first grid made, for one that

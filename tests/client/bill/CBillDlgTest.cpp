@@ -427,7 +427,7 @@ TEST_F(BillViewTest, ASaveOfABillHeldElsewhereWaitsAMomentThenSaysSo) {
   other.Execute("SELECT 1 FROM ta_14 WHERE l_billid = 1 FOR UPDATE");
   // Whether the waiting window came up while the save waited, and was gone by the message.
   const std::string waitingProgram = WaitingProgram::ProgramPath(theApp.SoftPath);
-  std::atomic<bool> saving = true, waitingSeen = false;
+  std::atomic<bool> saving = true, waitingSeen = false, endedOfItself = false;
   std::mutex savingMutex;
   std::condition_variable savingEnded;
   // Looks for the waiting program until it is seen or the save has ended, whichever comes first:
@@ -437,6 +437,7 @@ TEST_F(BillViewTest, ASaveOfABillHeldElsewhereWaitsAMomentThenSaysSo) {
   const auto look = [&] {
     const auto began = std::chrono::steady_clock::now();
     const bool runs = test::ProgramRuns(waitingProgram);
+    if (!runs && test::ProgramEndedUnwaited(waitingProgram)) endedOfItself = true;
     longestLook = std::max(longestLook, std::chrono::duration_cast<std::chrono::milliseconds>(
                                             std::chrono::steady_clock::now() - began));
     return runs;
@@ -469,7 +470,8 @@ TEST_F(BillViewTest, ASaveOfABillHeldElsewhereWaitsAMomentThenSaysSo) {
   EXPECT_EQ(boxes_->Texts(), (Lines{"此号单已存在真的覆盖吗?", server::kInUseElsewhere}));
   EXPECT_TRUE(waitingSeen) << "waiting programs the client started meanwhile: " << started
                            << "; looks for it: " << looks << " in " << saveLasted.count()
-                           << " ms of saving, the longest look " << longestLook.count() << " ms";
+                           << " ms of saving, the longest look " << longestLook.count() << " ms"
+                           << (endedOfItself ? "; one ended of itself meanwhile" : "");
   EXPECT_FALSE(waitingAtMessage);
   EXPECT_EQ(Count("SELECT count(*) FROM ta_15 WHERE l_billid = 1 AND l_72 = 3"), 1);
   EXPECT_EQ(Shown(1, kQuantity), "5.00");

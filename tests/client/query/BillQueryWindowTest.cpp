@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -34,6 +35,7 @@
 #include "tests/client/query/QueryFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempInstall.h"
+#include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/PrintEngine.h"
@@ -67,8 +69,23 @@ class BillQueryWindowTest : public query::QueryFixture {
     if (window) desk_->Command(QueryDesk::kQueryCommand);
     return window;
   }
+  // Three March sales, to 甲公司 and twice to 乙公司: their bill ids.
+  std::array<int32_t, 3> MarchSales() {
+    return {Sale("2024-03-04", "张三", 7, {{111, 2, 2.5}}),
+            Sale("2024-03-05", "李四", 8, {{121, 3, 10}}),
+            Sale("2024-03-06", "李四", 8, {{112, 1, 4}})};
+  }
   QComboBox* Partner(CQueryBillDlg& window) {
     return qobject_cast<QComboBox*>(test::FieldBeside(window, "购货单位:"));
+  }
+  // The March sales query on display with 乙公司 chosen in its partner condition, and that
+  // condition's box; nulls when either is missing.
+  std::pair<CQueryBillDlg*, QComboBox*> QueryForTheSecondPartner() {
+    CQueryBillDlg* window = OpenSalesQuery("2024-03-01", "2024-03-31");
+    QComboBox* partner = window ? Partner(*window) : nullptr;
+    if (!partner) return {nullptr, nullptr};
+    test::ChooseInCombo(*partner, "乙公司");
+    return {window, partner};
   }
   // A data row's cells as shown; the row after the lines is the totals row pinned under them.
   static Lines Row(const query::QueryTable& grid, int row) {
@@ -167,17 +184,12 @@ TEST_F(BillQueryWindowTest, FetchesAsItScrollsAndSwitchesToTheSummary) {
 // still has the focus, for the refresh after it, and for the print: its heading names the partner
 // whose lines it prints.
 TEST_F(BillQueryWindowTest, APartnerChosenInTheComboNarrowsTheQueryTheRefreshAndThePrint) {
-  const int32_t first = Sale("2024-03-04", "张三", 7, {{111, 2, 2.5}});
-  const int32_t second = Sale("2024-03-05", "李四", 8, {{121, 3, 10}});
-  const int32_t third = Sale("2024-03-06", "李四", 8, {{112, 1, 4}});
+  const auto [first, second, third] = MarchSales();
   test::TempFolder folder;
   test::PdfPrintEngine engine(folder.path() / "query.pdf");
   test::MessageBoxes boxes;
-  CQueryBillDlg* window = OpenSalesQuery("2024-03-01", "2024-03-31");
-  ASSERT_TRUE(window);
-  QComboBox* partner = Partner(*window);
+  const auto [window, partner] = QueryForTheSecondPartner();
   ASSERT_TRUE(partner);
-  test::ChooseInCombo(*partner, "乙公司");
   ASSERT_EQ(test::FocusWidget(), partner);
   desk_->Command(QueryDesk::kQueryCommand);
   const Lines bills{std::to_string(second), std::to_string(third), ""};
@@ -205,6 +217,41 @@ TEST_F(BillQueryWindowTest, APartnerChosenInTheComboNarrowsTheQueryTheRefreshAnd
   EXPECT_EQ(FirstCells(*window->m_grid, 1),
             (Lines{std::to_string(first), std::to_string(second), std::to_string(third), ""}));
   EXPECT_EQ(FirstCells(*window->m_grid, 0).back(), "共3张单据");
+  EXPECT_EQ(boxes.Texts(), Lines{});
+}
+
+// The partner condition's list, opened by its arrow, is heard by the condition's caption as its
+// box and text are; Escape closes the list alone, the partner chosen staying and the box keeping
+// the keys, and a second Escape leaves the window where it is. The partner typed instead, and the
+// box left by Tab, narrows the query to the same bills as the one chosen from the list.
+TEST_F(BillQueryWindowTest, AConditionsListIsHeardByItsCaptionAndEscapeClosesItAlone) {
+  const auto [first, second, third] = MarchSales();
+  test::MessageBoxes boxes;
+  const auto [window, partner] = QueryForTheSecondPartner();
+  ASSERT_TRUE(partner);
+  test::FieldListStepsOut(*window, *partner, "购货单位", [&] {
+    // What the operator sees, the open list over the window.
+    EXPECT_TRUE(test::OnScreen(desk_->Frame(), desk_->Frame().rect())
+                    .save(test::ScreensFolder() + "/CQueryBillDlg_condition_list.png", "PNG"));
+  });
+  EXPECT_EQ(partner->currentText().toStdString(), "乙公司");
+  test::Press(Qt::Key_Escape);
+  EXPECT_EQ(desk_->Frame().View()->CurrentWindow.data(), window);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(test::FocusWidget(), partner);
+  desk_->Command(QueryDesk::kQueryCommand);
+  const Lines chosen{std::to_string(second), std::to_string(third), ""};
+  EXPECT_EQ(FirstCells(*window->m_grid, 1), chosen);
+
+  test::ChooseInCombo(*partner, "全部");
+  desk_->Command(QueryDesk::kQueryCommand);
+  EXPECT_EQ(FirstCells(*window->m_grid, 0).back(), "共3张单据");
+  test::ReplaceText(*partner, "乙公司");
+  test::Press(Qt::Key_Tab);
+  EXPECT_EQ(partner->currentText().toStdString(), "乙公司");
+  desk_->Command(QueryDesk::kQueryCommand);
+  EXPECT_EQ(FirstCells(*window->m_grid, 1), chosen);
+  EXPECT_EQ(FirstCells(*window->m_grid, 0).back(), "共2张单据");
   EXPECT_EQ(boxes.Texts(), Lines{});
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
 #include <QDir>
@@ -35,6 +36,7 @@
 #include "tests/client/query/QueryDesk.h"
 #include "tests/client/query/QueryFixture.h"
 #include "tests/server/trees/TreeQueryFixture.h"
+#include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
@@ -713,6 +715,30 @@ TEST_F(QueryWindowsTest, LocateDialogHandsBackTheBillsItFound) {
   });
   EXPECT_EQ(none.exec(), QDialog::Rejected);
   EXPECT_EQ(boxes.Texts(), Lines{"没有符合您要定位的项目!"});
+}
+
+// In the locate dialog a condition's open list is heard by the condition's caption; Escape closes
+// the list alone, the dialog staying with the partner chosen and the keys in its box, and only the
+// next Escape leaves the dialog.
+TEST_F(QueryWindowsTest, LocateDialogsConditionListClosesAloneOnEscapeBeforeTheDialog) {
+  test::MessageBoxes boxes;
+  CFilterDlg dialog;
+  dialog.m_nBillTableID = kSalesBill;
+  test::WhenModal<CFilterDlg>([&](CFilterDlg& shown) {
+    test::ShowOnDesktop(shown);
+    test::ReplaceText(*shown.ToDate, "2024-02-29");
+    auto* partner = qobject_cast<QComboBox*>(test::FieldBeside(shown, "购货单位:"));
+    ASSERT_TRUE(partner);
+    test::ChooseInCombo(*partner, "乙公司");
+    test::FieldListStepsOut(shown, *partner, "购货单位", [&] {
+      EXPECT_TRUE(test::OnScreen(shown, shown.rect())
+                      .save(test::ScreensFolder() + "/CFilterDlg_condition_list.png", "PNG"));
+    });
+    EXPECT_EQ(partner->currentText().toStdString(), "乙公司");
+    test::Press(Qt::Key_Escape);
+  });
+  EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+  EXPECT_EQ(boxes.Texts(), Lines{});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// The in-place editor's rule as each grid's test runs it: a cell clicked, a text typed into its
+// The in-place editor's rule as each grid's test runs it, and its Escape rule for a list that is a
+// field of its own: a cell clicked, a text typed into its
 // editor, the cell left by a key or a click, and then the cell's text and where the editor is.
 // The rule itself is client/widgets/InPlaceEditor's; every grid that uses it runs this table with
 // its own cells, texts and steps.
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -20,6 +23,7 @@
 
 #include "client/widgets/InPlaceEditor.h"
 #include "platform/ui/qt/FlexGrid.h"
+#include "tests/support/qt/Accessibility.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::test {
@@ -98,6 +102,26 @@ inline void EscapeStepsOut(const QWidget& window, ui::FlexGrid& grid,
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(OpenAt(editor), std::pair(0, 0)) << "the second Escape left the editor open";
   EXPECT_EQ(FocusWidget(), &grid);
+}
+
+// The same rule for a list that stands on its own (a field of a window, no grid's editor): opened
+// by its arrow, the list, its box and the box's text are heard by `name` (`whileOpen` runs then);
+// Escape closes the list alone, the box keeping what it shows and the keys, the window staying up.
+// Where the next Escape goes is the window's.
+inline void FieldListStepsOut(const QWidget& window, QComboBox& box, const QString& name,
+                              const std::function<void()>& whileOpen = {}) {
+  const QString shown = box.currentText();
+  QAbstractItemView* list = OpenList(box);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(AccessibleName(&box), name);
+  EXPECT_EQ(AccessibleName(box.lineEdit()), name);
+  EXPECT_EQ(AccessibleName(list), name);
+  if (whileOpen) whileOpen();
+  Press(Qt::Key_Escape);
+  EXPECT_TRUE(window.isVisible()) << "the first Escape left the window";
+  EXPECT_FALSE(list->isVisible()) << "the list stayed open";
+  EXPECT_EQ(FocusWidget(), &box) << "the box lost the keys";
+  EXPECT_EQ(box.currentText(), shown);
 }
 
 }  // namespace koval::test

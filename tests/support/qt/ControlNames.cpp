@@ -84,15 +84,20 @@ std::vector<std::string> UnnamedControls(const QWidget& window) {
         qobject_cast<QTabWidget*>(widget))
       continue;
     if (QWidget* proxy = widget->focusProxy(); proxy && !widget->isAncestorOf(proxy)) continue;
-    if (!NameOf(widget).isEmpty() && !NamedOnlyByItsFrame(window, widget)) continue;
     const QPoint at = widget->mapTo(&window, QPoint(0, 0));
-    unnamed.push_back((title + QStringLiteral(": ") +
-                       ClassOf(*widget) +
-                       QStringLiteral(" %1 at %2,%3")
-                           .arg(widget->objectName())
-                           .arg(at.x())
-                           .arg(at.y()))
-                          .toStdString());
+    const auto told = [&](const QString& what) {
+      unnamed.push_back((title + QStringLiteral(": ") + what +
+                         QStringLiteral(" %1 at %2,%3")
+                             .arg(widget->objectName())
+                             .arg(at.x())
+                             .arg(at.y()))
+                            .toStdString());
+    };
+    // A box's list, open or not, is heard as a reader would hear it once opened.
+    if (auto* box = qobject_cast<QComboBox*>(widget); box && NameOf(box->view()).isEmpty())
+      told(ClassOf(*widget) + QStringLiteral("'s list"));
+    if (!NameOf(widget).isEmpty() && !NamedOnlyByItsFrame(window, widget)) continue;
+    told(ClassOf(*widget));
   }
   return unnamed;
 }
