@@ -28,13 +28,19 @@ std::atomic<bool> read{false};
 void RefuseAServerNotStartedForTheTests(const TestServer& server) {
   const std::string mark = Env("KOVAL_TEST_PGMARK");
   std::string found;
+  db::Connection connection;
   try {
-    db::Connection connection;
     server.Open(connection);
+  } catch (const std::exception& e) {
+    // Not reaching the server says nothing of whose it is: the cause is told as it is.
+    throw std::runtime_error("cannot reach the test database server at " + server.Address() +
+                             ": " + e.what());
+  }
+  try {
     db::Recordset rs = connection.Execute("SELECT pg_read_file('koval-test-server')");
     if (!rs.IsEOF()) found = rs.Fields(0).AsText();
   } catch (const std::exception&) {
-    found.clear();
+    found.clear();  // no mark file: not a server the test command started
   }
   if (mark.empty() || found != mark)
     throw std::runtime_error("the database server at " + server.Address() +
