@@ -47,21 +47,7 @@ export QT_QPA_PLATFORM=offscreen
 log=$KOVAL_PRIVATE_PGDIR/server.log
 ticks=$(getconf CLK_TCK)
 
-# The server's CPU so far, in clock ticks: "<ended> <standing>", what the postmaster has
-# collected of its children that ended, and each live process's own (the postmaster's too).
-server_ticks() {
-  local postmaster ended=0 standing=0 pid fields
-  postmaster=$(head -1 "$KOVAL_PRIVATE_PGDIR/postmaster.pid")
-  for pid in $postmaster $(cat "/proc/$postmaster/task/$postmaster/children" 2>/dev/null); do
-    # The fields after the command's name: utime and stime are the 12th and 13th, cutime and
-    # cstime the 14th and 15th.
-    fields=$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null) || continue
-    read -r -a f <<<"$fields"
-    standing=$((standing + f[11] + f[12]))
-    [ "$pid" = "$postmaster" ] && ended=$((ended + f[13] + f[14]))
-  done
-  echo "$ended $standing"
-}
+server_ticks() { pg_server_ticks "$KOVAL_PRIVATE_PGDIR"; }
 
 # Reads `perf script` of the server: each sample's share by phase, innermost first.
 profile_by_phase() {
