@@ -181,6 +181,23 @@ pg_private_start() {
   export KOVAL_BUILD_BIN=$build/bin
 }
 
+# pg_server_ticks <datadir>: the CPU a running server has used so far, in clock ticks, as
+# "<ended> <standing>": what the postmaster has collected of its children that ended (the
+# sessions, mostly), and each live process's own, the postmaster's too.
+pg_server_ticks() {
+  local postmaster ended=0 standing=0 pid fields
+  postmaster=$(head -1 "$1/postmaster.pid")
+  for pid in $postmaster $(cat "/proc/$postmaster/task/$postmaster/children" 2>/dev/null); do
+    # The fields after the command's name: utime and stime are the 12th and 13th, cutime and
+    # cstime the 14th and 15th.
+    fields=$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null) || continue
+    read -r -a f <<<"$fields"
+    standing=$((standing + f[11] + f[12]))
+    [ "$pid" = "$postmaster" ] && ended=$((ended + f[13] + f[14]))
+  done
+  echo "$ended $standing"
+}
+
 # pg_tests_start <build folder>: the private server as the tests use it, its password stored at
 # one round (pg_one_round_password). The run command's and the benchmarks' servers keep the
 # server's own 4,096 rounds, as a shop's server has them.
