@@ -66,7 +66,8 @@ inline constexpr int32_t kAccountSetsFunction = 10004;  // 账套管理
 inline constexpr int32_t kMonthEndFunction = 10005;     // 月末结账
 
 // The same for a right of a system function (新建帐套 … 结帐), by the fixed id every account set
-// gives it: the restore and the deletion of a set have no set at hand to ask.
+// gives it, for the calls that have no account set at hand to ask (the restore and the deletion
+// of a set); the others ask theirs (RequireFineRight with the function's id), as the window does.
 void RequireSystemRight(const HeldRights& held, int32_t function, std::string_view name,
                         std::string_view refusal = kNoRight);
 

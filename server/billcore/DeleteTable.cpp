@@ -333,7 +333,7 @@ Variant DeleteTable::FillGirdData() {
 Variant DeleteTable::DelBillData() {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
-    server::RequireSystemRight(server::Held(held), server::kBackupFunction, kClearBillsRight);
+    server::RequireFineRight(db, server::Held(held), server::kBackupFunction, kClearBillsRight);
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     std::vector<std::pair<int32_t, bool>> tables;  // id, whether its rows are bills' heads
     for (db::Recordset rs = db.Execute("select l_id, (l_type in (4, 11))::int from ta_tablename "
@@ -359,7 +359,7 @@ Variant DeleteTable::DelFilterBillData(int32_t tableID, int32_t BillRangFlag, in
                                        const std::string& ETime) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
-    server::RequireSystemRight(server::Held(held), server::kBackupFunction, kClearBillsRight);
+    server::RequireFineRight(db, server::Held(held), server::kBackupFunction, kClearBillsRight);
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     std::string condition = "true";
     db::Params params;

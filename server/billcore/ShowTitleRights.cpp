@@ -225,7 +225,7 @@ Variant ShowTitle::SetPurview(const std::string& PurviewStr, int32_t Flag) {
   // Subdividing rights is the rights window's 权限细分, under its right whoever calls.
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
-    server::RequireSystemRight(server::Held(held), server::kRightsFunction, "权限细分");
+    server::RequireFineRight(db, server::Held(held), server::kRightsFunction, "权限细分");
     const std::vector<FineRight> rights = ReadFineRightRows(PurviewStr);
     // No right at all would replace every right of the set by none, or store nothing and still
     // answer success.

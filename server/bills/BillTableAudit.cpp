@@ -218,7 +218,7 @@ Variant BatchAudit(const std::optional<server::HeldRights>& held, int32_t tableI
   return server::frame::Writing(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
     if (audit)
       server::LoggingRefusals(db.DefaultDatabase(), [&] {
-        server::RequireSystemRight(*held, server::kMonthEndFunction, kBatchAuditRight);
+        server::RequireFineRight(db, *held, server::kMonthEndFunction, kBatchAuditRight);
         RequireAuditorFits(auditor);
       });
     const AuditCondition condition = conditionOf();

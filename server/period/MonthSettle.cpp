@@ -254,7 +254,7 @@ Variant MonthSettle::RunSettlement(const Run& run, int32_t Year, const Variant& 
   return server::frame::RunForHost(
       Variant::Int(1), kSettling,
       [&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
-        server::RequireSystemRight(server::Held(held), server::kMonthEndFunction, kSettleRight);
+        server::RequireFineRight(db, server::Held(held), server::kMonthEndFunction, kSettleRight);
         const std::vector<Period> periods = PeriodsOf(Year, MonthVar);
         const double amount = run.production ? AmountOf(run.amount) : 0;
         SettlementLock lock(db);
@@ -312,7 +312,7 @@ Variant MonthSettle::UnSettle(int32_t Year, const Variant& MonthVar) {
   return server::frame::RunForHost(
       Variant::Int(1), kReversing,
       [&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
-        server::RequireSystemRight(server::Held(held), server::kMonthEndFunction, kSettleRight);
+        server::RequireFineRight(db, server::Held(held), server::kMonthEndFunction, kSettleRight);
         const std::vector<Period> periods = PeriodsOf(Year, MonthVar);
         db.Execute("select pg_advisory_xact_lock(hashtextextended($1, 0))", {kSettlementLock});
         period::CheckOrder(periods, SettledPeriods(db), host.startDate, period::Direction::Reverse,

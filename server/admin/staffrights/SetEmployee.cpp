@@ -63,7 +63,7 @@ Variant UnderRight(std::string_view right, const server::FrameWork& work) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Run(
       Variant(), admin::kInTransaction, [&](db::Connection& db, Variant& answer) {
-        server::RequireSystemRight(server::Held(held), server::kRightsFunction, right);
+        server::RequireFineRight(db, server::Held(held), server::kRightsFunction, right);
         work(db, answer);
       });
 }
@@ -141,7 +141,7 @@ Variant SetEmployee::NewEmployee(int32_t HostID) {
 Variant SetEmployee::AddToPurview(int32_t HostID, int32_t ID, const std::string& PurStr) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Run(Variant(), admin::kInTransaction, [&](db::Connection& db, Variant&) {
-    server::RequireSystemRight(server::Held(held), server::kRightsFunction, kRightsRight);
+    server::RequireFineRight(db, server::Held(held), server::kRightsFunction, kRightsRight);
     RequireOnlyHeldRightsChanged(db, server::Held(held), ID, PurStr);
     db.Execute("UPDATE TA_EnterEmployee SET l_Purview = $1 WHERE l_ID = $2", {PurStr, ID});
   });
