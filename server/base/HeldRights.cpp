@@ -1,7 +1,10 @@
 #include "server/base/HeldRights.h"
 
+#include <stdexcept>
+
 #include "common/FineRights.h"
 #include "common/PackedGrid.h"
+#include "common/serverframe/ServerLog.h"
 #include "platform/com/CallStatus.h"
 #include "platform/com/CreateObject.h"
 #include "platform/com/Dispatch.h"
@@ -13,21 +16,42 @@ namespace koval::server {
 
 namespace {
 
-// Gatehouse stands above the bill servers, so its reader of this workstation's session row is
-// called by name through its dispatch: the answer, or nothing when the call failed.
-std::optional<Variant> AskSessionRow(std::string_view method) {
+// Gatehouse stands above the servers, so its readers of the session rows are called by name
+// through its dispatch: the answer, or nothing when the call failed.
+std::optional<Variant> AskGatehouse(std::string_view method, Variant argument) {
   com::ObjectPtr sessions = com::CreateObject("gatehouse.cnewinfo");
   if (!sessions) return std::nullopt;
   com::CallStatus status = com::CallStatus::Succeeded;
-  Variant answer =
-      sessions->Dispatch().Invoke(*sessions, method, {Variant::Text(sys::ComputerName())}, &status);
+  Variant answer = sessions->Dispatch().Invoke(*sessions, method, {std::move(argument)}, &status);
   if (status != com::CallStatus::Succeeded) return std::nullopt;
   return answer;
 }
 
+std::optional<Variant> AskSessionRow(std::string_view method) {
+  return AskGatehouse(method, Variant::Text(sys::ComputerName()));
+}
+
+// The operator id of the super user, whom every window lets use every command.
+constexpr int32_t kSuperUser = 0;
+
+// A refusal already in the server log.
+class LoggedRefusal : public db::Error {
+ public:
+  using db::Error::Error;
+};
+
+bool Holds(const HeldRights& held, int32_t rightId) {
+  return held.superUser || fineright::Allows(rightId, held.ids);
+}
+
+}  // namespace
+
 // This workstation's login, read at once from its session row (the one the host record is made
-// of): the operator's id (none without a login here) and the rights the login stored (none
-// without one). nullopt when the row could not be read (Gatehouse has told why).
+// of), so the operator and the rights are never of two rows: the operator's id (none without a
+// login here) and the rights the login stored. nullopt when the row could not be read (Gatehouse
+// has told why).
+namespace {
+
 struct SessionLogin {
   std::optional<int32_t> operatorId;
   std::vector<int32_t> rights;
@@ -51,10 +75,25 @@ std::optional<SessionLogin> ThisSessionLogin() {
 
 }  // namespace
 
-std::optional<std::vector<int32_t>> ThisSessionRights() {
+std::optional<HeldRights> ThisSessionRights() {
   std::optional<SessionLogin> login = ThisSessionLogin();
-  if (!login) return std::nullopt;
-  return std::move(login->rights);
+  if (!login || !login->operatorId) return std::nullopt;
+  return HeldRights{.superUser = *login->operatorId == kSuperUser, .ids = std::move(login->rights)};
+}
+
+const HeldRights& Held(const std::optional<HeldRights>& held) {
+  if (!held) throw std::runtime_error("the session's rights could not be read");
+  return *held;
+}
+
+std::optional<std::vector<std::string>> WorkstationsWorkingIn(int32_t ztId) {
+  const std::optional<Variant> answer = AskGatehouse("WorkingComputers", Variant::Int(ztId));
+  if (!answer) return std::nullopt;
+  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(*answer);
+  std::vector<std::string> computers;
+  for (int row = 0; grid && row < grid->Rows(); ++row)
+    computers.emplace_back(text::Trim(grid->CellString(row, 0)));
+  return computers;
 }
 
 std::optional<int32_t> ThisSessionOperatorId() {
@@ -68,14 +107,37 @@ int32_t FineRightId(db::Connection& db, int32_t moduleId, std::string_view name)
   return rs.IsEOF() ? 0 : rs.Fields(0).AsInt();
 }
 
-bool HoldsFineRight(db::Connection& db, const std::vector<int32_t>& held, int32_t moduleId,
+bool HoldsFineRight(db::Connection& db, const HeldRights& held, int32_t moduleId,
                     std::string_view name) {
-  return fineright::Allows(FineRightId(db, moduleId, name), held);
+  return held.superUser || Holds(held, FineRightId(db, moduleId, name));
 }
 
-void RequireFineRight(db::Connection& db, const std::vector<int32_t>& held, int32_t moduleId,
+void RequireFineRight(db::Connection& db, const HeldRights& held, int32_t moduleId,
                       std::string_view name, std::string_view refusal) {
-  if (!HoldsFineRight(db, held, moduleId, name)) throw db::Error(std::string(refusal));
+  if (!HoldsFineRight(db, held, moduleId, name)) RefuseLogged(db.DefaultDatabase(), refusal);
+}
+
+void RequireSystemRight(const HeldRights& held, int32_t function, std::string_view name,
+                        std::string_view refusal) {
+  for (const fineright::SystemRight& right : fineright::SystemRights())
+    if (right.parent == function && right.name == name && !Holds(held, right.id))
+      RefuseLogged("", refusal);
+}
+
+void RefuseLogged(std::string_view database, std::string_view refusal) {
+  const LoggedRefusal error{std::string(refusal)};
+  LogServerError(database, error);
+  throw error;
+}
+
+void LoggingRefusals(std::string_view database, const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const db::Error& e) {
+    if (e.origin() == db::ErrorOrigin::System && !dynamic_cast<const LoggedRefusal*>(&e))
+      LogServerError(database, e);
+    throw;
+  }
 }
 
 void RequireOperatorNamed(db::Connection& db, std::string_view field, const std::string& name,

@@ -4,6 +4,7 @@
 // holding the right, as the window that offers the command checks it, and records no other
 // operator as the one who made it.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,10 +14,25 @@
 
 namespace koval::server {
 
+// What the login on this workstation holds: the rights it stored in its session row, and whether
+// its operator is the super user, who holds every right as the windows let it.
+struct HeldRights {
+  bool superUser = false;
+  std::vector<int32_t> ids;
+};
+
 // The rights as the login stored them in this workstation's session row, read through Gatehouse
 // as the client reads them at its login: read before any lock is taken. nullopt when they could
 // not be read (Gatehouse has told why); none without a login here (the frame tells that).
-std::optional<std::vector<int32_t>> ThisSessionRights();
+std::optional<HeldRights> ThisSessionRights();
+
+// The rights read before a call's frame, for its work: a login whose rights could not be read ends
+// the call there, its frame having told of a login that is gone (Gatehouse of any other failure).
+const HeldRights& Held(const std::optional<HeldRights>& held);
+
+// The computers whose programs work in account set ztId now (their session rows live), as
+// Gatehouse counts them, trimmed; nullopt when they could not be read (Gatehouse has told why).
+std::optional<std::vector<std::string>> WorkstationsWorkingIn(int32_t ztId);
 
 // The id of the operator logged in on this workstation, as its session row holds it (l_UserID),
 // read through Gatehouse; nullopt when it could not be read (Gatehouse has told why) or there is
@@ -32,12 +48,35 @@ inline constexpr std::string_view kFineRightIdSql =
 int32_t FineRightId(db::Connection& db, int32_t moduleId, std::string_view name);
 
 // Whether `held` holds right `name` of module `moduleId`, as the account set defines it now.
-bool HoldsFineRight(db::Connection& db, const std::vector<int32_t>& held, int32_t moduleId,
+bool HoldsFineRight(db::Connection& db, const HeldRights& held, int32_t moduleId,
                     std::string_view name);
 
-// Refuses (db::Error `refusal`) unless `held` holds right `name` of module `moduleId`.
-void RequireFineRight(db::Connection& db, const std::vector<int32_t>& held, int32_t moduleId,
-                      std::string_view name, std::string_view refusal);
+// The window's words for a command the login holds no right to.
+inline constexpr std::string_view kNoRight = "您没有操作此功能的权限!";
+
+// Refuses (db::Error `refusal`, logged with the workstation's name) unless `held` holds right
+// `name` of module `moduleId`.
+void RequireFineRight(db::Connection& db, const HeldRights& held, int32_t moduleId,
+                      std::string_view name, std::string_view refusal = kNoRight);
+
+// The system functions whose rights the middle tier checks, as the rights window lists them.
+inline constexpr int32_t kRightsFunction = 10001;       // 权限设置
+inline constexpr int32_t kBackupFunction = 10002;       // 数据备份
+inline constexpr int32_t kAccountSetsFunction = 10004;  // 账套管理
+inline constexpr int32_t kMonthEndFunction = 10005;     // 月末结账
+
+// The same for a right of a system function (新建帐套 … 结帐), by the fixed id every account set
+// gives it, for the calls that have no account set at hand to ask (the restore and the deletion
+// of a set); the others ask theirs (RequireFineRight with the function's id), as the window does.
+void RequireSystemRight(const HeldRights& held, int32_t function, std::string_view name,
+                        std::string_view refusal = kNoRight);
+
+// A refusal of who may act (a right, a name) goes to the server log as well as to the caller.
+[[noreturn]] void RefuseLogged(std::string_view database, std::string_view refusal);
+
+// Runs `work`, logging a refusal it ends with (a db::Error of the system's own) before passing
+// it on.
+void LoggingRefusals(std::string_view database, const std::function<void()>& work);
 
 // Refuses (db::Error) a name that an act of this login records (its 审核人, its 录入人: `field`)
 // other than its operator's, `operatorName`: "<field><name>不是当前登录的操作员!", and no name

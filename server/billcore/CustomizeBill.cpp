@@ -265,6 +265,11 @@ Variant CustomizeBill::DeleteBill(int32_t tableID, int32_t billid) {
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
     const int32_t operatorId = OperatorId();
     server::LockTableIds(db, kDocuments);
+    // A document deleted meanwhile, or a number mistyped, is told, not answered as deleted.
+    if (db.Execute("select 1 from TA_CustomizeBill where l_tableid = $1 and l_number = $2 limit 1",
+                   {tableID, billid})
+            .IsEOF())
+      throw db::Error("第" + std::to_string(billid) + "号单据不存在,不能删除!");
     RequireStoredAuthorIsOperator(db, tableID, billid, operatorId, kNotTheAuthorsDeletion);
     DeleteDocument(db, tableID, billid);
     answer = Variant::Int(0);

@@ -20,6 +20,7 @@
 #include "server/base/DefinitionUses.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
+#include "server/base/HeldRights.h"
 #include "server/base/IntListText.h"
 #include "server/base/NextTableId.h"
 
@@ -33,6 +34,9 @@ using server::SqlName;
 
 // A customised bill (cell report) stores the kind its caller passes; the designers pass 15.
 constexpr int32_t kCellReport = 15;
+
+// Clearing a set's bills is the backup window's 清除单据, under its right whoever calls.
+constexpr std::string_view kClearBillsRight = "清除单据";
 
 // A generated name made of a prefix, the definition id and a suffix ("p_<id>_total").
 struct IdName {
@@ -327,7 +331,9 @@ Variant DeleteTable::FillGirdData() {
 }
 
 Variant DeleteTable::DelBillData() {
-  return server::frame::Writing(Variant(), [](db::Connection& db, Variant& answer) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
+    server::RequireFineRight(db, server::Held(held), server::kBackupFunction, kClearBillsRight);
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     std::vector<std::pair<int32_t, bool>> tables;  // id, whether its rows are bills' heads
     for (db::Recordset rs = db.Execute("select l_id, (l_type in (4, 11))::int from ta_tablename "
@@ -351,7 +357,9 @@ Variant DeleteTable::DelBillData() {
 Variant DeleteTable::DelFilterBillData(int32_t tableID, int32_t BillRangFlag, int32_t BNumber,
                                        int32_t ENumber, int32_t DateFlag, const std::string& BTime,
                                        const std::string& ETime) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
+    server::RequireFineRight(db, server::Held(held), server::kBackupFunction, kClearBillsRight);
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     std::string condition = "true";
     db::Params params;

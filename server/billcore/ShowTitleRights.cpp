@@ -222,7 +222,10 @@ Variant ShowTitle::SmallPurview(int32_t BigID) {
 // all or none; a text with none is refused. The answer is never written: the call's status tells
 // whether they were stored.
 Variant ShowTitle::SetPurview(const std::string& PurviewStr, int32_t Flag) {
+  // Subdividing rights is the rights window's 权限细分, under its right whoever calls.
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+    server::RequireFineRight(db, server::Held(held), server::kRightsFunction, "权限细分");
     const std::vector<FineRight> rights = ReadFineRightRows(PurviewStr);
     // No right at all would replace every right of the set by none, or store nothing and still
     // answer success.
@@ -236,7 +239,7 @@ Variant ShowTitle::SetPurview(const std::string& PurviewStr, int32_t Flag) {
 // Asked before every protected command of every window: one statement, no transaction.
 Variant ShowTitle::SingleSmallPurview(int32_t BigID, const std::string& PurviewName) {
   return server::frame::IntAnswer(server::kFineRightIdSql, {BigID, PurviewName}, {},
-                                 server::FrameOptions{});
+                                  server::FrameOptions{});
 }
 
 // Sorted by the place of the group, the place in the group and the place under the parent, the

@@ -181,13 +181,14 @@ constexpr std::string_view kNoAuditRight = "您没有审核功能的权限!";
 constexpr std::string_view kNoWithdrawalRight = "您没有反审核功能的权限!";
 // A stored bill is deleted under the right to change it.
 constexpr std::string_view kChangeRight = "修改";
-constexpr std::string_view kNoRight = "您没有操作此功能的权限!";
+// A batch is audited under the system right of it as well as each type's audit right.
+constexpr std::string_view kBatchAuditRight = "批量审核";
 
 // The work of a call that audits or withdraws, given the rights of the login calling; a login
 // whose rights cannot be read fails the call (Gatehouse has told why) answering `failed`.
 Variant WithHeldRights(Variant failed,
-                       const std::function<Variant(const std::vector<int32_t>&)>& work) {
-  const std::optional<std::vector<int32_t>> held = server::ThisSessionRights();
+                       const std::function<Variant(const server::HeldRights&)>& work) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   if (!held) return server::Refuse(std::move(failed));
   return work(*held);
 }
@@ -196,7 +197,7 @@ Variant WithHeldRights(Variant failed,
 // or, for table 0, every bill and order type whose audit right it holds, as the window leaves
 // the others.
 std::vector<int32_t> AuditedTables(db::Connection& db, int32_t tableID,
-                                   const std::vector<int32_t>& held) {
+                                   const server::HeldRights& held) {
   if (tableID != 0) {
     server::RequireFineRight(db, held, tableID, kAuditRight, kNoAuditRight);
     return {tableID};
@@ -210,20 +211,28 @@ std::vector<int32_t> AuditedTables(db::Connection& db, int32_t tableID,
 // Audits (or only counts) the bills of one type or, for table 0, of every bill and order type.
 // A batch of one number (`named`, else 0) names that bill when it is not there. An audit is made
 // by a login holding the rights given.
-Variant BatchAudit(const std::optional<std::vector<int32_t>>& held, int32_t tableID,
+Variant BatchAudit(const std::optional<server::HeldRights>& held, int32_t tableID,
                    const std::string& auditor, const std::function<AuditCondition()>& conditionOf,
                    int32_t named = 0) {
   const bool audit = held.has_value();
   return server::frame::Writing(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
-    if (audit) RequireAuditorFits(auditor);
+    if (audit)
+      server::LoggingRefusals(db.DefaultDatabase(), [&] {
+        server::RequireFineRight(db, *held, server::kMonthEndFunction, kBatchAuditRight);
+        RequireAuditorFits(auditor);
+      });
     const AuditCondition condition = conditionOf();
     const server::ChangeAuthor author = server::ThisSessionAuthor();
-    if (audit) RequireAuditorIsOperator(db, auditor, author);
-    const std::vector<int32_t> tables = audit          ? AuditedTables(db, tableID, *held)
-                                        : tableID != 0 ? std::vector<int32_t>{tableID}
-                                                       : BillAndOrderTables(db);
-    if (audit && tableID != 0 && named != 0)
-      RequireExists(billtable::HoldBill(db, tableID, named), named, "审核");
+    std::vector<int32_t> tables;
+    if (audit)
+      server::LoggingRefusals(db.DefaultDatabase(), [&] {
+        RequireAuditorIsOperator(db, auditor, author);
+        tables = AuditedTables(db, tableID, *held);
+        if (tableID != 0 && named != 0)
+          RequireExists(billtable::HoldBill(db, tableID, named), named, "审核");
+      });
+    else
+      tables = tableID != 0 ? std::vector<int32_t>{tableID} : BillAndOrderTables(db);
     AuditTally total;
     for (int32_t table : tables)
       total += audit ? AuditBills(db, table, condition, author) : CountBills(db, table, condition);
@@ -258,9 +267,9 @@ void ReadHeadValue(db::Connection& db, int32_t tableID, int32_t billid, std::str
 // them is open again. An audited bill is never deleted, whatever the window showed; a bill that
 // is not there (deleted meanwhile, a number mistyped) is told, not answered as deleted.
 bool DeleteBill(db::Connection& db, const billtable::HeldBill& bill, int32_t tableID,
-                int32_t billid, int32_t read, const std::vector<int32_t>& held,
+                int32_t billid, int32_t read, const server::HeldRights& held,
                 const server::ChangeAuthor& author) {
-  server::RequireFineRight(db, held, tableID, kChangeRight, kNoRight);
+  server::RequireFineRight(db, held, tableID, kChangeRight);
   billtable::RequireMayChange(bill, read, NumberedBill(billid), "删除");
   RequireExists(bill, billid, "删除");
   const std::optional<fulfilment::BillSource> source = fulfilment::SourceOfBills(db, tableID);
@@ -288,7 +297,7 @@ void RequireAuditorIsNotRecorder(db::Connection& db, int32_t tableID, int32_t bi
 // An audit is made by a login holding the audit right of the bill type, and names its auditor; a
 // bill audited already is refused, naming who audited it.
 bool AuditBill(db::Connection& db, const billtable::HeldBill& bill, int32_t tableID, int32_t billid,
-               int32_t read, const std::string& auditor, const std::vector<int32_t>& held,
+               int32_t read, const std::string& auditor, const server::HeldRights& held,
                const server::ChangeAuthor& author) {
   server::RequireFineRight(db, held, tableID, kAuditRight, kNoAuditRight);
   RequireAuditorFits(auditor);
@@ -305,7 +314,7 @@ bool AuditBill(db::Connection& db, const billtable::HeldBill& bill, int32_t tabl
 // A withdrawal is made by a login holding the right of it; a bill that is not audited is refused,
 // saying so: the withdrawal would do nothing.
 bool WithdrawAudit(db::Connection& db, const billtable::HeldBill& bill, int32_t tableID,
-                   int32_t billid, int32_t read, const std::vector<int32_t>& held) {
+                   int32_t billid, int32_t read, const server::HeldRights& held) {
   server::RequireFineRight(db, held, tableID, kWithdrawalRight, kNoWithdrawalRight);
   billtable::RequireMayChange(bill, read, NumberedBill(billid), "");
   RequireExists(bill, billid, "取消审核");
@@ -315,66 +324,84 @@ bool WithdrawAudit(db::Connection& db, const billtable::HeldBill& bill, int32_t 
   return true;
 }
 
+// A refused audit, withdrawal or deletion goes to the server log, as every refusal of who may act.
+bool Logged(db::Connection& db, const std::function<bool()>& change) {
+  bool done = false;
+  server::LoggingRefusals(db.DefaultDatabase(), [&] { done = change(); });
+  return done;
+}
+
 }  // namespace
 
 Variant BillTable::BillDel(int32_t tableID, int32_t billid) {
-  return WithHeldRights(Variant(), [&](const std::vector<int32_t>& held) {
+  return WithHeldRights(Variant(), [&](const server::HeldRights& held) {
     return ChangeBill(
         tableID, billid, false,
         [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor& author) {
-          return DeleteBill(db, b, tableID, billid, server::kAsItStands, held, author);
+          return Logged(db, [&] {
+            return DeleteBill(db, b, tableID, billid, server::kAsItStands, held, author);
+          });
         });
   });
 }
 
 Variant BillTable::BillDelStamped(int32_t tableID, int32_t billid, int32_t ReadStamp) {
-  return WithHeldRights(Variant(), [&](const std::vector<int32_t>& held) {
+  return WithHeldRights(Variant(), [&](const server::HeldRights& held) {
     return ChangeBill(
         tableID, billid, true,
         [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor& author) {
-          return DeleteBill(db, b, tableID, billid, server::SentVersion(ReadStamp), held, author);
+          return Logged(db, [&] {
+            return DeleteBill(db, b, tableID, billid, server::SentVersion(ReadStamp), held, author);
+          });
         });
   });
 }
 
 Variant BillTable::SetAid(int32_t tableID, int32_t billid, const std::string& Man) {
-  return WithHeldRights(Variant(), [&](const std::vector<int32_t>& held) {
+  return WithHeldRights(Variant(), [&](const server::HeldRights& held) {
     return ChangeBill(
         tableID, billid, false,
         [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor& author) {
-          return AuditBill(db, b, tableID, billid, server::kAsItStands, Man, held, author);
+          return Logged(db, [&] {
+            return AuditBill(db, b, tableID, billid, server::kAsItStands, Man, held, author);
+          });
         });
   });
 }
 
 Variant BillTable::SetAidStamped(int32_t tableID, int32_t billid, const std::string& Man,
                                  int32_t ReadStamp) {
-  return WithHeldRights(Variant(), [&](const std::vector<int32_t>& held) {
+  return WithHeldRights(Variant(), [&](const server::HeldRights& held) {
     return ChangeBill(
         tableID, billid, true,
         [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor& author) {
-          return AuditBill(db, b, tableID, billid, server::SentVersion(ReadStamp), Man, held,
-                           author);
+          return Logged(db, [&] {
+            return AuditBill(db, b, tableID, billid, server::SentVersion(ReadStamp), Man, held,
+                             author);
+          });
         });
   });
 }
 
 Variant BillTable::CanelAid(int32_t tableID, int32_t billid) {
-  return WithHeldRights(Variant(), [&](const std::vector<int32_t>& held) {
+  return WithHeldRights(Variant(), [&](const server::HeldRights& held) {
     return ChangeBill(
         tableID, billid, false,
         [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor&) {
-          return WithdrawAudit(db, b, tableID, billid, server::kAsItStands, held);
+          return Logged(
+              db, [&] { return WithdrawAudit(db, b, tableID, billid, server::kAsItStands, held); });
         });
   });
 }
 
 Variant BillTable::CanelAidStamped(int32_t tableID, int32_t billid, int32_t ReadStamp) {
-  return WithHeldRights(Variant(), [&](const std::vector<int32_t>& held) {
+  return WithHeldRights(Variant(), [&](const server::HeldRights& held) {
     return ChangeBill(
         tableID, billid, true,
         [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor&) {
-          return WithdrawAudit(db, b, tableID, billid, server::SentVersion(ReadStamp), held);
+          return Logged(db, [&] {
+            return WithdrawAudit(db, b, tableID, billid, server::SentVersion(ReadStamp), held);
+          });
         });
   });
 }
@@ -384,7 +411,7 @@ Variant BillTable::CanelAidStamped(int32_t tableID, int32_t billid, int32_t Read
 Variant BillTable::AllAudit(int32_t tableID, const std::string& Date1, const std::string& Date2,
                             int32_t Min, int32_t Max, const std::string& MakeBillName,
                             const std::string& AidName, const std::string& logDate) {
-  return WithHeldRights(Variant::Int(0), [&](const std::vector<int32_t>& held) {
+  return WithHeldRights(Variant::Int(0), [&](const server::HeldRights& held) {
     return BatchAudit(
         held, tableID, AidName,
         [&] { return BatchCondition(Date1, Date2, Min, Max, MakeBillName, AidName, logDate); },
@@ -425,8 +452,7 @@ Variant BillTable::SetCheckUNAID(int32_t tableID, int32_t billid, int32_t tag) {
     int64_t marked = 0;
     db.Execute("update " + Table(tableID) + " set l_UNAid = 1 where l_billid = $1", {billid},
                &marked);
-    if (marked == 0)
-      throw db::Error(NumberedBill(billid) + "不存在,不能标记为已打印!");
+    if (marked == 0) throw db::Error(NumberedBill(billid) + "不存在,不能标记为已打印!");
   });
 }
 

@@ -2,6 +2,7 @@
 // kept in a bill's head, whether an order has been carried further down its chain, undoing the
 // bills made from an order, the quantities of a delivery and the products of one category.
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "server/base/BillSetNumbers.h"
 #include "server/base/ColumnRoom.h"
 #include "server/base/FrameAnswers.h"
+#include "server/base/HeldRights.h"
 #include "server/base/IntListText.h"
 #include "server/bills/BillChange.h"
 #include "server/bills/BillTable.h"
@@ -140,7 +142,10 @@ Variant BillTable::UnAidDW(int32_t /*tableID*/, int32_t billid) {
 // Each plan bill deleted and the order's link and state are changes of those bills: their marks
 // are held before their rows, as every change of a bill holds them, and move on, so a window that
 // read one of them before is told instead of storing it back.
+// They are deleted as the bill window deletes a bill: under the plan bills' 修改 right, and none
+// once one of them is audited.
 Variant BillTable::DelteDDDW(int32_t /*tableID*/, int32_t billid) {
+  const std::optional<server::HeldRights> rights = server::ThisSessionRights();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     const std::string plans = Table(chains::kDwPlanOrder);
@@ -153,6 +158,17 @@ Variant BillTable::DelteDDDW(int32_t /*tableID*/, int32_t billid) {
     server::HoldChangeMarks(db, chains::kDwPlanOrder, planned);
     server::HoldChangeMark(db, chains::kDwSalesOrder, billid);
     const db::Params held{db::Param::IntArray(planned)};
+    if (!planned.empty())
+      server::LoggingRefusals(db.DefaultDatabase(), [&] {
+        server::RequireFineRight(db, server::Held(rights), chains::kDwPlanOrder, "修改");
+        db::Recordset audited = db.Execute("select l_billid from " + plans +
+                                               " where l_billid = any($1) and l_Aid = 1"
+                                               " order by 1 limit 1",
+                                           held);
+        if (!audited.IsEOF())
+          throw db::Error(billtable::NumberedBill(audited.Fields(0).AsInt()) +
+                          "已经审核,不能删除!");
+      });
     db.Execute("delete from " + Table(chains::kDwPlanOrder + 1) + " where l_billid = any($1)",
                held);
     db.Execute("delete from " + plans + " where l_billid = any($1)", held);

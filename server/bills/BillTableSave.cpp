@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -24,6 +25,7 @@
 #include "server/base/ChangeStamp.h"
 #include "server/base/ColumnRoom.h"
 #include "server/base/DefinitionStamp.h"
+#include "server/base/HeldRights.h"
 #include "server/base/NextTableId.h"
 #include "server/bills/BillChange.h"
 #include "server/bills/BillOrderFollow.h"
@@ -552,6 +554,10 @@ bool SaveWithStamp(int32_t tableID, const Variant& para, const std::string& Grid
     std::unique_ptr<billtable::BillSave> ahead =
         billtable::BillSave::Ahead(db, tableID, para, GridData, HeadData, StrBillID, StrNumberID);
     const bool isNew = record.IsNew == 1;
+    // Saving over a stored bill is changing it: the bill type's 修改 right, as the window asks
+    // it, read before any lock.
+    std::optional<server::HeldRights> held;
+    if (!isNew) held = server::Held(server::ThisSessionRights());
     server::DefinitionStamp definitions;
     int32_t drawn = 0;
     if (isNew && ahead) {
@@ -575,6 +581,7 @@ bool SaveWithStamp(int32_t tableID, const Variant& para, const std::string& Grid
     fulfilment::SavedOrders orders{
         .source = record.DDBillID, .list = record.DDMoreBill, .rowsNamed = !StrNumberID.empty()};
     const bool stored = !isNew && record.BillID > 0;
+    if (held) server::RequireFineRight(db, *held, tableID, "修改");
     if (stored) stamp = billtable::TakeBillForSave(db, tableID, record.BillID, readStamp, author);
     try {
       const std::unique_ptr<billtable::BillSave> built =

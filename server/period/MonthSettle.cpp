@@ -2,6 +2,7 @@
 // the settling runs that drive the cost engines period by period.
 #include "server/period/MonthSettle.h"
 
+#include <optional>
 #include <vector>
 
 #include "common/DateParam.h"
@@ -11,6 +12,7 @@
 #include "platform/db/Error.h"
 #include "server/base/ColumnRoom.h"
 #include "server/base/FrameAnswers.h"
+#include "server/base/HeldRights.h"
 #include "server/period/MonthSettlePeriods.h"
 
 namespace koval {
@@ -25,6 +27,8 @@ using period::Period;
 constexpr std::string_view kSettleOrder = "必须按月进行结账!";
 constexpr std::string_view kCostOrder = "必须按月进行计算成本!";
 constexpr std::string_view kReverseOrder = "必须按月进行反结账!";
+// Settling, reversing and costing are the month-end window's, each under its 结帐 right.
+constexpr std::string_view kSettleRight = "结帐";
 
 // Settling and reversing may take long: their statements run without a time limit, and they wait
 // longer than a save for what other workstations hold.
@@ -246,9 +250,11 @@ Variant MonthSettle::SettleDW_FillCB(int32_t Year, const Variant& MonthVar,
 // that period, and every period after it, as it was; the periods before it stay settled. A whole
 // run is one transaction for all of them.
 Variant MonthSettle::RunSettlement(const Run& run, int32_t Year, const Variant& MonthVar) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::RunForHost(
       Variant::Int(1), kSettling,
       [&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
+        server::RequireFineRight(db, server::Held(held), server::kMonthEndFunction, kSettleRight);
         const std::vector<Period> periods = PeriodsOf(Year, MonthVar);
         const double amount = run.production ? AmountOf(run.amount) : 0;
         SettlementLock lock(db);
@@ -302,9 +308,11 @@ void MonthSettle::RepriceFirst(db::Connection& db, const CostMonth& month) {
 // All or nothing: the cost rows from each period on go, and the periods are marked reversed.
 // The cost columns of the bill rows stay; the next costing of their month writes them again.
 Variant MonthSettle::UnSettle(int32_t Year, const Variant& MonthVar) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::RunForHost(
       Variant::Int(1), kReversing,
       [&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
+        server::RequireFineRight(db, server::Held(held), server::kMonthEndFunction, kSettleRight);
         const std::vector<Period> periods = PeriodsOf(Year, MonthVar);
         db.Execute("select pg_advisory_xact_lock(hashtextextended($1, 0))", {kSettlementLock});
         period::CheckOrder(periods, SettledPeriods(db), host.startDate, period::Direction::Reverse,

@@ -5,6 +5,7 @@
 #include "platform/db/Pool.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
+#include "server/base/HeldRights.h"
 #include "server/session/GatehouseFrame.h"
 #include "server/session/SessionHolds.h"
 #include "standins/financedb/FinanceDatabase.h"
@@ -99,6 +100,16 @@ Variant CEnter::AlterBill(int32_t billId, const std::string& newValue) {
 }
 
 Variant CEnter::Delete(int32_t billId) {
+  // Deleting a set is the account-set window's 删除, under its right whoever calls: the login
+  // on this workstation must hold it.
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::Refuse();
+  try {
+    server::RequireSystemRight(*held, server::kAccountSetsFunction, "删除");
+  } catch (const db::Error& refused) {
+    ui::ShowMessage("提示", refused.what(), ui::MessageIcon::Warning);
+    return server::Refuse();
+  }
   // The database goes first; the directory row only once it is gone, so a set whose database is
   // still in use stays listed. DROP DATABASE cannot run inside a transaction.
   const std::string database = text::AsciiLower(server::AccountSetDatabaseName(billId));

@@ -1,9 +1,12 @@
 #include "server/admin/rightsdesk/Loc.h"
 
+#include <optional>
+
 #include "platform/ui/MessageHook.h"
 #include "server/admin/rightsdesk/LogQueryRecord.h"
 #include "server/admin/rightsdesk/LogStatements.h"
 #include "server/admin/staffrights/AdminFrame.h"
+#include "server/base/HeldRights.h"
 #include "server/base/IntListText.h"
 #include "server/base/OperationLog.h"
 
@@ -14,6 +17,13 @@ namespace {
 constexpr int32_t kLogLinesToWarnAbove = 5000;
 // Deleting a long id list may take a while on a large log.
 constexpr int kDeleteTimeoutSeconds = 100000;
+
+// Deleting log lines is the log window's 删除 (of 操作日志), under its right whoever calls: the log
+// is what tells who did what, and a login without the right leaves it whole.
+constexpr int32_t kLogFunction = 10003;
+void RequireLogDeletionRight(db::Connection& db, const std::optional<server::HeldRights>& held) {
+  server::RequireFineRight(db, server::Held(held), kLogFunction, "删除");
+}
 
 // The log's cells: integers "%d", texts without trailing blanks, dates as stored.
 Variant Grid(std::string_view sql, const db::Params& params, int columns) {
@@ -42,7 +52,11 @@ Variant Loc::AddToLog(int32_t HostID, int32_t OperatorID, const std::string& Ope
 }
 
 Variant Loc::DeleteLog(int32_t HostID, int32_t LogID) {
-  return admin::ExecuteOnAccountSet("DELETE FROM TA_Log WHERE l_ID = $1", {LogID});
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  return server::frame::Run(Variant(), admin::kInTransaction, [&](db::Connection& db, Variant&) {
+    RequireLogDeletionRight(db, held);
+    db.Execute("DELETE FROM TA_Log WHERE l_ID = $1", {LogID});
+  });
 }
 
 Variant Loc::IsDataTooMuch(int32_t HostID) {
@@ -61,8 +75,10 @@ Variant Loc::NewDelRecord(int32_t HostID, const std::string& strID) {
   // The viewer closes its list with a comma; the last character goes, whatever it is. The ids
   // are deleted where they stand, however long the list: the other lines keep their ids and
   // lines added meanwhile stay.
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Run(Variant(), {.commandTimeout = kDeleteTimeoutSeconds},
                             [&](db::Connection& db, Variant&) {
+                              RequireLogDeletionRight(db, held);
                               db.Execute("DELETE FROM TA_Log WHERE l_ID = ANY($1)",
                                          {db::Param::IntArray(server::ParseClosedIntList(strID))});
                             });

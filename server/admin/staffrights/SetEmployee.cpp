@@ -1,13 +1,19 @@
 #include "server/admin/staffrights/SetEmployee.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <optional>
+#include <vector>
 
+#include "common/FineRights.h"
 #include "common/ShownNames.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/admin/staffrights/AdminFrame.h"
 #include "server/admin/staffrights/OperatorPassword.h"
 #include "server/base/ColumnRoom.h"
+#include "server/base/HeldRights.h"
 #include "server/base/NextTableId.h"
 
 namespace koval::staffrights {
@@ -48,6 +54,41 @@ std::optional<std::string> OperatorPassword(db::Connection& db, int32_t employee
   return rs.Fields(0).AsText();
 }
 
+// The operators window's commands are made under its rights whoever calls: adding, changing and
+// deleting operators under 操作员设置, their rights under 修改权限, as the login on this
+// workstation holds them; a login whose rights cannot be read fails the call (Gatehouse told why).
+constexpr std::string_view kOperatorsRight = "操作员设置", kRightsRight = "修改权限";
+
+Variant UnderRight(std::string_view right, const server::FrameWork& work) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  return server::frame::Run(
+      Variant(), admin::kInTransaction, [&](db::Connection& db, Variant& answer) {
+        server::RequireFineRight(db, server::Held(held), server::kRightsFunction, right);
+        work(db, answer);
+      });
+}
+
+// The rights window lets a login tick or clear only the rights it holds itself: a right given or
+// taken that the login does not hold is refused, whatever the caller sends. The super user holds
+// every right.
+void RequireOnlyHeldRightsChanged(db::Connection& db, const server::HeldRights& held,
+                                  int32_t employeeId, const std::string& rightsText) {
+  db::Recordset rs =
+      db.Execute("SELECT coalesce(l_Purview, '') FROM TA_EnterEmployee WHERE l_ID = $1 FOR UPDATE",
+                 {employeeId});
+  if (rs.IsEOF()) throw db::Error("操作员不存在: " + std::to_string(employeeId));
+  if (held.superUser) return;
+  std::vector<int32_t> before = fineright::HeldIdsOf(rs.Fields(0).AsText());
+  std::vector<int32_t> after = fineright::HeldIdsOf(rightsText);
+  std::ranges::sort(before);
+  std::ranges::sort(after);
+  std::vector<int32_t> changed;
+  std::ranges::set_symmetric_difference(before, after, std::back_inserter(changed));
+  for (int32_t id : changed)
+    if (!fineright::Allows(id, held.ids))
+      server::RefuseLogged(db.DefaultDatabase(), server::kNoRight);
+}
+
 }  // namespace
 
 // An operator's name is held everywhere it goes (the login's host record, a bill's 录入人 and
@@ -58,7 +99,7 @@ Variant SetEmployee::AlterEmployee(int32_t HostID, int32_t BillID, int32_t Order
   // No column is chosen by an Order outside the list; nothing is changed.
   if (Order < 0 || Order >= static_cast<int32_t>(kAlterEmployee.size())) return server::Refuse();
   const std::string value(text::TrimRight(NewValue));
-  return server::frame::Run(Variant(), admin::kInTransaction, [&](db::Connection& db, Variant&) {
+  return UnderRight(kOperatorsRight, [&](db::Connection& db, Variant&) {
     const EmployeeColumn& column = kEmployeeColumns[static_cast<size_t>(Order)];
     if (std::string misfit = server::ValueMisfit(column.room, value, column.field); !misfit.empty())
       throw db::Error(misfit);
@@ -79,26 +120,31 @@ Variant SetEmployee::Employee(int32_t HostID) {
 }
 
 Variant SetEmployee::Delete(int32_t HostID, int32_t BillID) {
-  return admin::ExecuteOnAccountSet("DELETE FROM TA_EnterEmployee WHERE l_ID = $1", {BillID});
+  return UnderRight(kOperatorsRight, [&](db::Connection& db, Variant&) {
+    db.Execute("DELETE FROM TA_EnterEmployee WHERE l_ID = $1", {BillID});
+  });
 }
 
 Variant SetEmployee::NewEmployee(int32_t HostID) {
   // The number is the largest plus one, taken under the table's lock so that two workstations
   // adding operators at once never share one; the id comes from the table's identity column.
-  return server::frame::Run(
-      Variant(), admin::kInTransaction, [&](db::Connection& db, Variant& answer) {
-        server::LockTableIds(db, "TA_EnterEmployee");
-        answer = admin::Grid(db,
-                             "INSERT INTO TA_EnterEmployee (l_Number, l_Name) "
-                             "SELECT coalesce(max(l_Number), 0) + 1, '' FROM TA_EnterEmployee "
-                             "RETURNING l_ID, l_Number, l_Name, l_Brief",
-                             {}, 4, kCells);
-      });
+  return UnderRight(kOperatorsRight, [&](db::Connection& db, Variant& answer) {
+    server::LockTableIds(db, "TA_EnterEmployee");
+    answer = admin::Grid(db,
+                         "INSERT INTO TA_EnterEmployee (l_Number, l_Name) "
+                         "SELECT coalesce(max(l_Number), 0) + 1, '' FROM TA_EnterEmployee "
+                         "RETURNING l_ID, l_Number, l_Name, l_Brief",
+                         {}, 4, kCells);
+  });
 }
 
 Variant SetEmployee::AddToPurview(int32_t HostID, int32_t ID, const std::string& PurStr) {
-  return admin::ExecuteOnAccountSet("UPDATE TA_EnterEmployee SET l_Purview = $1 WHERE l_ID = $2",
-                                    {PurStr, ID});
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  return server::frame::Run(Variant(), admin::kInTransaction, [&](db::Connection& db, Variant&) {
+    server::RequireFineRight(db, server::Held(held), server::kRightsFunction, kRightsRight);
+    RequireOnlyHeldRightsChanged(db, server::Held(held), ID, PurStr);
+    db.Execute("UPDATE TA_EnterEmployee SET l_Purview = $1 WHERE l_ID = $2", {PurStr, ID});
+  });
 }
 
 Variant SetEmployee::Purview(int32_t HostID, int32_t ID) {

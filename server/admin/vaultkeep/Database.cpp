@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "common/CellText.h"
 #include "common/serverframe/ConnectData.h"
@@ -10,10 +11,12 @@
 #include "common/serverframe/SystemSettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/system/ComputerName.h"
 #include "platform/text/Trim.h"
 #include "server/admin/vaultkeep/DatabaseDump.h"
 #include "server/base/ColumnRoom.h"
 #include "server/base/DefinitionNames.h"
+#include "server/base/HeldRights.h"
 
 namespace koval::vaultkeep {
 namespace {
@@ -28,16 +31,23 @@ using HostWork = std::function<void(db::Connection&, Variant&, const HostLogin&)
 
 // The frame with the host record, on `database` of the record's server (on the maintenance
 // database when it is empty). Without a login nothing runs and nothing is shown; the call fails.
+// The backup window's commands are made under its rights (`right`, of 数据备份) whoever calls.
 Variant OnHostServer(int32_t /*hostId*/, const std::string& database,
-                     const server::FrameOptions& options, const HostWork& work) {
+                     const server::FrameOptions& options, const HostWork& work,
+                     std::string_view right = {}) {
   server::ConnectData helper;
   const std::optional<HostInfoRecord> host = server::FrameHost(helper);
   Variant answer;
   if (!host) return answer;
+  std::optional<server::HeldRights> held;
+  if (!right.empty() && !(held = server::ThisSessionRights())) return server::Refuse();
   const HostLogin login{{host->server, host->serverUser, helper.DatabasePassword(), database},
                         host->ztId};
   server::RunFrameOn(helper, login.target, answer, options,
-                     [&](db::Connection& db, Variant& answer) { work(db, answer, login); });
+                     [&](db::Connection& db, Variant& answer) {
+                       if (held) server::RequireSystemRight(*held, server::kBackupFunction, right);
+                       work(db, answer, login);
+                     });
   return answer;
 }
 
@@ -170,6 +180,19 @@ void RequireCatalogueRow(const std::string& name, const std::string& path, const
   RequireCatalogueText(dataname, "数据库名称", 50, true);
 }
 
+// A set is not replaced under another workstation logged in to it, idle or not: its program
+// would go on with the old set's rows in hand. The caller's own login does not count.
+void RequireNoOtherWorkstationIn(int32_t ztId) {
+  const std::optional<std::vector<std::string>> working = server::WorkstationsWorkingIn(ztId);
+  if (!working) throw std::runtime_error("the workstations in the set could not be read");
+  std::string others;
+  for (const std::string& computer : *working)
+    if (!text::EqualsNoCase(computer, text::Trim(sys::ComputerName())))
+      others += (others.empty() ? "" : ",") + computer;
+  if (!others.empty())
+    throw db::Error("工作站 " + others + " 正在使用此账套,不能恢复!请先让其退出。");
+}
+
 // The account set `database` replaced by the backup in `file`: restored beside it, then swapped
 // in. A refusal on the way leaves the set as it was and nothing else behind.
 void Restore(db::Connection& admin, const HostLogin& login, const std::string& database,
@@ -207,7 +230,8 @@ Variant Database::data(int32_t HostID, const std::string& dabasename, const std:
                                     .lockWaitScope = db::LockWaitScope::Statement,
                                     .work = server::Work::Backup};
   return OnHostServer(
-      HostID, "", backup, [&](db::Connection& admin, Variant&, const HostLogin& login) {
+      HostID, "", backup,
+      [&](db::Connection& admin, Variant&, const HostLogin& login) {
         const std::string database = CheckedDatabaseName(dabasename);
         try {
           const DefinitionsHeld held(login.target, database, backup);
@@ -219,7 +243,8 @@ Variant Database::data(int32_t HostID, const std::string& dabasename, const std:
           server::LogServerError(database, e);
           throw db::Error(server::InUseElsewhereText(server::LockHolderWork(admin, database)));
         }
-      });
+      },
+      "创建备份");
 }
 
 Variant Database::RestoreData(int32_t HostID, const std::string& name, const std::string& path,
@@ -228,10 +253,13 @@ Variant Database::RestoreData(int32_t HostID, const std::string& name, const std
   // bound, not what is left of the call's.
   const server::FrameOptions restore{.lockWait = server::kLongWorkLockWait,
                                      .lockWaitScope = db::LockWaitScope::Statement};
-  return OnHostServer(HostID, "", restore,
-                      [&](db::Connection& admin, Variant&, const HostLogin& login) {
-                        Restore(admin, login, CheckedDatabaseName(name), path);
-                      });
+  return OnHostServer(
+      HostID, "", restore,
+      [&](db::Connection& admin, Variant&, const HostLogin& login) {
+        RequireNoOtherWorkstationIn(login.ztId);
+        Restore(admin, login, CheckedDatabaseName(name), path);
+      },
+      "恢复备份");
 }
 
 Variant Database::SaveData(int32_t HostID, int32_t Number, const std::string& name,
@@ -245,7 +273,8 @@ Variant Database::SaveData(int32_t HostID, int32_t Number, const std::string& na
             "insert into ta_dabase (l_number, l_name, l_address, l_date, l_dataname, l_dataid)"
             " values ($1, $2, $3, $4, $5, $6)",
             {Number, name, path, time, dataname, login.ztId});
-      });
+      },
+      "创建备份");
 }
 
 Variant Database::Fillbill(int32_t HostID) {
@@ -261,13 +290,14 @@ Variant Database::Fillbill(int32_t HostID) {
 }
 
 Variant Database::Delete(int32_t HostID, int32_t l_id) {
-  return OnHostServer(HostID, server::SystemDatabaseName(), {.transaction = true},
-                      [&](db::Connection& db, Variant&, const HostLogin&) {
-                        int64_t deleted = 0;
-                        db.Execute("delete from ta_dabase where l_id = $1", {l_id}, &deleted);
-                        if (deleted == 0)
-                          throw db::Error("备份记录不存在: " + std::to_string(l_id));
-                      });
+  return OnHostServer(
+      HostID, server::SystemDatabaseName(), {.transaction = true},
+      [&](db::Connection& db, Variant&, const HostLogin&) {
+        int64_t deleted = 0;
+        db.Execute("delete from ta_dabase where l_id = $1", {l_id}, &deleted);
+        if (deleted == 0) throw db::Error("备份记录不存在: " + std::to_string(l_id));
+      },
+      "删除备份");
 }
 
 Variant Database::FileRestoreData(int32_t, const std::string&, const std::string&,

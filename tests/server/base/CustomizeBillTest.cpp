@@ -263,7 +263,22 @@ TEST_F(CustomizeBillTest, DeleteBillAndAllBill) {
                              Row("5", "2024-03-07", "")}));
   LogInAs(2);
   EXPECT_EQ(Documents()->DeleteBill(kTable, 2), Variant::Int(0));
-  EXPECT_EQ(Documents()->DeleteBill(kTable, 3), Variant::Int(0));
+  EXPECT_EQ(listed(), (Lines{Row("1", "2024-03-05", "张三"), Row("5", "2024-03-07", "")}));
+  EXPECT_EQ(messages_.Count(), 0u);
+  // A document that is not there (deleted meanwhile, a number mistyped) is told, not answered
+  // as deleted: the one just deleted, one never stored, one of another table.
+  struct Case {
+    int32_t table, number;
+  } missing[] = {{kTable, 2}, {kTable, 3}, {kOtherTable, 1}};
+  for (const Case& c : missing) {
+    messages_.Clear();
+    auto documents = Documents();
+    EXPECT_EQ(documents->DeleteBill(c.table, c.number), Variant()) << c.number;
+    EXPECT_TRUE(documents.Failed()) << c.number;
+    ASSERT_EQ(messages_.Count(), 1u) << c.number;
+    EXPECT_EQ(messages_.Messages()[0].text,
+              "第" + std::to_string(c.number) + "号单据不存在,不能删除!");
+  }
   EXPECT_EQ(listed(), (Lines{Row("1", "2024-03-05", "张三"), Row("5", "2024-03-07", "")}));
 }
 

@@ -8,6 +8,7 @@ koval_test(billtable_tests
   BillTableSaveWaitTest.cpp
   BillTableStaleTest.cpp
   BillTableStockCheckTest.cpp
+  HeldRightsTest.cpp
 )
 target_compile_definitions(billtable_tests PRIVATE KOVAL_MTCALL="$<TARGET_FILE:mtcall>")
 add_dependencies(billtable_tests Billcore Gatehouse Quotawatch mtcall)

@@ -19,6 +19,8 @@ constexpr int32_t kOtherBill = 30;
 using BillsRef = com::Ref<IBillTable>;
 
 const std::string kOperator = LoggedInOperator();
+// An operator of the set, and the super user, whom every window lets use every command.
+constexpr int32_t kClerk = 1, kSuperUser = 0;
 
 class BillTableAudit : public BillTableFixture {
  protected:
@@ -29,6 +31,12 @@ class BillTableAudit : public BillTableFixture {
     accountSet_.Exec("insert into ta_" + S(table + 1) + " (l_id, l_billid) values (1, $1)",
                      {number});
   }
+  // What the server log holds beyond its first `from` bytes.
+  std::string LogFrom(size_t from) const {
+    const std::string log = workstation_.install().ServerLog();
+    return log.size() > from ? log.substr(from) : std::string();
+  }
+  size_t LogSize() const { return workstation_.install().ServerLog().size(); }
   Lines Audits(int32_t table) {
     return Query(
         "select l_billid, coalesce(l_Aid::text, 'null'), coalesce(l_aidmen, 'null') "
@@ -128,12 +136,17 @@ TEST_F(BillTableAudit, WhatTheWindowRefusesIsRefusedToEveryCaller) {
   };
   for (const Case& c : cases) {
     messages_.Clear();
+    const size_t logged = LogSize();
     auto bills = Bills();
     c.call(bills);
     EXPECT_TRUE(bills.Failed()) << c.why;
     EXPECT_EQ(ChangesSince(before), Lines{}) << c.why;
     ASSERT_EQ(messages_.Count(), 1u) << c.why;
     EXPECT_EQ(messages_.Messages()[0].text, c.told) << c.why;
+    // A refused audit or withdrawal is logged, naming the workstation, as every refusal.
+    const std::string log = LogFrom(logged);
+    EXPECT_NE(log.find(c.told), std::string::npos) << c.why << log;
+    EXPECT_NE(log.find(workstation_.computerName()), std::string::npos) << c.why << log;
   }
 }
 
@@ -212,21 +225,30 @@ TEST_F(BillTableAudit, AuditsWithdrawalsAndDeletionsAreMadeOnlyUnderTheirRightsO
   const std::string audit = right(kBill, "审核") + ",", withdraw = right(kBill, "反审核") + ",";
   const std::string otherAudit = right(kOtherBill, "审核") + ",";
   const std::string change = right(kBill, "修改") + ",";
+  // The system right of batch audits (批量审核 of 月末结账).
+  const std::string batch = "5017,";
   struct Case {
     const char* why;
     std::string rights;
     std::function<void(BillsRef&)> call;
     std::string told;  // empty: done
     Lines audits;      // of both types afterwards: bill 1 of kBill audited by 李四 beforehand
+    int32_t userId = kClerk;
   } cases[] = {
       {"auditing without rights", "", [](BillsRef& b) { b->SetAid(kBill, 2, "Admin"); },
        "您没有审核功能的权限!"},
       {"auditing on the version read without rights", "",
        [](BillsRef& b) { b->SetAidStamped(kBill, 2, "Admin", b->BillStamp(kBill, 2).asInt()); },
        "您没有审核功能的权限!"},
-      {"a batch of the type without rights", "",
+      {"a batch of the type without rights", batch,
        [](BillsRef& b) { b->AllAudit(kBill, "", "", 0, 0, "", "Admin", "2024-12-31"); },
        "您没有审核功能的权限!"},
+      {"a batch holding the type's audit right but not the batch right", audit,
+       [](BillsRef& b) { b->AllAudit(kBill, "", "", 0, 0, "", "Admin", "2024-12-31"); },
+       "您没有操作此功能的权限!"},
+      {"a batch over every type without the batch right", audit + otherAudit,
+       [](BillsRef& b) { b->AllAudit(0, "", "", 0, 0, "", "Admin", "2024-12-31"); },
+       "您没有操作此功能的权限!"},
       {"withdrawing holding only the audit right", audit,
        [](BillsRef& b) { b->CanelAid(kBill, 1); }, "您没有反审核功能的权限!"},
       {"withdrawing on the version read holding only the audit right", audit,
@@ -257,10 +279,16 @@ TEST_F(BillTableAudit, AuditsWithdrawalsAndDeletionsAreMadeOnlyUnderTheirRightsO
        "",
        {Row(kBill, 1, 0, ""), Row(kBill, 2, 0, "null"), Row(kOtherBill, 1, 0, "null")}},
       {"a batch over every type audits the types whose right is held",
-       otherAudit,
+       otherAudit + batch,
        [](BillsRef& b) { b->AllAudit(0, "", "", 0, 0, "", "Admin", "2024-12-31"); },
        "",
        {Row(kBill, 1, 1, "李四"), Row(kBill, 2, 0, "null"), Row(kOtherBill, 1, 1, "Admin")}},
+      {"the super user holds every right, as the windows let it",
+       "",
+       [](BillsRef& b) { b->SetAid(kBill, 2, "Admin"); },
+       "",
+       {Row(kBill, 1, 1, "李四"), Row(kBill, 2, 1, "Admin"), Row(kOtherBill, 1, 0, "null")},
+       kSuperUser},
   };
   const std::string audits =
       "select t, l_billid, coalesce(l_Aid::text, 'null'), coalesce(l_aidmen, 'null') from "
@@ -273,10 +301,12 @@ TEST_F(BillTableAudit, AuditsWithdrawalsAndDeletionsAreMadeOnlyUnderTheirRightsO
     StoreBill(kBill, 2);
     StoreBill(kOtherBill, 1);
     // The operator logged in anew, holding these rights.
-    LogInAgain({.ztId = accountSet_.ztId(), .userName = "Admin", .rights = c.rights},
-               workstation_.computerName());
+    LogInAgain(
+        {.ztId = accountSet_.ztId(), .userId = c.userId, .userName = "Admin", .rights = c.rights},
+        workstation_.computerName());
     messages_.Clear();
     const Lines before = Query(audits);
+    const size_t logged = LogSize();
     auto bills = Bills();
     c.call(bills);
     if (c.told.empty()) {
@@ -289,12 +319,13 @@ TEST_F(BillTableAudit, AuditsWithdrawalsAndDeletionsAreMadeOnlyUnderTheirRightsO
     EXPECT_EQ(Query(audits), before) << c.why;
     ASSERT_EQ(messages_.Count(), 1u) << c.why;
     EXPECT_EQ(messages_.Messages()[0].text, c.told) << c.why;
+    EXPECT_NE(LogFrom(logged).find(c.told), std::string::npos) << c.why << " not logged";
   }
   // A type that defines no audit right leaves its audit to every login.
   accountSet_.Exec("update ta_30 set l_Aid = 0, l_aidmen = null");
   accountSet_.Exec("delete from TA_SmallPurview where l_PurivewID = $1 and l_Name = '审核'",
                    {kOtherBill});
-  LogInAgain({.ztId = accountSet_.ztId(), .userName = "Admin", .rights = ""},
+  LogInAgain({.ztId = accountSet_.ztId(), .userId = kClerk, .userName = "Admin", .rights = ""},
              workstation_.computerName());
   messages_.Clear();
   auto bills = Bills();

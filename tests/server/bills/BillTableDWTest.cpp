@@ -5,6 +5,7 @@
 #include "tests/server/bills/BillSetsFixture.h"
 #include "tests/support/Command.h"
 #include "tests/support/LoginEnded.h"
+#include "tests/support/OperatorLogin.h"
 
 namespace koval::test {
 namespace {
@@ -189,6 +190,57 @@ TEST_F(BillTableDW, UndoingTheBillsMadeFromAnOrder) {
   EXPECT_EQ(Query("select l_billid, l_ddBillid, l_ddtag from ta_52 order by l_billid"), states);
   EXPECT_EQ(Query("select l_billid, l_ddBillid, l_ddtag from ta_53 order by l_billid"), states);
   EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// The plan bills made from an order go as the bill window deletes a bill: none once one of them is
+// audited (naming it), and only by a login holding the plan bills' 修改 right; a refusal is
+// logged and changes nothing.
+TEST_F(BillTableDW, PlanBillsAreUndoneUnderTheirDeletionRightAndNeverOnceAudited) {
+  const std::string change =
+      Query(
+          "select l_SmallPurivewID from TA_SmallPurview where l_PurivewID = 50 and "
+          "l_Name = '修改'")
+          .at(0) +
+      ",";
+  PutHead(52, 1, "2024-03-01", 0, "l_ddBillid, l_ddtag", {8, 2});
+  MadeFrom(50, 1, 1);
+  MadeFrom(50, 2, 1);
+  accountSet_.Exec("update ta_50 set l_Aid = 1, l_aidmen = '李四' where l_billid = 2");
+  const std::string stored =
+      "select 'plan', l_billid, coalesce(l_Aid, 0) from ta_50 union all "
+      "select 'order', l_ddBillid, l_ddtag from ta_52 order by 1, 2";
+  struct Case {
+    const char* why;
+    std::string rights;
+    int32_t userId;
+    std::string told;  // empty: undone
+  } cases[] = {
+      {"one of them audited, by the super user", "", 0, "第2号单据已经审核,不能删除!"},
+      {"a login without the plan bills' 修改 right", "", 1, "您没有操作此功能的权限!"},
+      {"a login holding it", change, 1, ""},
+  };
+  for (const Case& c : cases) {
+    if (c.told.empty()) accountSet_.Exec("update ta_50 set l_Aid = 0, l_aidmen = ''");
+    LogInAgain({.ztId = accountSet_.ztId(), .userId = c.userId, .rights = c.rights},
+               workstation_.computerName());
+    messages_.Clear();
+    const Lines before = Query(stored);
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto bills = Bills();
+    EXPECT_EQ(bills->DelteDDDW(52, 1), Variant()) << c.why;
+    if (c.told.empty()) {
+      EXPECT_FALSE(bills.Failed()) << c.why;
+      EXPECT_EQ(messages_.Count(), 0u) << c.why;
+      EXPECT_EQ(Query(stored), Lines{"order|0|0"}) << c.why;
+      continue;
+    }
+    EXPECT_TRUE(bills.Failed()) << c.why;
+    EXPECT_EQ(Query(stored), before) << c.why;
+    ASSERT_EQ(messages_.Count(), 1u) << c.why;
+    EXPECT_EQ(messages_.Messages()[0].text, c.told) << c.why;
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(c.told), std::string::npos)
+        << c.why;
+  }
 }
 
 TEST_F(BillTableDW, TheQuantitiesOfADeliveryLeaveTheSpecialCategoryOut) {

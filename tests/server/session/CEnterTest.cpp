@@ -16,6 +16,14 @@ class CEnterTest : public GatehouseTest {
   bool DatabaseExists(const std::string& name) const {
     return Int("SELECT count(*) FROM pg_database WHERE datname = $1", {name}) == 1;
   }
+  // This workstation logged in to a set of its own, by an operator holding `rights`: deleting a
+  // set is the account-set window's 删除 (5002), made under that right.
+  void LogInHolding(const std::string& rights = kMayDelete) const {
+    StoreLogin({.ztId = kOwnSet, .userId = 1, .rights = rights}, computer());
+  }
+
+  static constexpr int32_t kOwnSet = 999999;
+  static constexpr const char* kMayDelete = "5002,";
 };
 
 TEST_F(CEnterTest, TheAccountSetListHasTwelveColumnsAndTheCallersLoginWithoutItsPassword) {
@@ -89,6 +97,7 @@ TEST_F(CEnterTest, ZtAidInformationListsTheTextsInTheirOrder) {
 }
 
 TEST_F(CEnterTest, DeleteDropsTheDatabaseThenRemovesTheRow) {
+  LogInHolding();
   ScratchDatabase accountSet;
   Exec("INSERT INTO TZ_ZtInfo (l_ZtID, l_ZtNumber, l_DatabaseName) VALUES ($1, 9, 'other')",
        {accountSet.ztId()});
@@ -101,6 +110,7 @@ TEST_F(CEnterTest, DeleteDropsTheDatabaseThenRemovesTheRow) {
 }
 
 TEST_F(CEnterTest, DeleteOfASetInUseKeepsItsRowAndItsDatabase) {
+  LogInHolding();
   ScratchDatabase accountSet;
   Exec("INSERT INTO TZ_ZtInfo (l_ZtID, l_ZtNumber) VALUES ($1, 9)", {accountSet.ztId()});
   db::Connection working;
@@ -123,7 +133,9 @@ TEST_F(CEnterTest, DeleteOfASetAWorkstationIsLoggedInToIsRefusedNamingIt) {
     Exec("DELETE FROM l_CurrUser");
     // Logged in as a workstation logs in, each held by this program while it runs; a row left by
     // a program that is gone (as this one's, written behind its back) is no workstation at work.
-    for (const std::string& name : c.computers) StoreLogin({.ztId = accountSet.ztId()}, name);
+    for (const std::string& name : c.computers)
+      StoreLogin({.ztId = accountSet.ztId(), .userId = 1, .rights = kMayDelete}, name);
+    if (c.computers[0] != computer()) LogInHolding();
     Exec("INSERT INTO l_CurrUser (l_ZtID, l_ComputerName) VALUES ($1, 'GONE-9')",
          {accountSet.ztId()});
     messages_.Clear();
@@ -143,7 +155,49 @@ TEST_F(CEnterTest, DeleteOfASetAWorkstationIsLoggedInToIsRefusedNamingIt) {
   Exec("DELETE FROM l_CurrUser WHERE l_ComputerName IN ('LAGER-1', 'KASSE-2')");
 }
 
+// Whoever calls, a set is deleted only by a login on this workstation holding the account-set
+// window's 删除 right (the super user holds every right): the others are refused in the window's
+// words, logged, and the set stays.
+TEST_F(CEnterTest, DeleteIsRefusedToALoginWithoutTheRightToDeleteSets) {
+  ScratchDatabase accountSet;
+  Exec("INSERT INTO TZ_ZtInfo (l_ZtID, l_ZtNumber) VALUES ($1, 9)", {accountSet.ztId()});
+  struct Case {
+    const char* why;
+    std::string rights;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"holding the account-set window's other rights", "5001,5003,", {"您没有操作此功能的权限!"}},
+      {"holding the right to delete log lines", "5010,", {"您没有操作此功能的权限!"}},
+      {"without a login here", "", {}},
+  };
+  for (const Case& c : cases) {
+    Exec("DELETE FROM l_CurrUser");
+    if (!c.shown.empty()) LogInHolding(c.rights);
+    messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto enter = Create<IEnter>("Gatehouse.Enter");
+    enter->Delete(accountSet.ztId());
+    EXPECT_TRUE(enter.Failed()) << c.why;
+    EXPECT_TRUE(DatabaseExists(accountSet.name())) << c.why;
+    EXPECT_EQ(Int("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtID = $1", {accountSet.ztId()}), 1)
+        << c.why;
+    std::vector<std::string> shown;
+    for (const ui::Message& m : messages_.Messages()) shown.push_back(m.text);
+    EXPECT_EQ(shown, c.shown) << c.why;
+    if (!c.shown.empty())
+      EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(c.shown[0]),
+                std::string::npos)
+          << c.why;
+  }
+  // The super user holds it.
+  StoreLogin({.ztId = kOwnSet, .userId = 0, .rights = ""}, computer());
+  enter_->Delete(accountSet.ztId());
+  EXPECT_FALSE(enter_.Failed());
+  EXPECT_FALSE(DatabaseExists(accountSet.name()));
+}
+
 TEST_F(CEnterTest, DeleteTakesTheFinanceSideOfTheSetAndOnlyThat) {
+  LogInHolding();
   ScratchDatabase accountSet;
   Exec("INSERT INTO TZ_ZtInfo (l_ZtID, l_ZtNumber) VALUES ($1, 9)", {accountSet.ztId()});
   OwnFinanceDatabases finance;

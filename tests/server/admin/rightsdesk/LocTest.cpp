@@ -1,11 +1,13 @@
 #include "server/admin/rightsdesk/ILoc.h"
 
 #include <ctime>
+#include <functional>
 
 #include "platform/text/Trim.h"
 #include "tests/server/admin/AdminServerTest.h"
 #include "tests/support/Command.h"
 #include "tests/support/LoginEnded.h"
+#include "tests/support/OperatorLogin.h"
 
 namespace koval::test {
 namespace {
@@ -127,6 +129,46 @@ TEST_F(LocTest, NewDelRecordDeletesTheListedLinesWhereTheyStand) {
   EXPECT_EQ(Ids().size(), all.size() - 2);
   EXPECT_TRUE(Log()->NewDelRecord(1, longList).isEmpty());
   EXPECT_EQ(Ids(), kept);
+  EXPECT_EQ(Shown(), Lines{});
+}
+
+// Whoever calls, log lines are deleted only by a login holding the log window's 删除 right (the
+// super user holds every right): the others are refused in the window's words, logged, and every
+// line stays. Writing a line needs no right.
+TEST_F(LocTest, LogLinesAreDeletedOnlyUnderTheRightToDeleteThem) {
+  const std::string a = AddLine(0, "PC"), b = AddLine(0, "PC");
+  struct Case {
+    const char* why;
+    std::string rights;
+    std::function<void(com::Ref<ILoc>&)> call;
+  } cases[] = {
+      {"one line, holding the log window's other rights", "5009,5011,5012,",
+       [&](auto& log) { log->DeleteLog(1, std::stoi(a)); }},
+      {"the lines listed, holding the right to delete bills", "5016,",
+       [&](auto& log) { log->NewDelRecord(1, a + "," + b + ","); }},
+  };
+  for (const Case& c : cases) {
+    LogInAgain({.ztId = accountSet_.ztId(), .userId = 1, .rights = c.rights},
+               workstation_.computerName());
+    messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto log = Log();
+    c.call(log);
+    EXPECT_TRUE(log.Failed()) << c.why;
+    EXPECT_EQ(Ids(), (Lines{a, b})) << c.why;
+    EXPECT_EQ(Shown(), Lines{"提示|您没有操作此功能的权限!"}) << c.why;
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find("您没有操作此功能的权限!"),
+              std::string::npos)
+        << c.why;
+  }
+  messages_.Clear();
+  EXPECT_TRUE(Log()->AddToLog(1, 1, "执行保存操作", "PC", 1).isEmpty());
+  EXPECT_EQ(Ids().size(), 3u);
+  LogInAgain({.ztId = accountSet_.ztId(), .userId = 1, .rights = "5010,"},
+             workstation_.computerName());
+  EXPECT_TRUE(Log()->DeleteLog(1, std::stoi(a)).isEmpty());
+  EXPECT_TRUE(Log()->NewDelRecord(1, b + ",").isEmpty());
+  EXPECT_EQ(Ids().size(), 1u);
   EXPECT_EQ(Shown(), Lines{});
 }
 

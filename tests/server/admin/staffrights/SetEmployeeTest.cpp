@@ -2,6 +2,7 @@
 #include "server/admin/staffrights/ISetEmployeeWorn.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "platform/text/Trim.h"
@@ -10,6 +11,7 @@
 #include "tests/support/Command.h"
 #include "tests/support/FailureTold.h"
 #include "tests/support/LoginEnded.h"
+#include "tests/support/OperatorLogin.h"
 
 namespace koval::test {
 namespace {
@@ -159,6 +161,63 @@ TEST_F(SetEmployeeTest, RightsTextsAreStoredAsGivenAndReadBack) {
   EXPECT_EQ(GridRows(Staff()->Purview(1, std::stoi(id)), 1), Lines{",10000,5003,'x',"});
   EXPECT_EQ(GridRows(Staff()->Purview(1, std::stoi(none)), 1), Lines{""});
   EXPECT_EQ(GridRows(Staff()->Purview(1, 999999), 1), Lines{});
+}
+
+// Whoever calls, operators are added, changed and deleted by a login holding 操作员设置, and their
+// rights changed by one holding 修改权限 that gives or takes only rights it holds itself, as the
+// rights window lets it; the super user holds every right. The others are refused in the window's
+// words, logged, and nothing is written.
+TEST_F(SetEmployeeTest, OperatorsAndRightsAreChangedOnlyUnderTheWindowsRights) {
+  const std::string a = AddOperator(1, "甲");
+  const int32_t id = std::stoi(a);
+  const std::string kept = ",5009,5010,";
+  struct Case {
+    const char* why;
+    std::string rights;
+    std::function<bool(com::Ref<ISetEmployee>&)> call;  // whether the call failed
+    std::string purview;                                // empty: refused, nothing changed
+    int32_t userId = 1;
+  } cases[] = {
+      {"adding an operator without 操作员设置", "5005,",
+       [](auto& s) { return s->NewEmployee(1), s.Failed(); }},
+      {"renaming an operator without 操作员设置", "5005,",
+       [&](auto& s) { return s->AlterEmployee(1, id, 2, "乙"), s.Failed(); }},
+      {"deleting an operator without 操作员设置", "5005,",
+       [&](auto& s) { return s->Delete(1, id), s.Failed(); }},
+      {"changing rights without 修改权限", "5004,5009,5010,",
+       [&](auto& s) { return s->AddToPurview(1, id, ",5009,"), s.Failed(); }},
+      {"giving a right the login does not hold", "5005,5009,5010,",
+       [&](auto& s) { return s->AddToPurview(1, id, ",5009,5010,5011,"), s.Failed(); }},
+      {"taking a right the login does not hold", "5005,5009,",
+       [&](auto& s) { return s->AddToPurview(1, id, ",5009,"), s.Failed(); }},
+      {"taking a right the login holds", "5005,5010,",
+       [&](auto& s) { return s->AddToPurview(1, id, ",5009,"), s.Failed(); }, ",5009,"},
+      {"the super user giving any right", "",
+       [&](auto& s) { return s->AddToPurview(1, id, ",5011,"), s.Failed(); }, ",5011,", 0},
+  };
+  for (const Case& c : cases) {
+    Exec("UPDATE TA_EnterEmployee SET l_Purview = $1, l_Name = '甲'", {kept});
+    LogInAgain(
+        {.ztId = accountSet_.ztId(), .userId = c.userId, .userName = "Admin", .rights = c.rights},
+        workstation_.computerName());
+    messages_.Clear();
+    const Lines before = Query("SELECT l_ID, l_Number, l_Name, l_Purview FROM TA_EnterEmployee");
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto staff = Staff();
+    const bool failed = c.call(staff);
+    if (!c.purview.empty()) {
+      EXPECT_FALSE(failed) << c.why;
+      EXPECT_EQ(Shown(), Lines{}) << c.why;
+      EXPECT_EQ(Query("SELECT l_Purview FROM TA_EnterEmployee"), Lines{c.purview}) << c.why;
+      continue;
+    }
+    EXPECT_TRUE(failed) << c.why;
+    EXPECT_EQ(Shown(), Lines{"提示|您没有操作此功能的权限!"}) << c.why;
+    EXPECT_EQ(Query("SELECT l_ID, l_Number, l_Name, l_Purview FROM TA_EnterEmployee"), before)
+        << c.why;
+    const std::string log = workstation_.install().ServerLog().substr(logged);
+    EXPECT_NE(log.find("您没有操作此功能的权限!"), std::string::npos) << c.why << log;
+  }
 }
 
 TEST_F(SetEmployeeTest, ZtOperateListsTheOperatorsOfTheNamedDatabase) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "tests/support/DesignerRows.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/LoginEnded.h"
+#include "tests/support/OperatorLogin.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 
@@ -205,6 +207,78 @@ TEST_F(VaultkeepTest, AFailedRestoreLeavesTheAccountSetAsItWas) {
     someoneElse.Close();
     EXPECT_EQ(Snapshot(), current) << c.why;
     EXPECT_EQ(DatabasesLikeTheSet(), Lines{accountSet_.name()}) << c.why;
+  }
+}
+
+// A workstation logged in to the set and idle holds no connection to it, yet works in it: the set
+// is not replaced under it, and the refusal names it. The caller's own login does not count, and
+// once the other has logged out the restore is made.
+TEST_F(VaultkeepTest, ARestoreIsRefusedWhileAnotherWorkstationIsLoggedInToTheSet) {
+  const fs::path backup = BackupFile("good.bak");
+  ASSERT_EQ(Vault()->data(1, SetName(), backup.string(), "测试账套"), Variant());
+  const Lines backedUp = Snapshot();
+  Exec("insert into TA_Log (l_EmployeeID, l_Operate) values (1, '备份之后')");
+  const Lines current = Snapshot();
+  {
+    const LoginElsewhere other(Workstation::Login{.ztId = accountSet_.ztId()}, "WSIDLE");
+    auto vault = Vault();
+    EXPECT_EQ(vault->RestoreData(1, SetName(), backup.string(), ""), Variant());
+    EXPECT_TRUE(vault.Failed());
+    ASSERT_EQ(messages_.Count(), 1u);
+    EXPECT_EQ(messages_.Messages()[0].text, "工作站 WSIDLE 正在使用此账套,不能恢复!请先让其退出。");
+    messages_.Clear();
+    EXPECT_EQ(Snapshot(), current);
+    EXPECT_EQ(DatabasesLikeTheSet(), Lines{accountSet_.name()});
+  }
+  auto vault = Vault();
+  EXPECT_EQ(vault->RestoreData(1, SetName(), backup.string(), ""), Variant());
+  EXPECT_FALSE(vault.Failed());
+  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(Snapshot(), backedUp);
+}
+
+// The backup window's commands are made by a login holding their rights (创建备份, 恢复备份,
+// 删除备份 of 数据备份), whoever calls; the others are refused in the window's words, logged, and
+// nothing is written.
+TEST_F(VaultkeepTest, BackupsAreMadeRestoredAndDeletedOnlyUnderTheirRights) {
+  const fs::path backup = BackupFile("good.bak"), refused = BackupFile("refused.bak");
+  ASSERT_EQ(Vault()->data(1, SetName(), backup.string(), "测试账套"), Variant());
+  ASSERT_EQ(Vault()->SaveData(1, 1, "测试账套", backup.string(), "2026-01-01", SetName()),
+            Variant());
+  const std::string row = Catalogue("select l_id from ta_dabase").at(0);
+  Exec("insert into TA_Log (l_EmployeeID, l_Operate) values (1, '备份之后')");
+  const Lines current = Snapshot();
+  const Lines catalogue = Catalogue("select l_id, l_name from ta_dabase order by 1");
+  struct Case {
+    const char* why;
+    std::string rights;  // every backup right but the one the call needs
+    std::function<void(com::Ref<IDatabase>&)> call;
+  } cases[] = {
+      {"backing up without 创建备份", "5014,5015,",
+       [&](auto& v) { v->data(1, SetName(), refused.string(), "测试账套"); }},
+      {"cataloguing a backup without 创建备份", "5014,5015,",
+       [&](auto& v) { v->SaveData(1, 2, "测试账套", backup.string(), "2026-01-01", SetName()); }},
+      {"restoring without 恢复备份", "5013,5015,",
+       [&](auto& v) { v->RestoreData(1, SetName(), backup.string(), ""); }},
+      {"deleting a backup without 删除备份", "5013,5014,",
+       [&](auto& v) { v->Delete(1, std::stoi(row)); }},
+  };
+  for (const Case& c : cases) {
+    LogInAgain({.ztId = accountSet_.ztId(), .userId = 1, .rights = c.rights},
+               workstation_.computerName());
+    messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto vault = Vault();
+    c.call(vault);
+    EXPECT_TRUE(vault.Failed()) << c.why;
+    ASSERT_EQ(messages_.Count(), 1u) << c.why;
+    EXPECT_EQ(messages_.Messages()[0].text, "您没有操作此功能的权限!") << c.why;
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find("您没有操作此功能的权限!"),
+              std::string::npos)
+        << c.why;
+    EXPECT_FALSE(fs::exists(refused)) << c.why;
+    EXPECT_EQ(Snapshot(), current) << c.why;
+    EXPECT_EQ(Catalogue("select l_id, l_name from ta_dabase order by 1"), catalogue) << c.why;
   }
 }
 
