@@ -234,10 +234,10 @@ class ShopWorkstation {
     }
   }
 
-  // A new purchase receipt as the bill window saves one, its maker the call's tag.
+  // A new purchase receipt as the bill window saves one, its quantities the call's own.
   void Save(int i) {
     Report(Kind::Save, 0, i, [&](Call& call) {
-      const std::optional<Variant> answer = SaveReceipt(0, -1, SaveTag(args_.index, i), 0, call);
+      const std::optional<Variant> answer = SaveReceipt(0, -1, SharedContent(args_.index, i), call);
       if (!answer) return false;
       call.first = answer->intList().at(0);
       return true;
@@ -246,13 +246,12 @@ class ShopWorkstation {
 
   // The receipt as a bill window sends it, with the layout the window read: {number, version},
   // or nullopt when it was not saved.
-  std::optional<Variant> SaveReceipt(int number, int readStamp, const std::string& maker,
-                                     int quantity, Call& call) {
+  std::optional<Variant> SaveReceipt(int number, int readStamp, int quantity, Call& call) {
     BillSaveRecord record;
     record.IsNew = number == 0 ? 1 : 0;
     record.BillID = number;
     record.Date = BillDate();
-    record.RecordMen = maker;
+    record.RecordMen = OperatorOf(args_.index);
     auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
     const int fields = BodyFields();
     const Variant answer = bills->SaveBillDataStamped(
@@ -299,12 +298,12 @@ class ShopWorkstation {
     if (!view.known) return;
     Call call{.first = bill, .read = view.version};
     if (!view.exists || (!view.audited && step == Step::BillChange)) {
-      // Its rows are the call's own (SharedContent), and its maker the call's tag.
+      // Its rows are the call's own (SharedContent), and its maker this workstation's operator.
       call.kind = Kind::BillChange;
       call.second = i;
       call = Report(call, [&](Call& c) {
-        const std::optional<Variant> answer = SaveReceipt(
-            bill, view.version, SaveTag(args_.index, i), SharedContent(args_.index, i), c);
+        const std::optional<Variant> answer =
+            SaveReceipt(bill, view.version, SharedContent(args_.index, i), c);
         if (!answer) return false;
         c.after = answer->intList().at(1);
         return true;
