@@ -145,6 +145,7 @@ class CDrawAccountBook1 : public CDraw {
   // Page frame.
   virtual bool AppendsTime() const { return true; }
   std::string ItemText(int index) const;
+  bool NamesHeaderItem(int index) const;
   // A note that does not fit its box even at the smallest size runs on to the paper's right
   // margin.
   Rect NoteBox(std::string_view text, Rect box) const;
@@ -182,7 +183,8 @@ class CDrawAccountBook1 : public CDraw {
   // The bottom note, the note file's shown lines and the page number under the rows.
   int RoomUnderRows() const override;
   // The lines of the rows above the table beyond the one each row has in the title band (where
-  // the zoom makes their smallest size larger than their own, or they wrap).
+  // the zoom makes their smallest size larger than their own, or they wrap), and a small gap
+  // under the row right above the table when it holds text and the table is ours to draw.
   int RoomAboveTable() const override;
 
  private:

@@ -29,6 +29,9 @@ constexpr std::string_view kPrintTimeLabel = "打印时间:";
 // a line.
 constexpr int kNoteRowHeight = 20;
 constexpr std::string_view kNoteItemGap = "    ";
+// The room kept between text right above the table and its top rule: without it the last line
+// reads as sitting on the rule once the zoom is small.
+constexpr int kNoteGapAboveTable = 6;
 
 std::string Printf(const char* format, int a, int b = 0) {
   char buffer[64];
@@ -206,8 +209,7 @@ void CDrawAccountBook1::DrawItemRow(DeviceContext& dc, const NoteOffsetRecord::P
   const int share = (right - left) / style.divisor;
   for (int k = 0; k < static_cast<int>(places.size()); ++k) {
     const int index = places[k];
-    // An index that names no header item (a setup saved for another job) places nothing.
-    if (index <= 0 || index >= static_cast<int>(m_job.HeadLabels.size())) continue;
+    if (!NamesHeaderItem(index)) continue;
     const int start = style.fifthSpansTable && k == 4 ? left : left + k * share;
     const int32_t format = k == 4 && style.lastRight ? TextFormat::kRight : TextFormat::kLeft;
     const std::string text = ItemText(index);
@@ -220,6 +222,11 @@ void CDrawAccountBook1::DrawItemRow(DeviceContext& dc, const NoteOffsetRecord::P
     for (int copy = ItemCopies(m_job.HeadLabels[index]); copy > 0; --copy)
       DrawNote(dc, text, box, format, draw);
   }
+}
+
+bool CDrawAccountBook1::NamesHeaderItem(int index) const {
+  // An index that names no header item (a setup saved for another job) places nothing.
+  return index > 0 && index < static_cast<int>(m_job.HeadLabels.size());
 }
 
 std::vector<CDrawAccountBook1::NoteRow> CDrawAccountBook1::RowsAboveTable() const {
@@ -286,11 +293,24 @@ int CDrawAccountBook1::RoomAboveTable() const {
   if (!m_page.topNotes || TableRoom() <= 0) return 0;
   const int line = NoteLineHeight();
   int needed = 0;
+  bool textOnTheRule = false;
   const std::vector<NoteRow> rows = RowsAboveTable();
-  for (const NoteRow& row : rows)
-    needed += m_noteOffsets.headerPositionsOn
-                  ? line
-                  : line * std::max<int>(1, static_cast<int>(NoteLines(row.text).size()));
+  for (const NoteRow& row : rows) {
+    if (m_noteOffsets.headerPositionsOn) {
+      needed += line;
+      textOnTheRule =
+          row.places && std::any_of(row.places->begin(), row.places->end(),
+                                    [this](int index) { return NamesHeaderItem(index); });
+      continue;
+    }
+    const int lines = static_cast<int>(NoteLines(row.text).size());
+    needed += line * std::max(1, lines);
+    textOnTheRule = lines > 0;
+  }
+  // An empty row right above the table already keeps what is above it off the rule, and a form
+  // with nothing written there keeps its table where it stood; on a preprinted form the rows
+  // must stay in the boxes the form has for them.
+  if (textOnTheRule && !OntoPreprintedForm()) needed += kNoteGapAboveTable;
   return std::max(0, needed - KeptNoteLine() * static_cast<int>(rows.size()));
 }
 

@@ -7,6 +7,7 @@
 #include "client/admin/WaitCursor.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
+#include "client/widgets/ColumnAlignment.h"
 #include "client/widgets/FieldLabel.h"
 
 namespace koval::client {
@@ -70,11 +71,12 @@ void CAccountManageDlg::OnInitDialog() {
 
 void CAccountManageDlg::FillGrid() {
   const std::vector<std::string>& h = AccountManageModel::Headings();
+  const auto text = ColumnAlignment(ColumnShows::Text);
   SetUpGrid(*Grid, {{h[0].c_str(), 300},
                     {h[1].c_str(), 1200},
-                    {h[2].c_str(), 2250},
-                    {h[3].c_str(), 3000},
-                    {h[4].c_str(), 2250},
+                    {h[2].c_str(), 2250, text},
+                    {h[3].c_str(), 3000, text},
+                    {h[4].c_str(), 2250, text},
                     {h[5].c_str(), 1500}});
 }
 

@@ -10,6 +10,7 @@
 #include "client/admin/WaitCursor.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
+#include "client/widgets/ColumnAlignment.h"
 #include "client/widgets/FieldLabel.h"
 
 namespace koval::client {
@@ -68,11 +69,12 @@ void CDATABASEDlg::OnInitDialog() {
 
 void CDATABASEDlg::FillGrid() {
   const std::vector<std::string>& h = BackupModel::Headings();
+  const auto text = ColumnAlignment(ColumnShows::Text);
   SetUpGrid(*Grid, {{h[0].c_str(), 300},
                     {h[1].c_str(), 1050},
-                    {h[2].c_str(), 1800, FlexGrid::Align::Left},
-                    {h[3].c_str(), 2100, FlexGrid::Align::Left},
-                    {h[4].c_str(), 1500},
+                    {h[2].c_str(), 1800, text},
+                    {h[3].c_str(), 2100, text},
+                    {h[4].c_str(), 1500, text},
                     {h[5].c_str(), 2100}});
 }
 

@@ -11,6 +11,7 @@
 #include "client/admin/WaitCursor.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
+#include "client/widgets/ColumnAlignment.h"
 #include "client/widgets/InPlaceEditor.h"
 
 namespace koval::client {
@@ -83,11 +84,12 @@ void CLogDlg::OnInitDialog() {
   SetClientToolTip(MarkButton, QStringLiteral("全部选择"), QStringLiteral("全部选择"));
   SetClientToolTip(ExitButton, QStringLiteral("退出日志"), QStringLiteral("退出日志"));
   const std::vector<std::string>& h = LogModel::Headings();
+  const auto text = ColumnAlignment(ColumnShows::Text);
   SetUpGrid(*Grid, {{h[0].c_str(), 600},
-                    {h[1].c_str(), 1050},
-                    {h[2].c_str(), 2400},
+                    {h[1].c_str(), 1050, text},
+                    {h[2].c_str(), 2400, text},
                     {h[3].c_str(), 2400},
-                    {h[4].c_str(), 1200},
+                    {h[4].c_str(), 1200, text},
                     {h[5].c_str(), 1200}});
   Grid->SetMergeCol(0, true);
   // Long action texts give up room, so the workstation and the marks stay in view.

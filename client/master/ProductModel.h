@@ -244,6 +244,12 @@ class ProductModel {
                      std::string& codeList);
   void UpdateFieldTexts(int node, int row);
   void StepNumbers(int32_t step, const char* logFormat);
+  // The selected node's products renumbered together by `call` (given the versions read of the
+  // rows listed), made on them as the window read them. Refused (another workstation changed or
+  // added one since): they are shown as stored, the current cell kept. Whether it went through.
+  bool RenumberAsRead(const std::function<Variant(ITree&, const std::string&)>& call);
+  // The question before a new child takes over what its node holds (its products, or its use).
+  bool AgreesToMove();
   // A node offered under `parent`, made from `from` once named: beside a node (增加同级) or as a
   // child of `parent` (增加下级), taking over its items and uses when `moving`.
   struct OfferedNode {

@@ -427,24 +427,18 @@ void ProductModel::AddChild() {
     offer.from = *parentRecord;
     offer.from.grade = parentRecord->grade + 1;
   }
-  if (!underRoot && kind_ == 2) {
-    const std::optional<Variant> used = AskServer<IShowTable>(
-        "Billcore.ShowTable", [&](IShowTable& s) { return s.ISUse(parentRecord->id, tableId_); });
+  if (!underRoot && (kind_ == 2 || kind_ == 7)) {
+    const std::optional<Variant> used =
+        kind_ == 2 ? AskServer<IShowTable>("Billcore.ShowTable",
+                                           [&](IShowTable& s) {
+                                             return s.ISUse(parentRecord->id, tableId_);
+                                           })
+                   : AskServer<ITree>("Billcore.Tree", [&](ITree& t) {
+                       return t.CheckDelData(tableId_, 7, parentRecord->id);
+                     });
     if (!used) return;
     if (used->asInt() != 0) {
-      if (Prompt("已经有明细了，如果要增加下级明细将会转到下级,\n确定要增加下级吗？",
-                 ui::MessageIcon::Question, ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
-        return;
-      offer.moving = true;
-    }
-  } else if (!underRoot && kind_ == 7) {
-    const std::optional<Variant> used = AskServer<ITree>(
-        "Billcore.Tree", [&](ITree& t) { return t.CheckDelData(tableId_, 7, parentRecord->id); });
-    if (!used) return;
-    if (used->asInt() != 0) {
-      if (Prompt("已经使用了，如果要增加下级发生数据将全部转到下级,\n确定要增加下级吗？",
-                 ui::MessageIcon::Question, ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
-        return;
+      if (!AgreesToMove()) return;
       offer.moving = true;
     }
   }
@@ -469,16 +463,33 @@ int ProductModel::CreateOfferedNode() {
       ReloadAfterFailure();
       return -1;
     };
-    if (offer.moving) {
-      // The new child takes the node's id, and with it its detail items and every use of it;
-      // both ids name another row than before, and the window's next changes of them are made on
-      // the versions answered.
-      const bool exchanged = stamps_.StampedRows(tableId_, parentRecord->id, [&](int32_t) {
-        return tree([&](ITree& t) { return t.AddNextISDetail(tableId_, parentRecord->id, id); });
-      });
-      if (!exchanged) return failed();
-      nodeId = parentRecord->id;
-      parentRecord->id = id;
+    if (kind_ == 2 || kind_ == 7) {
+      // The new child takes the node's id, and with it its detail items and every use of it, when
+      // the node holds any as stored: both ids then name another row than before, and the window's
+      // next changes of them are made on the versions answered. What the node holds that the
+      // operator was not asked about is asked now; declined, the child goes again.
+      bool agreed = offer.moving;
+      std::optional<Variant> moved;
+      while (!stamps_.StampedRows(tableId_, parentRecord->id, [&](int32_t) {
+        return moved = tree([&](ITree& t) {
+                 return t.AddNextISDetailAsStored(tableId_, parentRecord->id, id, kind_,
+                                                  agreed ? 1 : 0);
+               });
+      })) {
+        if (!moved || agreed) return failed();
+        if (!AgreesToMove()) {
+          const Variant child = NewNode(offer.from, number, id).ToVariant();
+          if (!tree([&](ITree& t) { t.Del(session_.HostID(), child, kind_, tableId_); }))
+            return failed();
+          return -1;
+        }
+        agreed = true;
+      }
+      if (!moved->intList().empty()) {
+        nodeId = parentRecord->id;
+        parentRecord->id = id;
+      }
+      offeredNode_->moving = !moved->intList().empty();
     }
     if (!tree([&](ITree& t) { t.AlterBillData(tableId_, parentRecord->id, nodeId); }))
       return failed();
@@ -748,13 +759,42 @@ void ProductModel::DeleteDetail() {
   session_.WriteOperationLog(Fill("执行删除%s明细操作", title_));
 }
 
+bool ProductModel::AgreesToMove() {
+  return Prompt(kind_ == 2 ? "已经有明细了，如果要增加下级明细将会转到下级,\n确定要增加下级吗？"
+                           : "已经使用了，如果要增加下级发生数据将全部转到下级,\n确定要增加下级吗？",
+                ui::MessageIcon::Question, ui::MessageButtons::YesNo) == ui::MessageResult::Yes;
+}
+
+bool ProductModel::RenumberAsRead(const std::function<Variant(ITree&, const std::string&)>& call) {
+  std::vector<int32_t> ids;
+  for (int r = 1; r < grid_.Rows(); ++r)
+    if (const int32_t id = static_cast<int32_t>(grid_.RowData(r)); id != 0) ids.push_back(id);
+  const ServerAsk<ITree> tree("Billcore.Tree");
+  if (!tree) return false;
+  const int32_t detailTable = tableId_ + 1;
+  const std::string read = stamps_.ReadList(detailTable, ids);
+  if (stamps_.StampedRows(detailTable, ids.empty() ? 0 : ids.front(), [&](int32_t) {
+        return tree([&](ITree& t) { return call(t, read); });
+      }))
+    return true;
+  // A look that could not be made (the server away) leaves the rows as they are.
+  if (stamps_.Unreachable()) return false;
+  const int row = row_;
+  const int col = col_;
+  FillDetailRows();
+  if (row >= 1 && row < grid_.Rows()) MoveTo(row, std::max(col, 1));
+  return false;
+}
+
 void ProductModel::StepNumbers(int32_t step, const char* logFormat) {
   const TreeNodeRecord* record = Selected();
   if (!record) return;
   const int row = row_;
   const int col = col_;
-  const bool stepped = AskServer<ITree>("Billcore.Tree", [&](ITree& t) {
-    t.AlterNumber(tableId_ + 1, LeadingNumber(grid_.Text(row, 1)), record->id, step);
+  const int32_t number = LeadingNumber(grid_.Text(row, 1));
+  const int32_t node = record->id;
+  const bool stepped = RenumberAsRead([&](ITree& t, const std::string& read) {
+    return t.AlterNumberStamped(tableId_ + 1, number, node, step, read);
   });
   if (!stepped) return;
   Refresh();
@@ -792,10 +832,14 @@ void ProductModel::RenumberDetails() {
   if (!RequireRights(rights_.modify, true, false)) return;
   if (!LeaveOfferedRow()) return;
   editor_ = {};
+  const TreeNodeRecord* record = Selected();
+  if (!record) return;
   std::vector<int32_t> ids;
   for (int r = 1; r < grid_.Rows(); ++r) ids.push_back(static_cast<int32_t>(grid_.RowData(r)));
-  const bool renumbered = AskServer<ITree>(
-      "Billcore.Tree", [&](ITree& t) { t.AlterTreeDetailNumber(tableId_ + 1, RenumberList(ids)); });
+  const int32_t node = record->id;
+  const bool renumbered = RenumberAsRead([&](ITree& t, const std::string& read) {
+    return t.AlterTreeDetailNumberStamped(tableId_ + 1, RenumberList(ids), node, read);
+  });
   if (!renumbered) return;
   const int row = row_;
   const int col = col_;

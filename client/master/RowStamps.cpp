@@ -94,6 +94,13 @@ bool RowStamps::DeleteRow(const ServerAsk<IAlterData>& alter, int32_t tableId, i
   });
 }
 
+std::string RowStamps::ReadList(int32_t tableId, const std::vector<int32_t>& rowIds) const {
+  std::string list;
+  for (int32_t id : rowIds)
+    list += (list.empty() ? "" : ",") + std::to_string(id) + "," + std::to_string(Of(tableId, id));
+  return list;
+}
+
 bool RowStamps::Stamped(int32_t tableId, int32_t rowId, bool gone,
                         const std::function<std::optional<int32_t>(int32_t read)>& call) {
   const server::NetworkFaultSeen fault;

@@ -57,6 +57,9 @@ class RowStamps {
   // on its version answered.
   bool StampedRows(int32_t tableId, int32_t rowId,
                    const std::function<std::optional<Variant>(int32_t read)>& call);
+  // The versions read of rows of the table as a call that changes them together sends them:
+  // "id,version,id,version ...", -1 for a row of a table never read.
+  std::string ReadList(int32_t tableId, const std::vector<int32_t>& rowIds) const;
   // Whether the last change, deletion or look made through these versions failed for want of the
   // database server (told as a network fault): the row is not known to have changed or gone, and
   // what was typed stays.

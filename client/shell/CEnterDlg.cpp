@@ -18,6 +18,7 @@
 #include "client/widgets/ClientToolTip.h"
 #include "client/widgets/DateField.h"
 #include "client/widgets/DialogLook.h"
+#include "client/widgets/FieldLabel.h"
 #include "client/widgets/Prompt.h"
 
 namespace koval::client {
@@ -48,12 +49,15 @@ CEnterDlg::CEnterDlg(QWidget* parent)
   PasswordEdit->setEchoMode(QLineEdit::Password);
   ChangePasswordButton->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
   ChangePasswordButton->setToolTip(QStringLiteral("修改密码"));
+  ChangePasswordButton->setAccessibleName(QStringLiteral("修改密码"));
   OkButton->setDefault(true);
 
   auto* fields = new QGridLayout;
   auto addRow = [&](int row, const QString& label, QWidget* field) {
     auto* caption = new QLabel(label, this);
     caption->setBuddy(field);
+    // A list is otherwise heard by the value it shows.
+    NameByCaption(*field, *caption);
     fields->addWidget(caption, row, 0);
     fields->addWidget(field, row, 1);
   };

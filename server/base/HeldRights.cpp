@@ -2,20 +2,35 @@
 
 #include "common/FineRights.h"
 #include "common/PackedGrid.h"
+#include "platform/com/CallStatus.h"
 #include "platform/com/CreateObject.h"
+#include "platform/com/Dispatch.h"
 #include "platform/db/Error.h"
 #include "platform/system/ComputerName.h"
 #include "platform/text/Trim.h"
-#include "server/session/ICNewInfo.h"
 
 namespace koval::server {
 
-std::optional<std::vector<int32_t>> ThisSessionRights() {
-  auto sessions = com::CreateInstance<ICNewInfo>("gatehouse.cnewinfo");
+namespace {
+
+// Gatehouse stands above the bill servers, so its reader of this workstation's session row is
+// called by name through its dispatch: the answer, or nothing when the call failed.
+std::optional<Variant> AskSessionRow(std::string_view method) {
+  com::ObjectPtr sessions = com::CreateObject("gatehouse.cnewinfo");
   if (!sessions) return std::nullopt;
-  const Variant answer = sessions->getNewOutInfo1(sys::ComputerName());
-  if (sessions.Failed()) return std::nullopt;
-  std::optional<fineright::SessionHolding> holding = fineright::HoldingOf(answer);
+  com::CallStatus status = com::CallStatus::Succeeded;
+  Variant answer =
+      sessions->Dispatch().Invoke(*sessions, method, {Variant::Text(sys::ComputerName())}, &status);
+  if (status != com::CallStatus::Succeeded) return std::nullopt;
+  return answer;
+}
+
+}  // namespace
+
+std::optional<std::vector<int32_t>> ThisSessionRights() {
+  const std::optional<Variant> answer = AskSessionRow("getNewOutInfo1");
+  if (!answer) return std::nullopt;
+  std::optional<fineright::SessionHolding> holding = fineright::HoldingOf(*answer);
   if (!holding) return std::nullopt;
   return std::move(holding->ids);
 }
@@ -23,11 +38,9 @@ std::optional<std::vector<int32_t>> ThisSessionRights() {
 std::optional<int32_t> ThisSessionOperatorId() {
   // getNewOutInfo's columns, as AddInfo lists them: l_UserID is the seventh.
   constexpr int kUserIdColumn = 6;
-  auto sessions = com::CreateInstance<ICNewInfo>("gatehouse.cnewinfo");
-  if (!sessions) return std::nullopt;
-  const Variant answer = sessions->getNewOutInfo(sys::ComputerName());
-  if (sessions.Failed()) return std::nullopt;
-  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
+  const std::optional<Variant> answer = AskSessionRow("getNewOutInfo");
+  if (!answer) return std::nullopt;
+  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(*answer);
   if (!grid || grid->Rows() == 0 || grid->Columns() <= kUserIdColumn) return std::nullopt;
   return text::LeadingInt(grid->Cell(0, kUserIdColumn));
 }

@@ -82,9 +82,14 @@ Variant ChangeBill(int32_t tableID, int32_t billid, bool stamped, const BillChan
   });
 }
 
+void RequireExists(const HeldBill& bill, int32_t billid, std::string_view action) {
+  if (!bill.exists)
+    throw db::Error(NumberedBill(billid) + "不存在,不能" + std::string(action) + "!");
+}
+
 bool StoreHeadValue(db::Connection& db, const HeldBill& bill, int32_t tableID, int32_t billid,
-                    std::string_view column, int32_t value) {
-  if (!bill.exists) return false;
+                    std::string_view column, int32_t value, std::string_view action) {
+  RequireExists(bill, billid, action);
   const std::string name(column);
   int64_t stored = 0;
   db.Execute("update " + Table(tableID) + " set " + name + " = $1 where l_billid = $2 and " + name +

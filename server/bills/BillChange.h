@@ -50,10 +50,15 @@ using BillChangeWork =
     std::function<bool(db::Connection&, const HeldBill&, const server::ChangeAuthor&)>;
 Variant ChangeBill(int32_t tableID, int32_t billid, bool stamped, const BillChangeWork& change);
 
+// A bill that is not there is refused, naming it and what was to be done:
+// "第<n>号单据不存在,不能<action>!".
+void RequireExists(const HeldBill& bill, int32_t billid, std::string_view action);
+
 // A head column of a held bill set to `value`, for a ChangeBill change: whether anything changed
-// (a bill not there, or the value it holds already, is no change).
+// (the value it holds already is no change). A bill that is not there is refused as
+// RequireExists says.
 bool StoreHeadValue(db::Connection& db, const HeldBill& bill, int32_t tableID, int32_t billid,
-                    std::string_view column, int32_t value);
+                    std::string_view column, int32_t value, std::string_view action);
 
 // "第<n>号单据", as refusals name a bill.
 std::string NumberedBill(int32_t billid);

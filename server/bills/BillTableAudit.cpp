@@ -28,6 +28,7 @@ namespace {
 
 using billtable::ChangeBill;
 using billtable::NumberedBill;
+using billtable::RequireExists;
 using billtable::Table;
 using server::frame::WithTransaction;
 
@@ -47,12 +48,6 @@ std::vector<int32_t> NamedOrders(db::Connection& db, int32_t tableID, int32_t bi
         orders.push_back(order);
   }
   return orders;
-}
-
-// A bill that is not there is refused, naming it and what was to be done.
-void RequireExists(const billtable::HeldBill& bill, int32_t billid, std::string_view action) {
-  if (!bill.exists)
-    throw db::Error(NumberedBill(billid) + "不存在,不能" + std::string(action) + "!");
 }
 
 // The conditions of a batch audit, each value bound: $1 is the auditor, $2 the login date, the
@@ -422,13 +417,16 @@ Variant BillTable::CheckAid(int32_t tableID, int32_t billid) {
       server::frame::kZeroWithoutInt);
 }
 
-// tag 0 marks the bill printed (the mark is never cleared here); any other tag reads the mark.
+// tag 0 marks the bill printed (the mark is never cleared here), refusing a bill that is not
+// there; any other tag reads the mark.
 Variant BillTable::SetCheckUNAID(int32_t tableID, int32_t billid, int32_t tag) {
   return WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
-    if (tag == 0)
-      db.Execute("update " + Table(tableID) + " set l_UNAid = 1 where l_billid = $1", {billid});
-    else
-      ReadHeadValue(db, tableID, billid, "l_UNAid", answer);
+    if (tag != 0) return ReadHeadValue(db, tableID, billid, "l_UNAid", answer);
+    int64_t marked = 0;
+    db.Execute("update " + Table(tableID) + " set l_UNAid = 1 where l_billid = $1", {billid},
+               &marked);
+    if (marked == 0)
+      throw db::Error(NumberedBill(billid) + "不存在,不能标记为已打印!");
   });
 }
 
@@ -443,12 +441,13 @@ Variant BillTable::CurrentPzInformation(int32_t tableID, int32_t billid) {
 
 namespace {
 
-// The confirmation flag stored as it arrives, a change of the bill: a bill that is not there takes
-// none, and the flag it holds already changes nothing.
+// The confirmation flag stored as it arrives, a change of the bill: a bill that is not there is
+// refused naming it, and the flag it holds already changes nothing. 0 withdraws the confirmation.
 bool StoreConfirmation(db::Connection& db, const billtable::HeldBill& bill, int32_t tableID,
                        int32_t billid, int32_t tag, int32_t read) {
   billtable::RequireMayChange(bill, read, NumberedBill(billid), "");
-  return billtable::StoreHeadValue(db, bill, tableID, billid, "l_stopDD", tag);
+  return billtable::StoreHeadValue(db, bill, tableID, billid, "l_stopDD", tag,
+                                   tag == 0 ? "撤销确认" : "确认");
 }
 
 }  // namespace

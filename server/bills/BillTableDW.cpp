@@ -109,7 +109,8 @@ Variant BillTable::DW_TJD(int32_t /*tableID*/, const std::string& CPID) {
 
 // Deliveries keep the number in their own head control, every other bill type in the common one.
 // The number is a change of the bill, as every other: a window that read the bill before it is
-// told who changed it. The number it holds already changes nothing.
+// told who changed it. The number it holds already changes nothing; a bill that is not there is
+// refused naming it.
 Variant BillTable::DWSaveSJ(int32_t tableID, int32_t billid, int32_t SJID) {
   const int32_t control =
       tableID == chains::kDwDeliveryBill ? dw::kDeliverySettlementControl : dw::kSettlementControl;
@@ -117,7 +118,7 @@ Variant BillTable::DWSaveSJ(int32_t tableID, int32_t billid, int32_t SJID) {
       tableID, billid, false,
       [&](db::Connection& db, const billtable::HeldBill& bill, const server::ChangeAuthor&) {
         return billtable::StoreHeadValue(db, bill, tableID, billid, billtable::HeadColumn(control),
-                                         SJID);
+                                         SJID, "保存结算单号");
       });
 }
 

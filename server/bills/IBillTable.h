@@ -99,7 +99,8 @@ class IBillTable {
   virtual Variant SetCheckUNAID(int32_t tableID, int32_t billid, int32_t tag) = 0;
   virtual Variant CurrentPzInformation(int32_t tableID, int32_t billid) = 0;
   // Tag 2 reads the bill's confirmation flag; any other tag stores it, a change of the bill (its
-  // version moves on) when the bill holds another. DDStopStamped stores it for a window that read
+  // version moves on) when the bill holds another, refused naming a bill that is not there
+  // ("第<n>号单据不存在,不能确认!", or 撤销确认 for tag 0). DDStopStamped stores it for a window that read
   // the bill's version (ReadStamp), refused as its other changes are when the bill was changed or
   // deleted since: integer, the version after.
   virtual Variant DDStop(int32_t tableID, int32_t billid, int32_t tag) = 0;
@@ -127,7 +128,7 @@ class IBillTable {
   virtual Variant DelDataDW(int32_t tableID, int32_t billid) = 0;
   virtual Variant DW_TJD(int32_t tableID, const std::string& CPID) = 0;
   // The settlement number into the bill's head: a change of the bill (its version moves on) when
-  // the number is not the one it holds.
+  // the number is not the one it holds; a bill that is not there is refused naming it.
   virtual Variant DWSaveSJ(int32_t tableID, int32_t billid, int32_t SJID) = 0;
   virtual Variant UnAidDW(int32_t tableID, int32_t billid) = 0;
   virtual Variant DelteDDDW(int32_t tableID, int32_t billid) = 0;

@@ -107,12 +107,28 @@ class ITree {
                                          int32_t firstID, int32_t ReadStamp) = 0;
   // The node's rows numbered from `number` on moved by count; the rows of the list (ids, each
   // followed by a TAB) numbered 1, 2, 3 ... in its order. Each row whose number changes is a
-  // change of it and moves its version on; one whose number stays moves nothing. Nothing answered.
+  // change of it and moves its version on; one whose number stays moves nothing. AlterNumber and
+  // AlterTreeDetailNumber carry no version and change a row only while it carries none; nothing
+  // answered. The Stamped forms are made on the node's rows as their caller read them (ReadStamps:
+  // "id,version,id,version ..." of every row of node firstID; the list numbers only rows of that
+  // node): refused naming who changed or added a row since, or "此行已被删除"; they answer the
+  // integer list of the rows changed and their versions after: id, version, id, version ...
   virtual Variant AlterNumber(int32_t tableID, int32_t number, int32_t firstID, int32_t count) = 0;
   virtual Variant AlterTreeDetailNumber(int32_t tableID, const std::string& StrNumber) = 0;
+  virtual Variant AlterNumberStamped(int32_t tableID, int32_t number, int32_t firstID,
+                                     int32_t count, const std::string& ReadStamps) = 0;
+  virtual Variant AlterTreeDetailNumberStamped(int32_t tableID, const std::string& StrNumber,
+                                               int32_t firstID, const std::string& ReadStamps) = 0;
   // Exchanges the ids of two rows of a table: a change of both, each moving its version on.
   // Answers the integer list of the rows and their versions after: id, version, id, version.
   virtual Variant AddNextISDetail(int32_t tableID, int32_t ID, int32_t ID1) = 0;
+  // The same for a node ID and its new child ID1, decided on what the node holds as stored: with
+  // Kind 2 its products (in the detail table), with Kind 7 a use of it; the ids are exchanged only
+  // when it holds any, so the child takes them over. Answers that list (empty: nothing to take
+  // over, nothing done); integer 0, doing nothing, when the node holds what the caller did not
+  // agree (Agreed 0) to move. A node or child that is not there: "此行已被删除".
+  virtual Variant AddNextISDetailAsStored(int32_t tableID, int32_t ID, int32_t ID1, int32_t Kind,
+                                          int32_t Agreed) = 0;
 
   // Lookups.
   // Text "<value>\t<row id>": the shown value of lookup field fliedid for row ID of its source.
@@ -191,6 +207,9 @@ class ITree {
             .Method("DelStamped", 44, &ITree::DelStamped)
             .Method("AlterLeiBieStamped", 45, &ITree::AlterLeiBieStamped)
             .Method("AlterAllCodeStamped", 46, &ITree::AlterAllCodeStamped)
+            .Method("AlterNumberStamped", 47, &ITree::AlterNumberStamped)
+            .Method("AlterTreeDetailNumberStamped", 48, &ITree::AlterTreeDetailNumberStamped)
+            .Method("AddNextISDetailAsStored", 49, &ITree::AddNextISDetailAsStored)
             .Build();
     return table;
   }

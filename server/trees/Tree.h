@@ -51,7 +51,13 @@ class Tree final : public com::Component<ITree> {
                                  int32_t ReadStamp) override;
   Variant AlterNumber(int32_t tableID, int32_t number, int32_t firstID, int32_t count) override;
   Variant AlterTreeDetailNumber(int32_t tableID, const std::string& StrNumber) override;
+  Variant AlterNumberStamped(int32_t tableID, int32_t number, int32_t firstID, int32_t count,
+                             const std::string& ReadStamps) override;
+  Variant AlterTreeDetailNumberStamped(int32_t tableID, const std::string& StrNumber,
+                                       int32_t firstID, const std::string& ReadStamps) override;
   Variant AddNextISDetail(int32_t tableID, int32_t ID, int32_t ID1) override;
+  Variant AddNextISDetailAsStored(int32_t tableID, int32_t ID, int32_t ID1, int32_t Kind,
+                                  int32_t Agreed) override;
 
   // Lookups (TreeLookups.cpp).
   Variant DeriveData(int32_t tableID, int32_t fliedid, int32_t ID) override;

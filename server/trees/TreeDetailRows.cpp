@@ -3,14 +3,19 @@
 // the registry ta_ID.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/ChangeStamp.h"
+#include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
+#include "server/base/IntListText.h"
 #include "server/base/NextTableId.h"
 #include "server/trees/Tree.h"
 #include "server/trees/TreeSql.h"
@@ -195,49 +200,180 @@ Variant Tree::AlterTreeNumberStamped(int32_t tableID, int32_t l_id, int32_t numb
   return NumberDetailRow(tableID, l_id, number, firstID, server::SentVersion(ReadStamp));
 }
 
-Variant Tree::AlterNumber(int32_t tableID, int32_t number, int32_t firstID, int32_t count) {
-  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
+namespace {
+
+// The node's rows as a caller read them: "id,version,id,version ..." (empty: it read no row).
+std::map<int32_t, int32_t> ReadVersions(std::string_view list) {
+  std::map<int32_t, int32_t> read;
+  if (text::Trim(list).empty()) return read;
+  const std::vector<int32_t> pairs = server::ParseIntListText(list);
+  if (pairs.size() % 2 != 0) throw db::Error("版本列表不完整: " + std::string(list));
+  for (size_t i = 0; i < pairs.size(); i += 2) read[pairs[i]] = pairs[i + 1];
+  return read;
+}
+
+// The rows of node `node` are as a caller read them (`read`: id and version of each): none changed
+// or went since, none added. Their marks are held, in the order of their ids, and then the
+// detail table's id lock, as a row's number takes them: no row is added to the node until the
+// caller's change ends. Refused naming who changed a row (or added one), or "此行已被删除".
+void RequireRowsAsRead(db::Connection& db, int32_t table, int32_t node,
+                       const std::map<int32_t, int32_t>& read) {
+  const auto rowsNow = [&] {
+    std::set<int32_t> ids;
+    for (db::Recordset rs = db.Execute(
+             "select l_id from " + TableName(table) + " where l_firstid = $1", {node});
+         !rs.IsEOF(); rs.MoveNext())
+      ids.insert(rs.Fields(0).AsInt());
+    return ids;
+  };
+  std::set<int32_t> held = rowsNow();
+  for (const auto& entry : read) held.insert(entry.first);
+  server::HoldChangeMarks(db, table, {held.begin(), held.end()});
+  server::LockTableIds(db, server::DataTableName(table));
+  std::set<int32_t> rows = rowsNow();
+  for (int32_t id : held) rows.insert(id);
+  for (int32_t id : rows) {
+    const server::ChangeMark mark = server::PeekChangeMark(db, table, id);
+    const auto seen = read.find(id);
+    const bool exists =
+        !db.Execute("select 1 from " + TableName(table) + " where l_id = $1 and l_firstid = $2",
+                    {id, node})
+             .IsEOF();
+    // A row added since it was read: its naming is the change that tells who added it.
+    if (seen == read.end() && mark.version == 0)
+      throw db::Error("此类别已增加明细,请重新打开后再改!");
+    server::RequireUnchanged(mark, seen == read.end() ? 0 : seen->second, exists,
+                             server::kRowWords);
+    if (!exists) throw db::Error(std::string(server::kRowWords.gone));
+  }
+}
+
+// Rows of a node renumbered together: on the versions the caller read of the node's rows, or for
+// a caller that read none (nullopt) only while each row it changes carries none. Answers the rows
+// changed and their versions after, in pairs.
+Variant RenumberRows(int32_t tableID, int32_t node,
+                     const std::function<trees::Renumbering()>& renumbering,
+                     const std::optional<std::string>& readList) {
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
-    trees::Renumbering shift;
-    shift.number = "d.l_number + " + shift.bound.Bind(count);
-    shift.which = "d.l_firstid = " + shift.bound.Bind(firstID) +
-                  " and d.l_number >= " + shift.bound.Bind(number);
-    trees::RenumberMarked(db, tableID, shift, author);
+    const trees::Renumbering r = renumbering();
+    if (readList) {
+      RequireRowsAsRead(db, tableID, node, ReadVersions(*readList));
+    } else {
+      const std::vector<int32_t> ids = trees::RowsRenumbered(db, tableID, r);
+      server::HoldChangeMarks(db, tableID, ids);
+      for (int32_t id : ids)
+        server::RequireUnchanged(server::PeekChangeMark(db, tableID, id), server::kNoChangeStamp,
+                                 true, server::kRowWords);
+    }
+    answer = Variant::IntList(trees::RenumberMarked(db, tableID, r, author));
   });
+}
+
+// The node's rows numbered from `number` on moved by count.
+trees::Renumbering Shift(int32_t number, int32_t firstID, int32_t count) {
+  trees::Renumbering shift;
+  shift.number = "d.l_number + " + shift.bound.Bind(count);
+  shift.which = "d.l_firstid = " + shift.bound.Bind(firstID) +
+                " and d.l_number >= " + shift.bound.Bind(number);
+  return shift;
+}
+
+// The rows of the list numbered 1, 2, 3 ... in its order; of node firstID only, when given.
+trees::Renumbering Listed(std::string_view list, std::optional<int32_t> firstID) {
+  std::vector<int32_t> ids, values;
+  for (const auto& [id, number] : ReadNumbering(list)) {
+    ids.push_back(id);
+    values.push_back(number);
+  }
+  trees::Renumbering listed{.number = "v.n"};
+  listed.source = "unnest(" + listed.bound.Bind(db::Param::IntArray(ids)) + "::int[], " +
+                  listed.bound.Bind(db::Param::IntArray(values)) + "::int[]) as v(id, n)";
+  listed.which = "d.l_id = v.id";
+  if (firstID) listed.which += " and d.l_firstid = " + listed.bound.Bind(*firstID);
+  return listed;
+}
+
+}  // namespace
+
+Variant Tree::AlterNumber(int32_t tableID, int32_t number, int32_t firstID, int32_t count) {
+  RenumberRows(tableID, firstID, [&] { return Shift(number, firstID, count); }, std::nullopt);
+  return Variant();
+}
+
+Variant Tree::AlterNumberStamped(int32_t tableID, int32_t number, int32_t firstID, int32_t count,
+                                 const std::string& ReadStamps) {
+  return RenumberRows(
+      tableID, firstID, [&] { return Shift(number, firstID, count); }, ReadStamps);
 }
 
 Variant Tree::AlterTreeDetailNumber(int32_t tableID, const std::string& StrNumber) {
-  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
-    const std::map<int32_t, int32_t> numbers = ReadNumbering(StrNumber);
-    if (numbers.empty()) return;
-    const server::ChangeAuthor author = server::ThisSessionAuthor();
-    std::vector<int32_t> ids, values;
-    for (const auto& [id, number] : numbers) {
-      ids.push_back(id);
-      values.push_back(number);
-    }
-    trees::Renumbering listed{.number = "v.n"};
-    listed.source = "unnest(" + listed.bound.Bind(db::Param::IntArray(ids)) + "::int[], " +
-                    listed.bound.Bind(db::Param::IntArray(values)) + "::int[]) as v(id, n)";
-    listed.which = "d.l_id = v.id";
-    trees::RenumberMarked(db, tableID, listed, author);
-  });
+  RenumberRows(tableID, 0, [&] { return Listed(StrNumber, std::nullopt); }, std::nullopt);
+  return Variant();
 }
+
+Variant Tree::AlterTreeDetailNumberStamped(int32_t tableID, const std::string& StrNumber,
+                                           int32_t firstID, const std::string& ReadStamps) {
+  return RenumberRows(
+      tableID, firstID, [&] { return Listed(StrNumber, firstID); }, ReadStamps);
+}
+
+namespace {
 
 // One statement exchanges the two ids, so no third id is borrowed on the way. Each id now names
 // another row than a window read under it: both marks move, so that window is told instead of
-// changing the other row.
+// changing the other row. Answers the rows and their versions after, in pairs; none when no row
+// was exchanged.
+std::vector<int32_t> ExchangeIds(db::Connection& db, int32_t tableID, int32_t ID, int32_t ID1,
+                                 const server::ChangeAuthor& author) {
+  server::HoldChangeMarks(db, tableID, {std::min(ID, ID1), std::max(ID, ID1)});
+  int64_t exchanged = 0;
+  db.Execute("update " + TableName(tableID) +
+                 " set l_id = case when l_id = $1::int then $2::int else $1::int end "
+                 "where l_id in ($1::int, $2::int)",
+             {ID, ID1}, &exchanged);
+  if (exchanged == 0 || ID == ID1) return {};
+  return server::MoveChangeMarks(db, tableID, {ID, ID1}, author);
+}
+
+}  // namespace
+
 Variant Tree::AddNextISDetail(int32_t tableID, int32_t ID, int32_t ID1) {
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
+    const std::vector<int32_t> versions =
+        ExchangeIds(db, tableID, ID, ID1, server::ThisSessionAuthor());
+    if (versions.empty()) return server::KeepNothing(db);
+    answer = Variant::IntList(versions);
+  });
+}
+
+// Decided on what the node holds once both marks are held: a product added under the node holds
+// the node's mark too, and none is added once the child stands under it.
+Variant Tree::AddNextISDetailAsStored(int32_t tableID, int32_t ID, int32_t ID1, int32_t Kind,
+                                      int32_t Agreed) {
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     server::HoldChangeMarks(db, tableID, {std::min(ID, ID1), std::max(ID, ID1)});
-    int64_t exchanged = 0;
-    db.Execute("update " + TableName(tableID) +
-                   " set l_id = case when l_id = $1::int then $2::int else $1::int end "
-                   "where l_id in ($1::int, $2::int)",
-               {ID, ID1}, &exchanged);
-    if (exchanged == 0 || ID == ID1) return server::KeepNothing(db);
-    answer = Variant::IntList(server::MoveChangeMarks(db, tableID, {ID, ID1}, author));
+    for (int32_t id : {ID, ID1})
+      if (db.Execute("select 1 from " + TableName(tableID) + " where l_id = $1", {id}).IsEOF())
+        throw db::Error(std::string(server::kRowWords.gone));
+    bool holds = false;
+    if (Kind == server::kind::kTree)
+      holds = !db.Execute("select 1 from " + TableName(tableID + 1) +
+                              " where l_firstid = $1 limit 1",
+                          {ID})
+                   .IsEOF();
+    else if (Kind == server::kind::kSimpleTree)
+      holds = trees::RowInUse(db, tableID, Kind, ID);
+    if (holds && Agreed == 0) {
+      server::KeepNothing(db);
+      answer = Variant::Int(0);
+      return;
+    }
+    const std::vector<int32_t> versions =
+        holds ? ExchangeIds(db, tableID, ID, ID1, author) : std::vector<int32_t>{};
+    if (versions.empty()) server::KeepNothing(db);
+    answer = Variant::IntList(versions);
   });
 }
 

@@ -119,7 +119,11 @@ TEST_F(DefaultDrawer, NotesAboveAndUnderTheTable) {
   const RenderedPage page = Render(drawer, 0);
   // A line of notes is as high as its text with the cell's margins: 22 units at 12.
   EXPECT_EQ(page.Text("客户: 东方公司").box, TextBox({60, 148, 780, 170}, 12));
-  EXPECT_EQ(page.Text("谢谢惠顾").box, TextBox({60, 445, 780, 470}, 12));
+  // The table, and all under it, stands 6 units lower than with nothing above it, clear of the
+  // note's box.
+  EXPECT_TRUE(page.HasHorizontalLine(169 + 6, 60, 780));
+  EXPECT_FALSE(page.HasHorizontalLine(169, 60, 780));
+  EXPECT_EQ(page.Text("谢谢惠顾").box, TextBox({60, 445 + 6, 780, 470 + 6}, 12));
   drawer.m_page.topNotes = 0;
   drawer.m_page.bottomNotes = 0;
   const RenderedPage off = Render(drawer, 0);
@@ -144,7 +148,8 @@ TEST_F(DefaultDrawer, HeaderItemsTakeTheNotesPlaces) {
   const auto customer = page.TextsEqual("客户:东方");
   ASSERT_EQ(customer.size(), 2u);
   EXPECT_EQ(customer[0].box, TextBox({60 + 2 * 144, 148, 780, 170}, 12));
-  EXPECT_EQ(customer[1].box, TextBox({60 + 144, 445, 780, 470}, 12));
+  // Under the rows of a table moved 6 units down by the items above it.
+  EXPECT_EQ(customer[1].box, TextBox({60 + 144, 445 + 6, 780, 470 + 6}, 12));
   const DrawnText number = page.Text("单号:0012");
   EXPECT_EQ(number.box.left, TextBox({60 + 4 * 144, 0, 780, 0}, 12).left);
   EXPECT_EQ(number.format, TextFormat::kRight);

@@ -138,6 +138,60 @@ TEST_F(DrawLayout, BandLinesOfEveryFormOnThePage) {
   EXPECT_EQ(drawer.m_rcPage, (Rect{10, 20, 810, 1120}));
 }
 
+// Text on the row right above the table keeps a gap of 6 units from the table's top rule; a form
+// with nothing written there keeps its table where it stood, and a preprinted form its rows where
+// its boxes are.
+TEST_F(DrawLayout, TextRightAboveTheTableStandsClearOfItsRule) {
+  job.SetHeaderItems("单号:\t;", "0012\t;");
+  struct Case {
+    const char* what;
+    bool twoRows;
+    std::string topNote, secondRow;
+    bool positions;
+    NoteOffsetRecord::Places first, second;
+    int gap;
+    bool preprinted = false;
+  };
+  const NoteOffsetRecord::Places none{}, number{2, 0, 0, 0, 0}, stale{9, 0, 0, 0, 0};
+  const Case cases[] = {
+      {"no note", false, "", "", false, none, none, 0},
+      {"a note", false, "客户: 东方公司", "", false, none, none, 6},
+      {"blanks only", false, "     ", "", false, none, none, 0},
+      {"a placed item", false, "", "", true, number, none, 6},
+      {"no item placed", false, "客户: 东方公司", "", true, none, none, 0},
+      {"an index naming no item", false, "", "", true, stale, none, 0},
+      {"an empty second row under a note", true, "客户: 东方公司", "", false, none, none, 0},
+      {"a written second row", true, "", "地址: 北京", false, none, none, 6},
+      {"an item placed on the second row", true, "", "", true, none, number, 6},
+      {"an item on the first row only", true, "", "", true, number, none, 0},
+      {"a note on a preprinted form", false, "客户: 东方公司", "", false, none, none, 0, true},
+  };
+  for (const Case& c : cases) {
+    CDrawAccountBook1 one(job);
+    CDrawAccountBook4 two(job);
+    CDrawAccountBook1& d = c.twoRows ? two : one;
+    d.m_rcPage = {0, 0, 800, 1100};
+    d.LoadSettings(0, "");
+    d.m_bRowsFollowPaper = false;
+    job.TopNote = c.topNote;
+    job.MulHeadText = c.secondRow;
+    job.TaoDa = c.preprinted ? 1 : 0;
+    job.Rows = Rows(3);
+    d.PrepareJob();
+    d.m_noteOffsets.headerPositionsOn = c.positions;
+    d.m_noteOffsets.first = c.first;
+    d.m_noteOffsets.second = c.second;
+    d.LayoutPage(0, 0, 800, 1100, 0);
+    const CDraw::BandLines written = d.m_forms[0];
+    d.m_page.topNotes = 0;
+    d.LayoutPage(0, 0, 800, 1100, 0);
+    const CDraw::BandLines bare = d.m_forms[0];
+    EXPECT_EQ(written[0], bare[0]) << c.what;
+    for (size_t line = 1; line < written.size(); ++line)
+      EXPECT_EQ(written[line], bare[line] + c.gap) << c.what << ", line " << line;
+  }
+}
+
 TEST_F(DrawLayout, HiddenColumnsTakeNoRoomAndTheShiftMovesTheTable) {
   job.Heads = "a\tb\tc\t";
   Prepare(3);

@@ -237,6 +237,10 @@ TEST_F(NotesPage, TheCellsFollowTheGridsOneRule) {
   EXPECT_EQ(Grid().TextMatrix(3, 3), "居中");
   EXPECT_EQ(input::OpenAt(page.Editor()), std::pair(3, 4));
   input::GrabScreen(host, "NotesPage_keys");
+  // The first Escape closes the open cell and keeps the page; only the next one is the page's.
+  input::Press(Qt::Key_Escape);
+  EXPECT_FALSE(page.Editor().IsOpen());
+  EXPECT_TRUE(host.isVisible());
   input::Press(Qt::Key_Escape);
   EXPECT_FALSE(host.isVisible());
 }

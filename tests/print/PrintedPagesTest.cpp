@@ -346,6 +346,10 @@ TEST_F(PrintedPages, TheRowsOfALongListFillTheirSheets) {
   }
 }
 
+// The least room, in points, between a header item and the table's frame: text that sits on the
+// rule reads as touching it.
+constexpr double kHeadGap = 1.0;
+
 // On A6 paper every header item of the row above the table prints whole, above the table.
 TEST_F(PrintedPages, OnSmallPaperEveryHeaderItemPrintsWholeAboveTheTable) {
   DevModeRecord a6;
@@ -372,7 +376,7 @@ TEST_F(PrintedPages, OnSmallPaperEveryHeaderItemPrintsWholeAboveTheTable) {
     for (const PdfWord& word : page.words)
       if (word.text == item) {
         ++found;
-        EXPECT_LE(word.bottom, tableTop + 0.5) << item;
+        EXPECT_LE(word.bottom, tableTop - kHeadGap) << item;
       }
     EXPECT_EQ(found, 1) << item;
   }
@@ -398,8 +402,8 @@ double TableTop(const PrintedPage& page) {
   return top;
 }
 
-// What of each header item is wrong on each sheet: missing, cut, off the paper or not above the
-// table's frame.
+// What of each header item is wrong on each sheet: missing, cut, off the paper or not clear above
+// the table's frame.
 std::vector<std::string> HeaderItemsAmiss(const std::vector<PrintedPage>& pages,
                                           const std::vector<std::string>& items) {
   std::vector<std::string> amiss;
@@ -417,7 +421,7 @@ std::vector<std::string> HeaderItemsAmiss(const std::vector<PrintedPage>& pages,
       const PdfWord& word = found[0];
       if (word.left < 0 || word.top < 0 || word.right > pages[i].sheet.width())
         amiss.push_back(where + ": off the paper");
-      if (word.bottom > tableTop + 0.5)
+      if (word.bottom > tableTop - kHeadGap)
         amiss.push_back(where + ": ends at " + std::to_string(word.bottom) +
                         " pt, the table begins at " + std::to_string(tableTop));
     }

@@ -220,10 +220,12 @@ const std::vector<Call> kCalls = {
     {"Billcore.CreateTable.CreateMakeBill", {"{}", "{}", "/nonexistent/模板.cll", "15"}},
     // Kinds.
     {"Billcore.CreateTable.TableNameByType", {"1,4"}},
-    {"Billcore.CustomizeBill.Save", {"15", "{}", "1"}},
-    {"Billcore.CustomizeBill.UpdateSave", {"15", "{}", "1", "1"}},
+    // A document's author and a drawing's uploader are the operator logged in (any other is
+    // refused before any statement).
+    {"Billcore.CustomizeBill.Save", {"15", "{}", "$operatorId"}},
+    {"Billcore.CustomizeBill.UpdateSave", {"15", "{}", "$operatorId", "1"}},
     // The drawing is a file.
-    {"Billcore.CustomizeBill.SaveVMTuBiao", {"50004", "$drawing", "{}", "{}"}},
+    {"Billcore.CustomizeBill.SaveVMTuBiao", {"50004", "$drawing", "$operator", "{}"}},
     {"Billcore.CustomizeBill.VelmoBiao", {"{}"}},
     // A definition no longer stored: the name it was made with names its view.
     // A table left without its definition row: the name passed names its view.
@@ -289,6 +291,9 @@ const std::vector<Call> kCalls = {
     {"Billcore.Tree.AclasDorvaneData", {"8", "10000", "{}"}},
     // Row ids and their numbers.
     {"Billcore.Tree.AlterTreeDetailNumber", {"9", "50004,1;"}},
+    // The rows as read: ids and versions.
+    {"Billcore.Tree.AlterNumberStamped", {"9", "1", "50000", "1", "50004,0"}},
+    {"Billcore.Tree.AlterTreeDetailNumberStamped", {"9", "50004,1;", "50000", "50004,0"}},
     {"Billcore.Tree.CPZSL", {"50004", "1", "1"}},
     {"Billcore.Tree.HelpCodeNew", {"9", "{}", "20"}},
     // Not read.
@@ -470,18 +475,20 @@ class HostileTexts : public ::testing::Test {
   std::vector<Variant> Arguments(const com::DispatchMethod& method, const Call& call,
                                  const std::string& text, bool marked) {
     const test::TestServer& server = test::TestServer::Get();
-    const std::map<std::string, std::string> ids = {{"$zt", std::to_string(accountSet_.ztId())},
-                                                    {"$db", accountSet_.name()},
-                                                    {"$server", server.Address()},
-                                                    {"$user", server.user},
-                                                    {"$password", server.password},
-                                                    {"$computer", sys::ComputerName()},
-                                                    {"$operator", test::LoggedInOperator()},
-                                                    {"$ledger", std::to_string(ledger_)},
-                                                    {"$query", std::to_string(query_)},
-                                                    {"$drawing", drawing_.string()},
-                                                    {"$months", "hex:00000000"},
-                                                    {"$audited", "ints:" + AuditedHead()}};
+    const std::map<std::string, std::string> ids = {
+        {"$zt", std::to_string(accountSet_.ztId())},
+        {"$db", accountSet_.name()},
+        {"$server", server.Address()},
+        {"$user", server.user},
+        {"$password", server.password},
+        {"$computer", sys::ComputerName()},
+        {"$operator", test::LoggedInOperator()},
+        {"$operatorId", std::to_string(test::Workstation::Login{}.userId)},
+        {"$ledger", std::to_string(ledger_)},
+        {"$query", std::to_string(query_)},
+        {"$drawing", drawing_.string()},
+        {"$months", "hex:00000000"},
+        {"$audited", "ints:" + AuditedHead()}};
     std::vector<Variant> args;
     for (size_t i = 0; i < call.args.size(); ++i) {
       std::string word = call.args[i];

@@ -58,6 +58,9 @@ std::string BillRightsOf(int ztId) {
     return "";
   db::Connection accountSet;
   TestServer::Get().Open(accountSet, database);
+  // A bare database standing for a set (one made only to be deleted, say) holds no rights.
+  if (accountSet.Execute("select (to_regclass('ta_smallpurview') is null)::int").Fields(0).AsInt())
+    return "";
   return accountSet
       .Execute(
           "select coalesce(string_agg(r.l_SmallPurivewID || ',', '' order by r.l_SmallPurivewID), "

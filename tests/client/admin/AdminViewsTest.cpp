@@ -52,6 +52,17 @@ class AdminViewsTest : public AdminTest {
   test::MessageBoxes boxes_;
 };
 
+// Names and texts stand left, as every grid shows them; codes, dates and marks keep the centre.
+void ExpectTextsLeft(const ui::FlexGrid& grid, std::initializer_list<const char*> headings) {
+  for (const char* heading : headings) {
+    int column = -1;
+    for (int c = 0; c < grid.Cols(); ++c)
+      if (grid.TextMatrix(0, c) == heading) column = c;
+    ASSERT_GE(column, 0) << heading;
+    EXPECT_EQ(grid.ColAlignment(column), ui::FlexGrid::Align::Left) << heading;
+  }
+}
+
 TEST_F(AdminViewsTest, TheRightsWindowTicksWhereTheBoxIsAndStoresTheTicks) {
   // No designer hides or shows a module (only the upgrade of older sets hides one).
   Exec("UPDATE ta_tablename SET l_IsShow = 1 WHERE l_id <> 14");
@@ -412,6 +423,7 @@ TEST_F(AdminViewsTest, TheLogShowsLongestNamesAndTextsWholeAndSharesOutTheRoomLe
   ASSERT_EQ(dlg->Grid->TextMatrix(2, 1), "张三李四王五赵六钱七");
   EXPECT_EQ(test::CutCells(*dlg->Grid), std::vector<std::string>{});
   EXPECT_TRUE(FillsItsWidth(*dlg->Grid));
+  ExpectTextsLeft(*dlg->Grid, {"操作员", "执行内容", "站点名称"});
   desk.GrabAtBothSizes("CLogDlg_long_texts");
   EXPECT_EQ(test::CutCells(*dlg->Grid), std::vector<std::string>{});
   EXPECT_TRUE(FillsItsWidth(*dlg->Grid));
@@ -444,6 +456,7 @@ TEST_F(AdminViewsTest, TheAccountSetPanelOpensTheInformationDialogOnTheCurrentRo
   ASSERT_EQ(dlg->Grid->Rows(), 2);
   EXPECT_EQ(dlg->Grid->TextMatrix(1, 0), "★");
   EXPECT_EQ(dlg->Grid->TextMatrix(1, 2), "测试公司");
+  ExpectTextsLeft(*dlg->Grid, {"单位名称", "账套名称", "所在服务器"});
   desk.GrabAtBothSizes("CAccountManageDlg");
   test::WhenModal<CZtAidSetDlg>([](CZtAidSetDlg& info) {
     test::AwaitActive(info);
@@ -499,10 +512,11 @@ TEST_F(AdminViewsTest, TheWizardReportsItsEmptyFieldsAndDisablesTheCopyChoices) 
   // Each field is heard by its caption, the source list by the box that ticks it.
   test::Click(dlg->SetNameEdit);
   const Lines round = test::TabRound(desk.Frame());
-  const Lines fields{"CMyedit: 账套名称",        "CMyedit: 单位名称",    "CMyedit: 服务器名称",
-                     "CMyedit: SQL Server用户名", "CMyedit: SQL Server密码", "DateField: 启用日期",
-                     "QRadioButton: 不分仓库",    "QCheckBox: 复制账套结构", "QComboBox: 复制账套结构",
-                     "QCheckBox: 复制基本信息",   "CXPButton: 创建账套(B)"};
+  const Lines fields{
+      "CMyedit: 账套名称",         "CMyedit: 单位名称",       "CMyedit: 服务器名称",
+      "CMyedit: SQL Server用户名", "CMyedit: SQL Server密码", "DateField: 启用日期",
+      "QRadioButton: 不分仓库",    "QCheckBox: 复制账套结构", "QComboBox: 复制账套结构",
+      "QCheckBox: 复制基本信息",   "CXPButton: 创建账套(B)"};
   ASSERT_GE(round.size(), fields.size());
   EXPECT_EQ(Lines(round.begin(), round.begin() + fields.size()), fields);
   EXPECT_EQ(test::UnnamedControls(desk.Frame()), Lines{});
@@ -520,6 +534,7 @@ TEST_F(AdminViewsTest, TheBackupPanelListsANewBackupAndOpensTheClearingCondition
   auto* dlg = desk.OpenModule<CDATABASEDlg>("数据备份...");
   ASSERT_TRUE(dlg);
   EXPECT_EQ(dlg->Grid->Rows(), 1);
+  ExpectTextsLeft(*dlg->Grid, {"账套名称", "备份地址", "数据库名称"});
   const QString file = QString::fromStdString((folder / "set").string());
   test::WhenModal<CDATABEIFENDlg>([&](CDATABEIFENDlg& path) {
     test::AwaitActive(path);

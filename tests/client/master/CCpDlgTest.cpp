@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
+#include <regex>
 
 #include "client/master/CCpDlg.h"
 #include "client/master/CCpOptionDlg.h"
@@ -16,6 +17,7 @@
 #include "client/widgets/CTamselGrid.h"
 #include "client/widgets/CXPButton.h"
 #include "tests/client/master/ProductFixture.h"
+#include "tests/support/Workstation.h"
 #include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
@@ -194,6 +196,34 @@ TEST_F(CCpDlgTest, AnAddedProductIsStoredOnceNamed) {
   EXPECT_EQ(window->m_grid->Rows(), 4);
   EXPECT_EQ(Query(products), (Lines{"1|称重商品", "2|螺丝", "3|螺母"}));
   EXPECT_EQ(Query("select count(*) from ta_ID where l_tablenameid = 9"), (Lines{"3"}));
+}
+
+// 编号递增 over products another workstation (a program of its own) renumbered since the list was
+// read: the window tells who, renumbers nothing and lists the products as stored, the same row
+// current; clicked again, the command is made on the numbers stored.
+TEST_F(CCpDlgTest, ARenumberingOverAnotherWorkstationsIsToldAndMadeOnTheStoredNumbers) {
+  auto window = Open<CCpDlg>(2, kProducts);
+  ClickNode(*window, "005 称重产品");
+  test::Click(window->m_btnDetail);
+  const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  CallThere(other, "Billcore.Tree AlterTreeNumberStamped 9 50005 7 50000 0");
+  const std::string products =
+      "select l_id, l_number from ta_9 where l_firstid = 50000 order by l_id";
+  Click(*window->m_grid, 1, 2);
+  test::Click(window->m_btnNumberUp);
+  const Lines told = boxes_.Texts();
+  ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+  EXPECT_TRUE(std::regex_match(told[0], std::regex("此行数据已被" + other.computerName() +
+                                                   "/王五于.+修改,请重新打开后再改!")))
+      << told[0];
+  EXPECT_EQ(Query(products), (Lines{"50004|1", "50005|7"}));
+  EXPECT_EQ(window->m_grid->TextMatrix(2, 1), "007");
+  EXPECT_EQ(window->m_grid->Row(), 1);
+  EXPECT_TRUE(SaveScreen(*window, "product_window_renumbering_told"));
+  test::Click(window->m_btnNumberUp);
+  EXPECT_EQ(boxes_.Texts().size(), 1u);
+  EXPECT_EQ(Query(products), (Lines{"50004|2", "50005|8"}));
+  EXPECT_EQ(window->m_grid->TextMatrix(1, 1), "002");
 }
 
 // Large figures and long names show whole in the detail list, as it first shows and after 刷新,

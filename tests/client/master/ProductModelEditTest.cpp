@@ -813,7 +813,12 @@ TEST_F(ProductModelEditTest, ARenumberingIsTakenAnewByItsWindowAndToldToAStaleOn
   const auto callThere = [&](const std::string& call) { CallThere(other, call); };
   // The other workstation moves every product of the node up a number; the old number typed
   // here over the one moved is told, not stored.
-  callThere("Billcore.Tree AlterNumber 9 1 50000 1");
+  const Lines read = Query(
+      "select string_agg(d.l_id || ',' || coalesce(m.l_version, 0), ',' order by d.l_id)"
+      " from ta_9 as d left join ta_ChangeStamp as m on m.l_tableid = 9 and m.l_rowid = d.l_id"
+      " where d.l_firstid = 50000");
+  ASSERT_EQ(read.size(), 1u);
+  callThere("Billcore.Tree AlterNumberStamped 9 1 50000 1 " + read.front());
   Type(model, rowOf(50005), 1, "1");
   Lines told = Shown();
   ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
@@ -842,6 +847,92 @@ TEST_F(ProductModelEditTest, ARenumberingIsTakenAnewByItsWindowAndToldToAStaleOn
   EXPECT_TRUE(std::regex_match(told[0], changed)) << told[0];
   EXPECT_EQ(NodeRow(20000), (Lines{"1|7|0|007|原料乙|0"}));
   EXPECT_EQ(NodeRow(60000), (Lines{"2|7|1|007001|钢材甲|1"}));
+}
+
+// Products renumbered together (编号递增, 编号连续) are renumbered as the window read them: when
+// another workstation (a program of its own) renumbered one or added one since, the window is told
+// naming who and stores nothing; it then shows the products as stored, and the same command again
+// is made on them.
+TEST_F(ProductModelEditTest, ProductsRenumberedElsewhereAreToldAndNotRenumberedOver) {
+  LogInWithAllRights({kProducts});
+  const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  ProductModel model{app_};
+  model.Open(kProducts, 2);
+  Select(model, "005 称重产品");
+  model.Detail();
+  const std::string products =
+      "select l_id, l_number from ta_9 where l_firstid = 50000 order by l_id";
+  struct Step {
+    const char* what;
+    std::vector<std::string> there;
+    std::function<void()> here;
+    Lines renumbered;
+  } steps[] = {
+      {"编号递增 over a number changed there",
+       {"Billcore.Tree AlterTreeNumberStamped 9 50005 7 50000 0"},
+       [&] {
+         model.SetCurrentCell(1, 2, true);
+         model.NumberUp();
+       },
+       {"50004|2", "50005|8"}},
+      {"编号连续 over a product added there",
+       {"Billcore.Tree FillTreeDetail 9 50000 2",
+        "Billcore.AlterData AlterStamped 9 aa 20 50006 螺栓 1 0"},
+       [&] { model.RenumberDetails(); },
+       {"50004|1", "50005|2", "50006|3"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (const std::string& call : step.there) CallThere(other, call);
+    const Lines stored = Query(products);
+    step.here();
+    const Lines told = Shown();
+    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+    EXPECT_TRUE(std::regex_match(told[0], ChangedBy(other))) << told[0];
+    EXPECT_EQ(Query(products), stored);
+    EXPECT_EQ(model.Grid().Rows(), static_cast<int>(stored.size()) + 1);
+    EXPECT_TRUE(model.DetailMode());
+    step.here();
+    EXPECT_EQ(Shown(), Lines{});
+    EXPECT_EQ(Query(products), step.renumbered);
+  }
+}
+
+// Whether a new child takes over what its node holds is decided as it is stored, on what the node
+// holds then: products added there (a program of its own) after the child was offered are asked
+// about, and go to the child when the operator agrees; a node whose products went there after the
+// operator agreed keeps its id, as nothing is left to take over.
+TEST_F(ProductModelEditTest, AChildTakesOverWhatItsNodeHoldsAsStored) {
+  LogInWithAllRights({kProducts});
+  const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  CallThere(other, "Billcore.Tree FillTreeDetail 9 40000 2");
+  CallThere(other, "Billcore.AlterData AlterStamped 9 aa 20 40001 螺栓 1 0");
+  ProductModel model{app_};
+  model.Open(kProducts, 2);
+  const std::string question =
+      "已经有明细了，如果要增加下级明细将会转到下级,\n确定要增加下级吗？";
+
+  Select(model, "001 产成品");
+  model.AddChild();
+  EXPECT_EQ(Shown(), Lines{});
+  CallThere(other, "Billcore.Tree FillTreeDetail 9 10000 2");
+  CallThere(other, "Billcore.AlterData AlterStamped 9 aa 20 10001 螺母 1 0");
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  Type(model, 1, 2, "成品一");
+  EXPECT_EQ(Shown(), Lines{question});
+  // The child owns the node's old id and the product added there; the node took the new id.
+  EXPECT_EQ(NodeRow(10000), (Lines{"2|1|1|001001|成品一|1"}));
+  EXPECT_EQ(NodeRow(70000), (Lines{"1|1|0|001|产成品|0"}));
+  EXPECT_EQ(Query("select l_firstid from ta_9 where l_id = 10001"), (Lines{"10000"}));
+
+  Select(model, "004 其他");
+  model.AddChild();
+  EXPECT_EQ(Shown(), Lines{question});
+  CallThere(other, "Billcore.Tree DeleteMXStamped 9 40001 1 40000 1");
+  Type(model, 1, 2, "其他一");
+  EXPECT_EQ(Shown(), Lines{});
+  EXPECT_EQ(NodeRow(40000), (Lines{"1|4|0|004|其他|0"}));
+  EXPECT_EQ(NodeRow(80000), (Lines{"2|4|1|004001|其他一|1"}));
 }
 
 // What another workstation (a program of its own) changed in the tree since the window read it:

@@ -13,6 +13,8 @@
 #include "tests/support/Workstation.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/Accessibility.h"
+#include "tests/support/qt/ControlNames.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
@@ -44,6 +46,12 @@ TEST_F(CEnterDlgTest, TheDialogOffersTheSetsAndUsersWithTheLastLoginChosen) {
   EXPECT_EQ(dialog.PasswordEdit->echoMode(), QLineEdit::Password);
   EXPECT_EQ(dialog.PasswordEdit->maxLength(), 10);
   test::GrabFitting(dialog, "CEnterDlg");
+  // A reader hears each list by its caption, not by the value it shows, and the picture button by
+  // what it does.
+  EXPECT_EQ(test::AccessibleName(dialog.AccountSetBox), "注册账套");
+  EXPECT_EQ(test::AccessibleName(dialog.UserBox), "登录用户");
+  EXPECT_EQ(test::AccessibleName(dialog.ChangePasswordButton), "修改密码");
+  EXPECT_EQ(test::UnnamedControls(dialog), std::vector<std::string>{});
 
   test::Click(test::Button(dialog, "全部弹出"));
   EXPECT_EQ(Items(*dialog.AccountSetBox), (QStringList{"默认账套", test::ClientInstall::kZtName}));

@@ -6,6 +6,7 @@
 
 #include "tests/server/bills/BillSetsFixture.h"
 #include "tests/support/Command.h"
+#include "tests/support/LoginEnded.h"
 #include "tests/support/Workstation.h"
 
 namespace koval::test {
@@ -97,6 +98,40 @@ TEST_F(BillTableMarkWriters, AWriteIntoABillIsAChangeOfTheBillToldToAStaleWindow
     EXPECT_EQ(Query("select count(*) from ta_" + S(c.table) + " where l_billid = " + S(c.bill)),
               Lines{"1"});
   }
+}
+
+// A write into a bill that is not there changes nothing and is no success: it is refused naming
+// the bill, and no mark is kept for it.
+TEST_F(BillTableMarkWriters, AWriteIntoABillThatIsNotThereIsRefusedNamingIt) {
+  PutHead(52, 1, "2024-03-01");
+  PutHead(54, 1, "2024-03-01");
+  struct Case {
+    const char* writer;
+    std::function<void(com::Ref<IBillTable>&)> write;
+    std::string told;
+  } cases[] = {
+      {"DDStop confirming", [](auto& b) { b->DDStop(52, 9, 1); }, "第9号单据不存在,不能确认!"},
+      {"DDStop withdrawing", [](auto& b) { b->DDStop(52, 9, 0); },
+       "第9号单据不存在,不能撤销确认!"},
+      {"DDStop with another tag", [](auto& b) { b->DDStop(52, 9, 5); },
+       "第9号单据不存在,不能确认!"},
+      {"DDStopStamped", [](auto& b) { b->DDStopStamped(52, 9, 1, 0); },
+       "第9号单据不存在,不能确认!"},
+      {"DWSaveSJ", [](auto& b) { b->DWSaveSJ(54, 9, 31); }, "第9号单据不存在,不能保存结算单号!"},
+      {"SetCheckUNAID", [](auto& b) { b->SetCheckUNAID(28, 9, 0); },
+       "第9号单据不存在,不能标记为已打印!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.writer);
+    messages_.Clear();
+    auto bills = Bills();
+    c.write(bills);
+    EXPECT_TRUE(bills.Failed());
+    EXPECT_EQ(test::MessageTexts(messages_), Lines{c.told});
+  }
+  EXPECT_EQ(Query("select count(*) from ta_ChangeStamp where l_rowid = 9"), Lines{"0"});
+  EXPECT_EQ(Query("select coalesce(l_stopDD, 0) from ta_52"), Lines{"0"});
+  EXPECT_EQ(Query("select coalesce(ll_151::text, 'null') from ta_54"), Lines{"null"});
 }
 
 }  // namespace

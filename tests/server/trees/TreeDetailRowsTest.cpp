@@ -22,6 +22,16 @@ class TreeDetailRowsTest : public TreeFixture {
     PutNode(tree.id, 40000, 1, {4}, "004");
     return tree;
   }
+  // The detail table emptied, with its registry rows and marks; then node 30000's rows numbered 1
+  // to `count` (ids 30001 on) and 40000's row 40001 numbered 3.
+  void PutRowsAnew(const TestTree& tree, int32_t count) {
+    const int32_t detail = tree.detail();
+    accountSet_.Exec("delete from ta_ID where l_tablenameid = $1", {detail});
+    accountSet_.Exec("delete from ta_ChangeStamp where l_tableid = $1", {detail});
+    accountSet_.Exec("delete from ta_" + S(detail));
+    for (int32_t n = 1; n <= count; ++n) PutItem(tree, 30000 + n, 30000, n);
+    PutItem(tree, 40001, 40000, 3);
+  }
   Lines Numbers(int32_t detail, int32_t node) {
     return Query(
         "select l_id, l_number from ta_" + S(detail) + " where l_firstid = $1 order by l_id",
@@ -176,7 +186,10 @@ TEST_F(TreeDetailRowsTest, AlterNumberShiftsTheNumbersFromOneOn) {
   EXPECT_EQ(Trees()->AlterNumber(tree.detail(), 3, 30000, 1), Variant());
   EXPECT_EQ(Numbers(tree.detail(), 30000),
             (Lines{"30001|1", "30002|2", "30003|4", "30004|5", "30005|6"}));
-  EXPECT_EQ(Trees()->AlterNumber(tree.detail(), 4, 30000, -1), Variant());
+  // The rows it moved carry versions now: moved back on the versions read.
+  EXPECT_EQ(Trees()->AlterNumberStamped(tree.detail(), 4, 30000, -1,
+                                        "30001,0,30002,0,30003,1,30004,1,30005,1"),
+            Variant::IntList({30003, 2, 30004, 2, 30005, 2}));
   EXPECT_EQ(Numbers(tree.detail(), 30000),
             (Lines{"30001|1", "30002|2", "30003|3", "30004|4", "30005|5"}));
   EXPECT_EQ(Numbers(tree.detail(), 40000), Lines{"40001|4"});
@@ -217,14 +230,7 @@ TEST_F(TreeDetailRowsTest, ABulkRenumberingMovesTheVersionOfEachRowItRenumbers) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const char* table : {"ta_ID", "ta_ChangeStamp"})
-      accountSet_.Exec("delete from " + std::string(table) +
-                       (table == std::string("ta_ID") ? " where l_tablenameid = $1"
-                                                      : " where l_tableid = $1"),
-                       {detail});
-    accountSet_.Exec("delete from ta_" + S(detail));
-    for (int32_t n = 1; n <= 4; ++n) PutItem(tree, 30000 + n, 30000, n);
-    PutItem(tree, 40001, 40000, 3);
+    PutRowsAnew(tree, 4);
     EXPECT_EQ(c.call(), c.answer);
     EXPECT_EQ(Query("select d.l_id, d.l_number, coalesce(m.l_version, 0) from ta_" + S(detail) +
                         " as d left join ta_ChangeStamp as m on m.l_tableid = $1"
@@ -233,6 +239,95 @@ TEST_F(TreeDetailRowsTest, ABulkRenumberingMovesTheVersionOfEachRowItRenumbers) 
               c.rows);
   }
   EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// The calls that renumber a node's rows without a version change no row that carries one: a row
+// another window changed is told naming who, and nothing is renumbered.
+TEST_F(TreeDetailRowsTest, ARenumberingWithoutAVersionLeavesARowThatCarriesOne) {
+  const TestTree tree = CreateNodes();
+  const int32_t detail = tree.detail();
+  for (int32_t n = 1; n <= 3; ++n) PutItem(tree, 30000 + n, 30000, n);
+  ASSERT_EQ(Trees()->AlterTreeNumberStamped(detail, 30003, 7, 30000, 0), Variant::IntList({1, 1}));
+  struct Case {
+    const char* what;
+    std::function<Variant()> call;
+  } cases[] = {
+      {"a shift", [&] { return Trees()->AlterNumber(detail, 2, 30000, 1); }},
+      {"a list", [&] { return Trees()->AlterTreeDetailNumber(detail, "30003\t30001\t30002\t"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages_.Clear();
+    EXPECT_EQ(c.call(), Variant());
+    ASSERT_EQ(messages_.Count(), 1u);
+    EXPECT_TRUE(std::regex_match(messages_.Messages()[0].text,
+                                 std::regex("此行数据已被.+修改,请重新打开后再改!")))
+        << messages_.Messages()[0].text;
+    EXPECT_EQ(Numbers(detail, 30000), (Lines{"30001|1", "30002|2", "30003|7"}));
+  }
+}
+
+// The renumberings made on the rows of a node as their caller read them: the rows it changes
+// move their versions on, answered in pairs; a row changed, added or deleted since is told and
+// nothing is renumbered.
+TEST_F(TreeDetailRowsTest, ARenumberingIsMadeOnTheRowsOfTheNodeAsRead) {
+  const TestTree tree = CreateNodes();
+  const int32_t detail = tree.detail();
+  const auto shift = [&](const std::string& read) {
+    return Trees()->AlterNumberStamped(detail, 2, 30000, 1, read);
+  };
+  const auto list = [&](const std::string& read) {
+    return Trees()->AlterTreeDetailNumberStamped(detail, "30003\t30001\t30002\t40001\t", 30000,
+                                                  read);
+  };
+  const std::string asRead = "30001,0,30002,0,30003,0";
+  const std::string changed = "此行数据已被.+修改,请重新打开后再改!";
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+    std::function<Variant()> call;
+    Variant answer;
+    std::string told;  // a pattern; empty: nothing
+    Lines numbers;
+  } cases[] = {
+      {"a shift as read", [] {}, [&] { return shift(asRead); },
+       Variant::IntList({30002, 1, 30003, 1}), "", {"30001|1", "30002|3", "30003|4"}},
+      {"a list as read", [] {}, [&] { return list(asRead); },
+       Variant::IntList({30001, 1, 30002, 1, 30003, 1}), "", {"30001|2", "30002|3", "30003|1"}},
+      {"a number changed since",
+       [&] { Trees()->AlterTreeNumberStamped(detail, 30001, 9, 30000, 0); },
+       [&] { return shift(asRead); }, Variant(), changed, {"30001|9", "30002|2", "30003|3"}},
+      {"a row added since",
+       [&] { Trees()->FillTreeDetail(detail, 30000, 2); },
+       [&] { return list(asRead); }, Variant(), "此类别已增加明细,请重新打开后再改!",
+       {"30001|1", "30002|2", "30003|3", "30004|4"}},
+      {"a row added and named since",
+       [&] {
+         Trees()->FillTreeDetail(detail, 30000, 2);
+         Trees()->AlterTreeNumberStamped(detail, 30004, 8, 30000, 0);
+       },
+       [&] { return shift(asRead); }, Variant(), changed,
+       {"30001|1", "30002|2", "30003|3", "30004|8"}},
+      {"a row deleted since",
+       [&] { Trees()->DeleteMXStamped(detail, 30003, 3, 30000, 0); },
+       [&] { return list(asRead); }, Variant(), "此行已被删除", {"30001|1", "30002|2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutRowsAnew(tree, 3);
+    c.meanwhile();
+    messages_.Clear();
+    EXPECT_EQ(c.call(), c.answer);
+    if (c.told.empty()) {
+      EXPECT_EQ(messages_.Count(), 0u);
+    } else {
+      ASSERT_EQ(messages_.Count(), 1u);
+      EXPECT_TRUE(std::regex_match(messages_.Messages()[0].text, std::regex(c.told)))
+          << messages_.Messages()[0].text;
+    }
+    EXPECT_EQ(Numbers(detail, 30000), c.numbers);
+    EXPECT_EQ(Numbers(detail, 40000), Lines{"40001|3"});
+  }
 }
 
 TEST_F(TreeDetailRowsTest, AlterTreeDetailNumberNumbersTheListedRowsInOrder) {
@@ -248,6 +343,7 @@ TEST_F(TreeDetailRowsTest, AlterTreeDetailNumberNumbersTheListedRowsInOrder) {
       {"99\t30002\t 30001x\t30002\t", {"30001|3", "30002|4", "30005|9"}},
   };
   for (const Case& c : cases) {
+    accountSet_.Exec("delete from ta_ChangeStamp where l_tableid = $1", {tree.detail()});
     accountSet_.Exec("delete from ta_" + S(tree.detail()));
     for (int32_t id : {30001, 30002, 30005})
       accountSet_.Exec("insert into ta_" + S(tree.detail()) +
@@ -280,6 +376,31 @@ TEST_F(TreeDetailRowsTest, AddNextISDetailExchangesTheIdsOfTwoRows) {
       Query("select l_id, l_code from ta_ID where l_tablenameid = $1 order by l_id", {tree.id}),
       (Lines{"20000|002", "50000|002001", "59999|009"}));
   EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A node's new child takes over what the node holds as stored when it is decided: the two ids are
+// exchanged only when the node holds products and the caller agreed to move them; what the caller
+// did not agree to is answered 0, nothing done; a node without products keeps its id.
+TEST_F(TreeDetailRowsTest, ANewChildTakesOverTheProductsTheNodeHoldsAsStored) {
+  const TestTree tree = CreateTree();
+  const auto nodes = [&] {
+    return Query("select l_id, l_" + S(tree.nodeName) + " from ta_" + S(tree.id) +
+                 " order by l_id");
+  };
+  PutNode(tree.id, 20000, 1, {2}, "002", 0, 0, "父");
+  PutNode(tree.id, 50000, 2, {2, 1}, "002001", 1, 0, "子");
+  EXPECT_EQ(Trees()->AddNextISDetailAsStored(tree.id, 20000, 50000, 2, 1), Variant::IntList({}));
+  PutItem(tree, 20001, 20000, 1);
+  EXPECT_EQ(Trees()->AddNextISDetailAsStored(tree.id, 20000, 50000, 2, 0), Variant::Int(0));
+  EXPECT_EQ(nodes(), (Lines{"20000|父", "50000|子"}));
+  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(Trees()->AddNextISDetailAsStored(tree.id, 20000, 50000, 2, 1),
+            Variant::IntList({20000, 1, 50000, 1}));
+  EXPECT_EQ(nodes(), (Lines{"20000|子", "50000|父"}));
+  EXPECT_EQ(Items(tree.detail()), Lines{"20001|20000|1"});
+  EXPECT_EQ(Trees()->AddNextISDetailAsStored(tree.id, 50000, 60000, 2, 1), Variant());
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].text, "此行已被删除");
 }
 
 }  // namespace

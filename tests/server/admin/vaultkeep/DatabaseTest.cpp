@@ -20,6 +20,7 @@
 #include "tests/support/Catalogue.h"
 #include "tests/support/DatabaseSnapshot.h"
 #include "tests/support/DesignerRows.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/LoginEnded.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
@@ -98,6 +99,8 @@ TEST_F(VaultkeepTest, ARestoreBringsBackTheAccountSetAsItWasBackedUp) {
 
   Exec(
       "delete from TA_Log; insert into TA_Log (l_EmployeeID, l_Operate) values (2, '之后');"
+      // The schema changed since the backup, as a designer's new field changes it: the restore
+      // brings back the tables as they were too.
       "create table later (x int); alter table ta_1 add column l_later int");
   ASSERT_NE(Snapshot(), backedUp);
   EXPECT_EQ(Vault()->RestoreData(1, SetName(), file.string(), ""), Variant());
@@ -257,12 +260,14 @@ class DatabaseHeld {
     }
   }
   bool Await(db::Connection& h, const std::string& sql) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (;;) {
-      if (!h.Execute(sql, {database_}).IsEOF()) return true;
-      if (done_ || std::chrono::steady_clock::now() >= giveUp) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    bool found = false;
+    test::Eventually(
+        [&] {
+          found = !h.Execute(sql, {database_}).IsEOF();
+          return found || done_;
+        },
+        std::chrono::seconds(60));
+    return found;
   }
 
   const std::string database_;
