@@ -87,7 +87,8 @@ struct BillView {
   int version = 0;
   bool exists = false;
   bool audited = false;
-  std::string digest;  // its rows as read with the version; empty once this workstation saved
+  bool madeHere = false;  // its maker the operator logged in here, who may not audit it
+  std::string digest;     // its rows as read with the version; empty once this workstation saved
 };
 
 // What the workstation does next: one kind of work, each kind in every round of its work.
@@ -280,9 +281,12 @@ class ShopWorkstation {
     if (bills.Failed() || !stamp.isInt()) return view;
     view.version = stamp.asInt();
     db::Recordset head = definitions_.Execute(
-        "select count(*), coalesce(max(l_aid), 0) from ta_14 where l_billid = $1", {bill});
+        "select count(*), coalesce(max(l_aid), 0), coalesce(max(rtrim(l_recordmen)), '')"
+        " from ta_14 where l_billid = $1",
+        {bill});
     view.exists = head.Fields(0).AsInt() > 0;
     view.audited = head.Fields(1).AsInt() > 0;
+    view.madeHere = head.Fields(2).AsText() == OperatorOf(args_.index);
     view.digest = RowsDigest(definitions_, bill);
     view.known = true;
     return view;
@@ -309,11 +313,13 @@ class ShopWorkstation {
         return true;
       });
       if (call.answer == Answer::Done)
-        view = {.known = true, .version = call.after, .exists = true};
+        view = {.known = true, .version = call.after, .exists = true, .madeHere = true};
     } else if (view.audited || step == Step::Audit) {
       // An audit is made on rows the window read.
       if (!view.audited && view.digest.empty()) view = OpenBill(bill);
       if (!view.known || !view.exists) return;
+      // Its maker is not offered the audit.
+      if (!view.audited && view.madeHere) return;
       // The state it leaves: 1 audited by this workstation, 0 withdrawn.
       call = {.kind = Kind::Audit,
               .first = bill,
