@@ -2,35 +2,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include <pqxx/connection>
 #include <pqxx/except>
-#include <pqxx/nontransaction>
-#include <pqxx/prepared_statement>
-#include <pqxx/result>
-#include <pqxx/strconv>
 
 #include "platform/db/Error.h"
 #include "platform/db/ErrorText.h"
 #include "platform/db/LockWaitWatch.h"
+#include "platform/db/PqCall.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Session.h"
 #include "platform/db/StatementWatch.h"
 #include "platform/text/Trim.h"
 #include "platform/text/Utf8.h"
-
-namespace pqxx {
-// Bound parameters reach libpq as text; NULL stays NULL.
-template <>
-struct string_traits<koval::db::Param> {
-  static constexpr const char* name() noexcept { return "koval::db::Param"; }
-  static constexpr bool has_null() noexcept { return true; }
-  static bool is_null(const koval::db::Param& p) { return p.isNull(); }
-  static koval::db::Param null() { return koval::db::Param::Null(); }
-  static void from_string(const char text[], koval::db::Param& p) { p = koval::db::Param(text); }
-  static std::string to_string(const koval::db::Param& p) { return p.text(); }
-};
-}  // namespace pqxx
 
 namespace koval::db {
 
@@ -110,13 +95,10 @@ void Connection::RequireOpen() const {
   if (!session_) throw Error("对象关闭时，不允许操作。");
 }
 
-pqxx::result Connection::Run(const std::string& sql, const Params& params) {
+PqResult Connection::Run(const std::string& sql, const Params& params) {
   RequireTextParams(params);
   StatementWatch::Note(session_->database(), sql, params);
-  return Guarded([&](pqxx::nontransaction& tx) {
-    if (params.empty()) return tx.exec(sql);
-    return tx.exec_params(sql, pqxx::prepare::make_dynamic_params(params));
-  });
+  return Guarded([&](PGconn* conn) { return PqExec(conn, sql, params); });
 }
 
 namespace {
@@ -144,16 +126,13 @@ constexpr int64_t kLockWaitSlackMs = 100;
 // Runs a statement on the session; every failure becomes a db::Error with the server's words. A
 // statement cancelled for waiting past its call's bound fails as one that waited its bound.
 template <class Statement>
-pqxx::result Connection::Guarded(const Statement& statement) {
+PqResult Connection::Guarded(const Statement& statement) {
   RequireNoStream();
   ReadBeginAnswer();
   const std::unique_ptr<LockWaitWatch> watch = WatchLockWait();
   const TimeCharged charged(spent_);
   try {
-    return Translated([&] {
-      pqxx::nontransaction tx(session_->conn());
-      return statement(tx);
-    });
+    return Translated([&] { return statement(session_->raw()); });
   } catch (const Error& e) {
     if (!watch || !watch->Cancelled() || e.sqlState() != kQueryCanceledState) throw;
     throw Error::FromServer("lock timeout of the call's bound: " + std::string(e.what()),
@@ -171,7 +150,7 @@ std::unique_ptr<LockWaitWatch> Connection::WatchLockWait() {
 }
 
 template <class Fn>
-pqxx::result Connection::Translated(const Fn& fn) {
+PqResult Connection::Translated(const Fn& fn) {
   try {
     return fn();
   } catch (const pqxx::broken_connection& e) {
@@ -182,11 +161,6 @@ pqxx::result Connection::Translated(const Fn& fn) {
     // The server aborts the whole transaction on any error in it.
     transactionFailed_ = inTransaction_;
     throw Error::FromServer(ErrorText(e.what()), e.sqlstate());
-  } catch (const pqxx::deadlock_detected& e) {
-    // The library files a statement the server cancelled in a deadlock under its failures, with
-    // no SQLSTATE; the session is sound and only the transaction is gone.
-    transactionFailed_ = inTransaction_;
-    throw Error::FromServer(ErrorText(e.what()), kDeadlockState);
   } catch (const pqxx::failure& e) {
     // In doubt whether the session is still usable: never pool it again.
     session_->broken = true;
@@ -257,10 +231,13 @@ Recordset Connection::ExecutePrepared(const std::string& name, std::string_view 
   ReadBeginAnswer();
   ApplySessionSettings();
   RequireTextParams(params);
-  if (session_->prepared.insert(name).second) session_->conn().prepare(name, std::string(sql));
   StatementWatch::Note(session_->database(), sql, params);
-  return Recordset(Guarded([&](pqxx::nontransaction& tx) {
-    return tx.exec_prepared(name, pqxx::prepare::make_dynamic_params(params));
+  return Recordset(Guarded([&](PGconn* conn) {
+    if (!session_->prepared.count(name)) {
+      PqPrepare(conn, name, std::string(sql));
+      session_->prepared.insert(name);
+    }
+    return PqExecPrepared(conn, name, params);
   }));
 }
 
@@ -284,19 +261,17 @@ std::vector<Recordset> Connection::ExecuteInOneTrip(const std::vector<std::strin
     }
     names.push_back(kept->second);
   }
+  // One text, so that they leave together.
+  std::string text;
+  for (size_t i = 0; i < statements.size(); ++i) {
+    StatementWatch::Note(session_->database(), statements[i], {});
+    text += "EXECUTE " + names[i] + ";";
+  }
   std::vector<Recordset> answers;
-  Guarded([&](pqxx::nontransaction& tx) {
-    pqxx::pipeline line(tx);
-    // Held back until all are in, so that they leave together.
-    line.retain(static_cast<int>(statements.size()) + 1);
-    std::vector<pqxx::pipeline::query_id> ids;
-    for (size_t i = 0; i < statements.size(); ++i) {
-      StatementWatch::Note(session_->database(), statements[i], {});
-      ids.push_back(line.insert("EXECUTE " + names[i]));
-    }
-    line.resume();
-    for (pqxx::pipeline::query_id id : ids) answers.emplace_back(line.retrieve(id));
-    return pqxx::result();
+  Guarded([&](PGconn* conn) {
+    PqSend(conn, text);
+    for (PqResult& result : PqReadSent(conn, text)) answers.push_back(Recordset(std::move(result)));
+    return PqResult();
   });
   return answers;
 }
@@ -312,11 +287,9 @@ Recordset Connection::ExecutePreparedOnePlan(const std::string& name, std::strin
   ReadBeginAnswer();
   ApplySessionSettings();
   if (!session_->prepared.count(name)) {
-    // The client library prepares a statement when it first runs it, and it runs it by name here.
-    session_->conn().prepare(name, std::string(sql));
     Translated([&] {
-      session_->conn().prepare_now(name);
-      return pqxx::result();
+      PqPrepare(session_->raw(), name, std::string(sql));
+      return PqResult();
     });
     session_->prepared.insert(name);
   }
@@ -331,7 +304,7 @@ Recordset Connection::ExecutePreparedOnePlan(const std::string& name, std::strin
   for (size_t i = 0; i < params.size(); ++i)
     run += (i == 0 ? "(" : ", ") + (params[i].isNull() ? "null" : conn.quote(params[i].text()));
   if (!params.empty()) run += ")";
-  return Recordset(Guarded([&](pqxx::nontransaction& tx) { return tx.exec(run); }));
+  return Recordset(Guarded([&](PGconn* conn) { return PqExec(conn, run); }));
 }
 
 Recordset Connection::Execute(std::string_view sql, const Params& params,
@@ -342,8 +315,9 @@ Recordset Connection::Execute(std::string_view sql, const Params& params,
   // clear before anyone else gets it.
   std::string lead = text::AsciiLower(text::TrimLeft(sql).substr(0, 5));
   if (lead == "begin" || lead == "start") session_->hasState = true;
-  pqxx::result result = Run(std::string(sql), params);
-  if (recordsAffected) *recordsAffected = static_cast<int64_t>(result.affected_rows());
+  PqResult result = Run(std::string(sql), params);
+  if (recordsAffected)
+    *recordsAffected = std::atoll(PQcmdTuples(const_cast<PGresult*>(result.get())));
   return Recordset(std::move(result));
 }
 
@@ -377,8 +351,11 @@ void Connection::ReadBeginAnswer() {
   if (!session_->pendingBegin) return;
   // Taken off the session first: whatever the answer, the next statement has the session to
   // itself.
-  std::unique_ptr<Session::PendingBegin> pending = std::move(session_->pendingBegin);
-  Translated([&] { return pending->line.retrieve(pending->id); });
+  session_->pendingBegin = false;
+  Translated([&] {
+    PqReadSent(session_->raw(), "BEGIN");
+    return PqResult();
+  });
 }
 
 void Connection::SendBeginTrans() {
@@ -387,8 +364,9 @@ void Connection::SendBeginTrans() {
   if (inTransaction_) throw Error("事务已经开始。");
   ApplySessionSettings();
   Translated([&] {
-    session_->pendingBegin = std::make_unique<Session::PendingBegin>(session_->conn());
-    return pqxx::result();
+    PqSend(session_->raw(), "BEGIN");
+    session_->pendingBegin = true;
+    return PqResult();
   });
   inTransaction_ = true;
   transactionFailed_ = false;
@@ -444,12 +422,7 @@ void Connection::ReleaseSession() {
     if (inTransaction_ && !session_->broken) Run("ROLLBACK", {});
     if (session_->hasState && !session_->broken) {
       if (!inTransaction_) Run("ROLLBACK", {});
-      // DISCARD ALL forgets the prepared statements too; the client library must as well.
-      try {
-        for (const std::string& name : session_->prepared) session_->conn().unprepare(name);
-      } catch (const std::exception&) {
-        session_->broken = true;
-      }
+      // DISCARD ALL forgets the prepared statements too.
       session_->prepared.clear();
       session_->preparedForTrips.clear();
       Run("DISCARD ALL", {});

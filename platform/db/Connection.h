@@ -117,11 +117,11 @@ class Connection {
   // A watch over the next statement's lock waits past what is left of the call's bound; none
   // where the bound is each statement's.
   std::unique_ptr<LockWaitWatch> WatchLockWait();
-  pqxx::result Run(const std::string& sql, const Params& params);
+  std::shared_ptr<const pg_result> Run(const std::string& sql, const Params& params);
   template <class Statement>
-  pqxx::result Guarded(const Statement& statement);
+  std::shared_ptr<const pg_result> Guarded(const Statement& statement);
   template <class Fn>
-  pqxx::result Translated(const Fn& fn);
+  std::shared_ptr<const pg_result> Translated(const Fn& fn);
   void ReadBeginAnswer();
   // Refuses a statement while streamed rows are still coming in.
   void RequireNoStream() const;

@@ -1,13 +1,12 @@
 #include "platform/db/LockWaitWatch.h"
 
-#include <pqxx/nontransaction>
-
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "platform/db/PqCall.h"
 #include "platform/db/Session.h"
 
 namespace koval::db {
@@ -38,11 +37,11 @@ bool WaitsForALock(const LockWaitWatch::Watched& watched) {
   std::unique_ptr<Session> session = pool.Acquire(watched.login, watched.database);
   bool waits = false;
   try {
-    pqxx::nontransaction tx(session->conn());
-    const pqxx::result rows =
-        tx.exec_params("select 1 from pg_stat_activity where pid = $1 and wait_event_type = 'Lock'",
-                       watched.backend);
-    waits = !rows.empty();
+    const PqResult rows =
+        PqExec(session->raw(),
+               "select 1 from pg_stat_activity where pid = $1 and wait_event_type = 'Lock'",
+               {watched.backend});
+    waits = PQntuples(rows.get()) > 0;
   } catch (const std::exception&) {
     session->broken = true;
   }

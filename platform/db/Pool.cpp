@@ -165,7 +165,6 @@ Session::Session(const Login& login, const std::string& database)
 
 Session::~Session() {
   if (!conn_) return;
-  pendingBegin.reset();
   notices_.reset();
   try {
     conn_->disconnect();

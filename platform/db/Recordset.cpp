@@ -2,8 +2,6 @@
 
 #include <libpq-fe.h>
 
-#include <pqxx/result>
-
 #include <charconv>
 #include <cstdlib>
 
@@ -127,10 +125,9 @@ std::string Field::AsBytes() const {
 }
 
 Recordset::Recordset() = default;
-Recordset::Recordset(pqxx::result result)
-    : result_(std::make_unique<pqxx::result>(std::move(result))) {
-  for (pqxx::row::size_type c = 0; c < result_->columns(); ++c)
-    kinds_.push_back(KindOfType(result_->column_type(c)));
+Recordset::Recordset(std::shared_ptr<const pg_result> result) : result_(std::move(result)) {
+  for (int c = 0; c < PQnfields(result_.get()); ++c)
+    kinds_.push_back(KindOfType(PQftype(result_.get(), c)));
 }
 Recordset::Recordset(std::shared_ptr<RowStream> stream) : stream_(std::move(stream)) {
   for (int c = 0; c < stream_->Columns(); ++c) kinds_.push_back(KindOfType(stream_->ColumnType(c)));
@@ -145,7 +142,7 @@ bool Recordset::IsOpen() const {
 
 bool Recordset::IsEOF() const {
   if (!IsOpen()) return true;
-  return stream_ ? !stream_->OnRow() : row_ >= static_cast<int>(result_->size());
+  return stream_ ? !stream_->OnRow() : row_ >= PQntuples(result_.get());
 }
 
 void Recordset::MoveNext() {
@@ -172,22 +169,12 @@ void Recordset::LoadRow() const {
   const size_t columns = kinds_.size();
   values_.resize(columns);
   lengths_.resize(columns);
-  if (stream_) {
-    const PGresult* result = stream_->Result();
-    const int row = stream_->Row();
-    for (size_t c = 0; c < columns; ++c) {
-      const int column = static_cast<int>(c);
-      values_[c] = PQgetisnull(result, row, column) ? nullptr : PQgetvalue(result, row, column);
-      lengths_[c] = values_[c] ? static_cast<size_t>(PQgetlength(result, row, column)) : 0;
-    }
-  } else {
-    const pqxx::row row = (*result_)[row_];
-    size_t c = 0;
-    const auto end = row.end();
-    for (auto cell = row.begin(); cell != end; ++cell, ++c) {
-      values_[c] = cell->is_null() ? nullptr : cell->c_str();
-      lengths_[c] = values_[c] ? cell->size() : 0;
-    }
+  const PGresult* result = stream_ ? stream_->Result() : result_.get();
+  const int row = stream_ ? stream_->Row() : row_;
+  for (size_t c = 0; c < columns; ++c) {
+    const int column = static_cast<int>(c);
+    values_[c] = PQgetisnull(result, row, column) ? nullptr : PQgetvalue(result, row, column);
+    lengths_[c] = values_[c] ? static_cast<size_t>(PQgetlength(result, row, column)) : 0;
   }
   loadedRow_ = row_;
 }
@@ -198,11 +185,11 @@ int Recordset::FieldCount() const {
 
 int Recordset::RowCount() const {
   if (stream_) throw Error("逐行读取的记录集没有行数。");
-  return IsOpen() ? static_cast<int>(result_->size()) : 0;
+  return IsOpen() ? PQntuples(result_.get()) : 0;
 }
 
 std::string Recordset::ColumnName(int index) const {
-  return stream_ ? stream_->ColumnName(index) : result_->column_name(index);
+  return stream_ ? stream_->ColumnName(index) : PQfname(result_.get(), index);
 }
 
 Field Recordset::Fields(int index) const {

@@ -8,9 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pqxx {
-class result;
-}
+struct pg_result;
 
 namespace koval::db {
 
@@ -60,7 +58,6 @@ class Field {
 class Recordset {
  public:
   Recordset();
-  explicit Recordset(pqxx::result result);
   ~Recordset();
   Recordset(Recordset&&) noexcept;
   Recordset& operator=(Recordset&&) noexcept;
@@ -85,14 +82,14 @@ class Recordset {
  private:
   friend class Field;
   friend class Connection;
+  explicit Recordset(std::shared_ptr<const pg_result> result);
   explicit Recordset(std::shared_ptr<RowStream> stream);
   std::string ColumnName(int index) const;
-  // The current row's values, read once per row: a cell reached through the client library
-  // costs a copy of the result's shared handles each time.
+  // The current row's values, read once per row.
   void LoadRow() const;
 
-  std::unique_ptr<pqxx::result> result_;  // every row in hand
-  std::shared_ptr<RowStream> stream_;     // or rows as they arrive
+  std::shared_ptr<const pg_result> result_;  // every row in hand
+  std::shared_ptr<RowStream> stream_;        // or rows as they arrive
   int row_ = 0;
   std::vector<FieldKind> kinds_;  // per column, of its type
   mutable int loadedRow_ = -1;

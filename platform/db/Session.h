@@ -5,8 +5,6 @@
 
 #include <pqxx/connection>
 #include <pqxx/errorhandler>
-#include <pqxx/nontransaction>
-#include <pqxx/pipeline>
 
 #include <map>
 #include <memory>
@@ -53,15 +51,7 @@ class Session {
   std::map<std::string, std::string> preparedForTrips;
 
   // A BEGIN sent whose answer is not read yet (Connection::SendBeginTrans).
-  struct PendingBegin {
-    explicit PendingBegin(pqxx::connection& conn) : tx(conn), line(tx), id(line.insert("BEGIN")) {
-      line.resume();
-    }
-    pqxx::nontransaction tx;
-    pqxx::pipeline line;
-    pqxx::pipeline::query_id id;
-  };
-  std::unique_ptr<PendingBegin> pendingBegin;
+  bool pendingBegin = false;
   // The rows of a statement still arriving on the session (Connection::ExecuteStreamed).
   std::weak_ptr<RowStream> stream;
 

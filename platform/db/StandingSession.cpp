@@ -6,7 +6,6 @@
 
 #include <pqxx/errorhandler>
 #include <pqxx/except>
-#include <pqxx/nontransaction>
 #include <pqxx/notification>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "platform/db/ErrorText.h"
 #include "platform/db/HeldLock.h"
 #include "platform/db/Listener.h"
+#include "platform/db/PqCall.h"
 #include "platform/db/Session.h"
 #include "platform/text/Trim.h"
 
@@ -106,13 +106,12 @@ StandingSession::~StandingSession() {
 std::unique_ptr<Session> StandingSession::Open(std::string* failure) const {
   try {
     auto session = std::make_unique<Session>(login_, database_);
-    pqxx::nontransaction tx(session->conn());
     // A workstation that went without a word (switched off, its network cut) is found by the
     // server within about a minute, and its locks let go.
-    tx.exec(
-        "set tcp_keepalives_idle = 30; set tcp_keepalives_interval = 10; "
-        "set tcp_keepalives_count = 3; set application_name = " +
-        tx.quote(std::string(kHoldingSessionName)));
+    PqExec(session->raw(),
+           "set tcp_keepalives_idle = 30; set tcp_keepalives_interval = 10; "
+           "set tcp_keepalives_count = 3; set application_name = " +
+               session->conn().quote(std::string(kHoldingSessionName)));
     return session;
   } catch (const std::exception& e) {
     if (failure) *failure = ErrorText(e.what());
@@ -125,10 +124,7 @@ bool StandingSession::Run(Work&& work) {
   if (!session_) return false;
   alarm_->inStatement = true;
   try {
-    {
-      pqxx::nontransaction tx(session_->conn());
-      work(tx);
-    }
+    work(session_->raw());
     alarm_->inStatement = false;
   } catch (const pqxx::broken_connection&) {
     Drop();
@@ -195,13 +191,15 @@ void StandingSession::TakeLocks() {
     if (lock->held || lock->givenUp) continue;
     bool taken = false;
     try {
-      const bool standing = Run([&](pqxx::nontransaction& tx) {
-        if (!lock->stillWanted.empty() && tx.exec_params(lock->stillWanted, lock->key2).empty()) {
+      const bool standing = Run([&](PGconn* conn) {
+        if (!lock->stillWanted.empty() &&
+            PQntuples(PqExec(conn, lock->stillWanted, {lock->key2}).get()) == 0) {
           lock->givenUp = true;
           return;
         }
-        taken = tx.exec_params("select pg_try_advisory_lock($1, $2)", lock->key1, lock->key2)[0][0]
-                    .as<bool>();
+        const PqResult tried =
+            PqExec(conn, "select pg_try_advisory_lock($1, $2)", {lock->key1, lock->key2});
+        taken = std::string_view(PQgetvalue(tried.get(), 0, 0)) == "t";
       });
       if (!standing) return;
     } catch (const std::exception&) {
@@ -227,8 +225,8 @@ void StandingSession::LetGo(Lock& lock) {
   std::erase(locks_, &lock);
   if (lock.held) {
     try {
-      Run([&](pqxx::nontransaction& tx) {
-        tx.exec_params("select pg_advisory_unlock($1, $2)", lock.key1, lock.key2);
+      Run([&](PGconn* conn) {
+        PqExec(conn, "select pg_advisory_unlock($1, $2)", {lock.key1, lock.key2});
       });
     } catch (const std::exception&) {
     }
@@ -316,8 +314,8 @@ void StandingSession::Name() {
   const std::string wanted = listening ? kListeningSessionName : kHoldingSessionName;
   if (!session_ || wanted == name_) return;
   try {
-    if (Run([&](pqxx::nontransaction& tx) {
-          tx.exec("set application_name = " + tx.quote(wanted));
+    if (Run([&](PGconn* conn) {
+          PqExec(conn, "set application_name = " + session_->conn().quote(wanted));
         }))
       name_ = wanted;
   } catch (const std::exception&) {

@@ -149,6 +149,7 @@ Variant BillTable::SaveBillDataDW(int32_t tableID, const Variant& para, const st
       writing,
       [&](db::Connection& db, Variant& answer) {
         const server::ChangeAuthor author = server::ThisSessionAuthor();
+        billtable::RequireMakerIsOperator(db, para, author);
         const server::DefinitionStamp stamp = billtable::LockBillType(db, tableID);
         const RowTokens tables(strTableID), sources(StrBillID), tags(TagID);
         SourceMarks marks;

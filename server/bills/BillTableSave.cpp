@@ -372,6 +372,11 @@ RowInsert BodyInsert(int32_t tableID, const BillSaveRecord& record, const SaveLa
 
 }  // namespace
 
+void billtable::RequireMakerIsOperator(db::Connection& db, const Variant& para,
+                                       const server::ChangeAuthor& author) {
+  server::RequireOperatorNamed(db, "录入人", ReadRecord(para).RecordMen, author.operatorName);
+}
+
 server::DefinitionStamp billtable::LockBillType(db::Connection& db, int32_t tableID) {
   return server::LockTableIdsReadingStamp(db, server::DataTableName(tableID), tableID);
 }
@@ -550,6 +555,7 @@ bool SaveWithStamp(int32_t tableID, const Variant& para, const std::string& Grid
   return server::RunFrame(number, writing, [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     const BillSaveRecord record = ReadRecord(para);
+    billtable::RequireMakerIsOperator(db, para, author);
     // Saves of the type queue on its lock: what does not need the number is done before it.
     std::unique_ptr<billtable::BillSave> ahead =
         billtable::BillSave::Ahead(db, tableID, para, GridData, HeadData, StrBillID, StrNumberID);

@@ -33,6 +33,11 @@ server::DefinitionStamp LockBillType(db::Connection& db, int32_t tableID);
 std::pair<server::DefinitionStamp, int32_t> LockBillTypeDrawingNumber(db::Connection& db,
                                                                       int32_t tableID);
 
+// Whoever calls, a bill saved records the operator logged in here as its maker: a save record
+// naming another (or none) is refused (db::Error), before any lock is taken.
+void RequireMakerIsOperator(db::Connection& db, const Variant& para,
+                            const server::ChangeAuthor& author);
+
 // One save inside the caller's transaction, under LockBillType's lock and with its stamp, taken
 // in its steps by the caller: read and checked whole (nothing is written), numbered, the saved
 // bill removed, written. A variant adds its own steps between them.

@@ -19,6 +19,7 @@
 #include "tests/reliability/SavedBills.h"
 #include "tests/reliability/StoredBills.h"
 #include "tests/support/AccountSet.h"
+#include "tests/support/OperatorLogin.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
@@ -69,7 +70,7 @@ int Save() {
   BillSaveRecord record;
   record.IsNew = 1;
   record.Date = "2024-03-05";
-  record.RecordMen = "制单人";
+  record.RecordMen = test::LoggedInOperator();
   auto table = com::CreateInstance<IBillTable>("Billcore.BillTable");
   if (!table) return 0;
   const Variant number = table->SaveBillData(reliability::kReceipt, record.ToVariant(),

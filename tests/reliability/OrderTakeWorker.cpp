@@ -14,6 +14,7 @@
 #include "common/BillSaveRecord.h"
 #include "platform/com/CreateObject.h"
 #include "server/bills/IBillTable.h"
+#include "tests/support/OperatorLogin.h"
 
 using namespace koval;
 
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
   BillSaveRecord record;
   record.IsNew = 1;
   record.Date = "2024-03-05";
-  record.RecordMen = "制单人";
+  record.RecordMen = test::LoggedInOperator();
   record.DDBillID = std::atoi(argv[2]);
   std::printf("ready\n");
   std::fflush(stdout);

@@ -21,6 +21,7 @@
 #include "platform/ui/MessageHook.h"
 #include "server/bills/IBillTable.h"
 #include "tests/reliability/SavedBills.h"
+#include "tests/support/OperatorLogin.h"
 
 using namespace koval;
 
@@ -73,7 +74,7 @@ class Rounds {
     BillSaveRecord record;
     record.IsNew = 1;
     record.Date = "2024-03-05";
-    record.RecordMen = "制单人";
+    record.RecordMen = test::LoggedInOperator();
     para_ = record.ToVariant();
   }
 

@@ -15,6 +15,7 @@
 #include "platform/com/CreateObject.h"
 #include "server/bills/IBillTable.h"
 #include "tests/reliability/SavedBills.h"
+#include "tests/support/OperatorLogin.h"
 
 using namespace koval;
 
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
   BillSaveRecord record;
   record.IsNew = 1;
   record.Date = "2024-03-05";
-  record.RecordMen = "制单人";
+  record.RecordMen = test::LoggedInOperator();
   const Variant para = record.ToVariant();
   const std::string grid = reliability::Grid(rows);
   for (long i = 0; bills == 0 || i < bills; ++i) {

@@ -4,7 +4,7 @@
 // the first call after each start works in every process that was running all along; every
 // answered bill is stored and every stored bill whole; and a session row changed while the
 // processes were cut off is read afresh, with the listening session of the host-record check
-// opened again.
+// opened again. The processes end without leaving anything of the calls the stops cut off.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,6 +22,7 @@
 #include "tests/reliability/StoredBills.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/LeaksLookedFor.h"
 #include "tests/support/OwnServer.h"
 #include "tests/support/Workstation.h"
 
@@ -112,11 +113,14 @@ class ServerRestartTest : public ::testing::Test {
 };
 
 TEST_F(ServerRestartTest, CallsFailWhileTheServerIsDownAndWorkAgainOnceItIsUp) {
-  for (int i = 0; i < kWorkers; ++i) {
-    workers_.push_back(std::make_unique<test::ChildProcess>(
-        std::vector<std::string>{KOVAL_RESTART_WORKER, std::to_string(kRows)}));
-    ASSERT_EQ(workers_.back()->ReadLine(), "ready");
+  {
+    // A call cut off by the stop leaves nothing behind: each process ends without a leak.
+    const test::LeaksLookedFor leaks;
+    for (int i = 0; i < kWorkers; ++i)
+      workers_.push_back(std::make_unique<test::ChildProcess>(
+          std::vector<std::string>{KOVAL_RESTART_WORKER, std::to_string(kRows)}));
   }
+  for (auto& worker : workers_) ASSERT_EQ(worker->ReadLine(), "ready");
   // The numbers answered, by the account set they were saved in.
   std::map<const test::AccountSet*, std::vector<int>> answered;
   const test::AccountSet* current = &first_;

@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "server/bills/IBillTable.h"
 #include "tests/reliability/SoakShop.h"
+#include "tests/support/OperatorLogin.h"
 
 namespace koval::soak {
 namespace {
@@ -43,8 +44,9 @@ bool IsShared(int bill) {
          bill == kAboveSharedBills;
 }
 
-// What the set-up's saves of the shared bills leave as their maker.
-const std::string kSetUpMaker = "开始";
+// What the set-up's saves of the shared bills leave as their maker: the operator the set-up's
+// workstation logged in as.
+const std::string kSetUpMaker = test::LoggedInOperator();
 
 std::string Bounds(const Answers& answers, std::chrono::milliseconds slack) {
   Found late;
@@ -67,7 +69,8 @@ std::string Faults(const Answers& answers) {
 }
 
 // The saves of new bills: every answered number given once, stored whole under its call's tag
-// and never audited; no other bill stored (a refused save stored nothing) but the shared ones.
+// (its workstation's operator and its quantities) and never audited; no other bill stored (a
+// refused save stored nothing) but the shared ones.
 std::pair<std::string, std::string> Saves(db::Connection& db, const Answers& answers) {
   Found twice, lost;
   std::map<int, std::string> answered;
@@ -77,10 +80,13 @@ std::pair<std::string, std::string> Saves(db::Connection& db, const Answers& ans
           !answered.emplace(call.first, SaveTag(static_cast<int>(k), call.second)).second)
         twice.Add(Bill(call.first) + " answered twice");
   std::map<int, std::string> stored;
-  for (db::Recordset rs =
-           db.Execute("select l_billid, coalesce(l_recordmen, ''), coalesce(l_aid, 0) from ta_14");
+  for (db::Recordset rs = db.Execute(
+           "select l_billid, coalesce(l_recordmen, ''), coalesce(l_aid, 0),"
+           " coalesce((select min(l_72)::int from ta_15 r where r.l_billid = h.l_billid and"
+           " r.l_id = 1), 0) from ta_14 h");
        !rs.IsEOF(); rs.MoveNext()) {
-    if (!stored.emplace(rs.Fields(0).AsInt(), rs.Fields(1).AsText()).second)
+    if (!stored.emplace(rs.Fields(0).AsInt(), BillTag(rs.Fields(1).AsText(), rs.Fields(3).AsInt()))
+             .second)
       twice.Add(Bill(rs.Fields(0).AsInt()) + " stored twice");
     if (!IsShared(rs.Fields(0).AsInt()) && rs.Fields(2).AsInt() != 0)
       lost.Add(Bill(rs.Fields(0).AsInt()) + " audited, never asked to be");
@@ -202,7 +208,7 @@ std::string SharedBills(db::Connection& db, const Shop& shop, const Answers& ans
           Bill(bill) + " version " + S(call.after) + " (workstation " + S(k) + ")";
       if (call.kind == Kind::BillChange) {
         if (state.exists && state.audited) wrong.Add(change + ": saved while audited");
-        state = {.maker = SaveTag(k, call.second), .content = SharedContent(k, call.second)};
+        state = {.maker = OperatorOf(k), .content = SharedContent(k, call.second)};
       } else if (call.kind == Kind::Delete) {
         if (!state.exists) wrong.Add(change + ": deleted when it was not there");
         if (state.audited) wrong.Add(change + ": deleted while audited");

@@ -1,7 +1,7 @@
 #pragma once
 // The shop the soak workstations work in, and the marks their calls leave, by which the check at
-// the end finds what each answered call stored: a save's maker, a shared row's cell text and a
-// tree row's number name the workstation and its call.
+// the end finds what each answered call stored: a save's quantities, a shared row's cell text and
+// a tree row's number name the workstation and its call.
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -68,16 +68,20 @@ constexpr int32_t kHeldCodeRow = 9002;
 // The product tree's rows: every workstation adds rows under the category of kProduct.
 constexpr int32_t kProductTable = 9;
 
-inline std::string SaveTag(int workstation, int call) {
-  return "S" + std::to_string(workstation) + "-" + std::to_string(call);
-}
-// What a save over a shared bill moves: its first row this quantity, each next row one more.
+// What a save moves: its first row this quantity, each next row one more.
 inline int SharedContent(int workstation, int call) {
   return 1000 * (workstation + 1) + call + 1;
 }
-// The operator logged in on a workstation, who audits there.
+// The operator logged in on a workstation, who makes and audits its bills.
 inline std::string OperatorOf(int workstation) {
   return "站" + std::to_string(workstation);
+}
+// How a bill is known again: its maker and its first row's quantity.
+inline std::string BillTag(const std::string& maker, int firstQuantity) {
+  return maker + ":" + std::to_string(firstQuantity);
+}
+inline std::string SaveTag(int workstation, int call) {
+  return BillTag(OperatorOf(workstation), SharedContent(workstation, call));
 }
 inline std::string CellTag(int workstation, int call) {
   return "C" + std::to_string(workstation) + "-" + std::to_string(call);

@@ -87,7 +87,8 @@ struct BillView {
   int version = 0;
   bool exists = false;
   bool audited = false;
-  std::string digest;  // its rows as read with the version; empty once this workstation saved
+  bool madeHere = false;  // its maker the operator logged in here, who may not audit it
+  std::string digest;     // its rows as read with the version; empty once this workstation saved
 };
 
 // What the workstation does next: one kind of work, each kind in every round of its work.
@@ -234,10 +235,10 @@ class ShopWorkstation {
     }
   }
 
-  // A new purchase receipt as the bill window saves one, its maker the call's tag.
+  // A new purchase receipt as the bill window saves one, its quantities the call's own.
   void Save(int i) {
     Report(Kind::Save, 0, i, [&](Call& call) {
-      const std::optional<Variant> answer = SaveReceipt(0, -1, SaveTag(args_.index, i), 0, call);
+      const std::optional<Variant> answer = SaveReceipt(0, -1, SharedContent(args_.index, i), call);
       if (!answer) return false;
       call.first = answer->intList().at(0);
       return true;
@@ -246,13 +247,12 @@ class ShopWorkstation {
 
   // The receipt as a bill window sends it, with the layout the window read: {number, version},
   // or nullopt when it was not saved.
-  std::optional<Variant> SaveReceipt(int number, int readStamp, const std::string& maker,
-                                     int quantity, Call& call) {
+  std::optional<Variant> SaveReceipt(int number, int readStamp, int quantity, Call& call) {
     BillSaveRecord record;
     record.IsNew = number == 0 ? 1 : 0;
     record.BillID = number;
     record.Date = BillDate();
-    record.RecordMen = maker;
+    record.RecordMen = OperatorOf(args_.index);
     auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
     const int fields = BodyFields();
     const Variant answer = bills->SaveBillDataStamped(
@@ -281,9 +281,12 @@ class ShopWorkstation {
     if (bills.Failed() || !stamp.isInt()) return view;
     view.version = stamp.asInt();
     db::Recordset head = definitions_.Execute(
-        "select count(*), coalesce(max(l_aid), 0) from ta_14 where l_billid = $1", {bill});
+        "select count(*), coalesce(max(l_aid), 0), coalesce(max(rtrim(l_recordmen)), '')"
+        " from ta_14 where l_billid = $1",
+        {bill});
     view.exists = head.Fields(0).AsInt() > 0;
     view.audited = head.Fields(1).AsInt() > 0;
+    view.madeHere = head.Fields(2).AsText() == OperatorOf(args_.index);
     view.digest = RowsDigest(definitions_, bill);
     view.known = true;
     return view;
@@ -299,22 +302,24 @@ class ShopWorkstation {
     if (!view.known) return;
     Call call{.first = bill, .read = view.version};
     if (!view.exists || (!view.audited && step == Step::BillChange)) {
-      // Its rows are the call's own (SharedContent), and its maker the call's tag.
+      // Its rows are the call's own (SharedContent), and its maker this workstation's operator.
       call.kind = Kind::BillChange;
       call.second = i;
       call = Report(call, [&](Call& c) {
-        const std::optional<Variant> answer = SaveReceipt(
-            bill, view.version, SaveTag(args_.index, i), SharedContent(args_.index, i), c);
+        const std::optional<Variant> answer =
+            SaveReceipt(bill, view.version, SharedContent(args_.index, i), c);
         if (!answer) return false;
         c.after = answer->intList().at(1);
         return true;
       });
       if (call.answer == Answer::Done)
-        view = {.known = true, .version = call.after, .exists = true};
+        view = {.known = true, .version = call.after, .exists = true, .madeHere = true};
     } else if (view.audited || step == Step::Audit) {
       // An audit is made on rows the window read.
       if (!view.audited && view.digest.empty()) view = OpenBill(bill);
       if (!view.known || !view.exists) return;
+      // Its maker is not offered the audit.
+      if (!view.audited && view.madeHere) return;
       // The state it leaves: 1 audited by this workstation, 0 withdrawn.
       call = {.kind = Kind::Audit,
               .first = bill,

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "server/bills/IBillTable.h"
+#include "tests/support/OperatorLogin.h"
 #include "tests/support/TestServer.h"
 
 namespace koval::test {
@@ -56,7 +57,7 @@ int32_t SaveBillByFields(const std::string& database, int32_t bill, const std::s
   BillSaveRecord record;
   record.IsNew = 1;
   record.Date = date;
-  record.RecordMen = "制单人";
+  record.RecordMen = OperatorLoggedInHere();
   record.DDBillID = options.order;
   auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
   if (!bills) return 0;

@@ -11,6 +11,7 @@
 #include "server/billcore/ISaveBillMoBan.h"
 #include "server/bills/IBillTable.h"
 #include "server/period/IMonthSettle.h"
+#include "tests/support/OperatorLogin.h"
 #include "tests/support/TestServer.h"
 
 namespace koval::test {
@@ -75,6 +76,14 @@ MonthOfWork WriteMonthOfWork(const AccountSet& set, const std::string& auditor, 
   auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
   EXPECT_TRUE(bills);
   if (!bills) return work;
+  // The bills are made by an operator of their own: the auditor audits them.
+  const OtherMaker maker(set.ztId());
+  const auto made = [&](int32_t bill, const std::string& date, const FieldValues& head,
+                        const std::vector<FieldValues>& rows) {
+    int32_t number = 0;
+    maker.Make([&] { number = SaveBillByFields(set.name(), bill, date, head, rows); });
+    return number;
+  };
   for (int day = 2; day <= 28; ++day) {
     const int32_t warehouse = kWarehouses[day % 2];
     // Goods come in on weekdays, two lines a receipt; every third day some go out.
@@ -87,8 +96,8 @@ MonthOfWork WriteMonthOfWork(const AccountSet& set, const std::string& auditor, 
                          {3017, Number(good.price)},
                          {2017, Number(good.price * quantity)}});
       }
-      const int32_t number = SaveBillByFields(set.name(), kReceipt, Day(year, day),
-                                              {{2, std::to_string(warehouse)}}, lines);
+      const int32_t number =
+          made(kReceipt, Day(year, day), {{2, std::to_string(warehouse)}}, lines);
       EXPECT_GT(number, 0) << "receipt of day " << day;
       if (number > 0) ++work.receipts;
       if (number > 0) bills->SetAid(kReceipt, number, auditor);
@@ -96,19 +105,18 @@ MonthOfWork WriteMonthOfWork(const AccountSet& set, const std::string& auditor, 
     if (day % 3 == 0) {
       const Good& good = kGoods[day % 3];
       const int quantity = day / 3;
-      const int32_t number = SaveBillByFields(set.name(), kDelivery, Day(year, day), {{145, "17"}},
-                                              {{{230, std::to_string(good.id)},
-                                                {236, std::to_string(quantity)},
-                                                {3079, Number(good.price * 2)},
-                                                {247, Number(good.price * 2 * quantity)},
-                                                {1074, std::to_string(warehouse)}}});
+      const int32_t number = made(kDelivery, Day(year, day), {{145, "17"}},
+                                  {{{230, std::to_string(good.id)},
+                                    {236, std::to_string(quantity)},
+                                    {3079, Number(good.price * 2)},
+                                    {247, Number(good.price * 2 * quantity)},
+                                    {1074, std::to_string(warehouse)}}});
       EXPECT_GT(number, 0) << "delivery of day " << day;
       if (number > 0) ++work.deliveries;
       if (number > 0) bills->SetAid(kDelivery, number, auditor);
     }
     if (day % 9 == 0) {
-      const int32_t number =
-          SaveBillByFields(set.name(), kOrder, Day(year, day), {}, {{{141, "12"}}, {{141, "30"}}});
+      const int32_t number = made(kOrder, Day(year, day), {}, {{{141, "12"}}, {{141, "30"}}});
       EXPECT_GT(number, 0) << "order of day " << day;
       if (number > 0) ++work.orders;
       if (number > 0) bills->SetAid(kOrder, number, auditor);

@@ -12,10 +12,12 @@
 #include <thread>
 
 #include "common/GlobalInfoBlock.h"
+#include "common/PackedGrid.h"
 #include "common/serverframe/ConnectData.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/com/CallStatus.h"
 #include "platform/com/CreateObject.h"
+#include "platform/system/ComputerName.h"
 #include "platform/text/Trim.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/session/ICNewInfo.h"
@@ -123,6 +125,22 @@ Workstation::Workstation(int ztId) : Workstation(Login{.ztId = ztId}) {}
 void LogInAgain(const Workstation::Login& login, const std::string& computerName) {
   RemoveSession(computerName);
   StoreLogin(login, computerName);
+}
+
+std::string OperatorLoggedInHere() {
+  auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo");
+  if (!info) return {};
+  const std::optional<PackedGrid> login =
+      PackedGrid::FromVariant(info->GetTextInfo(sys::ComputerName()));
+  if (!login || login->Rows() == 0 || login->Columns() < 2) return {};
+  return std::string(text::Trim(login->Cell(0, 1)));
+}
+
+OtherMaker::OtherMaker(int ztId, const std::string& name)
+    : login_(Workstation::Login{.ztId = ztId, .userName = name}) {}
+
+void OtherMaker::Make(const std::function<void()>& work) const {
+  AsWorkstation(login_.computerName(), work);
 }
 
 Workstation::Workstation(const Login& login, std::vector<std::string> libraries)

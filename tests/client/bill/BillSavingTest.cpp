@@ -5,6 +5,7 @@
 #include <regex>
 #include "client/bill/BillSaving.h"
 #include "tests/client/bill/BillModelFixture.h"
+#include "tests/support/Workstation.h"
 
 namespace koval::client {
 namespace {
@@ -17,7 +18,13 @@ TEST_F(BillSavingTest, ABillIsStoredOnlyFromTheWindowOfItsRecordersSession) {
   Enter(*entered, {{"螺丝", "3", "2.5"}, {"螺母", "10", "0.75"}});
   EXPECT_EQ(recorder.EditState(), 1);
   EXPECT_EQ(other.EditState(), 0);
-  ASSERT_TRUE(entered->OnSave()) << ::testing::PrintToString(Texts());
+  {
+    // The recorder's session is a login of 王五's on a workstation of its own: the maker of a
+    // saved bill is the operator logged in where it is saved.
+    const test::LoginElsewhere login({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+    const test::ActingAs there(login.computerName());
+    ASSERT_TRUE(entered->OnSave()) << ::testing::PrintToString(Texts());
+  }
   EXPECT_EQ(recorder.EditState(), 0);
   EXPECT_EQ(entered->bill.record.BillID, 1);
   EXPECT_EQ(entered->bill.record.RecordMen, "王五");

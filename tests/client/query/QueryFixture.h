@@ -6,6 +6,8 @@
 // (20000, 002). The operator holds every fine right and every module of the account set.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 #include "server/bills/IBillTable.h"
+#include "tests/support/OperatorLogin.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/client/ClientInstall.h"
 
@@ -86,8 +89,8 @@ class QueryFixture : public ::testing::Test {
     return rows;
   }
 
-  // A bill saved through the bill service as the bill window saves a new one, audited when
-  // asked; its number.
+  // A bill saved through the bill service as the bill window saves a new one, made by `recorder`
+  // logged in on a workstation of its own and audited when asked; its number.
   int32_t SaveBill(int32_t table, const std::string& date, const std::string& recorder,
                    const std::string& head, const std::string& rows, bool audited) {
     auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
@@ -96,7 +99,11 @@ class QueryFixture : public ::testing::Test {
     record.IsNew = 1;
     record.Date = date;
     record.RecordMen = recorder;
-    const Variant number = bills->SaveBillData(table, record.ToVariant(), rows, head, "", "");
+    std::unique_ptr<test::OtherMaker>& maker = makers_[recorder];
+    if (!maker) maker = std::make_unique<test::OtherMaker>(client_.accountSet().ztId(), recorder);
+    Variant number;
+    maker->Make(
+        [&] { number = bills->SaveBillData(table, record.ToVariant(), rows, head, "", ""); });
     EXPECT_FALSE(bills.Failed()) << MessageTexts();
     EXPECT_GT(number.asInt(), 0) << MessageTexts();
     if (audited) {
@@ -180,6 +187,8 @@ class QueryFixture : public ::testing::Test {
   ui::MessageRecorder messages_;
   // The logged-in client's session, for the windows that work in it.
   AppSession app_;
+  // The recorders of the bills saved, each logged in on a workstation of its own.
+  std::map<std::string, std::unique_ptr<test::OtherMaker>> makers_;
 };
 
 }  // namespace koval::client::query

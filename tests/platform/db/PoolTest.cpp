@@ -6,11 +6,16 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/LeaksLookedFor.h"
 #include "tests/support/TestServer.h"
 
 namespace koval::db {
@@ -84,6 +89,39 @@ TEST(Pool, ASessionWhoseProgramWasKilledMidStatementEndsWithinSeconds) {
   const auto took = std::chrono::steady_clock::now() - killed;
   c.Execute("select pg_advisory_unlock_all()");
   EXPECT_LT(took, std::chrono::seconds(3));
+}
+
+// A statement whose session the server ends under it (a shutdown, an administrator) fails as a
+// lost connection and leaves nothing of its answer behind, whichever way it was sent: the program
+// ends without a leak.
+TEST(Pool, AStatementWhoseSessionIsLostOnTheWayLeavesNothingBehind) {
+  Connection admin;
+  TestServer::Get().Open(admin);
+  for (const char* way :
+       {"text", "params", "prepared", "one-plan", "one-trip", "streamed", "transaction"}) {
+    SCOPED_TRACE(way);
+    std::unique_ptr<test::ChildProcess> worker;
+    {
+      const test::LeaksLookedFor leaks;
+      worker = std::make_unique<test::ChildProcess>(
+          std::vector<std::string>{KOVAL_DB_HOLD_WORKER, "lost", way});
+    }
+    const std::string first = worker->ReadLine();
+    ASSERT_TRUE(first.starts_with("pid ")) << first;
+    const int pid = std::stoi(first.substr(4));
+    ASSERT_TRUE(test::Eventually([&] {
+      return admin
+                 .Execute(
+                     "select count(*) from pg_stat_activity where pid = $1"
+                     " and wait_event = 'PgSleep'",
+                     {pid})
+                 .Fields(0)
+                 .AsInt() == 1;
+    }));
+    admin.Execute("select pg_terminate_backend($1)", {pid});
+    EXPECT_EQ(worker->ReadLine(), "lost connection");
+    EXPECT_EQ(worker->Wait(), 0);
+  }
 }
 
 // OpenIdle takes a session only from the pool: it never logs in anew.

@@ -13,6 +13,7 @@
 #include "tests/support/DatabaseSnapshot.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/GridLines.h"
+#include "tests/support/OperatorLogin.h"
 
 namespace koval::test {
 
@@ -56,8 +57,9 @@ class BillTableFixture : public DefinitionsFixture {
     return bills;
   }
 
+  // Made by the operator logged in on the calling workstation, as every saved bill is.
   static BillSaveRecord Record(int32_t billId, bool isNew, const std::string& date = "2024-03-05",
-                               const std::string& recordMen = "张三") {
+                               const std::string& recordMen = OperatorLoggedInHere()) {
     BillSaveRecord record;
     record.BillID = billId;
     record.IsNew = isNew ? 1 : 0;

@@ -18,7 +18,7 @@ class BillTableLoad : public BillTableFixture {
     ASSERT_EQ(Save(bill_.id, record, kRow1 + kRow2, kHead, "8,9,", "31,32,"), Variant::Int(number));
   }
   std::string HeadRow(int32_t lid, int32_t number, const std::string& orders) {
-    return Row(lid, number, bill_.id + 1, "2024-03-05", "张三", 0, "", orders, 0, 0,
+    return Row(lid, number, bill_.id + 1, "2024-03-05", LoggedInOperator(), 0, "", orders, 0, 0,
                // shown: the warehouse, the text, the product as the tree picker shows it, the
                // handler; four empty texts; then the stored values
                "成品库", "急件", "称重商品", "销售部", "", "", "", "", 1, "急件", kProduct, 7);
@@ -104,8 +104,8 @@ TEST_F(BillTableLoad, TheOrderLinksOfTheRows) {
 TEST_F(BillTableLoad, AnOrderReadsWithTheDefinitionsOfItsBillType) {
   ASSERT_EQ(Save(52, Record(0, true), "50004,'3','0','10','30',1,0,\t;", "0,12,"), Variant::Int(1));
   EXPECT_EQ(GridLines(Bills()->FillBill(52, 1)),
-            (Lines{"columns 20", Row(1, 1, 53, "2024-03-05", "张三", 0, "", "0", 0, 0, "", "12", "",
-                                     "", "", "", "", "", 0, 12)}));
+            (Lines{"columns 20", Row(1, 1, 53, "2024-03-05", LoggedInOperator(), 0, "", "0", 0, 0,
+                                     "", "12", "", "", "", "", "", "", 0, 12)}));
   EXPECT_EQ(GridLines(Bills()->FillBillGrid(52, 1)),
             (Lines{"columns 11", Row(1, 52, "称重商品", "3.00000000", "0.00000000", "10.00000000",
                                      "30.00000000", "成品库", "0.00000000", kProduct, 1)}));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <utility>
 
 #include "common/serverframe/MethodFrame.h"
 #include "common/serverframe/WorkKind.h"
@@ -95,9 +96,9 @@ TEST_F(BillTableRefusals, SaveBillDataRefusesWhatItsColumnsCannotHold) {
        "第1行的日期不是有效的日期: \"infinity\""},
       {"a bill date of February 30th", [](auto&, BillSaveRecord& r) { r.Date = "2024-02-30"; },
        "单据日期不是有效的日期: \"2024-02-30\""},
-      {"a recorder's name of 21 characters",
+      {"a recorder's name of 21 characters, no operator's",
        [](auto&, BillSaveRecord& r) { r.RecordMen = std::string(21, 'a'); },
-       "录入人最长20个字符,现有21个字符"},
+       "录入人" + std::string(21, 'a') + "不是当前登录的操作员!"},
   };
   for (const Case& c : cases) {
     Values values;
@@ -337,9 +338,83 @@ TEST_F(BillTableRefusals, PriceLevelsThatAreNoFiguresStoreNothing) {
 // bill's head row, a warehouse row): the call waits a moment
 // for them, stores nothing, and the operator reads that the bill or table is in use elsewhere and
 // to try again. The calls run side by side, each waiting on its own.
+// Whoever calls, a bill saved names as its maker the operator logged in on the calling
+// workstation, compared as an audit compares names (case and trailing blanks aside): another
+// operator's name, even one logged in elsewhere, or none is refused naming it, and nothing is
+// stored, through each save call, for a new bill and over a stored one.
+TEST_F(BillTableRefusals, TheMakerIsTheOperatorLoggedInHere) {
+  LogInAgain({.ztId = accountSet_.ztId(), .userName = "Admin"}, workstation_.computerName());
+  const LoginElsewhere other(Workstation::Login{.ztId = accountSet_.ztId(), .userName = "李四"});
+  const Values values;
+  using SaveCall = std::function<Variant(const BillSaveRecord&)>;
+  const auto plain = [&](const BillSaveRecord& r) {
+    return Save(bill_.id, r, values.Grid(), values.Head());
+  };
+  const auto stamped = [&](const BillSaveRecord& r) {
+    auto bills = Bills();
+    const int32_t read = r.IsNew ? -1 : bills->BillStamp(bill_.id, r.BillID).asInt();
+    const Variant answer = bills->SaveBillDataStamped(bill_.id, r.ToVariant(), values.Grid(),
+                                                      values.Head(), "", "", read);
+    return bills.Failed() ? Variant::Int(0) : Variant::Int(answer.intList().at(0));
+  };
+  const auto dw = [&](const BillSaveRecord& r) {
+    return Bills()->SaveBillDataDW(bill_.id, r.ToVariant(), values.Grid(), values.Head(), "", "",
+                                   "", "", "");
+  };
+  const std::pair<const char*, SaveCall> calls[] = {
+      {"SaveBillData", plain}, {"SaveBillDataStamped", stamped}, {"SaveBillDataDW", dw}};
+  struct Case {
+    const char* why;
+    std::string maker;
+    bool isNew;
+    std::string told;  // empty: saved under the name sent
+  } cases[] = {
+      {"another operator's name", "李四", true, "录入人李四不是当前登录的操作员!"},
+      {"another operator's name over a stored bill", "李四", false,
+       "录入人李四不是当前登录的操作员!"},
+      {"a name no operator has", "nobody  ", true, "录入人nobody不是当前登录的操作员!"},
+      {"a part of the own name", "Admi", false, "录入人Admi不是当前登录的操作员!"},
+      {"no name", "", true, "录入人不能为空!"},
+      {"blanks only", "   ", false, "录入人不能为空!"},
+      {"the own name padded with blanks", "Admin  ", true, ""},
+      {"the own name in another case over a stored bill", "ADMIN", false, ""},
+  };
+  // Each case's stored bill is written as an earlier version stored it, with no change version,
+  // so that a call without one may save over it; numbers count down, below the new bills'.
+  int32_t stored = 1000;
+  for (const auto& [call, saving] : calls) {
+    const SaveCall& save = saving;
+    for (const Case& c : cases) {
+      const std::string why = std::string(call) + ": " + c.why;
+      StoreHead(bill_.id, --stored, "2024-03-05", "Admin");
+      accountSet_.Exec("insert into ta_" + S(bill_.id + 1) + " (l_id, l_billid) values (1, $1)",
+                       {stored});
+      const BillSaveRecord record = Record(c.isNew ? 0 : stored, c.isNew, "2024-03-06", c.maker);
+      if (!c.told.empty()) {
+        ExpectRefused(
+            why, [&] { return save(record); }, Variant::Int(0), c.told);
+        continue;
+      }
+      messages_.Clear();
+      const Variant number = save(record);
+      EXPECT_EQ(messages_.Count(), 0u) << why;
+      ASSERT_TRUE(number.isInt()) << why;
+      if (!c.isNew) EXPECT_EQ(number, Variant::Int(stored)) << why;
+      EXPECT_EQ(
+          Query("select l_recordmen, l_date::date from ta_" + S(bill_.id) + " where l_billid = $1",
+                {number.asInt()}),
+          Lines{Row(c.maker, "2024-03-06")})
+          << why;
+    }
+  }
+}
+
 TEST_F(BillTableRefusals, RowsAnotherWorkstationHoldsAreWaitedForAMomentOnly) {
   const Values values;
-  ASSERT_EQ(Save(bill_.id, Record(0, true), values.Grid(), values.Head()), Variant::Int(1));
+  // Made by another operator, so that the one here may audit it.
+  OtherMaker(accountSet_.ztId(), "张三").Make([&] {
+    EXPECT_EQ(Save(bill_.id, Record(0, true), values.Grid(), values.Head()), Variant::Int(1));
+  });
   db::Connection other;
   accountSet_.Open(other);
   other.BeginTrans();

@@ -62,8 +62,8 @@ TEST_F(BillTableSave, ANewBillIsNumberedAndStoredWhole) {
   record.DDMoreBill = "5,6,";
   record.DDDate = "2024-02-01";
   EXPECT_EQ(Save(bill_.id, record, kRow1 + kRow2, kHead, "5,6,", "11,12,"), Variant::Int(1));
-  EXPECT_EQ(Heads(), Lines{Row(1, bill_.id + 1, "2024-03-05", "张三", 0, "null", 5, 1, "5,6,",
-                               "2024-02-01", "t", "null", 1, "急件", kProduct, 7)});
+  EXPECT_EQ(Heads(), Lines{Row(1, bill_.id + 1, "2024-03-05", LoggedInOperator(), 0, "null", 5, 1,
+                               "5,6,", "2024-02-01", "t", "null", 1, "急件", kProduct, 7)});
   EXPECT_EQ(
       Rows(),
       (Lines{Row(1, 1, bill_.id, "2024-03-05", 5, 11, 1, kProduct, "2.5", "2024-03-01", 3, "电汇",
@@ -78,23 +78,23 @@ TEST_F(BillTableSave, ASavedBillIsWrittenAgainUnderItsNumber) {
   ASSERT_EQ(Save(bill_.id, Record(0, true), kRow1 + kRow2, kHead), Variant::Int(1));
   ASSERT_EQ(Save(bill_.id, Record(0, true), kRow1, kHead), Variant::Int(2))
       << (messages_.Count() ? messages_.Messages()[0].text : "");
-  // An audited bill is not saved again: its audit is taken back first.
-  Bills()->SetAid(bill_.id, 1, LoggedInOperator());
+  // An audited bill is not saved again: its audit is taken back first. Its maker is here: another
+  // operator audits it.
+  OtherMaker(accountSet_.ztId(), "李四").Make([&] { Bills()->SetAid(bill_.id, 1, "李四"); });
   EXPECT_EQ(SaveAsRead(bill_.id, Record(1, false, "2024-03-06"), kRow2, "2,'改',0,0,"),
             Variant::Int(0));
   ASSERT_EQ(messages_.Count(), 1u);
-  EXPECT_EQ(messages_.Messages()[0].text,
-            "此单据已经由" + LoggedInOperator() + "审核,不能再次保存!");
+  EXPECT_EQ(messages_.Messages()[0].text, "此单据已经由李四审核,不能再次保存!");
   Bills()->CanelAid(bill_.id, 1);
   Bills()->SetCheckUNAID(bill_.id, 1, 0);
   const std::string before = Query("select l_id from ta_" + S(bill_.id) + " where l_billid = 1")[0];
 
   EXPECT_EQ(SaveAsRead(bill_.id, Record(1, false, "2024-03-06"), kRow2, "2,'改',0,0,"),
             Variant::Int(1));
-  EXPECT_EQ(Heads(), (Lines{Row(2, bill_.id + 1, "2024-03-05", "张三", 0, "null", 0, 0, "",
-                                "1900-01-01", "t", "null", 1, "急件", kProduct, 7),
-                            Row(1, bill_.id + 1, "2024-03-06", "张三", 0, "null", 0, 0, "",
-                                "1900-01-01", "t", "null", 2, "改", 0, 0)}));
+  EXPECT_EQ(Heads(), (Lines{Row(2, bill_.id + 1, "2024-03-05", LoggedInOperator(), 0, "null", 0, 0,
+                                "", "1900-01-01", "t", "null", 1, "急件", kProduct, 7),
+                            Row(1, bill_.id + 1, "2024-03-06", LoggedInOperator(), 0, "null", 0, 0,
+                                "", "1900-01-01", "t", "null", 2, "改", 0, 0)}));
   EXPECT_GT(std::stoi(Query("select l_id from ta_" + S(bill_.id) + " where l_billid = 1")[0]),
             std::stoi(before));
   EXPECT_EQ(Query("select l_billid, l_id, l_date::date from ta_" + S(bill_.id + 1) +
@@ -194,8 +194,8 @@ TEST_F(BillTableSave, RowsTakeTheirOrderLinks) {
 
 TEST_F(BillTableSave, AnEmptyGridSavesTheHeadAlone) {
   EXPECT_EQ(Save(bill_.id, Record(0, true, ""), "", "0,'',0,'',"), Variant::Int(1));
-  EXPECT_EQ(Heads(), Lines{Row(1, bill_.id + 1, "1900-01-01", "张三", 0, "null", 0, 0, "",
-                               "1900-01-01", "t", "null", 0, "", 0, 0)});
+  EXPECT_EQ(Heads(), Lines{Row(1, bill_.id + 1, "1900-01-01", LoggedInOperator(), 0, "null", 0, 0,
+                               "", "1900-01-01", "t", "null", 0, "", 0, 0)});
   EXPECT_EQ(Rows(), Lines{});
 }
 

@@ -29,8 +29,11 @@ class BillTableStale : public BillTableFixture {
     bill_ = DefineTestBill();
     other_ = std::make_unique<Workstation>(
         Workstation::Login{.ztId = accountSet_.ztId(), .userName = "李四"});
+    // Made by a third operator, so that either workstation's may audit it.
     As(workstation_);
-    ASSERT_EQ(Save(bill_.id, Record(0, true), kStaleRow, kStaleHead), Variant::Int(1));
+    OtherMaker(accountSet_.ztId(), "张三").Make([&] {
+      EXPECT_EQ(Save(bill_.id, Record(0, true), kStaleRow, kStaleHead), Variant::Int(1));
+    });
   }
   void TearDown() override {
     As(*other_);
@@ -238,8 +241,9 @@ TEST_F(BillTableStale, AnAuditNamesItsAuditorAndAnAuditedBillIsNotAuditedAgain) 
 TEST_F(BillTableStale, ASaveWithoutAVersionDoesNotGoOverABillThatCarriesOne) {
   ASSERT_GT(ReadStamp(), 0);
   const auto [output, status] =
-      ThereByProgram("SaveBillData " + S(bill_.id) + " " + HexWord(Record(1, false).ToBytes()) +
-                     " \"" + kStaleRowThere + "\" \"" + kStaleHead + "\" '' ''");
+      ThereByProgram("SaveBillData " + S(bill_.id) + " " +
+                     HexWord(Record(1, false, "2024-03-05", "李四").ToBytes()) + " \"" +
+                     kStaleRowThere + "\" \"" + kStaleHead + "\" '' ''");
   EXPECT_NE(status, 0) << output;
   EXPECT_NE(output.find("此单据已被"), std::string::npos) << output;
   EXPECT_EQ(Quantities(), Lines{Row(1, "2.5")});
@@ -380,11 +384,10 @@ TEST_F(BillTableStale, EveryStampedChangeIsRefusedOnABillChangedAuditedOrDeleted
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.writer) + " of a bill " + c.meanwhile + " elsewhere");
-    As(*other_);
+    // Made here, so that 李四 may audit it elsewhere.
     accountSet_.Exec("delete from ta_ChangeStamp; delete from ta_" + S(bill_.id) +
                      "; delete from ta_" + S(bill_.id + 1));
     ASSERT_EQ(Save(bill_.id, Record(0, true), kStaleRow, kStaleHead), Variant::Int(1));
-    As(workstation_);
     const int32_t read = ReadStamp();
     As(*other_);
     meanwhiles.at(c.meanwhile)();

@@ -106,10 +106,13 @@ class MonthSettleFixture : public DefinitionsFixture {
     return Variant::Bytes(bytes);
   }
 
-  // A bill saved as the bill window saves one (test::SaveBillByFields). Answers its number.
+  // A bill saved as the bill window saves one (test::SaveBillByFields), made by an operator of
+  // its own so that the one logged in here audits it. Answers its number.
   int32_t SaveBill(int32_t bill, const std::string& date, const Values& head,
                    const std::vector<Values>& rows, const SaveOptions& options = {}) {
-    const int32_t number = SaveBillByFields(accountSet_.name(), bill, date, head, rows, options);
+    int32_t number = 0;
+    maker_.Make(
+        [&] { number = SaveBillByFields(accountSet_.name(), bill, date, head, rows, options); });
     EXPECT_GT(number, 0) << "bill " << bill << " not saved";
     return number;
   }
@@ -138,6 +141,8 @@ class MonthSettleFixture : public DefinitionsFixture {
     accountSet_.Open(c);
     return DatabaseSnapshot(c);
   }
+
+  const OtherMaker maker_{accountSet_.ztId()};
 };
 
 }  // namespace koval::test

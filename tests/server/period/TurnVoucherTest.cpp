@@ -56,8 +56,8 @@ class TurnVoucherTest : public DefinitionsFixture {
     return vouchers;
   }
 
-  // Saves a purchase receipt into warehouse 1 through the bill service, audited when asked; its
-  // number.
+  // Saves a purchase receipt into warehouse 1 through the bill service, made by 张三 and audited
+  // by the operator logged in here when asked; its number.
   int32_t SaveBill(const std::string& date, const std::vector<BillRow>& rows, bool audited) {
     auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
     EXPECT_TRUE(bills);
@@ -69,8 +69,10 @@ class TurnVoucherTest : public DefinitionsFixture {
     for (const BillRow& row : rows)
       grid += "0," + std::to_string(row.quantity) + ",0," + std::to_string(row.price) + "," +
               std::to_string(row.amount) + ",\t;";
-    const int32_t number =
-        bills->SaveBillData(kBill, record.ToVariant(), grid, "0,1,0,", "", "").asInt();
+    int32_t number = 0;
+    OtherMaker(accountSet_.ztId(), record.RecordMen).Make([&] {
+      number = bills->SaveBillData(kBill, record.ToVariant(), grid, "0,1,0,", "", "").asInt();
+    });
     EXPECT_GT(number, 0);
     if (audited) bills->SetAid(kBill, number, LoggedInOperator());
     return number;
