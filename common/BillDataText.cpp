@@ -3,15 +3,12 @@
 #include <charconv>
 
 #include "common/IntListWalk.h"
+#include "platform/text/Trim.h"
 
 namespace koval {
 namespace {
 
 constexpr std::string_view kRowEnd = "\t;";
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // One literal at the front of `rest`, taken off it with the "," that follows.
 std::optional<BillDataValue> TakeValue(std::string_view& rest) {
@@ -36,11 +33,11 @@ std::optional<BillDataValue> TakeValue(std::string_view& rest) {
   } else {
     if (at < rest.size() && rest[at] == '-') ++at;
     const size_t digits = at;
-    while (at < rest.size() && IsDigit(rest[at])) ++at;
+    while (at < rest.size() && IsAsciiDigit(rest[at])) ++at;
     if (at == digits) return std::nullopt;
     if (at < rest.size() && rest[at] == '.') {
       const size_t fraction = ++at;
-      while (at < rest.size() && IsDigit(rest[at])) ++at;
+      while (at < rest.size() && IsAsciiDigit(rest[at])) ++at;
       if (at == fraction) return std::nullopt;
     }
     value.text = std::string(rest.substr(0, at));

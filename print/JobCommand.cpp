@@ -10,17 +10,13 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // A word "-N", "-N+M" (digits may be missing) is a mode, whatever else is not.
 bool IsModeWord(std::string_view word) {
   if (word.empty() || word[0] != '-') return false;
   size_t i = 1;
-  while (i < word.size() && IsDigit(word[i])) ++i;
+  while (i < word.size() && text::IsAsciiDigit(word[i])) ++i;
   if (i < word.size() && word[i] == '+') ++i;
-  while (i < word.size() && IsDigit(word[i])) ++i;
+  while (i < word.size() && text::IsAsciiDigit(word[i])) ++i;
   return i == word.size();
 }
 

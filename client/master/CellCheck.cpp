@@ -1,6 +1,5 @@
 #include "client/master/CellCheck.h"
 
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -13,14 +12,10 @@
 namespace koval::client::master {
 namespace {
 
-bool IsDigit(char c) {
-  return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
-
 // Digits (at least `least`, at most `most`) at the front of `rest`, taken off it.
 std::optional<int> TakeDigits(std::string_view& rest, size_t least, size_t most) {
   size_t n = 0;
-  while (n < rest.size() && n < most && IsDigit(rest[n])) ++n;
+  while (n < rest.size() && n < most && text::IsAsciiDigit(rest[n])) ++n;
   if (n < least) return std::nullopt;
   const int value = std::atoi(std::string(rest.substr(0, n)).c_str());
   rest.remove_prefix(n);
@@ -80,7 +75,7 @@ CellVerdict JudgeCell(int32_t typeCode, std::string_view text) {
       const text::TypedFigure figure = text::ReadFigure(text);
       if (figure.reading == text::FigureReading::NotAFigure) return CellVerdict::NotANumber;
       for (char c : text)
-        if (!IsDigit(c) && c != '-') return CellVerdict::NotAnInteger;
+        if (!text::IsAsciiDigit(c) && c != '-') return CellVerdict::NotAnInteger;
       // The column holds a 32-bit integer: a larger number would not be stored as typed.
       if (!figure.IsFigure() || figure.value < INT32_MIN || figure.value > INT32_MAX)
         return CellVerdict::NotANumber;

@@ -10,26 +10,23 @@
 namespace koval::text {
 namespace {
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // Digits from the front of `rest`, plain or in thousands groups ("1,234,567"); false when a mark
 // stands where a group of three digits cannot follow or precede it.
 bool TakeIntegerDigits(std::string_view& rest, std::string& digits) {
   size_t lead = 0;
-  while (lead < rest.size() && IsDigit(rest[lead])) ++lead;
+  while (lead < rest.size() && IsAsciiDigit(rest[lead])) ++lead;
   digits.assign(rest.substr(0, lead));
   rest.remove_prefix(lead);
   if (rest.empty() || rest.front() != ',') return true;
   if (lead == 0 || lead > 3) return false;
   while (!rest.empty() && rest.front() == ',') {
-    if (rest.size() < 4 || !IsDigit(rest[1]) || !IsDigit(rest[2]) || !IsDigit(rest[3]))
+    if (rest.size() < 4 || !IsAsciiDigit(rest[1]) || !IsAsciiDigit(rest[2]) ||
+        !IsAsciiDigit(rest[3]))
       return false;
     digits.append(rest.substr(1, 3));
     rest.remove_prefix(4);
   }
-  return rest.empty() || !IsDigit(rest.front());
+  return rest.empty() || !IsAsciiDigit(rest.front());
 }
 
 // The figure of the text, plain and as a double, without looking at the bound.
@@ -50,7 +47,7 @@ std::optional<TypedFigure> ReadPlainFigure(std::string_view typed) {
   const bool point = !rest.empty() && rest.front() == '.';
   if (point) {
     rest.remove_prefix(1);
-    while (!rest.empty() && IsDigit(rest.front())) {
+    while (!rest.empty() && IsAsciiDigit(rest.front())) {
       fraction += rest.front();
       rest.remove_prefix(1);
     }

@@ -7,14 +7,10 @@
 namespace koval::text {
 namespace {
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // The digits at the front of `rest`, taken off it; how many.
 size_t TakeDigits(std::string_view& rest) {
   size_t n = 0;
-  while (n < rest.size() && IsDigit(rest[n])) ++n;
+  while (n < rest.size() && IsAsciiDigit(rest[n])) ++n;
   rest.remove_prefix(n);
   return n;
 }

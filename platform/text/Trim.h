@@ -12,6 +12,10 @@ std::string_view Trim(std::string_view s);
 // ASCII-only case folding: identifiers, keys and ProgIDs are ASCII; Chinese has no case.
 std::string AsciiLower(std::string_view s);
 bool EqualsNoCase(std::string_view a, std::string_view b);
+// A digit 0-9 and nothing else (std::isdigit follows the locale and takes no plain char).
+constexpr bool IsAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The C library's leading-integer reading: blanks, a sign, digits; anything else stops it; none
 // gives 0.

@@ -21,12 +21,8 @@ bool IsWordStart(char c) {
   return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
 }
 bool IsWordChar(char c) {
-  return IsWordStart(c) || std::isdigit(static_cast<unsigned char>(c));
+  return IsWordStart(c) || text::IsAsciiDigit(c);
 }
-bool IsDigit(char c) {
-  return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
-
 // The symbols a clause may hold, two-character ones first.
 constexpr std::string_view kSymbols[] = {"<=", ">=", "<>", "!=", "=", "<",
                                          ">",  "(",  ")",  "+",  ".", "-"};
@@ -54,11 +50,11 @@ std::vector<Token> Tokenize(std::string_view s, const Refused& refuse) {
       while (end < s.size() && IsWordChar(s[end])) ++end;
       tokens.push_back({TokenKind::Word, std::string(s.substr(i, end - i))});
       i = end;
-    } else if (IsDigit(c)) {
+    } else if (text::IsAsciiDigit(c)) {
       size_t end = i;
-      while (end < s.size() && IsDigit(s[end])) ++end;
-      if (end + 1 < s.size() && s[end] == '.' && IsDigit(s[end + 1]))
-        for (++end; end < s.size() && IsDigit(s[end]);) ++end;
+      while (end < s.size() && text::IsAsciiDigit(s[end])) ++end;
+      if (end + 1 < s.size() && s[end] == '.' && text::IsAsciiDigit(s[end + 1]))
+        for (++end; end < s.size() && text::IsAsciiDigit(s[end]);) ++end;
       tokens.push_back({TokenKind::Number, std::string(s.substr(i, end - i))});
       i = end;
     } else if (c == '\'') {
@@ -102,7 +98,7 @@ bool IsNumbered(std::string_view word, std::string_view prefix) {
   if (word.size() <= prefix.size() || !text::EqualsNoCase(word.substr(0, prefix.size()), prefix))
     return false;
   for (char c : word.substr(prefix.size()))
-    if (!IsDigit(c)) return false;
+    if (!text::IsAsciiDigit(c)) return false;
   return true;
 }
 

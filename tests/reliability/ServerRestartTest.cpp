@@ -7,13 +7,11 @@
 // opened again. The processes end without leaving anything of the calls the stops cut off.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/db/Connection.h"
@@ -32,8 +30,6 @@ namespace {
 constexpr int kWorkers = 3;
 constexpr int kRestarts = 6;
 constexpr int kRows = 10;
-// How long the processes work before each stop.
-constexpr std::chrono::milliseconds kWorkBeforeStop{150};
 
 // What the processes answered in one stretch of work.
 struct Calls {
@@ -48,6 +44,18 @@ struct Calls {
   int Failures() const { return saveFailures + nextFailures; }
 };
 
+// Adds one call's line to the calls.
+void Count(const std::string& line, Calls& calls) {
+  if (line.starts_with("save ok ")) {
+    calls.saved.push_back(std::stoi(line.substr(8)));
+  } else if (line.starts_with("next ok ")) {
+    ++calls.nextAnswers;
+  } else {
+    (line.starts_with("save failed") ? calls.saveFailures : calls.nextFailures)++;
+    calls.failureTexts.insert(std::string(text::Trim(line.substr(line.find("failed") + 6))));
+  }
+}
+
 // Reads one process's lines until `end`, adding them to the calls.
 void Collect(test::ChildProcess& worker, const std::string& end, Calls& calls) {
   for (std::string line = worker.ReadLine();; line = worker.ReadLine()) {
@@ -56,14 +64,7 @@ void Collect(test::ChildProcess& worker, const std::string& end, Calls& calls) {
       calls.ended = false;
       return;
     }
-    if (line.starts_with("save ok ")) {
-      calls.saved.push_back(std::stoi(line.substr(8)));
-    } else if (line.starts_with("next ok ")) {
-      ++calls.nextAnswers;
-    } else {
-      (line.starts_with("save failed") ? calls.saveFailures : calls.nextFailures)++;
-      calls.failureTexts.insert(std::string(text::Trim(line.substr(line.find("failed") + 6))));
-    }
+    Count(line, calls);
   }
 }
 
@@ -76,12 +77,20 @@ class ServerRestartTest : public ::testing::Test {
     for (auto& worker : workers_) Collect(*worker, "end", calls);
     return calls;
   }
-  // Every process works until the server is down.
+  // Every process works until the server is down: it stops once each has answered a call, so
+  // every one is amid its work.
   Calls RunUntilStopped() {
     for (auto& worker : workers_) worker->WriteLine("run");
-    std::this_thread::sleep_for(kWorkBeforeStop);
-    server_.Stop();
     Calls calls;
+    for (auto& worker : workers_) {
+      const std::string first = worker->ReadLine();
+      if (first.empty()) {
+        calls.ended = false;
+        continue;
+      }
+      Count(first, calls);
+    }
+    server_.Stop();
     for (auto& worker : workers_) worker->WriteLine("halt");
     for (auto& worker : workers_) Collect(*worker, "halted", calls);
     return calls;
