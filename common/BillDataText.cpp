@@ -33,11 +33,11 @@ std::optional<BillDataValue> TakeValue(std::string_view& rest) {
   } else {
     if (at < rest.size() && rest[at] == '-') ++at;
     const size_t digits = at;
-    while (at < rest.size() && IsAsciiDigit(rest[at])) ++at;
+    while (at < rest.size() && text::IsAsciiDigit(rest[at])) ++at;
     if (at == digits) return std::nullopt;
     if (at < rest.size() && rest[at] == '.') {
       const size_t fraction = ++at;
-      while (at < rest.size() && IsAsciiDigit(rest[at])) ++at;
+      while (at < rest.size() && text::IsAsciiDigit(rest[at])) ++at;
       if (at == fraction) return std::nullopt;
     }
     value.text = std::string(rest.substr(0, at));
