@@ -746,6 +746,46 @@ TEST_F(BillViewTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
   EXPECT_EQ(Shown(1, kProduct), "螺丝");
 }
 
+// A name typed into the product cell opens its list; each Escape undoes one thing, the reader
+// hearing the control that has the keyboard at each step, and the text thrown away stays away:
+// the cell holds what it held, and Enter on it refuses nothing.
+TEST_F(BillViewTest, EscapeThrowsTheTypedProductAwayStepByStepHeardWhereTheKeysAre) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  QComboBox& combo = *dlg_->m_cellCombo;
+  ASSERT_TRUE(combo.isVisible());
+  test::Type(QStringLiteral("螺"));
+  QTRY_VERIFY(combo.view()->isVisible());
+  test::Press(Qt::Key_Escape);
+  QTRY_VERIFY(!combo.view()->isVisible());
+  EXPECT_EQ(test::OpenAt(dlg_->InPlace()), std::pair(1, kProduct));
+  EXPECT_EQ(test::FocusAstray(*dlg_), Lines{});
+  // Escape until the editor is gone: the typing, then the editor.
+  for (int step = 0; step < 2 && dlg_->InPlace().IsOpen(); ++step) {
+    test::Press(Qt::Key_Escape);
+    EXPECT_EQ(test::FocusAstray(*dlg_), Lines{}) << "step " << step;
+  }
+  ASSERT_FALSE(dlg_->InPlace().IsOpen());
+  EXPECT_EQ(test::FocusWidget(), dlg_->m_Grid);
+  EXPECT_EQ(Shown(1, kProduct), "");
+  test::GrabScreen(*dlg_, "bill_product_typing_thrown_away");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(boxes_->Texts(), Lines{});
+  EXPECT_EQ(Shown(1, kProduct), "");
+  if (dlg_->InPlace().IsOpen()) {
+    EXPECT_EQ(dlg_->InPlace().Current().text, QString());
+  }
+  // Part of a name only one product has, committed with no entry of its list highlighted, is
+  // that product.
+  if (test::OpenAt(dlg_->InPlace()) != std::pair(1, kProduct)) ClickCell(1, kProduct);
+  ASSERT_TRUE(combo.isVisible());
+  test::Type(QStringLiteral("垫"));
+  QTRY_VERIFY(combo.view()->isVisible());
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(boxes_->Texts(), Lines{});
+  EXPECT_EQ(Shown(1, kProduct), "垫片");
+}
+
 // The template list of a new receipt, as it opens when a new template is saved; a template of
 // the receipt is stored already.
 class TemplateListTest : public BillViewTest {
