@@ -29,6 +29,7 @@
 #include "client/shell/ContextMenus.h"
 #include "client/widgets/CFlatEdit.h"
 #include "client/widgets/CMyStatic.h"
+#include "client/widgets/CMytree.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/PinnedTotals.h"
 #include "client/widgets/WaitingProgram.h"
@@ -784,6 +785,50 @@ TEST_F(BillViewTest, EscapeThrowsTheTypedProductAwayStepByStepHeardWhereTheKeysA
   test::Press(Qt::Key_Return);
   EXPECT_EQ(boxes_->Texts(), Lines{});
   EXPECT_EQ(Shown(1, kProduct), "垫片");
+}
+
+// The product picker of the product cell takes the product highlighted in its tree when none is
+// ticked: found by its name and 选择树 pressed, or double-clicked.
+TEST_F(BillViewTest, TheProductPickerTakesTheHighlightedProductWhenNoneIsTicked) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  const struct Case {
+    const char* how;
+    bool doubleClick;
+  } cases[] = {{"选择树", false}, {"a double click", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    ClickCell(1, kProduct);
+    ASSERT_TRUE(dlg_->m_btnProducts->isVisible());
+    test::WhenModal<CPmcTreeDlg>([&c](CPmcTreeDlg& picker) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+      test::Click(test::FieldBeside(picker, QStringLiteral("品名：")));
+      test::Type(QStringLiteral("螺母"));
+      ASSERT_GT(picker.m_list->topLevelItemCount(), 0);
+      // A click on the listed product highlights it in the tree; the tree has nothing ticked.
+      test::ClickItem(*picker.m_list, picker.m_list->model()->index(0, 0));
+      QTreeWidgetItem* highlighted = picker.m_tree->currentItem();
+      ASSERT_TRUE(highlighted);
+      ASSERT_TRUE(highlighted->text(0).contains(QStringLiteral("螺母")))
+          << highlighted->text(0).toStdString();
+      if (c.doubleClick)
+        test::DoubleClickItem(*picker.m_tree, picker.m_tree->indexFromItem(highlighted));
+      else
+        test::Click(test::Button(picker, QStringLiteral("选择树")));
+      if (picker.isVisible()) {
+        test::GrabScreen(picker, "picker_highlighted_refused");
+        test::Click(test::Button(picker, QStringLiteral("退出")));
+      }
+    });
+    test::Click(dlg_->m_btnProducts);
+    EXPECT_EQ(boxes_->Texts(), Lines{});
+    EXPECT_EQ(Shown(1, kProduct), "螺母");
+    boxes_->Clear();
+    ClickCell(1, kProduct);
+    test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
+    test::Press(Qt::Key_Return);
+    ASSERT_EQ(Shown(1, kProduct), "螺丝");
+  }
 }
 
 // The template list of a new receipt, as it opens when a new template is saved; a template of
