@@ -160,17 +160,23 @@ void BillCellEntry::ComboTextChanged() {
     return;
   const std::string typed = editor.text;
   if (typed.empty()) return;
-  const BillColumn* column = bill_.ColumnOf(col_);
   editor.items.clear();
   editor.selected = -1;
-  BillServer& server = server_;
-  auto table = server.Open<IShowTable>(kShowTable);
-  if (table && column)
-    ReadItems(
-        server.Ask(table, [&](IShowTable& t) { return t.ShowZJF(column->sourceTable, typed); }),
-        editor.items);
+  SearchProducts(typed, editor.items);
   editor.text = typed;
   editor.dropDown = !editor.items.empty();
+}
+
+bool BillCellEntry::SearchProducts(const std::string& typed, std::vector<ChoiceItem>& found) {
+  const BillColumn* column = bill_.ColumnOf(bill_.ColumnFor(fieldrole::kProduct));
+  if (!column) return true;
+  BillServer& server = server_;
+  auto table = server.Open<IShowTable>(kShowTable);
+  if (!table) return false;
+  const std::optional<Variant> answer =
+      server.Ask(table, [&](IShowTable& t) { return t.ShowZJF(column->sourceTable, typed); });
+  ReadItems(answer, found);
+  return answer.has_value();
 }
 
 // --- Moving between cells ---

@@ -60,6 +60,9 @@ class BillCellEntry {
 
  private:
   void TakeCurrentCell();
+  // The products the mnemonic search lists for a typed text: its code, help code or part of its
+  // name. False when the server could not be asked (told).
+  bool SearchProducts(const std::string& typed, std::vector<ChoiceItem>& found);
   // Why a cell gets no editor: the bill, its row or its column may not be changed there.
   bool Refused(int row, int col) const;
 

@@ -122,13 +122,25 @@ bool BillCellEntry::Commit() {
   if (!text.empty()) {
     // An entry of the mnemonic list reads its help code, two blanks and its values: its help
     // code names it. Any other text is a code, help code or name as typed.
-    std::string lookup = text;
-    if (const size_t blanks = text.find("  "); col == productCol && blanks != std::string::npos)
-      lookup = text.substr(0, blanks);
-    auto answer = server.Ask(tree, [&](ITree& t) {
-      return t.HelpCodeNew(column->sourceTable, lookup, column->sourceField);
-    });
+    auto lookupOf = [&](const std::string& entry) {
+      const size_t blanks = entry.find("  ");
+      return col == productCol && blanks != std::string::npos ? entry.substr(0, blanks) : entry;
+    };
+    auto find = [&](const std::string& lookup) {
+      return server.Ask(tree, [&](ITree& t) {
+        return t.HelpCodeNew(column->sourceTable, lookup, column->sourceField);
+      });
+    };
+    auto answer = find(lookupOf(text));
     if (!answer) return false;
+    if (answer->str().empty() && col == productCol) {
+      // A text the search lists one product for (part of its name, say) is that product, as in
+      // the list.
+      std::vector<ChoiceItem> listed;
+      if (!SearchProducts(text, listed)) return false;
+      if (listed.size() == 1) answer = find(lookupOf(listed.front().text));
+      if (!answer) return false;
+    }
     const std::string& found = answer->str();
     if (!found.empty()) {
       const size_t tab = found.find('\t');

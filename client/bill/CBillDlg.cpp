@@ -131,7 +131,8 @@ void CBillDlg::CreateControls() {
               },
           .go = [this](EditorEvent event) { Run([&] { m_model.OnKeyDown(GridKeyOf(event)); }); },
           .editable = [this](int row, int col) { return m_model.CellEntry().Editable(row, col); },
-          .moveTo = [this](int row, int col) { Run([&] { m_model.SetGridCell(row, col); }); }},
+          .moveTo = [this](int row, int col) { Run([&] { m_model.SetGridCell(row, col); }); },
+          .closed = [this] { Run([&] { m_model.bill.CloseEditor(); }); }},
       m_btnProducts);
   m_cellEdit = m_editor->Edit();
   m_cellCombo = m_editor->List();

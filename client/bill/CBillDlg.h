@@ -46,6 +46,7 @@ class CBillDlg : public CModuleWindow {
   std::unique_ptr<Typing> TakeTyping() override;
   std::string ShowTyping(const Typing& typing) override;
   void Reused() override;
+  bool OnlyDiscardedTyping() const override;
   void FirstShown() override;
   int ContextPopup() const override;
   const ui::FlexGrid* MainGrid() const override;

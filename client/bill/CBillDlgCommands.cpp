@@ -51,6 +51,11 @@ void CBillDlg::Reused() {
     Run([&] { m_model.LoadBill(text::LeadingInt(m_model.bill.controls.number)); });
 }
 
+bool CBillDlg::OnlyDiscardedTyping() const {
+  // A new bill is no longer being added once its question was answered No.
+  return m_model.bill.isNew != 0 && m_model.Session().EditState() == 0;
+}
+
 void CBillDlg::FirstShown() {
   OnSize();
   Run([&] { m_model.DisableEditing(); });

@@ -63,6 +63,11 @@ InPlaceEditor::Owner EditorOwner(Model& model,
               [&model, show](int row, int col) {
                 model.MoveTo(row, col);
                 show();
+              },
+          .closed =
+              [&model, show] {
+                model.CloseEditor();
+                show();
               }};
 }
 

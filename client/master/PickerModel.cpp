@@ -471,6 +471,11 @@ PickOutcome PickerModel::ChooseFromTree(int selected, bool multi, int32_t module
     out.ids.clear();
     out.names.clear();
     CollectChecked(out.ids, out.names);
+    // With nothing ticked, the product highlighted is the one meant.
+    if (out.ids.empty() && IsDetailItem(selected)) {
+      out.ids.push_back(ItemId(selected));
+      out.names.emplace_back(Cell(items_[static_cast<size_t>(selected)].row, kDisplay));
+    }
     return out.ids.empty() ? PickOutcome::NothingTicked : PickOutcome::Accepted;
   }
   const PickerRow* row = RowOf(selected);

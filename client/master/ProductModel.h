@@ -267,6 +267,8 @@ class ProductModel {
   bool GoToOfferedRow();
   std::string OfferedNumber(int parent, const TreeNodeRecord& from) const;
   void OfferNode(OfferedNode offer);
+  // The offered row's name cell made current with its editor open.
+  void EditOfferedName(int row);
   // A cell of the offered row committed: held, or (the name) the row stored with all it holds.
   Committed CommitOffered(int row, int col, const std::string& text, int32_t chosenId);
   // The offered node made on the server and in the tree: its node, -1 when the server made none

@@ -390,13 +390,13 @@ void ProductModel::OfferNode(OfferedNode offer) {
   offeredNode_ = std::move(offer);
   const int row = grid_.AddItem("\t" + number);
   grid_.SetRowData(row, 0);
-  MoveTo(row, std::min(OfferedRow::kNameColumn, grid_.Cols() - 1));
+  EditOfferedName(row);
 }
 
 bool ProductModel::GoToOfferedRow() {
   const int pending = PendingRow();
   if (pending == 0) return false;
-  MoveTo(pending, std::min(OfferedRow::kNameColumn, grid_.Cols() - 1));
+  EditOfferedName(pending);
   return true;
 }
 
@@ -591,6 +591,13 @@ void ProductModel::AddDetail() {
   const int row = grid_.AddRow({});
   grid_.SetText(row, 1, NumberText(NextDetailNumber(lastRow >= 1 ? &last : nullptr)));
   grid_.SetRowData(row, 0);
+  EditOfferedName(row);
+}
+
+void ProductModel::EditOfferedName(int row) {
+  // Given by a key while the tree has the keyboard too, the command still means the name is typed
+  // next.
+  editArmed_ = true;
   MoveTo(row, std::min(OfferedRow::kNameColumn, grid_.Cols() - 1));
 }
 

@@ -89,6 +89,9 @@ class CModuleWindow : public QWidget {
   }
   // The window is shown again for its module (a bill window reloads the bill it shows).
   virtual void Reused() {}
+  // Whether the window holds nothing worth showing again, but what the operator let go unsaved
+  // (a new bill answered No): the view makes it afresh instead of reusing it.
+  virtual bool OnlyDiscardedTyping() const { return false; }
   // The window is shown for the first time.
   virtual void FirstShown() {}
   // The number (1 to 18) of the context-menu popup this window asks for; 0 for none, -1 to leave

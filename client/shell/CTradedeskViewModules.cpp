@@ -185,9 +185,9 @@ bool CTradedeskView::ShowKindWindow(const ModuleRecord& module, const std::strin
   for (auto kept = ModuleWindowList.begin(); kept != ModuleWindowList.end(); ++kept) {
     auto* window = dynamic_cast<CModuleWindow*>(kept->second.data());
     if (kept->first != module.TableId || !window) continue;
-    if (window->DefinitionStamp != stamp) {
-      // Made from the definition as it was: the window goes, and one of the definition as it
-      // is now is made in its place.
+    if (window->DefinitionStamp != stamp || window->OnlyDiscardedTyping()) {
+      // Made from the definition as it was, or left holding typing the operator let go: the
+      // window goes, and one of the definition as it is now is made in its place.
       if (slot == window) slot = nullptr;
       ModuleWindowList.erase(kept);
       delete window;

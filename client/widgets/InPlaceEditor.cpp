@@ -591,10 +591,12 @@ bool InPlaceEditor::Handle(EditorEvent event) {
     case EditorOutcome::Revert:
       // Each Escape undoes one thing: the typing, then the open editor; the window's own Escape
       // comes only once no editor is open.
-      if (Changed())
+      if (Changed()) {
         Revert();
-      else
+      } else {
         Hide();
+        if (owner_.closed) owner_.closed();
+      }
       return true;
     case EditorOutcome::CommitThenGo:
       break;

@@ -117,6 +117,9 @@ class InPlaceEditor : public QObject {
     // In place of the two above, a window that knows no more than its own moves: its step to the
     // next (previous) cell that has an editor, opened; false when there is none.
     std::function<bool(bool forward)> tab;
+    // Escape closed the editor: the window's model lets its editor go, the cell holding what it
+    // held, so no later key commits the text thrown away.
+    std::function<void()> closed;
   };
 
   // The editor's controls live in the grid's viewport, so they scroll with their cell. `button`

@@ -169,6 +169,45 @@ TEST_F(BillExitPathsTest, AFigureTypedIntoAnOpenCellIsAnUnsavedChangeOnEveryExit
   }
 }
 
+// A new bill typed and not saved, left by an exit answered No: it is gone, and the window opened
+// again from the menu shows what it shows when first opened, asking nothing as it is left.
+TEST_F(BillExitPathsTest, ANewBillDiscardedOnAnExitIsNotShownAgain) {
+  ASSERT_TRUE(OpenWindow());
+  const std::string freshNumber = dlg_->m_editNumber->text().toStdString();
+  const std::string freshProduct = Shown(1, kProduct);
+  const struct Case {
+    const char* path;
+    std::function<void()> take;
+  } cases[] = {
+      {"another module", [&] { desk_->OpenModule(QStringLiteral("部门领用单")); }},
+      {"toolbar 退出", [&] { Tool("退出"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    dlg_ = desk_->OpenModule<CBillDlg>(QStringLiteral("采购入库单"));
+    ASSERT_TRUE(dlg_);
+    receipt_ = dlg_;
+    Tool("新建");
+    TypeFirstRow("螺丝", "3", "2");
+    boxes_->Clear();
+    boxes_->Answer(Answer::No);
+    c.take();
+    EXPECT_EQ(boxes_->Texts(), Lines{"您正在增加单据,是否保存?"});
+    EXPECT_FALSE(BillWindowShown());
+    boxes_->Clear();
+    dlg_ = desk_->OpenModule<CBillDlg>(QStringLiteral("采购入库单"));
+    ASSERT_TRUE(dlg_);
+    receipt_ = dlg_;
+    EXPECT_EQ(dlg_->m_editNumber->text().toStdString(), freshNumber);
+    EXPECT_EQ(Shown(1, kProduct), freshProduct);
+    test::GrabScreen(*dlg_, "bill_discarded_reopened");
+    Tool("退出");
+    EXPECT_EQ(boxes_->Texts(), Lines{});
+    EXPECT_EQ(client_.QueryAccountSet("SELECT count(*)::text FROM ta_14").Fields(0).AsText(), "0");
+    boxes_->Clear();
+  }
+}
+
 // A head field typed into, or the date moved, and left by 退出 with the focus still in it: the
 // change is asked about while the bill is shown, stored on Yes, dropped on No, and no question
 // is left over for the window opened next.

@@ -29,6 +29,7 @@
 #include "client/shell/ContextMenus.h"
 #include "client/widgets/CFlatEdit.h"
 #include "client/widgets/CMyStatic.h"
+#include "client/widgets/CMytree.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/PinnedTotals.h"
 #include "client/widgets/WaitingProgram.h"
@@ -746,6 +747,90 @@ TEST_F(BillViewTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
   test::ClickCell(grid, 1, kProduct);
   test::EscapeStepsOut(*dlg_, grid, dlg_->InPlace());
   EXPECT_EQ(Shown(1, kProduct), "螺丝");
+}
+
+// A name typed into the product cell opens its list; each Escape undoes one thing, the reader
+// hearing the control that has the keyboard at each step, and the text thrown away stays away:
+// the cell holds what it held, and Enter on it refuses nothing.
+TEST_F(BillViewTest, EscapeThrowsTheTypedProductAwayStepByStepHeardWhereTheKeysAre) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  QComboBox& combo = *dlg_->m_cellCombo;
+  ASSERT_TRUE(combo.isVisible());
+  test::Type(QStringLiteral("螺"));
+  QTRY_VERIFY(combo.view()->isVisible());
+  test::Press(Qt::Key_Escape);
+  QTRY_VERIFY(!combo.view()->isVisible());
+  EXPECT_EQ(test::OpenAt(dlg_->InPlace()), std::pair(1, kProduct));
+  EXPECT_EQ(test::FocusAstray(*dlg_), Lines{});
+  // Escape until the editor is gone: the typing, then the editor.
+  for (int step = 0; step < 2 && dlg_->InPlace().IsOpen(); ++step) {
+    test::Press(Qt::Key_Escape);
+    EXPECT_EQ(test::FocusAstray(*dlg_), Lines{}) << "step " << step;
+  }
+  ASSERT_FALSE(dlg_->InPlace().IsOpen());
+  EXPECT_EQ(test::FocusWidget(), dlg_->m_Grid);
+  EXPECT_EQ(Shown(1, kProduct), "");
+  test::GrabScreen(*dlg_, "bill_product_typing_thrown_away");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(boxes_->Texts(), Lines{});
+  EXPECT_EQ(Shown(1, kProduct), "");
+  if (dlg_->InPlace().IsOpen()) {
+    EXPECT_EQ(dlg_->InPlace().Current().text, QString());
+  }
+  // Part of a name only one product has, committed with no entry of its list highlighted, is
+  // that product.
+  if (test::OpenAt(dlg_->InPlace()) != std::pair(1, kProduct)) ClickCell(1, kProduct);
+  ASSERT_TRUE(combo.isVisible());
+  test::Type(QStringLiteral("垫"));
+  QTRY_VERIFY(combo.view()->isVisible());
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(boxes_->Texts(), Lines{});
+  EXPECT_EQ(Shown(1, kProduct), "垫片");
+}
+
+// The product picker of the product cell takes the product highlighted in its tree when none is
+// ticked: found by its name and 选择树 pressed, or double-clicked.
+TEST_F(BillViewTest, TheProductPickerTakesTheHighlightedProductWhenNoneIsTicked) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  const struct Case {
+    const char* how;
+    bool doubleClick;
+  } cases[] = {{"选择树", false}, {"a double click", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    ClickCell(1, kProduct);
+    ASSERT_TRUE(dlg_->m_btnProducts->isVisible());
+    test::WhenModal<CPmcTreeDlg>([&c](CPmcTreeDlg& picker) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+      test::Click(test::FieldBeside(picker, QStringLiteral("品名：")));
+      test::Type(QStringLiteral("螺母"));
+      ASSERT_GT(picker.m_list->topLevelItemCount(), 0);
+      // A click on the listed product highlights it in the tree; the tree has nothing ticked.
+      test::ClickItem(*picker.m_list, picker.m_list->model()->index(0, 0));
+      QTreeWidgetItem* highlighted = picker.m_tree->currentItem();
+      ASSERT_TRUE(highlighted);
+      ASSERT_TRUE(highlighted->text(0).contains(QStringLiteral("螺母")))
+          << highlighted->text(0).toStdString();
+      if (c.doubleClick)
+        test::DoubleClickItem(*picker.m_tree, picker.m_tree->indexFromItem(highlighted));
+      else
+        test::Click(test::Button(picker, QStringLiteral("选择树")));
+      if (picker.isVisible()) {
+        test::GrabScreen(picker, "picker_highlighted_refused");
+        test::Click(test::Button(picker, QStringLiteral("退出")));
+      }
+    });
+    test::Click(dlg_->m_btnProducts);
+    EXPECT_EQ(boxes_->Texts(), Lines{});
+    EXPECT_EQ(Shown(1, kProduct), "螺母");
+    boxes_->Clear();
+    ClickCell(1, kProduct);
+    test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
+    test::Press(Qt::Key_Return);
+    ASSERT_EQ(Shown(1, kProduct), "螺丝");
+  }
 }
 
 // The template list of a new receipt, as it opens when a new template is saved; a template of

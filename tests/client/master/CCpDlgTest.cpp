@@ -198,6 +198,44 @@ TEST_F(CCpDlgTest, AnAddedProductIsStoredOnceNamed) {
   EXPECT_EQ(Query("select count(*) from ta_ID where l_tablenameid = 9"), (Lines{"3"}));
 }
 
+// A row added by its button's key while the tree has the keyboard: the new row's name editor
+// takes the keyboard, and what is typed there names the row.
+TEST_F(CCpDlgTest, ARowAddedByItsKeyFromTheTreeTakesTheTypingIntoItsName) {
+  Exec(
+      "insert into ta_70 (l_id, l_Grade, l_First, l_Second, l_Third, l_Fourth, l_Fifth, l_Sixth,"
+      " l_Struct, l_IsDetail, l_code, l_3011, l_3012) values"
+      " (10000, 1, 1, 0, 0, 0, 0, 0, '333333', 1, '001', '华东公司', 'HD')");
+  const struct Case {
+    int kind;
+    int32_t table;
+    const char* node;
+    std::vector<Qt::Key> keys;
+    const char* name;
+    const char* stored;
+  } cases[] = {
+      {2, kProducts, "005 称重产品", {Qt::Key_M, Qt::Key_B}, "螺丝刀",
+       "select l_20 from ta_9 where l_firstid = 50000 order by l_number"},
+      {7, kPartners, "001 华东公司", {Qt::Key_Y}, "华东一部",
+       "select l_3011 from ta_70 where l_id <> 10000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.node);
+    auto window = Open<CCpDlg>(c.kind, c.table);
+    ClickNode(*window, c.node);
+    ASSERT_EQ(test::FocusWidget(), window->m_tree);
+    for (Qt::Key key : c.keys) test::PressButtonKey(key, Qt::AltModifier);
+    ASSERT_FALSE(window->m_edit->isHidden());
+    EXPECT_EQ(test::FocusWidget(), window->m_edit);
+    test::Type(QString::fromUtf8(c.name));
+    test::Press(Qt::Key_Tab);
+    EXPECT_EQ(boxes_.Texts(), Lines{});
+    const Lines names = Query(c.stored);
+    EXPECT_NE(std::find(names.begin(), names.end(), c.name), names.end())
+        << ::testing::PrintToString(names);
+    EXPECT_TRUE(SaveScreen(*window, std::string("row_added_by_key_") + std::to_string(c.kind)));
+  }
+}
+
 // 编号递增 over products another workstation (a program of its own) renumbered since the list was
 // read: the window tells who, renumbers nothing and lists the products as stored, the same row
 // current; clicked again, the command is made on the numbers stored.
