@@ -140,10 +140,8 @@ void CBeginPrint::showEvent(QShowEvent* event) {
 }
 
 void CBeginPrint::OnInitDialog() {
-  Control(kOk)->setToolTip(
-      TipMarkupToHtml(ButtonTipMarkup(QStringLiteral("打印"), QStringLiteral("开始打印"))));
-  Control(kCancel)->setToolTip(
-      TipMarkupToHtml(ButtonTipMarkup(QStringLiteral("取消"), QStringLiteral("取消打印"))));
+  SetButtonTip(Control(kOk), QStringLiteral("打印"), QStringLiteral("开始打印"));
+  SetButtonTip(Control(kCancel), QStringLiteral("取消"), QStringLiteral("取消打印"));
   static_cast<StepSpinBox*>(from_)->SetStepRange(1, m_nPageCount);
   static_cast<StepSpinBox*>(to_)->SetStepRange(1, m_nPageCount);
 

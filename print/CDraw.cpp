@@ -43,7 +43,9 @@ int CDraw::FormsPerPage() const {
   return SetupLimits::kFormsPerPage.Clamp(m_page.formsPerPage);
 }
 int CDraw::ChosenRowsPerForm() const {
-  return SetupLimits::kRowsPerForm.Clamp(m_nRowsPerForm);
+  // Never more than the paper holds: a form taller than the sheet loses its foot.
+  const int chosen = SetupLimits::kRowsPerForm.Clamp(m_nRowsPerForm);
+  return m_nRowsPaperHolds > 0 ? std::min(chosen, m_nRowsPaperHolds) : chosen;
 }
 
 int CDraw::ColumnEdge(int k) const {
@@ -175,23 +177,36 @@ int CDraw::RoomUnderRows() const {
   return m_page.tableFootBand + m_page.footerBand + m_page.marginBottom;
 }
 
-int CDraw::RowsPerFormForPaper() const {
-  // A short job keeps the default's form, and a preprinted form has its rows where they are.
-  if (!m_bRowsFollowPaper || OntoPreprintedForm() || m_rcPage.Height() <= 0) return m_nRowsPerForm;
-  if (m_nRows <= PageRecord::kDefaultRowsPerForm) return PageRecord::kDefaultRowsPerForm;
+int CDraw::RowsThePaperHolds() const {
+  if (OntoPreprintedForm() || m_rcPage.Height() <= 0) return 0;
   const int form = m_rcPage.Height() / FormsPerPage();
   const int bands =
       m_page.marginTop + m_page.titleBand + RoomAboveTable() + m_page.headBand + RoomUnderRows();
   // The rows a page lays out beyond the chosen ones must fit too.
   int added = m_job.Extra == 1 ? 4 : 0;
   if ((TotalsMode() && m_page.capitalsRow) || m_job.DaWei != 0) ++added;
-  return SetupLimits::kRowsPerForm.Clamp((form - bands) / RowHeight() - added);
+  const int rows = (form - bands) / RowHeight() - added;
+  // A paper that holds no row under the bands sets no bound: the rows stay as chosen.
+  return rows > 0 ? SetupLimits::kRowsPerForm.Clamp(rows) : 0;
+}
+
+int CDraw::RowsPerFormForPaper() const {
+  const int holds = RowsThePaperHolds();
+  if (!m_bRowsFollowPaper || holds == 0) return m_nRowsPerForm;
+  // A short job keeps the default's form where the paper holds it.
+  if (m_nRows <= PageRecord::kDefaultRowsPerForm)
+    return std::min<int>(PageRecord::kDefaultRowsPerForm, holds);
+  return holds;
 }
 
 void CDraw::TakePaper(const Rect& page) {
   m_rcPage = page;
-  if (const int rows = RowsPerFormForPaper(); rows != m_nRowsPerForm) {
-    m_page.rowsPerForm = m_nRowsPerForm = rows;
+  const int before = ChosenRowsPerForm();
+  // A stored setup's rows stay as chosen (and saved so); the paper only bounds them.
+  m_nRowsPaperHolds = m_bRowsFollowPaper ? 0 : RowsThePaperHolds();
+  const int rows = RowsPerFormForPaper();
+  if (rows != m_nRowsPerForm || ChosenRowsPerForm() != before) {
+    if (m_bRowsFollowPaper) m_page.rowsPerForm = m_nRowsPerForm = rows;
     Paginate();
   }
   CountPages();

@@ -140,6 +140,8 @@ class CDraw {
   // No setup was stored for the job and no rows per form chosen: a job longer than the default's
   // form takes as many rows per form as the paper holds.
   bool m_bRowsFollowPaper = false;
+  // The rows a form on the current paper holds at most; 0 while the paper sets no bound.
+  int m_nRowsPaperHolds = 0;
   int m_nRowsSaved = 0;
   int m_nRows = 0;
   int m_nForms = 0;
@@ -184,6 +186,9 @@ class CDraw {
   // The rows per form the layout divides by: as chosen, or as many as the paper holds while they
   // follow the paper.
   int RowsPerFormForPaper() const;
+  // The rows a form with its bands fits on the paper; 0 where the rows stand where a preprinted
+  // form has them, the paper is not known or it holds no row under the bands.
+  int RowsThePaperHolds() const;
   // Fits the columns to their texts (m_shownWidths); the base takes the widths as set.
   virtual void FitColumns();
   // The bands of the columns for the paper, and the page count from them.

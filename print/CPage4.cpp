@@ -47,8 +47,7 @@ CPage4::CPage4(const PrintJob& job) : job_(job) {
   }
   grid->addWidget(table, 3, 0, 1, NotePositionValues::kPlaces);
   apply_ = new QPushButton(QStringLiteral("应用"), this);
-  apply_->setToolTip(
-      TipMarkupToHtml(ButtonTipMarkup(QStringLiteral("保存设置"), QStringLiteral("保存设置"))));
+  SetButtonTip(apply_, QStringLiteral("保存设置"), QStringLiteral("保存设置"));
   grid->addWidget(apply_, 1, NotePositionValues::kPlaces, 4, 1);
   connect(apply_, &QPushButton::clicked, this, &CPage4::OnApply);
 }

@@ -68,8 +68,7 @@ void CPrint3Dlg::BuildControls() {
     const ButtonTip& tip = PrintDialogModel::kButtonTips[k];
     auto* button = new QPushButton(QString::fromUtf8(kButtonCaptions[k]), this);
     button->setAutoDefault(false);
-    button->setToolTip(TipMarkupToHtml(
-        ButtonTipMarkup(QString::fromUtf8(tip.title), QString::fromUtf8(tip.description))));
+    SetButtonTip(button, QString::fromUtf8(tip.title), QString::fromUtf8(tip.description));
     controls_[tip.id] = button;
   }
   zoom_ = new QComboBox(this);

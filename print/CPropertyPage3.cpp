@@ -91,8 +91,7 @@ void CPropertyPage3::BuildControls() {
   for (const ButtonText& b : kButtons) {
     auto* button = new QPushButton(QString::fromUtf8(b.caption), this);
     button->setAutoDefault(false);
-    button->setToolTip(TipMarkupToHtml(
-        ButtonTipMarkup(QString::fromUtf8(b.title), QString::fromUtf8(b.description))));
+    SetButtonTip(button, QString::fromUtf8(b.title), QString::fromUtf8(b.description));
     controls_[b.id] = button;
     if (b.id == kImport) continue;
     layout->addWidget(button, row++, 1);

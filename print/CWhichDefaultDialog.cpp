@@ -41,7 +41,7 @@ CWhichDefaultDialog::CWhichDefaultDialog(QWidget* parent) : QDialog(parent) {
     auto* button = new QPushButton(QString::fromUtf8(b.caption), frame);
     button->setAutoDefault(false);
     const QString title = QString::fromUtf8(b.title);
-    button->setToolTip(TipMarkupToHtml(ButtonTipMarkup(title, title)));
+    SetButtonTip(button, title, title);
     column->addWidget(button);
     controls_[b.id] = button;
     const int id = b.id;

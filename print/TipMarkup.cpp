@@ -1,6 +1,7 @@
 #include "print/TipMarkup.h"
 
 #include <QRegularExpression>
+#include <QWidget>
 
 namespace koval::pressroom {
 
@@ -49,6 +50,12 @@ QString TipMarkupToHtml(const QString& markup) {
 QString ButtonTipMarkup(const QString& title, const QString& description) {
   return QStringLiteral("<b><ct=0x0000FF><al_c>") + title +
          QStringLiteral("</b><br><ct=0x00AA00><hr=100%></ct><br>") + description;
+}
+
+void SetButtonTip(QWidget* button, const QString& title, const QString& description) {
+  button->setToolTip(TipMarkupToHtml(ButtonTipMarkup(title, description)));
+  button->setAccessibleDescription(
+      description.isEmpty() || description == title ? title : title + ": " + description);
 }
 
 }  // namespace koval::pressroom

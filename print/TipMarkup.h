@@ -4,10 +4,14 @@
 // shows in a tooltip.
 #include <QString>
 
+class QWidget;
+
 namespace koval::pressroom {
 
 QString TipMarkupToHtml(const QString& markup);
 // The markup of a button tip: a centred red title, a green rule, the description.
 QString ButtonTipMarkup(const QString& title, const QString& description);
+// Gives a button its tip, and a reader the tip's words without the markup.
+void SetButtonTip(QWidget* button, const QString& title, const QString& description);
 
 }  // namespace koval::pressroom

@@ -78,6 +78,8 @@ void CCpDlg::CreateControls() {
   m_btnRenumber = button("编号连续(&O)", Slot(7));
   m_btnUpload = button("", Slot(8));
   m_btnUpload->setToolTip(QStringLiteral("文件位置"));
+  // A button with a picture and no caption is heard by what it is for.
+  m_btnUpload->setAccessibleName(QStringLiteral("文件位置"));
   m_btnUpload->hide();
   m_groupCategory = new QGroupBox(QStringLiteral("类别"), this);
   m_groupCategory->setGeometry(Slot(6, 100));

@@ -13,6 +13,8 @@ QString ClientToolTipText(const QString& title, const QString& line) {
 
 void SetClientToolTip(QWidget* widget, const QString& title, const QString& line) {
   widget->setToolTip(ClientToolTipText(title, line));
+  // A reader hears the tip's words, not its markup.
+  widget->setAccessibleDescription(line.isEmpty() || line == title ? title : title + ": " + line);
 }
 
 }  // namespace koval::client

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QSpinBox>
@@ -169,6 +170,13 @@ TEST_F(PageRangeDialog, ButtonsCarryTheirTips) {
   EXPECT_TRUE(dialog.Control(CBeginPrint::kCancel)->toolTip().contains(QStringLiteral("取消打印")));
   EXPECT_EQ(static_cast<QAbstractButton*>(dialog.Control(CBeginPrint::kCancel))->text(),
             QStringLiteral(" 取消(&C)"));
+  // A reader hears the tip's words, not its markup.
+  for (const auto& [id, heard] : {std::pair{CBeginPrint::kOk, "打印: 开始打印"},
+                                  std::pair{CBeginPrint::kCancel, "取消: 取消打印"}}) {
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(dialog.Control(id));
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->text(QAccessible::Description).toStdString(), heard);
+  }
 }
 
 }  // namespace

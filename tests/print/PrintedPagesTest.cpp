@@ -383,6 +383,13 @@ TEST_F(PrintedPages, OnSmallPaperEveryHeaderItemPrintsWholeAboveTheTable) {
   ExpectEveryTextWholeAndReadable(pages);
 }
 
+// A paper by its name and the stand-in printer's code, and a zoom to print it at.
+struct Paper {
+  const char* name;
+  int16_t code;
+  int zoom = 100;
+};
+
 // The paper of the stand-in printer: its paper code (9 A4, 11 A5, 70 A6), portrait.
 void ChoosePaper(const std::string& settingsPath, int16_t code) {
   DevModeRecord paper;
@@ -453,10 +460,6 @@ TEST_F(PrintedPages, EveryHeaderItemAndTheKeyColumnsOnEverySheetOfEveryPaperAndZ
   FillSalesBill(job);
   const std::vector<std::string> items = {"购货单位:东方钢铁集团有限公司", "日期:2026-12-16",
                                           "单号:0001", "当日单号:20261216001"};
-  struct Paper {
-    const char* name;
-    int16_t code;
-  };
   for (const Paper paper : {Paper{"A4", 9}, Paper{"A5", 11}, Paper{"A6", 70}})
     for (const int zoom : {50, 70, 100, 200}) {
       SCOPED_TRACE(std::string(paper.name) + " at " + std::to_string(zoom) + " %");
@@ -480,6 +483,48 @@ TEST_F(PrintedPages, EveryHeaderItemAndTheKeyColumnsOnEverySheetOfEveryPaperAndZ
       for (const auto& [text, times] :
            {std::pair{"60,000.00", 1}, std::pair{"72,600.00", 1}, std::pair{"一号成品库", 2}})
         EXPECT_EQ(OnTheSheets(pages, text), times) << text;
+      ExpectEveryTextWholeAndReadable(pages);
+    }
+}
+
+// The lines drawn across a sheet below its foot, in points from its top.
+std::vector<double> RulesBelowTheSheet(const PrintedPage& page) {
+  std::vector<double> below;
+  for (const DrawnLine& line : page.drawn.lines) {
+    const double y = page.mapping.originY + line.from.y * page.mapping.scaleY;
+    if (line.from.y == line.to.y && y > page.sheet.height()) below.push_back(y);
+  }
+  return below;
+}
+
+// A short bill at large zooms on A5 and A6, its rows as the paper takes them or as a stored setup
+// chose them (12): the form shrinks to what a sheet holds and the bill goes on over further
+// sheets, so every head item, the headings, each line, the totals and the note under the table
+// print on paper.
+TEST_F(PrintedPages, AShortBillAtALargeZoomOnSmallPaperPrintsWholeOverItsSheets) {
+  FillSalesBill(job);
+  const std::vector<std::string> items = {"购货单位:东方钢铁集团有限公司", "日期:2026-12-16",
+                                          "单号:0001", "当日单号:20261216001"};
+  for (const Paper paper : {Paper{"A5", 11, 200}, Paper{"A6", 70, 150}})
+    for (const bool stored : {false, true}) {
+      SCOPED_TRACE(std::string(paper.name) + " at " + std::to_string(paper.zoom) + " %" +
+                   (stored ? " with a stored setup" : " as it comes"));
+      ChoosePaper(SettingsPath(), paper.code);
+      std::filesystem::remove(SetupFile("sty"));
+      if (stored) WriteSetup(1, paper.zoom, 12);
+      CDrawAccountBook1 drawer(job);
+      const std::vector<PrintedPage> pages = PrintAll(drawer, [&paper](CDraw& d) {
+        d.m_page.capitalsRow = 0;
+        d.m_page.zoomPercent = paper.zoom;
+      });
+      ASSERT_GE(pages.size(), 1u);
+      EXPECT_EQ(HeaderItemsAmiss(pages, items), std::vector<std::string>{});
+      for (const char* text : {"序号", "产品", "圆钢", "角钢", "合计"})
+        EXPECT_GE(OnTheSheets(pages, text), 1) << text;
+      for (const char* text : {"60,000.00", "12,600.00", "72,600.00", "审核人:王五", "录入人:张三"})
+        EXPECT_GE(OnTheSheets(pages, text), 1) << text;
+      for (size_t i = 0; i < pages.size(); ++i)
+        EXPECT_EQ(RulesBelowTheSheet(pages[i]), std::vector<double>{}) << "sheet " << i + 1;
       ExpectEveryTextWholeAndReadable(pages);
     }
 }

@@ -1,6 +1,7 @@
 // The product window as the operator drives it: its tree and grid clicked, cells typed into and
 // chosen from, its buttons and radios clicked, the filter dialog of the locate command filled in,
 // the questions answered; pictures of it in screens/.
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -77,6 +78,20 @@ class CCpDlgTest : public ProductTest {
 
   test::MessageBoxes boxes_;
 };
+
+// Every button a reader can land on, the ones a mode hides included, is heard by a name.
+TEST_F(CCpDlgTest, EveryButtonIsHeardByAName) {
+  auto window = Open<CCpDlg>(2, kProducts);
+  std::vector<std::string> unnamed;
+  for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+    if (!(button->focusPolicy() & Qt::TabFocus)) continue;
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(button);
+    if (reader && reader->text(QAccessible::Name).trimmed().isEmpty())
+      unnamed.push_back(button->accessibleDescription().toStdString() + "|" +
+                        button->toolTip().toStdString());
+  }
+  EXPECT_EQ(unnamed, std::vector<std::string>{});
+}
 
 TEST_F(CCpDlgTest, TheTreeAndTheGridFollowTheOperatorsClicks) {
   auto window = Open<CCpDlg>(2, kProducts);

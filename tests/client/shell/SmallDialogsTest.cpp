@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <tuple>
 
 #include "client/shell/CAppInfoDlg.h"
 #include "client/shell/CHelpDlg.h"
@@ -66,6 +69,19 @@ TEST(ClientToolTip, TheTipHasABlueCentredBoldTitleARuleAndALine) {
       tip.contains("<div align=\"center\"><b><font color=\"#0000ff\">确定</font></b></div>"));
   EXPECT_TRUE(tip.contains("<hr"));
   EXPECT_TRUE(tip.endsWith("运行&lt;程序&gt;"));
+}
+
+// A reader hears a tip's words, not its markup: the button's description is the plain text.
+TEST(ClientToolTip, AReaderHearsTheTipAsPlainText) {
+  QPushButton button("确定");
+  button.show();
+  for (const auto& [title, line, heard] :
+       {std::tuple{"确定", "确定", "确定"}, std::tuple{"打印", "打印<当前>页", "打印: 打印<当前>页"}}) {
+    SetClientToolTip(&button, title, line);
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&button);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->text(QAccessible::Description).toStdString(), heard);
+  }
 }
 
 }  // namespace
