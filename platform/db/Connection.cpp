@@ -244,9 +244,8 @@ Recordset Connection::ExecutePrepared(const std::string& name, std::string_view 
 std::vector<Recordset> Connection::ExecuteInOneTrip(const std::vector<std::string>& statements) {
   RequireOpen();
   ApplySessionSettings();
-  // Each is kept planned on the session under a name of its own, as a statement the client
-  // library prepares is, and run by that name: the statements travel as one text, which the
-  // library cannot send as prepared statements.
+  // Each is kept planned on the session under a name of its own, as a prepared statement is, and
+  // run by that name: the statements travel as one text, which cannot carry prepared statements.
   std::vector<std::string> names;
   for (const std::string& sql : statements) {
     auto [kept, added] = session_->preparedForTrips.try_emplace(

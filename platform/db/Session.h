@@ -26,8 +26,8 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   pqxx::connection& conn() { return *conn_; }
-  // The client library's own handle of the session, for what libpqxx 6 does not offer: rows of
-  // a statement with parameters read one at a time (RowStream).
+  // The client library's own handle of the session: every statement goes through it (PqCall,
+  // RowStream), so each answer is owned the moment the library hands it over.
   PGconn* raw();
   // What sends the session's statement the server's cancel, from any thread; made once.
   std::shared_ptr<PGcancel> Canceller();

@@ -46,17 +46,17 @@ bool Holds(const HeldRights& held, int32_t rightId) {
 
 }  // namespace
 
-// This workstation's login, read at once from its session row (the one the host record is made
-// of), so the operator and the rights are never of two rows: the operator's id (none without a
-// login here) and the rights the login stored. nullopt when the row could not be read (Gatehouse
-// has told why).
 namespace {
 
+// This workstation's login, read at once from its session row (the one the host record is made
+// of), so the operator and the rights are never of two rows: the operator's id (none without a
+// login here) and the rights the login stored.
 struct SessionLogin {
   std::optional<int32_t> operatorId;
   std::vector<int32_t> rights;
 };
 
+// nullopt when the row could not be read (Gatehouse has told why).
 std::optional<SessionLogin> ThisSessionLogin() {
   // getNewOutInfo's columns, as AddInfo lists them: l_UserID is the seventh, l_Right the tenth.
   constexpr int kUserIdColumn = 6, kRightsColumn = 9;
@@ -109,7 +109,7 @@ int32_t FineRightId(db::Connection& db, int32_t moduleId, std::string_view name)
 
 bool HoldsFineRight(db::Connection& db, const HeldRights& held, int32_t moduleId,
                     std::string_view name) {
-  return held.superUser || Holds(held, FineRightId(db, moduleId, name));
+  return Holds(held, FineRightId(db, moduleId, name));
 }
 
 void RequireFineRight(db::Connection& db, const HeldRights& held, int32_t moduleId,
@@ -120,8 +120,12 @@ void RequireFineRight(db::Connection& db, const HeldRights& held, int32_t module
 void RequireSystemRight(const HeldRights& held, int32_t function, std::string_view name,
                         std::string_view refusal) {
   for (const fineright::SystemRight& right : fineright::SystemRights())
-    if (right.parent == function && right.name == name && !Holds(held, right.id))
-      RefuseLogged("", refusal);
+    if (right.parent == function && right.name == name) {
+      if (!Holds(held, right.id)) RefuseLogged("", refusal);
+      return;
+    }
+  // A right the fixed table does not list guards nothing: refused rather than let through.
+  RefuseLogged("", refusal);
 }
 
 void RefuseLogged(std::string_view database, std::string_view refusal) {

@@ -52,7 +52,8 @@ class BillModelTest : public ::testing::Test {
     // The receipt's module, and its fine rights.
     const std::string rights = "," + std::to_string(kReceipt) + "," + ReceiptRights();
     clerk_ = client_.AddOperator("王五", "", rights);
-    auditor_ = client_.AddOperator("李四", "", rights);
+    // The auditor audits one bill or, from the month-end window, a batch (批量审核).
+    auditor_ = client_.AddOperator("李四", "", rights + "5017,");
     bystander_ = client_.AddOperator("赵六", "", "");
     LogIn(clerk_);
     DesignReceiptFigures();

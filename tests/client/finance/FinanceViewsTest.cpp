@@ -522,8 +522,8 @@ TEST_F(FinanceViewsTest, ARightClickInTheStockCostQueryReachesTheCostToVoucherDi
   // values the stock at the 140 they cost.
   SaveBill(bills::kPurchaseReceipt, "2025-06-10", {{2, "1"}},
            {{{88, "50004"}, {72, "10"}, {3017, "14"}, {2017, "140"}}});
-  // An operator whose console holds the query.
-  const int clerk = client_.AddOperator("赵六", "secret", ",82,");
+  // An operator whose console holds the query, and who closes the months (结帐).
+  const int clerk = client_.AddOperator("赵六", "secret", ",82,5018,");
   LogIn(kLoginDate, clerk, "secret");
   ASSERT_TRUE(theApp.BuildConsoleGroups());
   theApp.RunMutex = std::make_unique<ipc::NamedMutex>(kRunMutexName);

@@ -107,8 +107,11 @@ class ModifiedStockBillTest : public DesignerTest {
     const Variant answer = bills->CheckCK(Today(), row, 0, IdOf("销售发货单", 4));
     return answer.isString() ? answer.str() : "not a text";
   }
-  // Every month of the year up to this one costed, as 计算成本 with all of them marked does.
+  // Every month of the year up to this one costed, as 计算成本 with all of them marked does, by
+  // an operator holding the 结帐 right the month's close asks.
   bool ComputeCosts() {
+    const int accountant = client_.AddOperator("会计", "secret", ",5018,");
+    if (!client_.LogIn(accountant, "secret")) return false;
     std::string months;
     for (int32_t m = 0; m <= QDate::currentDate().month(); ++m)
       for (int shift = 0; shift < 32; shift += 8)

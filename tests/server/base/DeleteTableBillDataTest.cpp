@@ -5,6 +5,7 @@
 #include "tests/server/base/DeleteTableFixture.h"
 #include "tests/support/Command.h"
 #include "tests/support/FailureTold.h"
+#include "tests/support/OperatorLogin.h"
 #include "tests/support/TableHold.h"
 
 namespace koval::test {
@@ -223,6 +224,7 @@ TEST_F(DeleteTableBillDataTest, AWindowThatReadABillBeforeAWipeIsToldItWasDelete
     record.IsNew = billid == 0 ? 1 : 0;
     record.BillID = billid;
     record.Date = "2024-03-01";
+    record.RecordMen = OperatorLoggedInHere();
     auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
     const Variant answer = bills->SaveBillDataStamped(
         kReceipt, record.ToVariant(), "50004,2,0,3.5,7,\t;", "1,1,0,", "", "", read);

@@ -346,6 +346,8 @@ TEST_F(BillTableAudit, TheOperatorAndTheRightsOfACallAreThoseOfOneRow) {
           .at(0) +
       ",";
   const std::string computer = workstation_.computerName();
+  // Not the super user (0), who holds every right whatever a row lists.
+  constexpr int kOrdinaryOperatorId = 1;
   ASSERT_TRUE(AwaitRowsRetaken());
   struct Written {
     std::string userName;
@@ -355,7 +357,7 @@ TEST_F(BillTableAudit, TheOperatorAndTheRightsOfACallAreThoseOfOneRow) {
   struct Case {
     const char* why;
     std::vector<Written> rows;  // in the order they were written
-    std::string told;       // empty: Admin's audit is done
+    std::string told;           // empty: Admin's audit is done
   } cases[] = {
       {"the login with the right, a later one without it",
        {{"Admin", audit, true}, {"王五", "", true}},
@@ -377,7 +379,10 @@ TEST_F(BillTableAudit, TheOperatorAndTheRightsOfACallAreThoseOfOneRow) {
                                        {computer});
     for (const Written& row : c.rows) {
       if (row.held) {
-        StoreLogin({.ztId = accountSet_.ztId(), .userName = row.userName, .rights = row.rights},
+        StoreLogin({.ztId = accountSet_.ztId(),
+                    .userId = kOrdinaryOperatorId,
+                    .userName = row.userName,
+                    .rights = row.rights},
                    computer);
         continue;
       }
@@ -385,10 +390,10 @@ TEST_F(BillTableAudit, TheOperatorAndTheRightsOfACallAreThoseOfOneRow) {
           "INSERT INTO l_CurrUser (l_ZtID, l_ZtName, l_Server, l_ServerUser, l_ServerPassword, "
           "l_StartDate, l_UserID, l_UserName, l_LoginTime, l_Right, l_ManagerID, l_ManagerName, "
           "l_PayBillDate, l_ComputerName, l_Bwb, l_TradeName, l_Property, l_Extern) "
-          "VALUES ($1, '测试账套', $2, $3, '', current_date, 0, $4, current_date, $5, 0, '', "
+          "VALUES ($1, '测试账套', $2, $3, '', current_date, $7, $4, current_date, $5, 0, '', "
           "current_date, $6, '人民币', '', 0, '')",
           {accountSet_.ztId(), TestServer::Get().Address(), TestServer::Get().user, row.userName,
-           row.rights, computer});
+           row.rights, computer, kOrdinaryOperatorId});
     }
     messages_.Clear();
     auto bills = Bills();

@@ -334,10 +334,6 @@ TEST_F(BillTableRefusals, PriceLevelsThatAreNoFiguresStoreNothing) {
         c.why, [&] { return Bills()->DW_TJD(0, c.levels); }, Variant(), c.told);
 }
 
-// Another workstation in the middle of its own work holds the rows a call must change (the saved
-// bill's head row, a warehouse row): the call waits a moment
-// for them, stores nothing, and the operator reads that the bill or table is in use elsewhere and
-// to try again. The calls run side by side, each waiting on its own.
 // Whoever calls, a bill saved names as its maker the operator logged in on the calling
 // workstation, compared as an audit compares names (case and trailing blanks aside): another
 // operator's name, even one logged in elsewhere, or none is refused naming it, and nothing is
@@ -409,6 +405,10 @@ TEST_F(BillTableRefusals, TheMakerIsTheOperatorLoggedInHere) {
   }
 }
 
+// Another workstation in the middle of its own work holds the rows a call must change (the saved
+// bill's head row, a warehouse row): the call waits a moment for them, stores nothing, and the
+// operator reads that the bill or table is in use elsewhere and to try again. The calls run side
+// by side, each waiting on its own.
 TEST_F(BillTableRefusals, RowsAnotherWorkstationHoldsAreWaitedForAMomentOnly) {
   const Values values;
   // Made by another operator, so that the one here may audit it.
