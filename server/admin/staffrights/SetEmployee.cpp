@@ -24,10 +24,11 @@ using admin::DatabaseLogin;
 // Integers "%d", texts without trailing blanks, NULL empty.
 constexpr CellRule kCells = CellRule::Billcore;
 
-// AlterEmployee's statement per Order. The number columns take an empty text as 0.
-constexpr int32_t kNameOrder = 2;
+// AlterEmployee's statement per Order. The number takes an empty text as 0. The id is who the
+// operator is to every login and right (0 is the super user): it is never changed.
+constexpr int32_t kIdOrder = 0, kNumberOrder = 1, kNameOrder = 2;
 constexpr std::array<std::string_view, 4> kAlterEmployee = {
-    "UPDATE TA_EnterEmployee SET l_ID = coalesce(nullif($1, '')::integer, 0) WHERE l_ID = $2",
+    "",
     "UPDATE TA_EnterEmployee SET l_Number = coalesce(nullif($1, '')::integer, 0) WHERE l_ID = $2",
     "UPDATE TA_EnterEmployee SET l_Name = $1 WHERE l_ID = $2",
     "UPDATE TA_EnterEmployee SET l_Brief = $1 WHERE l_ID = $2",
@@ -100,16 +101,29 @@ Variant SetEmployee::AlterEmployee(int32_t HostID, int32_t BillID, int32_t Order
   if (Order < 0 || Order >= static_cast<int32_t>(kAlterEmployee.size())) return server::Refuse();
   const std::string value(text::TrimRight(NewValue));
   return UnderRight(kOperatorsRight, [&](db::Connection& db, Variant&) {
-    const EmployeeColumn& column = kEmployeeColumns[static_cast<size_t>(Order)];
-    if (std::string misfit = server::ValueMisfit(column.room, value, column.field); !misfit.empty())
-      throw db::Error(misfit);
-    if (Order == kNameOrder)
-      if (std::string misfit = NameMisfit(value, kOperatorName, kOperatorNameBytes);
+    server::LoggingRefusals(db.DefaultDatabase(), [&] {
+      if (Order == kIdOrder) throw db::Error("操作员ID不能修改!");
+      const EmployeeColumn& column = kEmployeeColumns[static_cast<size_t>(Order)];
+      if (std::string misfit = server::ValueMisfit(column.room, value, column.field);
           !misfit.empty())
         throw db::Error(misfit);
-    const bool integer = column.room.kind == server::ColumnRoom::Kind::Integer;
-    db.Execute(kAlterEmployee[static_cast<size_t>(Order)],
-               {integer ? server::PlainFigure(value) : value, BillID});
+      if (Order == kNameOrder)
+        if (std::string misfit = NameMisfit(value, kOperatorName, kOperatorNameBytes);
+            !misfit.empty())
+          throw db::Error(misfit);
+      const bool integer = column.room.kind == server::ColumnRoom::Kind::Integer;
+      const std::string stored = integer ? server::PlainFigure(value) : value;
+      if (Order == kNumberOrder) {
+        // Under the table's lock, as a new operator takes its number.
+        server::LockTableIds(db, "TA_EnterEmployee");
+        if (!db.Execute("SELECT 1 FROM TA_EnterEmployee WHERE l_ID <> $2 AND "
+                        "l_Number = coalesce(nullif($1, '')::integer, 0)",
+                        {stored, BillID})
+                 .IsEOF())
+          throw db::Error("操作员编号" + (stored.empty() ? "0" : stored) + "已被使用!");
+      }
+      db.Execute(kAlterEmployee[static_cast<size_t>(Order)], {stored, BillID});
+    });
   });
 }
 
