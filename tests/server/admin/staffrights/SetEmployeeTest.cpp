@@ -142,6 +142,34 @@ TEST_F(SetEmployeeTest, AnOperatorsIdIsNeverChangedNorItsNumberGivenTwice) {
   }
 }
 
+// A change or deletion of an operator that is not there (deleted from another workstation) is told
+// so, not answered as done.
+TEST_F(SetEmployeeTest, AnOperatorThatIsNotThereIsNeitherChangedNorDeleted) {
+  Exec("DELETE FROM TA_EnterEmployee");
+  AddOperator(5, "张三");
+  struct Case {
+    const char* why;
+    std::function<Variant(com::Ref<ISetEmployee>&)> call;
+  } cases[] = {
+      {"renamed", [](auto& s) { return s->AlterEmployee(1, 999999, 2, "乙"); }},
+      {"renumbered", [](auto& s) { return s->AlterEmployee(1, 999999, 1, "7"); }},
+      {"remarked", [](auto& s) { return s->AlterEmployee(1, 999999, 3, "备注"); }},
+      {"deleted", [](auto& s) { return s->Delete(1, 999999); }},
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto staff = Staff();
+    EXPECT_TRUE(c.call(staff).isEmpty()) << c.why;
+    EXPECT_TRUE(staff.Failed()) << c.why;
+    EXPECT_EQ(Operators(), Lines{"5|张三|null"}) << c.why;
+    EXPECT_EQ(Shown(), Lines{"提示|操作员不存在: 999999"}) << c.why;
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find("操作员不存在: 999999"),
+              std::string::npos)
+        << c.why;
+  }
+}
+
 TEST_F(SetEmployeeTest, AlterEmployeeWithANumberThatIsNoneShowsTheServersMessage) {
   int32_t id = std::stoi(AddOperator(5, "张三"));
   EXPECT_TRUE(Staff()->AlterEmployee(1, id, 1, "12abc").isEmpty());
@@ -186,7 +214,6 @@ TEST_F(SetEmployeeTest, EmployeeListsByNumberAndDeleteRemovesOne) {
   EXPECT_EQ(GridRows(Staff()->Employee(1), 4),
             (Lines{a + "|1|甲|备注", b + "|2|乙|", c + "|3|丙|"}));
   EXPECT_TRUE(Staff()->Delete(1, std::stoi(b)).isEmpty());
-  EXPECT_TRUE(Staff()->Delete(1, 999999).isEmpty());
   EXPECT_EQ(GridRows(Staff()->Employee(1), 4), (Lines{a + "|1|甲|备注", c + "|3|丙|"}));
   EXPECT_EQ(Shown(), Lines{});
 }
