@@ -123,11 +123,15 @@ bool BackupModel::Restore(const std::string& file, const std::string& logText) {
     Prompt("备份文件不存在或被移动，恢复失败!", MessageIcon::Warning);
     return false;
   }
-  std::string question = "恢复备份将以备份中的数据替换当前账套的全部数据!是否继续?";
+  // A restore the service would refuse is not asked about: the operator is told at once, in the
+  // service's words.
   if (const std::vector<std::string> others = OtherWorkstations(); !others.empty()) {
-    question = "工作站 " + JoinedNames(others) + " 正在使用当前账套,请先让其退出!\n" + question;
+    Prompt("工作站 " + JoinedNames(others) + " 正在使用此账套,不能恢复!请先让其退出。",
+           MessageIcon::Warning);
+    return false;
   }
-  if (Prompt(question, MessageIcon::Question, ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
+  if (Prompt("恢复备份将以备份中的数据替换当前账套的全部数据!是否继续?", MessageIcon::Question,
+             ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
     return false;
   // Always the current set's database, whatever a catalogue row names: the service replaces it
   // whole, or leaves it as it was when it fails.

@@ -4,6 +4,7 @@
 
 #include "common/FineRights.h"
 #include "common/PackedGrid.h"
+#include "common/serverframe/MethodFrame.h"
 #include "common/serverframe/ServerLog.h"
 #include "platform/com/CallStatus.h"
 #include "platform/com/CreateObject.h"
@@ -79,6 +80,13 @@ std::optional<HeldRights> ThisSessionRights() {
   std::optional<SessionLogin> login = ThisSessionLogin();
   if (!login || !login->operatorId) return std::nullopt;
   return HeldRights{.superUser = *login->operatorId == kSuperUser, .ids = std::move(login->rights)};
+}
+
+Variant EndedUnheld(Variant failed) {
+  // A frame that does nothing: it finds the login gone, if it is, and tells it as every call's.
+  Variant unused;
+  RunFrame(unused, FrameOptions{}, [](db::Connection&, Variant&) {});
+  return Refuse(std::move(failed));
 }
 
 const HeldRights& Held(const std::optional<HeldRights>& held) {

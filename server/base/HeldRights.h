@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/com/Variant.h"
 #include "platform/db/Connection.h"
 
 namespace koval::server {
@@ -25,6 +26,11 @@ struct HeldRights {
 // as the client reads them at its login: read before any lock is taken. nullopt when they could
 // not be read (Gatehouse has told why); none without a login here (the frame tells that).
 std::optional<HeldRights> ThisSessionRights();
+
+// A call whose rights could not be read, ended before its work as its frame ends every call: a
+// login that is gone is told and logged as every call is told it (another failure Gatehouse has
+// told already). Answers `failed`, marked failed.
+Variant EndedUnheld(Variant failed = {});
 
 // The rights read before a call's frame, for its work: a login whose rights could not be read ends
 // the call there, its frame having told of a login that is gone (Gatehouse of any other failure).

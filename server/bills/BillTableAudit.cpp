@@ -185,11 +185,11 @@ constexpr std::string_view kChangeRight = "修改";
 constexpr std::string_view kBatchAuditRight = "批量审核";
 
 // The work of a call that audits or withdraws, given the rights of the login calling; a login
-// whose rights cannot be read fails the call (Gatehouse has told why) answering `failed`.
+// whose rights cannot be read fails the call, told as every call is, answering `failed`.
 Variant WithHeldRights(Variant failed,
                        const std::function<Variant(const server::HeldRights&)>& work) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
-  if (!held) return server::Refuse(std::move(failed));
+  if (!held) return server::EndedUnheld(std::move(failed));
   return work(*held);
 }
 

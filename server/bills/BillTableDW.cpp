@@ -143,7 +143,7 @@ Variant BillTable::UnAidDW(int32_t /*tableID*/, int32_t billid) {
 // are held before their rows, as every change of a bill holds them, and move on, so a window that
 // read one of them before is told instead of storing it back.
 // They are deleted as the bill window deletes a bill: under the plan bills' 修改 right, and none
-// once one of them is audited.
+// once one of them is audited; an order that is not there is named.
 Variant BillTable::DelteDDDW(int32_t /*tableID*/, int32_t billid) {
   const std::optional<server::HeldRights> rights = server::ThisSessionRights();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
@@ -157,6 +157,11 @@ Variant BillTable::DelteDDDW(int32_t /*tableID*/, int32_t billid) {
       planned.push_back(rs.Fields(0).AsInt());
     server::HoldChangeMarks(db, chains::kDwPlanOrder, planned);
     server::HoldChangeMark(db, chains::kDwSalesOrder, billid);
+    if (db.Execute("select 1 from " + Table(chains::kDwSalesOrder) + " where l_billid = $1",
+                   {billid})
+            .IsEOF())
+      server::RefuseLogged(db.DefaultDatabase(),
+                           billtable::NumberedBill(billid) + "不存在,不能删除!");
     const db::Params held{db::Param::IntArray(planned)};
     if (!planned.empty())
       server::LoggingRefusals(db.DefaultDatabase(), [&] {

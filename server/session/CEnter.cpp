@@ -2,6 +2,7 @@
 
 #include "common/CellText.h"
 #include "common/serverframe/ConnectData.h"
+#include "common/serverframe/ServerLog.h"
 #include "platform/db/Pool.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
@@ -103,7 +104,7 @@ Variant CEnter::Delete(int32_t billId) {
   // Deleting a set is the account-set window's 删除, under its right whoever calls: the login
   // on this workstation must hold it.
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
-  if (!held) return server::Refuse();
+  if (!held) return server::EndedUnheld();
   try {
     server::RequireSystemRight(*held, server::kAccountSetsFunction, "删除");
   } catch (const db::Error& refused) {
@@ -115,7 +116,10 @@ Variant CEnter::Delete(int32_t billId) {
   const std::string database = text::AsciiLower(server::AccountSetDatabaseName(billId));
   const ServerLogin login = ReadSystemLogin().value_or(ServerLogin{});
   std::string working;
+  bool listed = true;
   Variant answer = OnSystemDatabase(Variant(), kSilent, [&](db::Connection& db, Variant&) {
+    listed = !db.Execute("SELECT 1 FROM TZ_ZtInfo WHERE l_ZtID = $1", {billId}).IsEOF();
+    if (!listed) return;
     // A set a workstation is logged in to is never dropped under it, the caller's own included.
     working = WorkstationsInSet(db, billId);
     if (!working.empty()) return;
@@ -126,6 +130,12 @@ Variant CEnter::Delete(int32_t billId) {
                                billId);
     db.Execute("DELETE FROM TZ_ZtInfo WHERE l_ZtID = $1", {billId});
   });
+  if (!listed) {
+    const db::Error missing("第" + std::to_string(billId) + "号账套不存在,不能删除!");
+    server::LogServerError("", missing);
+    ui::ShowMessage("提示", missing.what(), ui::MessageIcon::Warning);
+    return server::Refuse();
+  }
   if (working.empty()) return answer;
   ui::ShowMessage("提示", "工作站 " + working + " 正在使用此账套,不能删除!请先让其退出。",
                   ui::MessageIcon::Warning);

@@ -1,6 +1,8 @@
 #include "server/admin/rightsdesk/Loc.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/ui/MessageHook.h"
 #include "server/admin/rightsdesk/LogQueryRecord.h"
@@ -23,6 +25,16 @@ constexpr int kDeleteTimeoutSeconds = 100000;
 constexpr int32_t kLogFunction = 10003;
 void RequireLogDeletionRight(db::Connection& db, const std::optional<server::HeldRights>& held) {
   server::RequireFineRight(db, server::Held(held), kLogFunction, "删除");
+}
+
+// Deletes the lines `ids`; a list none of whose lines is there any more is refused naming its
+// first, as the viewer's list is older than the log (lines another viewer deleted meanwhile are
+// passed over when others go).
+void DeleteLines(db::Connection& db, const std::vector<int32_t>& ids) {
+  int64_t deleted = 0;
+  db.Execute("DELETE FROM TA_Log WHERE l_ID = ANY($1)", {db::Param::IntArray(ids)}, &deleted);
+  if (deleted == 0 && !ids.empty())
+    server::RefuseLogged(db.DefaultDatabase(), "操作日志不存在: " + std::to_string(ids.front()));
 }
 
 // The log's cells: integers "%d", texts without trailing blanks, dates as stored.
@@ -55,7 +67,7 @@ Variant Loc::DeleteLog(int32_t HostID, int32_t LogID) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Run(Variant(), admin::kInTransaction, [&](db::Connection& db, Variant&) {
     RequireLogDeletionRight(db, held);
-    db.Execute("DELETE FROM TA_Log WHERE l_ID = $1", {LogID});
+    DeleteLines(db, {LogID});
   });
 }
 
@@ -79,8 +91,7 @@ Variant Loc::NewDelRecord(int32_t HostID, const std::string& strID) {
   return server::frame::Run(Variant(), {.commandTimeout = kDeleteTimeoutSeconds},
                             [&](db::Connection& db, Variant&) {
                               RequireLogDeletionRight(db, held);
-                              db.Execute("DELETE FROM TA_Log WHERE l_ID = ANY($1)",
-                                         {db::Param::IntArray(server::ParseClosedIntList(strID))});
+                              DeleteLines(db, server::ParseClosedIntList(strID));
                             });
 }
 

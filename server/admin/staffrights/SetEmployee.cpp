@@ -24,10 +24,11 @@ using admin::DatabaseLogin;
 // Integers "%d", texts without trailing blanks, NULL empty.
 constexpr CellRule kCells = CellRule::Billcore;
 
-// AlterEmployee's statement per Order. The number columns take an empty text as 0.
-constexpr int32_t kNameOrder = 2;
+// AlterEmployee's statement per Order. The number takes an empty text as 0. The id is who the
+// operator is to every login and right (0 is the super user): it is never changed.
+constexpr int32_t kIdOrder = 0, kNumberOrder = 1, kNameOrder = 2;
 constexpr std::array<std::string_view, 4> kAlterEmployee = {
-    "UPDATE TA_EnterEmployee SET l_ID = coalesce(nullif($1, '')::integer, 0) WHERE l_ID = $2",
+    "",
     "UPDATE TA_EnterEmployee SET l_Number = coalesce(nullif($1, '')::integer, 0) WHERE l_ID = $2",
     "UPDATE TA_EnterEmployee SET l_Name = $1 WHERE l_ID = $2",
     "UPDATE TA_EnterEmployee SET l_Brief = $1 WHERE l_ID = $2",
@@ -54,9 +55,15 @@ std::optional<std::string> OperatorPassword(db::Connection& db, int32_t employee
   return rs.Fields(0).AsText();
 }
 
+// The words for an operator deleted meanwhile, or never there.
+std::string MissingOperator(int32_t employeeId) {
+  return "操作员不存在: " + std::to_string(employeeId);
+}
+
 // The operators window's commands are made under its rights whoever calls: adding, changing and
 // deleting operators under 操作员设置, their rights under 修改权限, as the login on this
 // workstation holds them; a login whose rights cannot be read fails the call (Gatehouse told why).
+// A refusal is logged.
 constexpr std::string_view kOperatorsRight = "操作员设置", kRightsRight = "修改权限";
 
 Variant UnderRight(std::string_view right, const server::FrameWork& work) {
@@ -64,7 +71,7 @@ Variant UnderRight(std::string_view right, const server::FrameWork& work) {
   return server::frame::Run(
       Variant(), admin::kInTransaction, [&](db::Connection& db, Variant& answer) {
         server::RequireFineRight(db, server::Held(held), server::kRightsFunction, right);
-        work(db, answer);
+        server::LoggingRefusals(db.DefaultDatabase(), [&] { work(db, answer); });
       });
 }
 
@@ -76,7 +83,7 @@ void RequireOnlyHeldRightsChanged(db::Connection& db, const server::HeldRights& 
   db::Recordset rs =
       db.Execute("SELECT coalesce(l_Purview, '') FROM TA_EnterEmployee WHERE l_ID = $1 FOR UPDATE",
                  {employeeId});
-  if (rs.IsEOF()) throw db::Error("操作员不存在: " + std::to_string(employeeId));
+  if (rs.IsEOF()) throw db::Error(MissingOperator(employeeId));
   if (held.superUser) return;
   std::vector<int32_t> before = fineright::HeldIdsOf(rs.Fields(0).AsText());
   std::vector<int32_t> after = fineright::HeldIdsOf(rightsText);
@@ -100,6 +107,7 @@ Variant SetEmployee::AlterEmployee(int32_t HostID, int32_t BillID, int32_t Order
   if (Order < 0 || Order >= static_cast<int32_t>(kAlterEmployee.size())) return server::Refuse();
   const std::string value(text::TrimRight(NewValue));
   return UnderRight(kOperatorsRight, [&](db::Connection& db, Variant&) {
+    if (Order == kIdOrder) throw db::Error("操作员ID不能修改!");
     const EmployeeColumn& column = kEmployeeColumns[static_cast<size_t>(Order)];
     if (std::string misfit = server::ValueMisfit(column.room, value, column.field); !misfit.empty())
       throw db::Error(misfit);
@@ -108,8 +116,19 @@ Variant SetEmployee::AlterEmployee(int32_t HostID, int32_t BillID, int32_t Order
           !misfit.empty())
         throw db::Error(misfit);
     const bool integer = column.room.kind == server::ColumnRoom::Kind::Integer;
-    db.Execute(kAlterEmployee[static_cast<size_t>(Order)],
-               {integer ? server::PlainFigure(value) : value, BillID});
+    const std::string stored = integer ? server::PlainFigure(value) : value;
+    if (Order == kNumberOrder) {
+      // Under the table's lock, as a new operator takes its number.
+      server::LockTableIds(db, "TA_EnterEmployee");
+      if (!db.Execute("SELECT 1 FROM TA_EnterEmployee WHERE l_ID <> $2 AND "
+                      "l_Number = coalesce(nullif($1, '')::integer, 0)",
+                      {stored, BillID})
+               .IsEOF())
+        throw db::Error("操作员编号" + (stored.empty() ? "0" : stored) + "已被使用!");
+    }
+    int64_t changed = 0;
+    db.Execute(kAlterEmployee[static_cast<size_t>(Order)], {stored, BillID}, &changed);
+    if (changed == 0) throw db::Error(MissingOperator(BillID));
   });
 }
 
@@ -121,7 +140,9 @@ Variant SetEmployee::Employee(int32_t HostID) {
 
 Variant SetEmployee::Delete(int32_t HostID, int32_t BillID) {
   return UnderRight(kOperatorsRight, [&](db::Connection& db, Variant&) {
-    db.Execute("DELETE FROM TA_EnterEmployee WHERE l_ID = $1", {BillID});
+    int64_t deleted = 0;
+    db.Execute("DELETE FROM TA_EnterEmployee WHERE l_ID = $1", {BillID}, &deleted);
+    if (deleted == 0) throw db::Error(MissingOperator(BillID));
   });
 }
 

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <fstream>
+#include <optional>
 
 #include "client/admin/CAccountManageDlg.h"
 #include "client/admin/CCreateZTDlg.h"
@@ -28,6 +30,7 @@
 #include "tests/client/admin/AdminFixture.h"
 #include "tests/client/admin/TickInput.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Workstation.h"
 #include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/MainWindowHost.h"
@@ -589,6 +592,36 @@ TEST_F(AdminViewsTest, TheBackupPanelListsANewBackupAndOpensTheClearingCondition
   boxes_.Clear();
   test::Click(test::Button(*dlg, "清除单据"));
   EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+// A restore while another workstation is logged in to the set cannot go on: it is refused at
+// once, in one box naming the workstation, with nothing asked; once that workstation is gone the
+// restore asks before it replaces the set.
+TEST_F(AdminViewsTest, ARestoreWhileAnotherWorkstationIsInIsRefusedInOneBoxAskingNothing) {
+  test::TempFolder folder;
+  const std::string file = (folder / "set.DAT").string();
+  std::ofstream(file) << "backup";
+  client_.ExecSystem(
+      "insert into ta_dabase (l_number, l_name, l_address, l_date, l_dataname, l_dataid)"
+      " values (1, '默认账套', $1, '2026-12-17 10:00:00', 'nadrel', $2)",
+      {file, client_.accountSet().ztId()});
+  std::optional<test::LoginElsewhere> other;
+  other.emplace(test::Workstation::Login{.ztId = client_.accountSet().ztId()}, "WSA");
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CDATABASEDlg>("数据备份...");
+  ASSERT_TRUE(dlg);
+  ASSERT_EQ(dlg->Grid->Rows(), 2);
+  test::ClickCell(*dlg->Grid, 1, 2);
+  test::Click(test::Button(*dlg, "恢复备份"));
+  EXPECT_EQ(boxes_.Texts(), Lines{"工作站 WSA 正在使用此账套,不能恢复!请先让其退出。"});
+  desk.GrabAtBothSizes("CDATABASEDlg-restore-refused");
+
+  other.reset();
+  boxes_.Clear();
+  boxes_.Answer(QMessageBox::No);
+  test::Click(test::Button(*dlg, "恢复备份"));
+  EXPECT_EQ(boxes_.Texts(), Lines{"恢复备份将以备份中的数据替换当前账套的全部数据!是否继续?"});
 }
 
 }  // namespace

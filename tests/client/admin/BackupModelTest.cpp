@@ -181,12 +181,12 @@ TEST_F(BackupModelTest, ARestoreOverASetInUseNamesTheOthersAndNeverLeavesItHalfR
   AddOperatorRow("乙");
   AnotherWorkstationLogsIn("WS-OTHER");
   answers_.Clear();
-  answers_.Next({MessageResult::No});
   EXPECT_FALSE(model.RestoreBackup(0));
-  ASSERT_EQ(answers_.Texts().size(), 1u);
-  EXPECT_NE(answers_.Texts()[0].find("WS-OTHER"), std::string::npos) << answers_.Texts()[0];
+  EXPECT_EQ(answers_.Texts(), Lines{"工作站 WS-OTHER 正在使用此账套,不能恢复!请先让其退出。"});
+  EXPECT_EQ(Operators(), (Lines{"甲", "乙"}));
+  elsewhere_.clear();
 
-  // The other workstation really works in the set: the service cannot replace it.
+  // A program still works in the set without a login: the service cannot replace it.
   std::vector<std::string> before;
   {
     db::Connection c;

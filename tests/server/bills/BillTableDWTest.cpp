@@ -193,8 +193,8 @@ TEST_F(BillTableDW, UndoingTheBillsMadeFromAnOrder) {
 }
 
 // The plan bills made from an order go as the bill window deletes a bill: none once one of them is
-// audited (naming it), and only by a login holding the plan bills' 修改 right; a refusal is
-// logged and changes nothing.
+// audited (naming it), and only by a login holding the plan bills' 修改 right; an order that is not
+// there is named; a refusal is logged and changes nothing.
 TEST_F(BillTableDW, PlanBillsAreUndoneUnderTheirDeletionRightAndNeverOnceAudited) {
   const std::string change =
       Query(
@@ -214,7 +214,9 @@ TEST_F(BillTableDW, PlanBillsAreUndoneUnderTheirDeletionRightAndNeverOnceAudited
     std::string rights;
     int32_t userId;
     std::string told;  // empty: undone
+    int32_t order = 1;
   } cases[] = {
+      {"an order that is not there", "", 0, "第9号单据不存在,不能删除!", 9},
       {"one of them audited, by the super user", "", 0, "第2号单据已经审核,不能删除!"},
       {"a login without the plan bills' 修改 right", "", 1, "您没有操作此功能的权限!"},
       {"a login holding it", change, 1, ""},
@@ -227,7 +229,7 @@ TEST_F(BillTableDW, PlanBillsAreUndoneUnderTheirDeletionRightAndNeverOnceAudited
     const Lines before = Query(stored);
     const size_t logged = workstation_.install().ServerLog().size();
     auto bills = Bills();
-    EXPECT_EQ(bills->DelteDDDW(52, 1), Variant()) << c.why;
+    EXPECT_EQ(bills->DelteDDDW(52, c.order), Variant()) << c.why;
     if (c.told.empty()) {
       EXPECT_FALSE(bills.Failed()) << c.why;
       EXPECT_EQ(messages_.Count(), 0u) << c.why;

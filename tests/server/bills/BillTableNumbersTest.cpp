@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "tests/server/bills/BillTableFixture.h"
 #include "tests/support/LoginEnded.h"
 
@@ -115,6 +117,46 @@ TEST(BillTableWithoutLogin, MethodsEndQuietlyWithTheirPresetAnswers) {
   db::Connection c;
   accountSet.Open(c);
   EXPECT_EQ(Rows(c, "select count(*) from ta_28"), Lines{"0"});
+}
+
+// The commands checked under a right read the login before any frame: without one each is still
+// told its login ended as every call is (shown once), and leaves its line in the server log.
+TEST(BillTableWithoutLogin, CommandsUnderARightAreToldTheLoginEndedAndLogIt) {
+  AccountSet accountSet;
+  Workstation workstation(Workstation::Login{.ztId = accountSet.ztId(), .loggedIn = false});
+  ui::MessageRecorder messages;
+  auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
+  ASSERT_TRUE(bills);
+  auto ended = [&] {
+    const std::string log = workstation.install().ServerLog();
+    size_t lines = 0;
+    for (size_t at = log.find(server::kSessionEnded); at != std::string::npos;
+         at = log.find(server::kSessionEnded, at + 1))
+      ++lines;
+    return lines;
+  };
+  struct Case {
+    const char* method;
+    std::function<Variant()> call;
+    Variant preset;
+  } cases[] = {
+      {"SetAid", [&] { return bills->SetAid(kBill, 1, "王五"); }, Variant()},
+      {"SetAidStamped", [&] { return bills->SetAidStamped(kBill, 1, "王五", 0); }, Variant()},
+      {"CanelAid", [&] { return bills->CanelAid(kBill, 1); }, Variant()},
+      {"CanelAidStamped", [&] { return bills->CanelAidStamped(kBill, 1, 0); }, Variant()},
+      {"BillDel", [&] { return bills->BillDel(kBill, 1); }, Variant()},
+      {"BillDelStamped", [&] { return bills->BillDelStamped(kBill, 1, 0); }, Variant()},
+      {"AllAudit",
+       [&] { return bills->AllAudit(kBill, "2024-01-01", "2024-12-31", 0, 0, "", "王五", ""); },
+       Variant::Int(0)},
+  };
+  for (const Case& c : cases) {
+    const size_t before = ended();
+    EXPECT_EQ(c.call(), c.preset) << c.method;
+    EXPECT_TRUE(bills.Failed()) << c.method;
+    EXPECT_EQ(ended(), before + 1) << c.method;
+  }
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
 }
 
 }  // namespace

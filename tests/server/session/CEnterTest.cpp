@@ -5,6 +5,7 @@
 #include "standins/financedb/FinanceDatabase.h"
 #include "tests/server/session/GatehouseFixture.h"
 #include "tests/support/FinanceDatabases.h"
+#include "tests/support/LoginEnded.h"
 
 namespace koval::test {
 namespace {
@@ -157,37 +158,40 @@ TEST_F(CEnterTest, DeleteOfASetAWorkstationIsLoggedInToIsRefusedNamingIt) {
 
 // Whoever calls, a set is deleted only by a login on this workstation holding the account-set
 // window's 删除 right (the super user holds every right): the others are refused in the window's
-// words, logged, and the set stays.
+// words, logged, and the set stays. A call without a login here is told its login ended, as every
+// call is; a set that is not there is named.
 TEST_F(CEnterTest, DeleteIsRefusedToALoginWithoutTheRightToDeleteSets) {
   ScratchDatabase accountSet;
   Exec("INSERT INTO TZ_ZtInfo (l_ZtID, l_ZtNumber) VALUES ($1, 9)", {accountSet.ztId()});
+  const int32_t none = Int("SELECT max(l_ZtID) + 1 FROM TZ_ZtInfo");
   struct Case {
     const char* why;
     std::string rights;
-    std::vector<std::string> shown;
+    std::string shown;
+    int32_t set = 0;  // 0: the scratch set
   } cases[] = {
-      {"holding the account-set window's other rights", "5001,5003,", {"您没有操作此功能的权限!"}},
-      {"holding the right to delete log lines", "5010,", {"您没有操作此功能的权限!"}},
-      {"without a login here", "", {}},
+      {"holding the account-set window's other rights", "5001,5003,", "您没有操作此功能的权限!"},
+      {"holding the right to delete log lines", "5010,", "您没有操作此功能的权限!"},
+      {"without a login here", "", server::kSessionEnded},
+      {"a set that is not there", kMayDelete,
+       "第" + std::to_string(none) + "号账套不存在,不能删除!", none},
   };
   for (const Case& c : cases) {
     Exec("DELETE FROM l_CurrUser");
-    if (!c.shown.empty()) LogInHolding(c.rights);
+    if (!c.rights.empty()) LogInHolding(c.rights);
     messages_.Clear();
+    const std::vector<std::string> sets = Lines("SELECT l_ZtID FROM TZ_ZtInfo ORDER BY 1");
     const size_t logged = workstation_.install().ServerLog().size();
     auto enter = Create<IEnter>("Gatehouse.Enter");
-    enter->Delete(accountSet.ztId());
+    enter->Delete(c.set == 0 ? accountSet.ztId() : c.set);
     EXPECT_TRUE(enter.Failed()) << c.why;
     EXPECT_TRUE(DatabaseExists(accountSet.name())) << c.why;
-    EXPECT_EQ(Int("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtID = $1", {accountSet.ztId()}), 1)
-        << c.why;
+    EXPECT_EQ(Lines("SELECT l_ZtID FROM TZ_ZtInfo ORDER BY 1"), sets) << c.why;
     std::vector<std::string> shown;
     for (const ui::Message& m : messages_.Messages()) shown.push_back(m.text);
-    EXPECT_EQ(shown, c.shown) << c.why;
-    if (!c.shown.empty())
-      EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(c.shown[0]),
-                std::string::npos)
-          << c.why;
+    EXPECT_EQ(shown, std::vector<std::string>{c.shown}) << c.why;
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(c.shown), std::string::npos)
+        << c.why;
   }
   // The super user holds it.
   StoreLogin({.ztId = kOwnSet, .userId = 0, .rights = ""}, computer());

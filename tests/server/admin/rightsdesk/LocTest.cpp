@@ -34,6 +34,19 @@ class LocTest : public AdminServerTest {
         {count});
   }
   Lines Ids() { return Query("SELECT l_ID FROM TA_Log ORDER BY l_ID"); }
+  // Makes `call` and checks it was refused: `told` shown and logged, the lines `kept` all there.
+  void ExpectRefused(const std::function<void(com::Ref<ILoc>&)>& call, const std::string& told,
+                     const Lines& kept, const char* why) {
+    messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto log = Log();
+    call(log);
+    EXPECT_TRUE(log.Failed()) << why;
+    EXPECT_EQ(Ids(), kept) << why;
+    EXPECT_EQ(Shown(), Lines{"提示|" + told}) << why;
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(told), std::string::npos)
+        << why;
+  }
   std::string AddOperator(const std::string& name) {
     return Query("INSERT INTO TA_EnterEmployee (l_Number, l_Name) VALUES (1, $1) RETURNING l_ID",
                  {name})
@@ -150,16 +163,7 @@ TEST_F(LocTest, LogLinesAreDeletedOnlyUnderTheRightToDeleteThem) {
   for (const Case& c : cases) {
     LogInAgain({.ztId = accountSet_.ztId(), .userId = 1, .rights = c.rights},
                workstation_.computerName());
-    messages_.Clear();
-    const size_t logged = workstation_.install().ServerLog().size();
-    auto log = Log();
-    c.call(log);
-    EXPECT_TRUE(log.Failed()) << c.why;
-    EXPECT_EQ(Ids(), (Lines{a, b})) << c.why;
-    EXPECT_EQ(Shown(), Lines{"提示|您没有操作此功能的权限!"}) << c.why;
-    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find("您没有操作此功能的权限!"),
-              std::string::npos)
-        << c.why;
+    ExpectRefused(c.call, "您没有操作此功能的权限!", Lines{a, b}, c.why);
   }
   messages_.Clear();
   EXPECT_TRUE(Log()->AddToLog(1, 1, "执行保存操作", "PC", 1).isEmpty());
@@ -189,7 +193,25 @@ TEST_F(LocTest, NewDelRecordRefusesAListThatIsNoneAndDeletesNothing) {
 TEST_F(LocTest, DeleteLogDeletesOneLine) {
   const std::string a = AddLine(0, "PC"), b = AddLine(0, "PC");
   EXPECT_TRUE(Log()->DeleteLog(1, std::stoi(a)).isEmpty());
-  EXPECT_TRUE(Log()->DeleteLog(1, 999999).isEmpty());
+  EXPECT_EQ(Ids(), Lines{b});
+  EXPECT_EQ(Shown(), Lines{});
+}
+
+// A deletion that finds no line to delete is told so, not answered as done: the viewer's list is
+// older than the log. A list with some lines still there deletes those.
+TEST_F(LocTest, ADeletionOfLinesThatAreNotThereIsRefusedNamingThem) {
+  const std::string a = AddLine(0, "PC"), b = AddLine(0, "PC");
+  struct Case {
+    const char* why;
+    std::function<void(com::Ref<ILoc>&)> call;
+  } cases[] = {
+      {"one line", [](auto& log) { log->DeleteLog(1, 999999); }},
+      {"a list of one", [](auto& log) { log->NewDelRecord(1, "999999,"); }},
+      {"a list of two", [](auto& log) { log->NewDelRecord(1, "999999,999998,"); }},
+  };
+  for (const Case& c : cases) ExpectRefused(c.call, "操作日志不存在: 999999", Lines{a, b}, c.why);
+  messages_.Clear();
+  EXPECT_TRUE(Log()->NewDelRecord(1, "999999," + a + ",").isEmpty());
   EXPECT_EQ(Ids(), Lines{b});
   EXPECT_EQ(Shown(), Lines{});
 }

@@ -103,6 +103,73 @@ TEST_F(SetEmployeeTest, AlterEmployeeSetsTheColumnOfItsOrder) {
   EXPECT_EQ(Shown(), Lines{});
 }
 
+// An operator's id is who it is to every login and right (id 0 is the super user): no call
+// changes it, and no two operators share a number. Refused with words and logged, nothing written.
+TEST_F(SetEmployeeTest, AnOperatorsIdIsNeverChangedNorItsNumberGivenTwice) {
+  struct Case {
+    const char* why;
+    int32_t order;
+    std::string value;
+    std::string told;  // empty: stored
+  } cases[] = {
+      {"the id made 0, the super user's", 0, "0", "操作员ID不能修改!"},
+      {"the id made another operator's", 0, "OTHER", "操作员ID不能修改!"},
+      {"the id made a free one", 0, "999999", "操作员ID不能修改!"},
+      {"the number of another operator", 1, "6", "操作员编号6已被使用!"},
+      {"the number of another operator, with blanks after it", 1, "6  ", "操作员编号6已被使用!"},
+      {"a free number", 1, "7", ""},
+      {"its own number", 1, "5", ""},
+  };
+  for (const Case& c : cases) {
+    Exec("DELETE FROM TA_EnterEmployee");
+    const std::string id = AddOperator(5, "张三");
+    const std::string other = AddOperator(6, "李四");
+    const Lines before = Query("SELECT l_ID, l_Number FROM TA_EnterEmployee ORDER BY l_ID");
+    messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
+    const std::string value = c.value == "OTHER" ? other : c.value;
+    EXPECT_TRUE(Staff()->AlterEmployee(1, std::stoi(id), c.order, value).isEmpty()) << c.why;
+    const Lines after = Query("SELECT l_ID, l_Number FROM TA_EnterEmployee ORDER BY l_ID");
+    if (c.told.empty()) {
+      EXPECT_EQ(Shown(), Lines{}) << c.why;
+      EXPECT_EQ(after, (Lines{id + "|" + c.value.substr(0, 1), other + "|6"})) << c.why;
+      continue;
+    }
+    EXPECT_EQ(Shown(), Lines{"提示|" + c.told}) << c.why;
+    EXPECT_EQ(after, before) << c.why;
+    const std::string log = workstation_.install().ServerLog().substr(logged);
+    EXPECT_NE(log.find(c.told), std::string::npos) << c.why << log;
+  }
+}
+
+// A change or deletion of an operator that is not there (deleted from another workstation) is told
+// so, not answered as done.
+TEST_F(SetEmployeeTest, AnOperatorThatIsNotThereIsNeitherChangedNorDeleted) {
+  Exec("DELETE FROM TA_EnterEmployee");
+  AddOperator(5, "张三");
+  struct Case {
+    const char* why;
+    std::function<Variant(com::Ref<ISetEmployee>&)> call;
+  } cases[] = {
+      {"renamed", [](auto& s) { return s->AlterEmployee(1, 999999, 2, "乙"); }},
+      {"renumbered", [](auto& s) { return s->AlterEmployee(1, 999999, 1, "7"); }},
+      {"remarked", [](auto& s) { return s->AlterEmployee(1, 999999, 3, "备注"); }},
+      {"deleted", [](auto& s) { return s->Delete(1, 999999); }},
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto staff = Staff();
+    EXPECT_TRUE(c.call(staff).isEmpty()) << c.why;
+    EXPECT_TRUE(staff.Failed()) << c.why;
+    EXPECT_EQ(Operators(), Lines{"5|张三|null"}) << c.why;
+    EXPECT_EQ(Shown(), Lines{"提示|操作员不存在: 999999"}) << c.why;
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find("操作员不存在: 999999"),
+              std::string::npos)
+        << c.why;
+  }
+}
+
 TEST_F(SetEmployeeTest, AlterEmployeeWithANumberThatIsNoneShowsTheServersMessage) {
   int32_t id = std::stoi(AddOperator(5, "张三"));
   EXPECT_TRUE(Staff()->AlterEmployee(1, id, 1, "12abc").isEmpty());
@@ -147,7 +214,6 @@ TEST_F(SetEmployeeTest, EmployeeListsByNumberAndDeleteRemovesOne) {
   EXPECT_EQ(GridRows(Staff()->Employee(1), 4),
             (Lines{a + "|1|甲|备注", b + "|2|乙|", c + "|3|丙|"}));
   EXPECT_TRUE(Staff()->Delete(1, std::stoi(b)).isEmpty());
-  EXPECT_TRUE(Staff()->Delete(1, 999999).isEmpty());
   EXPECT_EQ(GridRows(Staff()->Employee(1), 4), (Lines{a + "|1|甲|备注", c + "|3|丙|"}));
   EXPECT_EQ(Shown(), Lines{});
 }
