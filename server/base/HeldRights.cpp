@@ -57,13 +57,18 @@ struct SessionLogin {
   std::vector<int32_t> rights;
 };
 
+// Whether this thread's last reading of the session row failed: Gatehouse has told that failure
+// (a network fault, say), so the call it ends must not tell it a second time.
+thread_local bool sessionRowUnread = false;
+
 // nullopt when the row could not be read (Gatehouse has told why).
 std::optional<SessionLogin> ThisSessionLogin() {
   // getNewOutInfo's columns, as AddInfo lists them: l_UserID is the seventh, l_Right the tenth.
   constexpr int kUserIdColumn = 6, kRightsColumn = 9;
   const std::optional<Variant> answer = AskSessionRow("getNewOutInfo");
-  if (!answer) return std::nullopt;
-  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(*answer);
+  const std::optional<PackedGrid> grid =
+      answer ? PackedGrid::FromVariant(*answer) : std::optional<PackedGrid>();
+  sessionRowUnread = !grid;
   if (!grid) return std::nullopt;
   SessionLogin login;
   // The first row is the login the host record is made of.
@@ -83,9 +88,12 @@ std::optional<HeldRights> ThisSessionRights() {
 }
 
 Variant EndedUnheld(Variant failed) {
-  // A frame that does nothing: it finds the login gone, if it is, and tells it as every call's.
-  Variant unused;
-  RunFrame(unused, FrameOptions{}, [](db::Connection&, Variant&) {});
+  // A frame that does nothing: it finds the login gone, if it is, and tells it as every call's;
+  // a reading that failed was told already.
+  if (!sessionRowUnread) {
+    Variant unused;
+    RunFrame(unused, FrameOptions{}, [](db::Connection&, Variant&) {});
+  }
   return Refuse(std::move(failed));
 }
 
