@@ -3,8 +3,8 @@
 # one after another on a private server that logs every login, and prints for each shard and for
 # the whole set the sessions opened per case (by the kind of database they logged in to) and the
 # server's CPU per case (every process of the server, those ended meanwhile included), with the
-# machine's load, which moves the CPU figures but not the sessions. The server's CPU is also
-# split into what its ended processes used (the sessions) and what its standing ones did (the
+# machine's load, which moves the CPU figures but not the sessions, and each shard's wall time.
+# The server's CPU is also split into what its ended processes used (the sessions) and what its standing ones did (the
 # postmaster, which forks every session, and the checkpointer, which every copy and drop of a
 # database makes write).
 #
@@ -114,8 +114,8 @@ ctest --test-dir "$tests/cases" -R '^(DeliveredAccountSet.SeedRowsAreThere|Syste
 
 echo "machine: $(nproc) cores ($(taskset -cp $$ | sed 's/.*: //')), load average" \
      "$(cut -d' ' -f1-3 /proc/loadavg) at the start"
-printf '%-24s %5s %9s %9s %10s %8s %9s  %s\n' shard cases sessions per-case "server-s" per-case \
-       standing "sessions by database"
+printf '%-24s %5s %9s %9s %10s %8s %9s %7s  %s\n' shard cases sessions per-case "server-s" per-case \
+       standing wall-s "sessions by database"
 if [ "${KOVAL_TESTLOAD_PROFILE:-0}" = 1 ]; then
   perf record -q -F 499 -g -o "$tests/testload.perf" -p "$(head -1 "$KOVAL_PRIVATE_PGDIR/postmaster.pid")" \
     >/dev/null 2>&1 &
@@ -132,16 +132,18 @@ for shard in "${shards[@]}"; do
   fi
   from=$(stat -c %s "$log")
   read -r ended standing <<<"$(server_ticks)"
+  started=$(date +%s.%N)
   ctest --test-dir "$tests" -R "^${shard//\//\\/}\$" --resource-spec-file "$tests/displays.json" \
     >/dev/null 2>&1 || { echo "$shard failed (its output: ctest --test-dir $tests)" >&2; status=1; }
   read -r ended_after standing_after <<<"$(server_ticks)"
+  wall=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
   IFS='|' read -r -a sessions <<<"$(sessions_since "$from")"
   used=$((ended_after - ended + standing_after - standing))
   stood=$((standing_after - standing))
   awk -v s="$shard" -v c="$cases" -v n="${sessions[0]}" -v t="$used" -v st="$stood" -v hz="$ticks" \
-      -v by="$(IFS=,; echo "${sessions[*]:1}")" 'BEGIN {
-    printf "%-24s %5d %9d %9.1f %10.1f %8.3f %9.3f  %s\n", s, c, n, n / c, t / hz, t / hz / c,
-           st / hz / c, by }'
+      -v w="$wall" -v by="$(IFS=,; echo "${sessions[*]:1}")" 'BEGIN {
+    printf "%-24s %5d %9d %9.1f %10.1f %8.3f %9.3f %7.1f  %s\n", s, c, n, n / c, t / hz, t / hz / c,
+           st / hz / c, w, by }'
   all_cases=$((all_cases + cases))
   all_sessions=$((all_sessions + sessions[0]))
   all_ticks=$((all_ticks + used))
