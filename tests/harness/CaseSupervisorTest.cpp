@@ -9,66 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/print/ScopedEnvironment.h"
+#include "tests/harness/SupervisedRun.h"
 
 namespace koval::test {
 namespace {
 
-using pressroom::test::ScopedEnvironment;
-
-struct Outcome {
-  std::vector<std::string> lines;
-  int status = 0;
-
-  bool Has(const std::string& start) const {
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& line) { return line.starts_with(start); });
-  }
-  // The names the supervisor's closing summary gives, in order.
-  std::vector<std::string> Summary() const {
-    std::vector<std::string> names;
-    auto line = std::find_if(lines.begin(), lines.end(), [](const std::string& text) {
-      return text.starts_with("[ SUPERVISOR ]");
-    });
-    for (line = line == lines.end() ? line : line + 1; line != lines.end(); ++line)
-      if (line->starts_with("[  FAILED  ] ")) names.push_back(line->substr(13));
-    return names;
-  }
-};
-
-// The helper program as ctest starts a shard of it: supervised, with a bound per case. Only the
-// hang waits for its bound; the others' bound is long enough for a loaded machine to start the
-// program and symbolise a sanitizer's report.
 Outcome RunCases(const std::string& filter, const char* seconds = "300") {
-  // This test runs as a supervised child itself; the helper must supervise its own cases.
-  ScopedEnvironment unsupervised("KOVAL_CASE_CHILD", nullptr);
-  ScopedEnvironment bound("KOVAL_CASE_SECONDS", seconds);
-  const std::string command =
-      std::string(KOVAL_MISBEHAVING_CASES) + " --gtest_filter='" + filter + "' 2>&1";
-  FILE* output = popen(command.c_str(), "r");
-  Outcome outcome;
-  if (output == nullptr) {
-    ADD_FAILURE() << "cannot start " << command;
-    return outcome;
-  }
-  std::string line;
-  for (int c; (c = std::fgetc(output)) != EOF;) {
-    if (c != '\n') {
-      line += static_cast<char>(c);
-      continue;
-    }
-    outcome.lines.push_back(line);
-    line.clear();
-  }
-  if (!line.empty()) outcome.lines.push_back(line);
-  outcome.status = pclose(output);
-  return outcome;
-}
-
-std::string Text(const Outcome& outcome) {
-  std::string text;
-  for (const std::string& line : outcome.lines) text += line + "\n";
-  return text;
+  return RunSupervised(KOVAL_MISBEHAVING_CASES, filter, seconds);
 }
 
 TEST(CaseSupervisor, ACaseThatAbortsOrExitsFailsAloneAndTheCasesAfterItRun) {

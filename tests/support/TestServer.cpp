@@ -8,9 +8,11 @@
 #include <stdexcept>
 
 #include "common/serverframe/ConnectData.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/Pool.h"
 #include "platform/db/Recordset.h"
 #include "platform/text/Trim.h"
+#include "tests/support/PooledSessions.h"
 
 namespace koval::test {
 namespace {
@@ -48,6 +50,26 @@ void RefuseAServerNotStartedForTheTests(const TestServer& server) {
                              "the tests refuse to run on it");
 }
 
+// Each case's databases are its own, but the pool's sessions on the maintenance database serve
+// every case of the process: what a case left on one (a setting, a lock, a transaction) is gone
+// before the next case may take it.
+class MaintenanceSessionsMadeNew : public ::testing::EmptyTestEventListener {
+ public:
+  explicit MaintenanceSessionsMadeNew(const TestServer& server) : server_(server) {}
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    try {
+      ResetIdleSessions({db::ParseConnectionString(server_.ConnectionString()), server_.user,
+                         server_.password},
+                        std::string(db::Connection::kMaintenanceDatabase));
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "cannot make the maintenance sessions new: " << e.what();
+    }
+  }
+
+ private:
+  const TestServer& server_;
+};
+
 }  // namespace
 
 bool TestServer::Read() {
@@ -62,6 +84,13 @@ const TestServer& TestServer::Get() {
     if (!s.port.empty()) RefuseAServerNotStartedForTheTests(s);
     return s;
   }();
+  static const bool madeNewAfterEachCase = [] {
+    if (!server.port.empty())
+      ::testing::UnitTest::GetInstance()->listeners().Append(
+          new MaintenanceSessionsMadeNew(server));
+    return true;
+  }();
+  (void)madeNewAfterEachCase;
   if (server.port.empty())
     throw std::runtime_error(
         "no test database server: run the tests through scripts/test.sh, which starts one");
