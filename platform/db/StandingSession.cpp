@@ -24,7 +24,7 @@ namespace koval::db {
 namespace {
 
 // How often a lost session, or a lock held elsewhere, is tried again.
-constexpr std::chrono::milliseconds kRetry{1000};
+constexpr std::chrono::milliseconds kRetry = kRetakeRetry;
 // How long a look waits for a statement on the session to end.
 constexpr std::chrono::milliseconds kLookWait{100};
 
