@@ -4,8 +4,6 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
-#include <set>
-#include <string_view>
 #include <vector>
 
 #include "common/serverframe/ConnectData.h"
@@ -16,7 +14,6 @@
 #include "platform/com/CallStatus.h"
 #include "platform/db/Listener.h"
 #include "platform/system/ComputerName.h"
-#include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 
 namespace koval::server {
@@ -63,23 +60,6 @@ Listening Listen(const SystemPlace& place, std::unique_ptr<db::Listener>& listen
   }
 }
 
-// The workstations whose session row this program holds, by their names as compared: trimmed and
-// in any case.
-std::mutex heldMutex;
-std::set<std::string>& HeldHere() {
-  static auto* held = new std::set<std::string>;
-  return *held;
-}
-
-std::string HeldKey(std::string_view computer) {
-  return text::AsciiLower(text::Trim(computer));
-}
-
-bool HoldsSessionRowOf(const std::string& computer) {
-  std::lock_guard lock(heldMutex);
-  return HeldHere().contains(HeldKey(computer));
-}
-
 // What a call that found no row makes of it.
 enum class NoRow {
   Ended,         // the login has ended (or there never was one here): the call is refused
@@ -123,8 +103,7 @@ class HostRecordCache {
       told_ = false;
       place_ = place;
     }
-    const bool ours = HoldsSessionRowOf(computer);
-    if (Unchanged() && kept_ && computer == computer_ && ours) return kept_;
+    if (Unchanged() && kept_ && computer == computer_ && HoldsSessionRow(keptRow_)) return kept_;
     kept_.reset();
     // Listening starts before the read: a change committed after the read is announced to it.
     // Once the place could not be reached, the read goes first, so each call while the server is
@@ -136,10 +115,12 @@ class HostRecordCache {
       StartListening();
       if (listener_) host = helper.GetHostInfo(1);
     }
-    // A row is kept only while someone listens and only when this program holds it; no row is
-    // never kept.
-    if (host && listener_ && ours) {
+    // A record is kept only while someone listens and only when this program holds the row it
+    // was made of (not merely another row of the computer); no row is never kept.
+    const std::optional<int32_t> row = HostRow();
+    if (host && listener_ && row && HoldsSessionRow(*row)) {
       kept_ = host;
+      keptRow_ = *row;
       computer_ = computer;
     }
     return host;
@@ -172,6 +153,7 @@ class HostRecordCache {
   Clock::time_point retry_{};
   bool unreachable_ = false;
   std::optional<HostInfoRecord> kept_;
+  int32_t keptRow_ = 0;
   std::string computer_;
   // Whether the operator was told that the calls find no login, since one was last found.
   bool told_ = false;
@@ -236,14 +218,6 @@ SessionEndWatch::~SessionEndWatch() {
 
 void ForgetFrameHost() {
   Cache().Forget();
-}
-
-void NoteSessionRowHeld(const std::string& computer, bool held) {
-  std::lock_guard lock(heldMutex);
-  if (held)
-    HeldHere().insert(HeldKey(computer));
-  else
-    HeldHere().erase(HeldKey(computer));
 }
 
 }  // namespace koval::server

@@ -25,4 +25,9 @@ bool LoginRefused(std::string_view text) {
   return false;
 }
 
+bool SessionLost(const std::string& sqlState) {
+  return sqlState.rfind("08", 0) == 0 || sqlState == "57P01" || sqlState == "57P02" ||
+         sqlState == "57P03" || sqlState == "53300";
+}
+
 }  // namespace koval::db

@@ -11,6 +11,7 @@
 //
 //   db::HeldLock hold(connectionString, user, password, 7, rowId,
 //                     "select 1 from l_CurrUser where l_ID = $1");
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,9 @@ namespace koval::db {
 // What the standing session calls itself on the server (application_name) while it only holds
 // locks.
 inline constexpr const char* kHoldingSessionName = "koval/hold";
+
+// How often a lock whose session was lost, or one held elsewhere, is tried again.
+inline constexpr std::chrono::milliseconds kRetakeRetry{1000};
 
 class HeldLock {
  public:

@@ -2,6 +2,7 @@
 
 #include <pqxx/except>
 
+#include "platform/db/Error.h"
 #include "platform/db/ErrorText.h"
 
 namespace koval::db {
@@ -11,11 +12,6 @@ PqResult Own(PGresult* result) {
 }
 
 namespace {
-
-// SQLSTATEs of a session the server ended or cut off: class 08, and a server shutting down.
-bool LostState(const std::string& state) {
-  return state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" || state == "57P03";
-}
 
 [[noreturn]] void Throw(const PqFailure& failure, const std::string& query) {
   if (failure.lost) throw pqxx::broken_connection(failure.text);
@@ -30,17 +26,19 @@ PqResult Checked(PGconn* conn, PGresult* answered, const std::string& query) {
   return result;
 }
 
-struct Values {
-  explicit Values(const Params& params) {
-    pointers.reserve(params.size());
-    for (const Param& param : params)
-      pointers.push_back(param.isNull() ? nullptr : param.text().c_str());
-  }
-  int count() const { return static_cast<int>(pointers.size()); }
-  std::vector<const char*> pointers;
-};
-
 }  // namespace
+
+PqValues::PqValues(const Params& params) {
+  pointers_.reserve(params.size());
+  for (const Param& param : params)
+    pointers_.push_back(param.isNull() ? nullptr : param.text().c_str());
+}
+
+void ThrowError(const PqFailure& failure) {
+  if (!failure.sqlState.empty()) throw Error::FromServer(failure.text, failure.sqlState);
+  if (failure.lost) throw Error::Unreachable(failure.text);
+  throw Error::FromLibrary(failure.text);
+}
 
 std::optional<PqFailure> FailureOf(PGconn* conn, const PGresult* result) {
   switch (result ? PQresultStatus(result) : PGRES_FATAL_ERROR) {
@@ -57,25 +55,23 @@ std::optional<PqFailure> FailureOf(PGconn* conn, const PGresult* result) {
   failure.text = ErrorText(*message ? message : PQerrorMessage(conn));
   const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
   failure.sqlState = state ? state : "";
-  failure.lost = PQstatus(conn) == CONNECTION_BAD || LostState(failure.sqlState);
+  failure.lost = PQstatus(conn) == CONNECTION_BAD || SessionLost(failure.sqlState);
   return failure;
 }
 
 PqResult PqExec(PGconn* conn, const std::string& sql, const Params& params) {
   if (params.empty()) return Checked(conn, PQexec(conn, sql.c_str()), sql);
-  const Values values(params);
-  return Checked(conn,
-                 PQexecParams(conn, sql.c_str(), values.count(), nullptr, values.pointers.data(),
-                              nullptr, nullptr, 0),
-                 sql);
+  const PqValues values(params);
+  return Checked(
+      conn, PQexecParams(conn, sql.c_str(), values.count(), nullptr, values.data(), nullptr, nullptr, 0),
+      sql);
 }
 
 PqResult PqExecPrepared(PGconn* conn, const std::string& name, const Params& params) {
-  const Values values(params);
-  return Checked(conn,
-                 PQexecPrepared(conn, name.c_str(), values.count(), values.pointers.data(), nullptr,
-                                nullptr, 0),
-                 name);
+  const PqValues values(params);
+  return Checked(
+      conn, PQexecPrepared(conn, name.c_str(), values.count(), values.data(), nullptr, nullptr, 0),
+      name);
 }
 
 void PqPrepare(PGconn* conn, const std::string& name, const std::string& sql) {

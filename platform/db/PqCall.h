@@ -28,6 +28,21 @@ struct PqFailure {
 };
 // The failure `result` (none: no answer came) tells on `conn`; none for a statement that worked.
 std::optional<PqFailure> FailureOf(PGconn* conn, const PGresult* result);
+// The failure as the db layer's error, for a statement run outside the client library's
+// exceptions: the server's with its SQLSTATE, else a lost session's, else the library's.
+[[noreturn]] void ThrowError(const PqFailure& failure);
+
+// A statement's parameters as the client library takes them: each value's text, or none for
+// NULL. They point into `params`, which must outlive them.
+class PqValues {
+ public:
+  explicit PqValues(const Params& params);
+  int count() const { return static_cast<int>(pointers_.size()); }
+  const char* const* data() const { return pointers_.data(); }
+
+ private:
+  std::vector<const char*> pointers_;
+};
 
 // Each answers the statement's result, or throws its failure as the client library's exceptions
 // (pqxx::broken_connection for a lost session, pqxx::sql_error otherwise), which the db layer

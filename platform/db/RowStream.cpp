@@ -1,19 +1,15 @@
 #include "platform/db/RowStream.h"
 
-#include "platform/db/Error.h"
-#include "platform/db/ErrorText.h"
+#include "platform/db/PqCall.h"
 
 namespace koval::db {
 
 RowStream::RowStream(PGconn* conn, const std::string& sql, const Params& params,
                      FailureHandler failed)
     : conn_(conn), failed_(std::move(failed)) {
-  std::vector<const char*> values;
-  values.reserve(params.size());
-  for (const Param& param : params)
-    values.push_back(param.isNull() ? nullptr : param.text().c_str());
-  if (!PQsendQueryParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr,
-                         values.data(), nullptr, nullptr, 0))
+  const PqValues values(params);
+  if (!PQsendQueryParams(conn_, sql.c_str(), values.count(), nullptr, values.data(), nullptr,
+                         nullptr, 0))
     Fail(nullptr);
   pending_ = true;
   // Without single-row mode the rows come whole, in one result: read the same way.
@@ -68,17 +64,12 @@ void RowStream::TakeColumns(const PGresult* result) {
 }
 
 void RowStream::Fail(PGresult* failure) {
-  const std::string message = ErrorText(failure ? PQresultErrorMessage(failure) : "");
-  const char* state = failure ? PQresultErrorField(failure, PG_DIAG_SQLSTATE) : nullptr;
-  const std::string sqlState = state ? state : "";
-  PQclear(failure);
+  PqFailure told = *FailureOf(conn_, Own(failure).get());
   Drain();
   const bool broken = PQstatus(conn_) == CONNECTION_BAD;
   if (failed_) failed_(broken);
-  if (!sqlState.empty()) throw Error::FromServer(message, sqlState);
-  const std::string text = message.empty() ? ErrorText(PQerrorMessage(conn_)) : message;
-  if (broken) throw Error::Unreachable(text);
-  throw Error::FromLibrary(text);
+  told.lost = told.lost || broken;
+  ThrowError(told);
 }
 
 void RowStream::Drain() noexcept {

@@ -6,7 +6,6 @@
 
 #include <pqxx/errorhandler>
 #include <pqxx/except>
-#include <pqxx/notification>
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,7 +23,7 @@ namespace koval::db {
 namespace {
 
 // How often a lost session, or a lock held elsewhere, is tried again.
-constexpr std::chrono::milliseconds kRetry{1000};
+constexpr std::chrono::milliseconds kRetry = kRetakeRetry;
 // How long a look waits for a statement on the session to end.
 constexpr std::chrono::milliseconds kLookWait{100};
 
@@ -36,17 +35,6 @@ std::map<std::string, std::weak_ptr<StandingSession>>& Registry() {
 }
 
 }  // namespace
-
-// Counts the notices of one channel.
-class StandingSession::Receiver final : public pqxx::notification_receiver {
- public:
-  Receiver(pqxx::connection_base& conn, const std::string& channel, uint64_t& count)
-      : pqxx::notification_receiver(conn, channel), count_(count) {}
-  void operator()(const std::string&, int) override { ++count_; }
-
- private:
-  uint64_t& count_;
-};
 
 // Outside the statements run on it, the session hears from the server only when the server is
 // about to end it (an administrator's termination, a shutdown).
@@ -155,12 +143,12 @@ void StandingSession::Install(std::unique_ptr<Session> opened) {
 
 void StandingSession::Drop() {
   if (!session_) return;
-  // Closed first, so the receivers let go without a word to the server.
+  // Closed first: what the session listened to goes with it, without a word to the server.
   try {
     session_->conn().disconnect();
   } catch (...) {
   }
-  for (auto& [name, channel] : channels_) channel.receiver.reset();
+  for (auto& [name, channel] : channels_) channel.listening = false;
   alarm_.reset();
   session_->broken = true;
   session_.reset();
@@ -172,13 +160,14 @@ void StandingSession::Drop() {
 
 void StandingSession::Drain() {
   if (!session_) return;
-  bool lost = true;
-  try {
-    session_->conn().get_notifs();
-    lost = !session_->conn().is_open() || alarm_->raised;
-  } catch (const std::exception&) {
+  PGconn* conn = session_->raw();
+  const bool read = PQconsumeInput(conn) == 1;
+  while (PGnotify* notice = PQnotifies(conn)) {
+    if (auto it = channels_.find(notice->relname); it != channels_.end() && it->second.listening)
+      ++it->second.count;
+    PQfreemem(notice);
   }
-  if (lost) Drop();
+  if (!read || PQstatus(conn) == CONNECTION_BAD || alarm_->raised) Drop();
 }
 
 bool StandingSession::Pending() const {
@@ -237,20 +226,16 @@ void StandingSession::LetGo(Lock& lock) {
 
 std::optional<StandingSession::Mark> StandingSession::ListenOn(const std::string& channel) {
   Channel& on = channels_[channel];
-  if (!on.receiver) {
-    // Registering the receiver sends LISTEN and waits for it.
-    alarm_->inStatement = true;
+  if (!on.listening) {
     try {
-      on.receiver = std::make_unique<Receiver>(session_->conn(), channel, on.count);
+      if (!Run([&](PGconn* conn) {
+            PqExec(conn, "LISTEN " + session_->conn().quote_name(channel));
+          }))
+        return std::nullopt;
     } catch (const pqxx::sql_error& e) {
-      alarm_->inStatement = false;
       throw Error::FromServer(ErrorText(e.what()), e.sqlstate());
-    } catch (const std::exception&) {
     }
-    alarm_->inStatement = false;
-    // A session lost on the way leaves the receiver registered but deaf: found here.
-    Drain();
-    if (!session_ || !on.receiver) return std::nullopt;
+    on.listening = true;
     Name();
     if (!session_) return std::nullopt;
   }
@@ -278,11 +263,14 @@ void StandingSession::Unlisten(const std::string& channel) {
   auto it = channels_.find(channel);
   if (it == channels_.end()) return;
   if (--it->second.listeners <= 0) {
-    if (session_ && it->second.receiver) {
-      alarm_->inStatement = true;
-      it->second.receiver.reset();  // sends UNLISTEN; a failure shows in the drain
-      alarm_->inStatement = false;
-      Drain();
+    if (session_ && it->second.listening) {
+      try {
+        Run([&](PGconn* conn) {
+          PqExec(conn, "UNLISTEN " + session_->conn().quote_name(channel));
+        });
+      } catch (const std::exception&) {
+        // A channel left listening on a session that stands hears notices nobody counts.
+      }
     }
     channels_.erase(it);
     if (!CloseWhenUnused()) Name();
@@ -309,7 +297,7 @@ Listener::Heard StandingSession::Look(const std::string& channel, Mark& mark) {
 // ends the listening session on purpose.
 void StandingSession::Name() {
   const bool listening = std::any_of(channels_.begin(), channels_.end(), [](const auto& entry) {
-    return entry.second.receiver != nullptr;
+    return entry.second.listening;
   });
   const std::string wanted = listening ? kListeningSessionName : kHoldingSessionName;
   if (!session_ || wanted == name_) return;

@@ -79,12 +79,11 @@ class StandingSession {
   Listener::Heard Look(const std::string& channel, Mark& mark);
 
  private:
-  class Receiver;
   class Alarm;
   struct Channel {
     int listeners = 0;
     uint64_t count = 0;
-    std::unique_ptr<Receiver> receiver;  // while it listens on the session standing now
+    bool listening = false;  // on the session standing now
   };
   using Clock = std::chrono::steady_clock;
 

@@ -162,12 +162,12 @@ void LoggingRefusals(std::string_view database, const std::function<void()>& wor
 
 void RequireOperatorNamed(db::Connection& db, std::string_view field, const std::string& name,
                           const std::string& operatorName) {
-  if (text::Trim(name).empty()) throw db::Error(std::string(field) + "不能为空!");
+  if (text::Trim(name).empty()) RefuseLogged(db.DefaultDatabase(), std::string(field) + "不能为空!");
   db::Recordset rs =
       db.Execute("select (lower(rtrim($1)) = lower(rtrim($2)))::int", {name, operatorName});
   if (operatorName.empty() || rs.Fields(0).AsInt() != 1)
-    throw db::Error(std::string(field) + std::string(text::TrimRight(name)) +
-                    "不是当前登录的操作员!");
+    RefuseLogged(db.DefaultDatabase(),
+                 std::string(field) + std::string(text::TrimRight(name)) + "不是当前登录的操作员!");
 }
 
 }  // namespace koval::server

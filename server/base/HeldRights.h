@@ -84,7 +84,7 @@ void RequireSystemRight(const HeldRights& held, int32_t function, std::string_vi
 // it on.
 void LoggingRefusals(std::string_view database, const std::function<void()>& work);
 
-// Refuses (db::Error) a name that an act of this login records (its 审核人, its 录入人: `field`)
+// Refuses (db::Error, logged) a name that an act of this login records (its 审核人, its 录入人: `field`)
 // other than its operator's, `operatorName`: "<field><name>不是当前登录的操作员!", and no name
 // "<field>不能为空!". Names compare as the batch audit compares them: case and trailing blanks
 // aside.

@@ -6,6 +6,7 @@
 #include "common/DateParam.h"
 #include "common/HostInfoRecord.h"
 #include "common/serverframe/ConnectData.h"
+#include "common/serverframe/HeldSessionRows.h"
 #include "common/serverframe/PasswordHash.h"
 #include "common/serverframe/SystemSettings.h"
 #include "platform/system/ComputerName.h"
@@ -35,17 +36,19 @@ std::string RequiredText(const db::Recordset& rs, std::string_view column) {
   return std::string(text::TrimRight(field.AsText()));
 }
 
-// This computer's login: its first session row that a running program holds, the one the session
-// readers answer first too; EOF when there is none. Every server call reads it, so the server keeps
-// the statement planned.
+// This computer's login: its first session row that serves as a login, the one the session
+// readers answer first too; EOF when there is none. The row it is is noted for the frame that
+// asked for the host record.
 db::Recordset SessionRow(db::Connection& db) {
-  static const std::string sql =
-      "SELECT l_Property, l_StartDate, l_LoginTime, l_PayBillDate, l_ZtName, l_ZtID, l_Server, "
-      "l_ServerUser, l_UserName, l_Bwb, l_UserID, l_ManagerName, l_Extern, l_ManagerID, "
-      "l_TradeName FROM l_CurrUser AS s WHERE l_ComputerName = $1 AND " +
-      ServingSession("s", "$2") + " ORDER BY l_ID LIMIT 1";
-  return db.ExecutePrepared("gatehouse_session_row", sql,
-                            {sys::ComputerName(), db::Param::IntArray(RowsHeldHere())});
+  server::NoteHostRow(std::nullopt);
+  db::Recordset rs = LoginRows(db,
+                               "l_ID, l_Property, l_StartDate, l_LoginTime, l_PayBillDate, "
+                               "l_ZtName, l_ZtID, l_Server, l_ServerUser, l_UserName, l_Bwb, "
+                               "l_UserID, l_ManagerName, l_Extern, l_ManagerID, l_TradeName",
+                               "s.l_ComputerName = $1", {sys::ComputerName()},
+                               "ORDER BY l_ID LIMIT 1");
+  if (!rs.IsEOF()) server::NoteHostRow(rs.Fields("l_ID").AsInt());
+  return rs;
 }
 
 // The fields both records share. No password is stored, so none is answered.

@@ -44,6 +44,14 @@ std::string WorkstationsInSet(db::Connection& db, int32_t ztId) {
   return names;
 }
 
+// A set that is not there: the call is refused naming it, shown and logged.
+Variant RefuseMissingSet(int32_t ztId, std::string_view act) {
+  const db::Error missing("第" + std::to_string(ztId) + "号账套不存在,不能" + std::string(act) + "!");
+  server::LogServerError("", missing);
+  ui::ShowMessage("提示", missing.what(), ui::MessageIcon::Warning);
+  return server::Refuse();
+}
+
 }  // namespace
 
 Variant CEnter::MainDatabase() {
@@ -84,20 +92,24 @@ Variant CEnter::ZtTotal() {
 Variant CEnter::AlterAidInformation(int32_t ztId, const std::string& companyName,
                                     const std::string& ztName, int32_t isUse, const std::string& m1,
                                     const std::string& m2, const std::string&) {
-  return OnSystemDatabase(Variant(), kSilent, [&](db::Connection& db, Variant& answer) {
+  int64_t changed = -1;
+  Variant answer = OnSystemDatabase(Variant(), kSilent, [&](db::Connection& db, Variant& answer) {
     db.Execute(
         "UPDATE TZ_ZtInfo SET l_ZtName = $1, l_Extern = $2, l_IsUse = $3, l_warn = $4, "
         "l_Property = $5 WHERE l_ZtID = $6",
-        {ztName, companyName, isUse, text::LeadingInt(m1), text::LeadingInt(m2), ztId});
+        {ztName, companyName, isUse, text::LeadingInt(m1), text::LeadingInt(m2), ztId}, &changed);
     answer = Variant::Int(0);
   });
+  return changed == 0 ? RefuseMissingSet(ztId, "修改") : answer;
 }
 
 Variant CEnter::AlterBill(int32_t billId, const std::string& newValue) {
-  return OnSystemDatabase(Variant(), kSilent, [&](db::Connection& db, Variant&) {
+  int64_t changed = -1;
+  Variant answer = OnSystemDatabase(Variant(), kSilent, [&](db::Connection& db, Variant&) {
     db.Execute("UPDATE TZ_ZtInfo SET l_ZtName = $1 WHERE l_ZtID = $2",
-               {text::TrimRight(newValue), billId});
+               {text::TrimRight(newValue), billId}, &changed);
   });
+  return changed == 0 ? RefuseMissingSet(billId, "修改") : answer;
 }
 
 Variant CEnter::Delete(int32_t billId) {
@@ -130,12 +142,7 @@ Variant CEnter::Delete(int32_t billId) {
                                billId);
     db.Execute("DELETE FROM TZ_ZtInfo WHERE l_ZtID = $1", {billId});
   });
-  if (!listed) {
-    const db::Error missing("第" + std::to_string(billId) + "号账套不存在,不能删除!");
-    server::LogServerError("", missing);
-    ui::ShowMessage("提示", missing.what(), ui::MessageIcon::Warning);
-    return server::Refuse();
-  }
+  if (!listed) return RefuseMissingSet(billId, "删除");
   if (working.empty()) return answer;
   ui::ShowMessage("提示", "工作站 " + working + " 正在使用此账套,不能删除!请先让其退出。",
                   ui::MessageIcon::Warning);

@@ -3,6 +3,7 @@
 #include "common/CellText.h"
 #include "common/DateParam.h"
 #include "common/GlobalInfoBlock.h"
+#include "common/serverframe/HeldSessionRows.h"
 #include "common/serverframe/SystemSettings.h"
 #include "server/session/DateValue.h"
 #include "server/session/GatehouseFrame.h"
@@ -13,10 +14,10 @@ namespace {
 
 // The 18 columns of the session row, in the order of AddInfo's column list. The password's
 // column is answered empty whatever an older row may hold.
-constexpr std::string_view kSessionColumns =
-    "SELECT l_ZtID, l_ZtName, l_Server, l_ServerUser, ''::varchar AS l_ServerPassword, "
+constexpr std::string_view kSessionColumnList =
+    "l_ZtID, l_ZtName, l_Server, l_ServerUser, ''::varchar AS l_ServerPassword, "
     "l_StartDate, l_UserID, l_UserName, l_LoginTime, l_Right, l_ManagerID, l_ManagerName, "
-    "l_PayBillDate, l_ComputerName, l_Bwb, l_TradeName, l_Property, l_Extern FROM l_CurrUser";
+    "l_PayBillDate, l_ComputerName, l_Bwb, l_TradeName, l_Property, l_Extern";
 
 Variant SessionGrid(db::Connection& db, std::string_view sql, const db::Params& params,
                     int columns) {
@@ -67,30 +68,30 @@ namespace {
 
 // The computer's session rows that serve as its login, the host record's first: a row left by a
 // program that is gone is no login.
-std::string ServingRowsOf(std::string_view columns) {
-  return std::string(columns) + " AS s WHERE l_ComputerName = $1 AND " +
-         ServingSession("s", "$2") + " ORDER BY l_ID";
+Variant ServingRows(db::Connection& db, std::string_view columns, const std::string& computer,
+                    int count) {
+  db::Recordset rs = LoginRows(db, columns, "s.l_ComputerName = $1", {computer}, "ORDER BY l_ID");
+  return GridFromRecordset(rs, count, CellRule::GatehouseTrimBoth);
 }
 
 }  // namespace
 
 Variant CNewInfo::getNewOutInfo(const std::string& computer) {
   return OnSystemDatabase(Variant(), kShowError, [&](db::Connection& db, Variant& answer) {
-    answer = SessionGrid(db, ServingRowsOf(kSessionColumns),
-                         {computer, db::Param::IntArray(RowsHeldHere())}, 18);
+    answer = ServingRows(db, kSessionColumnList, computer, 18);
   });
 }
 
 Variant CNewInfo::OutInfo() {
   return OnSystemDatabase(Variant(), kShowError, [&](db::Connection& db, Variant& answer) {
-    answer = SessionGrid(db, std::string(kSessionColumns) + " ORDER BY l_ID", {}, 18);
+    answer = SessionGrid(
+        db, "SELECT " + std::string(kSessionColumnList) + " FROM l_CurrUser ORDER BY l_ID", {}, 18);
   });
 }
 
 Variant CNewInfo::getNewOutInfo1(const std::string& computer) {
   return OnSystemDatabase(Variant(), kShowError, [&](db::Connection& db, Variant& answer) {
-    answer = SessionGrid(db, ServingRowsOf("SELECT l_Right, l_Property FROM l_CurrUser"),
-                         {computer, db::Param::IntArray(RowsHeldHere())}, 2);
+    answer = ServingRows(db, "l_Right, l_Property", computer, 2);
   });
 }
 
@@ -103,7 +104,7 @@ Variant CNewInfo::DelInfo(const std::string& computerName) {
     db.Execute("DELETE FROM l_CurrUser WHERE l_ComputerName = $1", {computerName}, &deleted);
     if (deleted > 0) answer = Variant::Int(1);
   });
-  LetGoSessionRows(computerName);
+  server::LetGoSessionRows(computerName);
   return removed;
 }
 
@@ -131,27 +132,23 @@ Variant CNewInfo::AddInfo(const Variant& var) {
     answer = Variant::Int(1);
   });
   // The row counts as a live login for as long as this program runs.
-  if (stored == Variant::Int(1)) HoldSessionRow(row, b.computerName);
+  if (stored == Variant::Int(1)) server::HoldSessionRow(row, b.computerName);
   return stored;
 }
 
 Variant CNewInfo::CurrentComputerName(int32_t userId) {
   return OnSystemDatabase(Variant::Int(0), kShowError, [&](db::Connection& db, Variant& answer) {
     db::Recordset rs =
-        db.Execute("SELECT l_ComputerName FROM l_CurrUser AS s WHERE l_UserID = $1 AND " +
-                       LiveSession("s") + " ORDER BY l_ID LIMIT 1",
-                   {userId});
+        LoginRows(db, "l_ComputerName", "s.l_UserID = $1", {userId}, "ORDER BY l_ID LIMIT 1");
     if (!rs.IsEOF()) answer = Variant::Text(rs.Fields(0).AsText());
   });
 }
 
 Variant CNewInfo::OtherComputerOfUser(const std::string& computerName, int32_t id, int32_t ztId) {
   return OnSystemDatabase(Variant::Text(""), kShowError, [&](db::Connection& db, Variant& answer) {
-    db::Recordset rs = db.Execute(
-        "SELECT l_ComputerName FROM l_CurrUser AS s WHERE l_UserID = $1 AND l_ZtID = $2"
-        " AND l_ComputerName <> $3 AND " +
-            LiveSession("s") + " ORDER BY l_ID LIMIT 1",
-        {id, ztId, computerName});
+    db::Recordset rs = LoginRows(db, "l_ComputerName",
+                                 "s.l_UserID = $1 AND s.l_ZtID = $2 AND s.l_ComputerName <> $3",
+                                 {id, ztId, computerName}, "ORDER BY l_ID LIMIT 1");
     if (!rs.IsEOF()) answer = Variant::Text(rs.Fields(0).AsText());
   });
 }

@@ -1,87 +1,58 @@
 #include "server/session/SessionHolds.h"
 
-#include <map>
-#include <memory>
-#include <mutex>
-#include <optional>
+#include <functional>
+#include <string>
+#include <thread>
 
-#include "common/serverframe/ConnectData.h"
 #include "common/serverframe/HeldSessionRows.h"
-#include "common/serverframe/MethodFrame.h"
-#include "platform/db/HeldLock.h"
-#include "platform/text/Trim.h"
 
 namespace koval::gatehouse {
 namespace {
 
-struct Held {
-  std::string computer;
-  std::unique_ptr<db::HeldLock> lock;
-};
+using Clock = std::chrono::steady_clock;
 
-std::mutex heldMutex;
-// Never destroyed: the locks' session ends with the process.
-std::map<int32_t, Held>& Holds() {
-  static auto* holds = new std::map<int32_t, Held>;
-  return *holds;
+// How often the rows are looked at again while their programs may be taking their locks back.
+constexpr std::chrono::milliseconds kLookAgain{200};
+
+// The session row `s` is held: by this program (its ids, the parameter `heldHere`), or by
+// another that runs, its lock seen on the server.
+std::string Held(std::string_view heldHere) {
+  return "(s.l_ID = ANY(" + std::string(heldHere) +
+         ") OR exists (select 1 from pg_locks as h where h.locktype = 'advisory' and h.granted"
+         " and h.database = (select oid from pg_database where datname = current_database())"
+         " and h.classid = " +
+         std::to_string(server::kSessionLockKey) +
+         " and h.objid = s.l_ID::oid and h.objsubid = 2))";
+}
+
+// Every reader runs its statements on every call: the server keeps them planned, one name for
+// one text.
+db::Recordset Run(db::Connection& db, const std::string& sql, const db::Params& params) {
+  return db.ExecutePrepared("login_rows_" + std::to_string(std::hash<std::string>{}(sql)), sql,
+                            params);
 }
 
 }  // namespace
 
-void HoldSessionRow(int32_t rowId, const std::string& computer) {
-  server::ConnectData helper;
-  const std::optional<server::FrameTarget> system = server::SystemTarget(helper);
-  if (!system) return;
-  auto lock = std::make_unique<db::HeldLock>(server::TargetConnectString(helper, *system),
-                                             system->user, system->password, kSessionLockKey, rowId,
-                                             "select 1 from l_CurrUser where l_ID = $1");
-  std::lock_guard guard(heldMutex);
-  Holds()[rowId] = Held{computer, std::move(lock)};
-  server::NoteSessionRowHeld(computer, true);
-}
-
-void LetGoSessionRows(const std::string& computer) {
-  std::map<int32_t, Held> gone;
-  {
-    std::lock_guard guard(heldMutex);
-    for (auto it = Holds().begin(); it != Holds().end();) {
-      if (text::EqualsNoCase(text::TrimRight(it->second.computer), text::TrimRight(computer))) {
-        gone.insert(Holds().extract(it++));
-      } else {
-        ++it;
-      }
-    }
-  }
-  server::NoteSessionRowHeld(computer, false);
-}
-
-std::vector<int32_t> RowsHeldHere() {
-  std::vector<int32_t> ids;
-  std::lock_guard guard(heldMutex);
-  for (const auto& [id, held] : Holds()) ids.push_back(id);
-  return ids;
-}
-
-std::string ServingSession(std::string_view alias, std::string_view heldHere) {
-  const std::string a(alias);
-  return "(" + a + ".l_ID = ANY(" + std::string(heldHere) + ") OR " + LiveSession(alias) +
-         " OR pg_postmaster_start_time() > now() - interval '" + std::to_string(kRetakeSeconds) +
-         " seconds')";
-}
-
-std::string LiveSession(std::string_view alias) {
-  const std::string a(alias);
-  return "exists (select 1 from pg_locks as h where h.locktype = 'advisory' and h.granted"
-         " and h.database = (select oid from pg_database where datname = current_database())"
-         " and h.classid = " +
-         std::to_string(kSessionLockKey) + " and h.objid = " + a + ".l_ID::oid and h.objsubid = 2)";
+db::Recordset LoginRows(db::Connection& db, std::string_view columns, std::string_view where,
+                        db::Params params, std::string_view tail) {
+  const std::string heldHere = "$" + std::to_string(params.size() + 1);
+  params.push_back(db::Param::IntArray(server::RowsHeldHere()));
+  const std::string unheldWorkstation =
+      "SELECT 1 FROM l_CurrUser AS s WHERE " + std::string(where) +
+      " GROUP BY lower(trim(s.l_ComputerName)) HAVING NOT bool_or(" + Held(heldHere) + ") LIMIT 1";
+  const Clock::time_point until = Clock::now() + kRetakeBound;
+  while (!Run(db, unheldWorkstation, params).IsEOF() && Clock::now() < until)
+    std::this_thread::sleep_for(kLookAgain);
+  return Run(db,
+             "SELECT " + std::string(columns) + " FROM l_CurrUser AS s WHERE (" +
+                 std::string(where) + ") AND " + Held(heldHere) + " " + std::string(tail),
+             params);
 }
 
 db::Recordset WorkstationsIn(db::Connection& db, int32_t ztId) {
-  return db.Execute(
-      "SELECT DISTINCT trim(l_ComputerName::text) FROM l_CurrUser AS s WHERE l_ZtID = $1 AND " +
-          LiveSession("s") + " ORDER BY 1",
-      {ztId});
+  return LoginRows(db, "DISTINCT trim(s.l_ComputerName::text)", "s.l_ZtID = $1", {ztId},
+                   "ORDER BY 1");
 }
 
 }  // namespace koval::gatehouse

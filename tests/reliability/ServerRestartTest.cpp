@@ -6,20 +6,27 @@
 // processes were cut off is read afresh, with the listening session of the host-record check
 // opened again. The processes end without leaving anything of the calls the stops cut off.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "common/PackedGrid.h"
+#include "common/serverframe/MethodFrame.h"
+#include "platform/com/CreateObject.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Listener.h"
 #include "platform/text/Trim.h"
+#include "server/session/ICNewInfo.h"
 #include "tests/reliability/StoredBills.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Command.h"
 #include "tests/support/LeaksLookedFor.h"
 #include "tests/support/OwnServer.h"
 #include "tests/support/Workstation.h"
@@ -206,6 +213,53 @@ TEST_F(ServerRestartTest, CallsFailWhileTheServerIsDownAndWorkAgainOnceItIsUp) {
       kRestarts, kWorkers, answeredWhileUp, failedAtStop, failedWhileDown, inDoubt);
   for (const std::string& text : textsWhileDown)
     std::printf("shown while down: %s\n", text.empty() ? "(nothing)" : text.c_str());
+}
+
+// A restart lets every lock of the session rows go, and the programs that run take theirs again a
+// moment after the server is back. A row counts as a login once held again, never for the time
+// since the server started: a row left by a program that is gone is refused at once after the
+// restart, while the rows of programs that run serve another program's calls and count among the
+// set's workstations, though the calls came before the locks were taken again.
+TEST(SessionRowsAfterARestart, ARowLeftBehindIsRefusedAtOnceTheRowsOfRunningProgramsServe) {
+  test::OwnServer own;
+  test::AccountSet set;
+  test::Workstation workstation(set.ztId());
+  const std::string pid = std::to_string(getpid());
+  // Held by this process while it runs, as a program that logged in there holds it.
+  const test::LoginElsewhere running({.ztId = set.ztId()}, "RUNNING-" + pid);
+  // Written by a program that died before the restart: nothing holds it.
+  const std::string gone = "GONE-" + pid;
+  workstation.systemDatabase().Exec(
+      "INSERT INTO l_CurrUser (l_ZtID, l_ZtName, l_Server, l_ServerUser, l_UserID, l_UserName, "
+      "l_ManagerName, l_ComputerName, l_Bwb, l_Extern) "
+      "SELECT l_ZtID, l_ZtName, l_Server, l_ServerUser, l_UserID, l_UserName, l_ManagerName, $1, "
+      "l_Bwb, l_Extern FROM l_CurrUser WHERE l_ComputerName = $2",
+      {gone, workstation.computerName()});
+
+  own.Stop();
+  own.Start();
+  auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo");
+  ASSERT_TRUE(info);
+  const std::optional<PackedGrid> working =
+      PackedGrid::FromVariant(info->WorkingComputers(set.ztId()));
+  ASSERT_TRUE(working);
+  std::set<std::string> computers;
+  for (int row = 0; row < working->Rows(); ++row)
+    computers.insert(text::AsciiLower(text::Trim(working->CellString(row, 0))));
+  EXPECT_EQ(computers, (std::set<std::string>{text::AsciiLower(workstation.computerName()),
+                                              text::AsciiLower(running.computerName())}));
+  struct Case {
+    std::string computer;
+    bool served;
+  } cases[] = {{gone, false}, {running.computerName(), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.computer);
+    int status = -1;
+    const std::string output =
+        test::CallAsWorkstation(KOVAL_MTCALL, c.computer, "Billcore.BillTable billid 14", status);
+    EXPECT_EQ(output.find(server::kSessionEnded) == std::string::npos, c.served) << output;
+    EXPECT_EQ(status == 0, c.served) << output;
+  }
 }
 
 }  // namespace

@@ -21,6 +21,9 @@
 namespace koval::vaultkeep {
 namespace {
 
+// A database renamed while other sessions work in it.
+constexpr const char* kDatabaseInUseState = "55006";
+
 // What a method knows of the login once the host record is read.
 struct HostLogin {
   server::FrameTarget target;  // the record's server and user, this workstation's password
@@ -29,12 +32,28 @@ struct HostLogin {
 
 using HostWork = std::function<void(db::Connection&, Variant&, const HostLogin&)>;
 
+// Which rule a command's right is checked by: the login's account set's, as the window reads it
+// (a right the set leaves undefined is every login's), or the fixed ids, for the restore, which
+// replaces the set whose rights it would read.
+enum class RightsOf { Set, FixedIds };
+
+// Refuses (logged) a login without right `right` of 数据备份, as its account set defines it.
+void RequireSetRight(const HostLogin& login, const server::HeldRights& held,
+                     std::string_view right) {
+  server::FrameTarget set = login.target;
+  set.database = text::AsciiLower(server::AccountSetDatabaseName(login.ztId));
+  server::ConnectData helper;
+  db::Connection db;
+  db.Open(server::TargetConnectString(helper, set), set.user, set.password);
+  server::RequireFineRight(db, held, server::kBackupFunction, right);
+}
+
 // The frame with the host record, on `database` of the record's server (on the maintenance
 // database when it is empty). Without a login nothing runs and nothing is shown; the call fails.
 // The backup window's commands are made under its rights (`right`, of 数据备份) whoever calls.
 Variant OnHostServer(int32_t /*hostId*/, const std::string& database,
                      const server::FrameOptions& options, const HostWork& work,
-                     std::string_view right = {}) {
+                     std::string_view right = {}, RightsOf rights = RightsOf::Set) {
   server::ConnectData helper;
   const std::optional<HostInfoRecord> host = server::FrameHost(helper);
   Variant answer;
@@ -45,7 +64,9 @@ Variant OnHostServer(int32_t /*hostId*/, const std::string& database,
                         host->ztId};
   server::RunFrameOn(helper, login.target, answer, options,
                      [&](db::Connection& db, Variant& answer) {
-                       if (held) server::RequireSystemRight(*held, server::kBackupFunction, right);
+                       if (held && rights == RightsOf::Set) RequireSetRight(login, *held, right);
+                       if (held && rights == RightsOf::FixedIds)
+                         server::RequireSystemRight(*held, server::kBackupFunction, right);
                        work(db, answer, login);
                      });
   return answer;
@@ -257,9 +278,17 @@ Variant Database::RestoreData(int32_t HostID, const std::string& name, const std
       HostID, "", restore,
       [&](db::Connection& admin, Variant&, const HostLogin& login) {
         RequireNoOtherWorkstationIn(login.ztId);
-        Restore(admin, login, CheckedDatabaseName(name), path);
+        try {
+          Restore(admin, login, CheckedDatabaseName(name), path);
+        } catch (const db::Error& e) {
+          if (e.sqlState() != kDatabaseInUseState) throw;
+          // No other workstation is logged in to the set, yet a session works in it: another
+          // program of this workstation, or one without a login.
+          server::LogServerError(name, e);
+          throw db::Error("其他程序正在使用此账套,不能恢复!请先让其退出。");
+        }
       },
-      "恢复备份");
+      "恢复备份", RightsOf::FixedIds);
 }
 
 Variant Database::SaveData(int32_t HostID, int32_t Number, const std::string& name,

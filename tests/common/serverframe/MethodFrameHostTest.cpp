@@ -8,16 +8,15 @@
 #include <vector>
 
 #include "common/GlobalInfoBlock.h"
+#include "common/serverframe/HeldSessionRows.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/com/CallStatus.h"
 #include "platform/com/CreateObject.h"
 #include "platform/db/Listener.h"
 #include "platform/ui/MessageHook.h"
 #include "server/session/ICNewInfo.h"
-#include "server/session/SessionHolds.h"
 #include "tests/support/Command.h"
 #include "tests/support/Eventually.h"
-#include "tests/support/RowsRetaken.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 
@@ -123,7 +122,7 @@ TEST_F(FrameHostTest, ARowDeletedElsewhereStopsTheCallsAndARowWrittenBackServesA
                       test::TestServer::Get().user, workstation_.computerName()})
                  .Fields(0)
                  .AsInt();
-         program->Execute("SELECT pg_advisory_lock($1, $2)", {gatehouse::kSessionLockKey, row});
+         program->Execute("SELECT pg_advisory_lock($1, $2)", {kSessionLockKey, row});
          programs.push_back(std::move(program));
        }},
   };
@@ -322,7 +321,6 @@ TEST(MethodFrameWithALogin, ARowNoRunningProgramHoldsServesNoCall) {
         .AsInt();
   };
   copyRow(gone);
-  ASSERT_TRUE(test::AwaitRowsRetaken());
   const auto endedLines = [&] {
     const std::string log = workstation.install().ServerLog();
     size_t lines = 0;
@@ -350,7 +348,7 @@ TEST(MethodFrameWithALogin, ARowNoRunningProgramHoldsServesNoCall) {
   db::Connection program;
   workstation.systemDatabase().Open(program);
   const int pidOfProgram = program.Execute("SELECT pg_backend_pid()").Fields(0).AsInt();
-  program.Execute("SELECT pg_advisory_lock($1, $2)", {gatehouse::kSessionLockKey, copyRow(other)});
+  program.Execute("SELECT pg_advisory_lock($1, $2)", {kSessionLockKey, copyRow(other)});
   {
     const test::ActingAs there(other);
     EXPECT_EQ(CallFrame().database, accountSet.name());
@@ -362,6 +360,37 @@ TEST(MethodFrameWithALogin, ARowNoRunningProgramHoldsServesNoCall) {
   EXPECT_EQ(endedLines(), ended + 1);
   // This workstation's own login is untouched.
   EXPECT_EQ(CallFrame().database, accountSet.name());
+}
+
+// The host record is kept between calls only while this program holds the row it was made of:
+// a record made of another program's row, first of the computer's rows while that program ran,
+// is read again at every call though this program holds a later row of the computer, so the
+// calls leave it the moment that program is gone (no notice tells of a death).
+TEST_F(FrameHostTest, ARecordOfAnotherProgramsRowIsNotKeptForARowHeldHere) {
+  ScratchDatabase other;
+  db::Connection program;
+  System().Open(program);
+  const int pidOfProgram = program.Execute("SELECT pg_backend_pid()").Fields(0).AsInt();
+  const int32_t row =
+      program
+          .Execute(
+              "INSERT INTO l_CurrUser (l_ID, l_ZtID, l_ZtName, l_Server, l_ServerUser, l_UserID, "
+              "l_UserName, l_ManagerName, l_ComputerName, l_Bwb, l_Extern) OVERRIDING SYSTEM VALUE "
+              "SELECT min(l_ID) - 1, $1, '测试账套', $2, $3, 0, '测试员', '', $4, '人民币', '' "
+              "FROM l_CurrUser RETURNING l_ID",
+              {other.ztId(), test::TestServer::Get().Address(), test::TestServer::Get().user,
+               workstation_.computerName()})
+          .Fields(0)
+          .AsInt();
+  program.Execute("SELECT pg_advisory_lock($1, $2)", {kSessionLockKey, row});
+  EXPECT_EQ(CallUntil([&](const Reached& r) { return r.database == other.name(); }).database,
+            other.name());
+  EXPECT_EQ(CallFrame().database, other.name());
+  System().Exec("SELECT pg_terminate_backend($1, 5000)", {pidOfProgram});
+  EXPECT_EQ(
+      CallUntil([&](const Reached& r) { return r.database == accountSet_.name(); }).database,
+      accountSet_.name());
+  EXPECT_TRUE(messages_.Messages().empty());
 }
 
 // A session row that cannot be read (the system database out of reach) is no removed one: the

@@ -7,7 +7,9 @@
 //     writes "pid <its session's server process>", then sleeps in a statement sent the way named
 //     (text, params, prepared, one-plan, one-trip, streamed, transaction) until the test ends the
 //     session; writes "lost connection" (or "lost other: <text>") and ends normally, so that
-//     whatever the lost statement left behind is found at its end.
+//     whatever the lost statement left behind is found at its end. The way begin-ahead sends a
+//     BEGIN without reading its answer and waits for a line on its input, sent once the test has
+//     ended the session; its next statement reads the answer first.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +36,11 @@ void Sleep(Connection& db, const std::string& way) {
     db.ExecuteInOneTrip({"select 1", "select pg_sleep(600)"});
   } else if (way == "streamed") {
     db.ExecuteStreamed("select pg_sleep(600)");
+  } else if (way == "begin-ahead") {
+    db.SendBeginTrans();
+    char line[16];
+    if (!std::fgets(line, sizeof line, stdin)) return;
+    db.Execute("select 1");
   } else if (way == "transaction") {
     db.BeginTrans();
     db.Execute("create temp table lost (n int)");

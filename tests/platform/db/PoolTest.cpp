@@ -98,7 +98,8 @@ TEST(Pool, AStatementWhoseSessionIsLostOnTheWayLeavesNothingBehind) {
   Connection admin;
   TestServer::Get().Open(admin);
   for (const char* way :
-       {"text", "params", "prepared", "one-plan", "one-trip", "streamed", "transaction"}) {
+       {"text", "params", "prepared", "one-plan", "one-trip", "streamed", "transaction",
+        "begin-ahead"}) {
     SCOPED_TRACE(way);
     std::unique_ptr<test::ChildProcess> worker;
     {
@@ -109,16 +110,20 @@ TEST(Pool, AStatementWhoseSessionIsLostOnTheWayLeavesNothingBehind) {
     const std::string first = worker->ReadLine();
     ASSERT_TRUE(first.starts_with("pid ")) << first;
     const int pid = std::stoi(first.substr(4));
+    // The BEGIN sent ahead is answered at once, its answer left unread: the session is ended
+    // while it waits, and the worker reads the answer once the session is gone.
+    const bool beginAhead = std::string(way) == "begin-ahead";
     ASSERT_TRUE(test::Eventually([&] {
       return admin
                  .Execute(
-                     "select count(*) from pg_stat_activity where pid = $1"
-                     " and wait_event = 'PgSleep'",
-                     {pid})
+                     "select count(*) from pg_stat_activity where pid = $1 and (wait_event ="
+                     " 'PgSleep' or ($2 = 1 and state = 'idle in transaction'))",
+                     {pid, beginAhead ? 1 : 0})
                  .Fields(0)
                  .AsInt() == 1;
     }));
-    admin.Execute("select pg_terminate_backend($1)", {pid});
+    admin.Execute("select pg_terminate_backend($1, 5000)", {pid});
+    if (beginAhead) worker->WriteLine("go");
     EXPECT_EQ(worker->ReadLine(), "lost connection");
     EXPECT_EQ(worker->Wait(), 0);
   }

@@ -5,7 +5,6 @@
 #include "tests/server/bills/BillTableFixture.h"
 #include "tests/support/FailureTold.h"
 #include "tests/support/OperatorLogin.h"
-#include "tests/support/RowsRetaken.h"
 #include "tests/support/TableHold.h"
 #include "tests/support/TestServer.h"
 
@@ -348,7 +347,6 @@ TEST_F(BillTableAudit, TheOperatorAndTheRightsOfACallAreThoseOfOneRow) {
   const std::string computer = workstation_.computerName();
   // Not the super user (0), who holds every right whatever a row lists.
   constexpr int kOrdinaryOperatorId = 1;
-  ASSERT_TRUE(AwaitRowsRetaken());
   struct Written {
     std::string userName;
     std::string rights;

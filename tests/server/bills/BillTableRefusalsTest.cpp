@@ -387,8 +387,13 @@ TEST_F(BillTableRefusals, TheMakerIsTheOperatorLoggedInHere) {
                        {stored});
       const BillSaveRecord record = Record(c.isNew ? 0 : stored, c.isNew, "2024-03-06", c.maker);
       if (!c.told.empty()) {
+        const size_t logged = workstation_.install().ServerLog().size();
         ExpectRefused(
             why, [&] { return save(record); }, Variant::Int(0), c.told);
+        const std::string log = workstation_.install().ServerLog().substr(logged);
+        const size_t line = log.find(c.told);
+        EXPECT_NE(line, std::string::npos) << why;
+        EXPECT_EQ(log.find(c.told, line + 1), std::string::npos) << why << ": logged twice";
         continue;
       }
       messages_.Clear();

@@ -1,6 +1,8 @@
 #include "server/session/ICNewInfo.h"
 #include "server/session/IEnter.h"
 
+#include <functional>
+
 #include "standins/financedb/FinanceAccountSet.h"
 #include "standins/financedb/FinanceDatabase.h"
 #include "tests/server/session/GatehouseFixture.h"
@@ -77,10 +79,37 @@ TEST_F(CEnterTest, AlterAidInformationStoresTheSwitchesItsTextsName) {
     EXPECT_EQ(grid->CellString(0, 4), std::to_string(c.warn)) << c.m1;
     EXPECT_EQ(grid->CellString(0, 5), std::to_string(c.property)) << c.m2;
   }
-  // An unknown set: the update ran, nothing changed.
-  EXPECT_EQ(enter_->AlterAidInformation(42, "x", "y", 0, "1", "1", ""), Variant::Int(0));
-  EXPECT_EQ(PackedGrid::FromVariant(enter_->SingleZtInformation(42))->Rows(), 0);
-  EXPECT_EQ(Int("SELECT count(*) FROM TZ_ZtInfo"), 1);
+}
+
+// A change of a set that is not there is refused naming it, shown and logged; nothing is stored.
+TEST_F(CEnterTest, AChangeOfASetThatIsNotThereIsRefusedNamingIt) {
+  const int32_t none = Int("SELECT max(l_ZtID) + 1 FROM TZ_ZtInfo");
+  const std::string told = "第" + std::to_string(none) + "号账套不存在,不能修改!";
+  struct Case {
+    const char* why;
+    std::function<void(com::Ref<IEnter>&)> call;
+  } cases[] = {
+      {"AlterAidInformation",
+       [&](auto& e) { e->AlterAidInformation(none, "x", "y", 0, "1", "1", ""); }},
+      {"AlterBill", [&](auto& e) { e->AlterBill(none, "改名"); }},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> sets =
+        Lines("SELECT l_ZtID || ' ' || coalesce(l_ZtName, '') FROM TZ_ZtInfo ORDER BY 1");
+    messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto enter = Create<IEnter>("Gatehouse.Enter");
+    c.call(enter);
+    EXPECT_TRUE(enter.Failed()) << c.why;
+    std::vector<std::string> shown;
+    for (const ui::Message& m : messages_.Messages()) shown.push_back(m.text);
+    EXPECT_EQ(shown, std::vector<std::string>{told}) << c.why;
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(told), std::string::npos)
+        << c.why;
+    EXPECT_EQ(Lines("SELECT l_ZtID || ' ' || coalesce(l_ZtName, '') FROM TZ_ZtInfo ORDER BY 1"),
+              sets)
+        << c.why;
+  }
 }
 
 TEST_F(CEnterTest, AlterBillStoresTheNameWithoutTrailingBlanks) {

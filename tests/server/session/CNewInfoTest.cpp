@@ -12,7 +12,6 @@
 #include "tests/server/session/GatehouseFixture.h"
 #include "tests/support/FailureTold.h"
 #include "tests/support/LoginEnded.h"
-#include "tests/support/RowsRetaken.h"
 
 namespace koval::test {
 namespace {
@@ -221,7 +220,6 @@ TEST_F(CNewInfoTest, SessionReadersAnswerEighteenColumnsWithThePasswordEmpty) {
 // written, and the host record is the first of them: a row left by a program that is gone is
 // none. The title's reader answers every row.
 TEST_F(CNewInfoTest, TheLoginsReadersAnswerTheRowsHeldTheHostRecordTheFirst) {
-  ASSERT_TRUE(AwaitRowsRetaken());
   Exec(
       "INSERT INTO l_CurrUser (l_ZtID, l_ZtName, l_Server, l_ServerUser, l_ServerPassword, "
       "l_StartDate, l_UserID, l_UserName, l_LoginTime, l_Right, l_ManagerID, l_ManagerName, "

@@ -282,6 +282,36 @@ TEST_F(VaultkeepTest, BackupsAreMadeRestoredAndDeletedOnlyUnderTheirRights) {
   }
 }
 
+// The backups' rights are those the login's account set defines, as the window reads them: where
+// the set defines no 创建备份 and no 删除备份, a login holding no backup right backs up, lists the
+// backup and deletes it, as the window offers; the restore, which the set still guards, is refused.
+TEST_F(VaultkeepTest, ABackupRightTheSetLeavesUndefinedIsEveryLogins) {
+  Exec("delete from TA_SmallPurview where l_PurivewID = 10002 and l_Name in ('创建备份', '删除备份')");
+  LogInAgain({.ztId = accountSet_.ztId(), .userId = 1, .rights = ""},
+             workstation_.computerName());
+  messages_.Clear();
+  const fs::path backup = BackupFile("free.bak");
+  auto backingUp = Vault();
+  EXPECT_EQ(backingUp->data(1, SetName(), backup.string(), "测试账套"), Variant());
+  EXPECT_FALSE(backingUp.Failed());
+  EXPECT_TRUE(fs::exists(backup));
+  auto listing = Vault();
+  listing->SaveData(1, 1, "测试账套", backup.string(), "2026-01-01", SetName());
+  EXPECT_FALSE(listing.Failed());
+  const Lines rows = Catalogue("select l_id from ta_dabase");
+  ASSERT_EQ(rows.size(), 1u);
+  auto deleting = Vault();
+  deleting->Delete(1, std::stoi(rows[0]));
+  EXPECT_FALSE(deleting.Failed());
+  EXPECT_EQ(Catalogue("select l_id from ta_dabase"), Lines{});
+  EXPECT_EQ(messages_.Count(), 0u);
+  auto restoring = Vault();
+  restoring->RestoreData(1, SetName(), backup.string(), "");
+  EXPECT_TRUE(restoring.Failed());
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].text, "您没有操作此功能的权限!");
+}
+
 // Another session holding a database a moment, as one of the server's own workers starting on a
 // new database does: from a thread, once the database is there, until the holder is let go (or,
 // when asked, as soon as a drop of it waits). Holds nothing when the database never came.
@@ -372,7 +402,8 @@ TEST_F(VaultkeepTest, ARefusedRestoreDropsTheCopyItBeganOrNamesIt) {
     ExpectOneErrorShown(text);
   };
   for (const bool letGo : {true, false}) {
-    // Someone still working in the account set: the restore is refused after its copy is made.
+    // Someone still working in the account set (a program of this workstation, its login the
+    // only one in the set): the restore is refused after its copy is made, saying so.
     db::Connection someoneElse;
     accountSet_.Open(someoneElse);
     DatabaseHeld held(restoring, letGo);
@@ -380,6 +411,8 @@ TEST_F(VaultkeepTest, ARefusedRestoreDropsTheCopyItBeganOrNamesIt) {
     EXPECT_TRUE(held.LetGo()) << letGo;
     someoneElse.Close();
     if (letGo) {
+      ASSERT_EQ(messages_.Count(), 1u);
+      EXPECT_EQ(messages_.Messages()[0].text, "其他程序正在使用此账套,不能恢复!请先让其退出。");
       ExpectOneErrorShown("refused, the copy dropped");
       EXPECT_EQ(DatabasesLikeTheSet(), Lines{accountSet_.name()});
     } else {
