@@ -27,6 +27,8 @@ CZtAidSetDlg::CZtAidSetDlg(ZtAidModel& model, QWidget* parent)
       model_(model) {
   HiddenCheck->hide();
   ShowHideButton->hide();
+  // Hidden, it is still in the tree a reader walks.
+  ShowHideButton->setAccessibleName(QStringLiteral("显示是否隐藏该账套"));
   OkButton->setDefault(true);
   auto* fields = new QFormLayout;
   fields->addRow(QStringLiteral("单位名称:"), UnitEdit);

@@ -46,6 +46,8 @@ class BillTemplateListModel {
   int Rows() const { return static_cast<int>(entries.size()) + 1; }
   // The editor open over the current cell; none when closed.
   CellEditor Editor() const;
+  // The open editor let go, its cell holding what it held.
+  void CloseEditor() { editorOpen = false; }
 
   int32_t m_nTableID = 0;
   int32_t m_nTemplateID = 0;

@@ -37,7 +37,12 @@ CBillMoBanDlg::CBillMoBanDlg(QWidget* parent) : QDialog(parent) {
                 Sync();
               },
           .editable = [this](int row, int col) { return model_ && model_->Editable(row, col); },
-          .moveTo = [this](int row, int col) { SetCell(row, col); }});
+          .moveTo = [this](int row, int col) { SetCell(row, col); },
+          .closed = ModelEditorClosed(
+              [this] {
+                if (model_) model_->CloseEditor();
+              },
+              [this] { Sync(); })});
   m_editor = editor_->Edit();
   m_btnDelete = new CXPButton(QString::fromUtf8("删除(&D)"), this);
   m_btnConfirm = new CXPButton(QString::fromUtf8("确定(&O)"), this);

@@ -62,6 +62,7 @@ CTurnChuNaDlg::CTurnChuNaDlg(QWidget* parent)
 
   auto* date = new QFormLayout;
   date->addRow(QStringLiteral("支票日期调整:"), ChequeDateEdit);
+  NameFormFields(*date);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(TurnButton);

@@ -49,6 +49,7 @@ CTurnVoucherDlg::CTurnVoucherDlg(int kind, const std::string& caption, const std
   DirectionBox = CellEditor().Choice();
   auto* sets = new QFormLayout;
   sets->addRow(QStringLiteral("财务账套选择:"), AccountSetBox);
+  NameFormFields(*sets);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(SaveButton);

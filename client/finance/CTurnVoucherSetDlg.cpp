@@ -67,6 +67,7 @@ CTurnVoucherSetDlg::CTurnVoucherSetDlg(QWidget* parent)
   auto* choices = new QFormLayout;
   choices->addRow(QStringLiteral("选 择 单 据："), BillTypeBox);
   choices->addRow(QStringLiteral("凭 证 类 别："), VoucherTypeBox);
+  NameFormFields(*choices);
   auto* buttons = new QHBoxLayout;
   for (CXPButton* button : {AddLineButton, DeleteLineButton, SaveButton, TurnButton, InsertButton})
     buttons->addWidget(button);

@@ -10,6 +10,7 @@
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
 #include "client/widgets/DateField.h"
+#include "client/widgets/FieldLabel.h"
 
 namespace koval::client {
 
@@ -32,6 +33,7 @@ FinanceLoginBox::FinanceLoginBox(FinanceLogin& login, QWidget* parent)
   buttons->addWidget(ConnectButton);
   buttons->addWidget(ReleaseButton);
   form->addRow(buttons);
+  NameFormFields(*form);
   setLayout(form);
   SetClientToolTip(ConnectButton, QStringLiteral("连接财务系统"), QStringLiteral("连接财务系统"));
   connect(AccountSetBox, &QComboBox::currentIndexChanged, this, [this](int index) {

@@ -208,6 +208,7 @@ void CPmcTreeDlg::OnInitDialog() {
     CompoundCheck->setChecked(true);
     SetFilterLabels();
   }
+  for (int k = 0; k < kFilterKinds; ++k) NameByCaption(*FilterEdits[k], *FilterLabels[k]);
   CompositionButton->setVisible(model_.OffersComposition());
   m_list->SetSmallImages(pictures_);
   m_list->setPalette(colours);

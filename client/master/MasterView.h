@@ -64,11 +64,7 @@ InPlaceEditor::Owner EditorOwner(Model& model,
                 model.MoveTo(row, col);
                 show();
               },
-          .closed =
-              [&model, show] {
-                model.CloseEditor();
-                show();
-              }};
+          .closed = ModelEditorClosed([&model] { model.CloseEditor(); }, show)};
 }
 
 // The file the operator chooses in the export's save dialog; nullopt on Cancel.

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "client/widgets/DialogLook.h"
+#include "client/widgets/FieldLabel.h"
 #include "platform/registry/Registry.h"
 
 namespace koval::client {
@@ -35,6 +36,7 @@ CAppInfoDlg::CAppInfoDlg(QWidget* parent)
   auto* fields = new QFormLayout;
   fields->addRow(QStringLiteral("单位:"), OrganizationText);
   fields->addRow(QStringLiteral("用户:"), OwnerText);
+  NameFormFields(*fields);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);

@@ -1,5 +1,7 @@
 #include "client/widgets/FieldLabel.h"
 
+#include "platform/ui/qt/SpokenWords.h"
+
 #include <QFormLayout>
 #include <QLabel>
 #include <QRegularExpression>
@@ -10,22 +12,7 @@ namespace koval::client {
 
 QString CaptionName(const QString& caption) {
   static const QRegularExpression colons(QStringLiteral("[:：]"));
-  static const QRegularExpression blanks(QStringLiteral("\\s+"));
-  static const QRegularExpression latin(QStringLiteral("[A-Za-z0-9]"));
-  static const QRegularExpression key(QStringLiteral("\\(&.\\)|&(?=.)"));
-  const QString text = QString(caption).remove(key).remove(colons).trimmed();
-  QString name;
-  qsizetype from = 0;
-  for (QRegularExpressionMatchIterator run = blanks.globalMatch(text); run.hasNext();) {
-    const QRegularExpressionMatch gap = run.next();
-    name += text.mid(from, gap.capturedStart() - from);
-    from = gap.capturedEnd();
-    // Only two Latin words keep a blank between them.
-    if (latin.match(text.mid(gap.capturedStart() - 1, 1)).hasMatch() &&
-        latin.match(text.mid(from, 1)).hasMatch())
-      name += u' ';
-  }
-  return name + text.mid(from);
+  return ui::SpokenWords(QString(caption).remove(colons));
 }
 
 void NameByCaption(QWidget& field, const QLabel& caption, QWidget* chooser) {

@@ -37,6 +37,7 @@
 #include <Qt>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "client/widgets/CellEditor.h"
@@ -208,6 +209,19 @@ class InPlaceEditor : public QObject {
   bool busy_ = false;
   bool dying_ = false;
 };
+
+// The close hook of a window whose model holds the open editor: Escape that closes the editor
+// lets the model's go too and the window shows the model again, so the next Escape is the
+// window's and no later key or showing brings back or commits the text thrown away.
+//
+//   .closed = ModelEditorClosed([this] { model_->CloseEditor(); }, [this] { Sync(); })
+inline std::function<void()> ModelEditorClosed(std::function<void()> close,
+                                               std::function<void()> show) {
+  return [close = std::move(close), show = std::move(show)] {
+    close();
+    if (show) show();
+  };
+}
 
 // The one rule of leaving a window: every path that leaves or replaces what a window shows (its
 // close, another module, a new login, the program's end, paging, a new bill) first takes what an

@@ -77,7 +77,9 @@ client::InPlaceEditor::Owner FieldDesignerView::EditorOwner() {
                   model_->OnKeyDown(key);
                 Show();
               },
-          .tab = [this](bool forward) { return TabTo(forward); }};
+          .tab = [this](bool forward) { return TabTo(forward); },
+          .closed =
+              client::ModelEditorClosed([this] { model_->HideEditors(); }, [this] { Show(); })};
 }
 
 // Tab walks the grid as Right does (Shift+Tab as Left), over the cells that open no editor.

@@ -9,11 +9,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QVBoxLayout>
+#include <QTabWidget>
 
 #include "platform/registry/Registry.h"
 #include "platform/text/Gbk.h"
 #include "platform/ui/qt/FlexGrid.h"
+#include "print/CPrintStyleSheet.h"
+#include "print/CPropertyPage1.h"
 #include "print/NoteFile.h"
 #include "tests/print/PrintFixture.h"
 #include "tests/support/TempFolder.h"
@@ -41,11 +43,14 @@ class NotesPage : public PrintFixture {
     std::filesystem::create_directories(NotePath(title).parent_path());
     ASSERT_TRUE(NoteFile::Write(NotePath(title), lines));
   }
+  // The page opened as the operator opens it: 打印风格设置 shown on its first page, and the
+  // page's tab clicked.
   void Open() {
-    auto* layout = new QVBoxLayout(&host);
-    layout->addWidget(&page);
-    input::ShowOnDesktop(host, {600, 400});
-    page.OnInitDialog();
+    host.AddPage(&first, "表页风格设置");
+    host.AddPage(&page, "底部附加注释设置");
+    input::ShowOnDesktop(host);
+    input::ChooseTab(*host.Tabs(), QStringLiteral("底部附加注释设置"));
+    ASSERT_EQ(host.Tabs()->currentWidget(), &page);
   }
   ui::FlexGrid& Grid() { return page.Grid(); }
   std::vector<QString> Row(int row) {
@@ -112,8 +117,10 @@ class NotesPage : public PrintFixture {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }));
   }
 
-  QDialog host;
+  CPropertyPage1 first{job};
   CPropertyPage3 page{job};
+  // After the pages: it goes first and hands them back.
+  CPrintStyleSheet host;
   const std::vector<NoteLine> sales = {{"货物请当面点清", "居左", "显示"},
                                        {"质量问题七日内退换", "居中", "不显示"},
                                        {"谢谢惠顾", "居右", "显示"}};

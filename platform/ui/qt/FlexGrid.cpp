@@ -2,6 +2,7 @@
 
 #include "platform/ui/qt/ColumnFit.h"
 #include "platform/ui/qt/GridAccessible.h"
+#include "platform/ui/qt/RowHeading.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -153,6 +154,7 @@ void FlexGrid::Reshape(int rows, int cols) {
 }
 
 void FlexGrid::RefreshColumnHeader(int col) {
+  if (InHeaderColumn(col)) setProperty(kCornerHeading, CornerText());
   if (InHeaderColumn(col) && corner_) corner_->update();
   if (InHeaderColumn(col) || fixedRows_ == 0) return;
   QStringList lines;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
@@ -18,6 +19,7 @@
 #include <utility>
 
 #include "platform/ui/qt/RowHeading.h"
+#include "platform/ui/qt/SpokenWords.h"
 #include "platform/ui/qt/WrappedAccessible.h"
 
 namespace koval::ui {
@@ -116,6 +118,17 @@ class RowHeaderAccessible : public ViewChildAccessible {
   int row_;
 };
 
+// The corner over the rows' headings, heard as the heading of the column those headings are
+// (kCornerHeading): Qt says the corner without a name.
+class CornerAccessible : public ViewChildAccessible {
+ public:
+  explicit CornerAccessible(const GridAccessible& grid) : ViewChildAccessible(grid) {}
+
+  QString text(QAccessible::Text t) const override;
+  QAccessible::Role role() const override;
+  QAccessibleInterface* Own() const override;
+};
+
 // The combo box whose list `view` is; null for a view of its own.
 const QComboBox* BoxOf(const QAbstractItemView& view) {
   for (const QObject* up = view.parent(); up; up = up->parent())
@@ -135,6 +148,7 @@ class GridAccessible : public WrappedAccessible {
     if (!QCoreApplication::instance()) return;
     for (const auto& [at, id] : cells_) QAccessible::deleteAccessibleInterface(id);
     for (const auto& [row, id] : headers_) QAccessible::deleteAccessibleInterface(id);
+    if (corner_) QAccessible::deleteAccessibleInterface(corner_);
   }
 
   bool isValid() const override { return grid_ && Inner().isValid(); }
@@ -148,11 +162,13 @@ class GridAccessible : public WrappedAccessible {
   }
   int childCount() const override { return Inner().childCount() + (Covered() ? 1 : 0); }
   QAccessibleInterface* child(int index) const override {
+    if (index == 0 && HasCorner()) return Corner();
     if (index < Inner().childCount()) return Said(Inner().child(index));
     return index == Inner().childCount() && Covered() ? Viewport() : nullptr;
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
     if (child && Covered() && child->object() == grid_->viewport()) return Inner().childCount();
+    if (corner_ && QAccessible::accessibleInterface(corner_) == child) return 0;
     for (const auto& [at, id] : cells_)
       if (QAccessible::accessibleInterface(id) == child)
         return Inner().indexOfChild(static_cast<const CellAccessible*>(child)->Own());
@@ -176,6 +192,12 @@ class GridAccessible : public WrappedAccessible {
 
   // Qt's table object.
   QAccessibleInterface& Table() const { return Inner(); }
+  // Qt lists a table's corner first, before the column headings.
+  bool HasCorner() const {
+    const auto* table = qobject_cast<const QTableView*>(grid_.data());
+    return table && table->verticalHeader() && table->horizontalHeader() &&
+           Inner().childCount() > 0;
+  }
   const QAbstractItemView* Grid() const { return grid_; }
   // Where Qt lists the heading of model row `row` among the table's children: the corner and
   // the column headings come first, then each row's heading before its cells.
@@ -228,7 +250,13 @@ class GridAccessible : public WrappedAccessible {
     return nullptr;
   }
 
+  QAccessibleInterface* Corner() const {
+    if (!corner_) corner_ = QAccessible::registerAccessibleInterface(new CornerAccessible(*this));
+    return QAccessible::accessibleInterface(corner_);
+  }
+
   QPointer<QAbstractItemView> grid_;
+  mutable QAccessible::Id corner_ = 0;
   mutable std::map<std::pair<int, int>, QAccessible::Id> cells_;
   mutable std::map<int, QAccessible::Id> headers_;
 };
@@ -255,6 +283,21 @@ QString RowHeaderAccessible::text(QAccessible::Text t) const {
     return told.isEmpty() ? RowHeadingTold(rows.headerData(row_, Qt::Vertical).toString()) : told;
   }
   return {};
+}
+
+QAccessibleInterface* CornerAccessible::Own() const {
+  return grid_.HasCorner() ? grid_.Table().child(0) : nullptr;
+}
+
+QString CornerAccessible::text(QAccessible::Text t) const {
+  const auto* table = qobject_cast<const QTableView*>(grid_.Grid());
+  if (t != QAccessible::Name || !table || table->verticalHeader()->isHidden()) return {};
+  return table->property(kCornerHeading).toString();
+}
+
+QAccessible::Role CornerAccessible::role() const {
+  return text(QAccessible::Name).isEmpty() ? Ask(&QAccessibleInterface::role, QAccessible::Pane)
+                                           : QAccessible::ColumnHeader;
 }
 
 QAccessibleInterface* CellAccessible::Own() const {
@@ -339,11 +382,18 @@ QAccessibleInterface* ComboTextFactory(const QString&, QObject* object) {
 
 // Qt's object of a button, which says it has the keyboard only when it has it itself: a picker
 // beside an in-place edit hands the keyboard to the edit as its focus proxy, where Qt's object
-// would say the button has it too, and a reader must hear the keyboard on the edit alone.
+// would say the button has it too, and a reader must hear the keyboard on the edit alone. A
+// caption spaced out to fill its button is heard by its words (Qt reads the blanks out).
 class ButtonAccessible : public WrappedAccessible {
  public:
   ButtonAccessible(QAbstractButton& button, QAccessibleInterface& own)
       : WrappedAccessible(own), button_(&button) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && button_ && button_->accessibleName().isEmpty())
+      return SpokenWords(Inner().text(t));
+    return Inner().text(t);
+  }
 
   QAccessible::State state() const override {
     QAccessible::State state = Inner().state();

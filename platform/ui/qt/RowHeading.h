@@ -11,6 +11,9 @@
 namespace koval::ui {
 
 inline constexpr char kTotalsRow[] = "totalsRow";
+// The heading the corner over the rows' headings shows, of the column those headings are: a reader
+// hears it as that column's heading (none or empty: the corner heads nothing).
+inline constexpr char kCornerHeading[] = "cornerHeading";
 
 inline QString TotalsHeard() {
   return QStringLiteral("合计");

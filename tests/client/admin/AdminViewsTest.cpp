@@ -160,6 +160,24 @@ TEST_F(AdminViewsTest, TheOperatorsGridRefusesANameLongerThanAnOperatorsMayBe) {
   EXPECT_EQ(Query("SELECT count(*) FROM TA_EnterEmployee WHERE l_Name LIKE '一二%'"), Lines{"0"});
 }
 
+// A name typed over an operator's and thrown away by Escape stays away: Escape brings the name
+// back, then closes the editor; Enter steps on to the remark, which keeps what is typed; the
+// dialog's own Escape comes only after, and nothing was stored.
+TEST_F(AdminViewsTest, EscapeThrowsTheTypingAwayInTheOperatorsGrid) {
+  CSetEmployeeDlg dlg;
+  test::ShowOnDesktop(dlg, {520, 380});
+  ASSERT_EQ(dlg.Grid->Rows(), 2);
+  test::EscapeThrowsTheTypingAway(dlg, *dlg.Grid, dlg.CellEditor(),
+                                  {1, SetEmployeeModel::kNameColumn}, "赵六", Qt::Key_Return,
+                                  {1, SetEmployeeModel::kRemarkColumn}, "仓库");
+  EXPECT_EQ(boxes_.Texts(), Lines{});
+  test::GrabFitting(dlg, "CSetEmployeeDlg_escape");
+  test::Press(Qt::Key_Escape);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(Query("SELECT l_Name || '|' || coalesce(l_Brief, '') FROM TA_EnterEmployee"),
+            Lines{"王五|"});
+}
+
 // The grid is typed into cell by cell; Enter on the last cell offers a row for the next operator,
 // which is stored only once it is named: pressed through, it leaves no nameless operator behind.
 TEST_F(AdminViewsTest, TheOperatorsGridEditsInPlaceAndEnterOnTheLastCellOffersANewOperator) {
@@ -479,8 +497,8 @@ TEST_F(AdminViewsTest, TheAccountSetPanelOpensTheInformationDialogOnTheCurrentRo
     test::Click(info.UnitEdit);
     EXPECT_EQ(test::TabRound(info),
               (Lines{"QLineEdit: 单位名称", "QLineEdit: 账套名称", "QCheckBox: 是否记录操作日志",
-                     "QCheckBox: 是  否  报  警", "CXPButton: 修改(A)", "CXPButton: 确认修改(Q)",
-                     "CXPButton: 放弃(G)", "CXPButton: 退出(C)"}));
+                     "QCheckBox: 是否报警", "CXPButton: 修改", "CXPButton: 确认修改",
+                     "CXPButton: 放弃", "CXPButton: 退出"}));
     EXPECT_EQ(test::UnnamedControls(info), Lines{});
     test::ReplaceText(*info.UnitEdit, "新公司");
     test::GrabFitting(info, "CZtAidSetDlg");
@@ -519,7 +537,7 @@ TEST_F(AdminViewsTest, TheWizardReportsItsEmptyFieldsAndDisablesTheCopyChoices) 
       "CMyedit: 账套名称",         "CMyedit: 单位名称",       "CMyedit: 服务器名称",
       "CMyedit: SQL Server用户名", "CMyedit: SQL Server密码", "DateField: 启用日期",
       "QRadioButton: 不分仓库",    "QCheckBox: 复制账套结构", "QComboBox: 复制账套结构",
-      "QCheckBox: 复制基本信息",   "CXPButton: 创建账套(B)"};
+      "QCheckBox: 复制基本信息",   "CXPButton: 创建账套"};
   ASSERT_GE(round.size(), fields.size());
   EXPECT_EQ(Lines(round.begin(), round.begin() + fields.size()), fields);
   EXPECT_EQ(test::UnnamedControls(desk.Frame()), Lines{});
@@ -583,8 +601,8 @@ TEST_F(AdminViewsTest, TheBackupPanelListsANewBackupAndOpensTheClearingCondition
     EXPECT_EQ(test::TabRound(conditions),
               (Lines{"QRadioButton: 条件删除单据", "QComboBox: 单据类型", "QSpinBox: 单据范围 起",
                      "QSpinBox: 单据范围 止", "QCheckBox: 单据范围", "DateField: 时间范围 起",
-                     "DateField: 时间范围 止", "QCheckBox: 时间范围", "CXPButton: 确   定(O)",
-                     "CXPButton: 取   消(C)"}));
+                     "DateField: 时间范围 止", "QCheckBox: 时间范围", "CXPButton: 确定",
+                     "CXPButton: 取消"}));
     EXPECT_EQ(test::UnnamedControls(conditions), Lines{});
     test::GrabFitting(conditions, "CDelBillFilterDlg");
     test::Click(test::Button(conditions, "取   消"));

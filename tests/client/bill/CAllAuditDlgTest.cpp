@@ -59,8 +59,8 @@ TEST_F(BillModelTest, EveryControlOfTheBatchAuditIsReachedByTabAndHeardByItsLine
   batch.m_nMode = 1;
   batch.DoModal();
   EXPECT_EQ(round, (Lines{"QSpinBox: 单据范围 起", "QSpinBox: 单据范围 止", "QComboBox: 单据类型",
-                          "QCheckBox: 单据类型 全部", "CXPButton: 审核(A)",
-                          "CXPButton: 审核情况(S)", "CXPButton: 退出(C)",
+                          "QCheckBox: 单据类型 全部", "CXPButton: 审核",
+                          "CXPButton: 审核情况", "CXPButton: 退出",
                           "CFlatDatetime1: 期间 起", "CFlatDatetime1: 期间 止",
                           "QCheckBox: 期间 全部", "QComboBox: 制单人", "QCheckBox: 制单人 全部"}));
   EXPECT_EQ(unnamed, Lines{});

@@ -46,6 +46,7 @@
 #include "tests/support/client/Screens.h"
 #include "tests/support/client/TotalsInSight.h"
 #include "tests/support/qt/Accessibility.h"
+#include "tests/support/qt/ControlNames.h"
 #include "tests/support/qt/SmallScreen.h"
 
 namespace koval::client {
@@ -772,16 +773,21 @@ TEST_F(BillViewTest, EscapeThrowsTheTypedProductAwayStepByStepHeardWhereTheKeysA
   EXPECT_EQ(test::FocusWidget(), dlg_->m_Grid);
   EXPECT_EQ(Shown(1, kProduct), "");
   test::GrabScreen(*dlg_, "bill_product_typing_thrown_away");
+  // Enter goes on from the product's cell as from any other, the text thrown away nowhere: the
+  // quantity's editor opens empty with the keys.
   test::Press(Qt::Key_Return);
   EXPECT_EQ(boxes_->Texts(), Lines{});
   EXPECT_EQ(Shown(1, kProduct), "");
-  if (dlg_->InPlace().IsOpen()) {
-    EXPECT_EQ(dlg_->InPlace().Current().text, QString());
-  }
+  ASSERT_EQ(test::OpenAt(dlg_->InPlace()), std::pair(1, kQuantity));
+  EXPECT_EQ(dlg_->InPlace().Current().text, QString());
+  EXPECT_EQ(test::FocusWidget(), dlg_->m_cellEdit);
+  EXPECT_EQ(test::FocusAstray(*dlg_), Lines{});
   // Part of a name only one product has, committed with no entry of its list highlighted, is
   // that product.
-  if (test::OpenAt(dlg_->InPlace()) != std::pair(1, kProduct)) ClickCell(1, kProduct);
+  ClickCell(1, kProduct);
+  ASSERT_EQ(test::OpenAt(dlg_->InPlace()), std::pair(1, kProduct));
   ASSERT_TRUE(combo.isVisible());
+  EXPECT_EQ(combo.currentText(), QString());
   test::Type(QStringLiteral("垫"));
   QTRY_VERIFY(combo.view()->isVisible());
   test::Press(Qt::Key_Return);
@@ -804,6 +810,7 @@ TEST_F(BillViewTest, TheProductPickerTakesTheHighlightedProductWhenNoneIsTicked)
     ASSERT_TRUE(dlg_->m_btnProducts->isVisible());
     test::WhenModal<CPmcTreeDlg>([&c](CPmcTreeDlg& picker) {
       ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+      EXPECT_EQ(test::UnnamedControls(picker), Lines{});
       test::Click(test::FieldBeside(picker, QStringLiteral("品名：")));
       test::Type(QStringLiteral("螺母"));
       ASSERT_GT(picker.m_list->topLevelItemCount(), 0);
@@ -902,6 +909,18 @@ TEST_F(TemplateListTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
   });
   EXPECT_EQ(boxes_->Texts(),
             (Lines{"新增模板成功!请添加模板名称和累加列!", "已有此名称,请重新输入!"}));
+}
+
+// A name typed over a template's and thrown away by Escape stays away: Escape brings the name
+// back, then closes the editor; Enter steps on to its accumulate column, which keeps what is
+// typed; the list's own Escape comes only after.
+TEST_F(TemplateListTest, EscapeThrowsTheTypingAwayAndTheKeysGoOn) {
+  WithTemplateList([](CBillMoBanDlg& list) {
+    test::EscapeThrowsTheTypingAway(list, *list.m_Grid, list.InPlace(), {1, 2}, "甲",
+                                    Qt::Key_Return, {1, 3}, "3");
+    test::GrabScreen(list, "CBillMoBanDlg_escape");
+  });
+  EXPECT_EQ(boxes_->Texts(), Lines{"新增模板成功!请添加模板名称和累加列!"});
 }
 
 // The keys the toolbar's tips promise run their commands from anywhere in the window, an open

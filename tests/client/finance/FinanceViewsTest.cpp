@@ -38,6 +38,8 @@
 #include "tests/support/client/MainWindowHost.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/Accessibility.h"
+#include "tests/support/qt/ControlNames.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
@@ -86,6 +88,20 @@ void ExpectTextsLeft(const ui::FlexGrid& grid, const std::vector<QString>& headi
 
 class FinanceViewsTest : public FinanceTest {
  protected:
+  // The cost-to-voucher dialog run from 库存成本转凭证 with `act` done in it, the old finance
+  // side's notice as it opens left out; `act` ends it.
+  void InCostVoucherDialog(const std::function<void(CTurnVoucherDlg&)>& act) {
+    bool ran = false;
+    test::WhenModal<CTurnVoucherDlg>([&](CTurnVoucherDlg& dlg) {
+      ran = true;
+      test::AwaitActive(dlg);
+      boxes_.Clear();
+      act(dlg);
+    });
+    ASSERT_TRUE(RunCostVoucherDialog({0, "库存成本转凭证", "1,234.00"}, nullptr));
+    EXPECT_TRUE(ran);
+  }
+
   test::MessageBoxes boxes_;
 };
 
@@ -700,6 +716,72 @@ TEST_F(FinanceViewsTest, EscapeClosesTheCellsListThenItsEditorThenTheWindow) {
   test::Press(Qt::Key_Escape);
   EXPECT_EQ(boxes_.Texts(), Lines{"转凭证设置已改变,是否保存?"});
   EXPECT_FALSE(dlg.isVisible());
+}
+
+// Text typed into a cell of each finance grid and thrown away by Escape stays away: Escape brings
+// back what the cell held, then closes the editor; Enter then steps on from the cell, whose editor
+// keeps what is typed next; the window's own Escape comes only after.
+TEST_F(FinanceViewsTest, EscapeThrowsTheTypingAwayAndTheKeysGoOnInEveryFinanceGrid) {
+  {
+    CTurnVoucherSetDlg dlg;
+    ShowConnectedOnPurchaseReceipts(dlg);
+    test::Click(test::Button(dlg, "增加分录"));
+    boxes_.Clear();
+    test::EscapeThrowsTheTypingAway(dlg, *dlg.Grid, dlg.CellEditor(), {1, 1}, "乙",
+                                    Qt::Key_Return, {1, 2}, "1002");
+    EXPECT_EQ(boxes_.Texts(), Lines{});
+    test::GrabFitting(dlg, "CTurnVoucherSetDlg_escape");
+    boxes_.Answer(QMessageBox::No);
+    test::Press(Qt::Key_Escape);
+    EXPECT_EQ(boxes_.Texts(), Lines{"转凭证设置已改变,是否保存?"});
+  }
+  {
+    CTurnChuNaDlg dlg;
+    dlg.HandOver(bills::kSalesIssue, 1, "销售出库单", {"1\t\tNO-1\t货款\t\t\t\t1,250.50"});
+    test::ShowOnDesktop(dlg, {860, 520});
+    ConnectThroughBox(*dlg.LoginBox);
+    boxes_.Clear();
+    test::EscapeThrowsTheTypingAway(dlg, *dlg.Grid, dlg.CellEditor(), {1, 3}, "乙",
+                                    Qt::Key_Return, {1, 4}, "甲公司");
+    EXPECT_EQ(boxes_.Texts(), Lines{});
+    test::GrabFitting(dlg, "CTurnChuNaDlg_escape");
+  }
+  InCostVoucherDialog([&](CTurnVoucherDlg& dlg) {
+    test::EscapeThrowsTheTypingAway(dlg, *dlg.Grid, dlg.CellEditor(), {1, 1}, "乙",
+                                    Qt::Key_Return, {1, 2}, "6401");
+    EXPECT_EQ(boxes_.Texts(), Lines{});
+    test::GrabFitting(dlg, "CTurnVoucherDlg_escape");
+    test::Press(Qt::Key_Escape);
+  });
+}
+
+// Every control of the three finance windows is heard by its caption: a list box by its caption
+// and not by what it shows, the password by its words without the caption's blanks.
+TEST_F(FinanceViewsTest, EveryControlOfTheFinanceWindowsIsHeardByItsCaption) {
+  {
+    CTurnVoucherSetDlg dlg;
+    ShowConnectedOnPurchaseReceipts(dlg);
+    EXPECT_EQ(test::UnnamedControls(dlg), Lines{});
+    EXPECT_EQ(test::AccessibleName(dlg.LoginBox->AccountSetBox), "财务账套");
+    EXPECT_EQ(test::AccessibleName(dlg.LoginBox->PasswordEdit), "密码");
+    EXPECT_EQ(test::AccessibleName(dlg.BillTypeBox), "选择单据");
+    test::GrabFitting(dlg, "CTurnVoucherSetDlg_names");
+  }
+  {
+    CTurnChuNaDlg dlg;
+    test::ShowOnDesktop(dlg, {860, 520});
+    EXPECT_EQ(test::UnnamedControls(dlg), Lines{});
+    test::GrabFitting(dlg, "CTurnChuNaDlg_names");
+  }
+  InCostVoucherDialog([](CTurnVoucherDlg& dlg) {
+    EXPECT_EQ(test::UnnamedControls(dlg), Lines{});
+    EXPECT_EQ(test::AccessibleName(dlg.AccountSetBox), "财务账套选择");
+    // The dates stand under the rows' headings: their heading is heard with the others'.
+    EXPECT_EQ(test::ColumnHeadings(*dlg.Grid),
+              (Lines{"制证日期", "摘要", "科目编码", "金额", "借贷", "用户", "主管"}));
+    test::GrabFitting(dlg, "CTurnVoucherDlg_names");
+    test::Press(Qt::Key_Escape);
+  });
 }
 
 // A code that names no detail subject is refused with the reason, and the editor keeps it with

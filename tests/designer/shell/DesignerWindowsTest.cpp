@@ -22,6 +22,7 @@
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/Accessibility.h"
 #include "tests/support/qt/ControlKeys.h"
 #include "tests/support/qt/ControlNames.h"
 
@@ -144,6 +145,26 @@ TEST_F(DesignerWindowsTest, TabStoresAFieldsCellAndOpensTheNextOne) {
   test::ClickCell(grid, 1, 3);
   test::EscapeStepsOut(*basic, grid, *basic->CellEditor(1));
   EXPECT_EQ(grid.TextMatrix(1, 3), type);
+}
+
+// A field's name typed and thrown away by Escape stays away: Escape brings back what the cell
+// held, then closes the editor; Up steps on to the row above, whose editor keeps what is typed;
+// the designer is still up after each Escape of the editor's.
+TEST_F(DesignerWindowsTest, EscapeThrowsTheTypingAwayInAFieldGrid) {
+  Start();
+  auto* basic = Current<CreateJBTable>();
+  ASSERT_TRUE(basic);
+  ui::FlexGrid& grid = *basic->FieldGrid;
+  test::Click(basic->NewButton);
+  AddFieldRow(basic->AddButton, grid, "名称", "字符型", "20", "居左");
+  test::Click(basic->AddButton);
+  ASSERT_EQ(grid.Rows(), 3);
+  test::EscapeThrowsTheTypingAway(*basic, grid, *basic->CellEditor(1), {2, 2}, "额度",
+                                  Qt::Key_Up, {1, 2}, "编号");
+  EXPECT_EQ(grid.TextMatrix(1, 2), "名称");
+  EXPECT_EQ(grid.TextMatrix(2, 2), "");
+  EXPECT_EQ(TakeTexts(), Lines{});
+  test::GrabScreen(*frame_, "formsmith_field_escape");
 }
 
 TEST_F(DesignerWindowsTest, ATreeWithDetailIsDesignedThroughItsTwoGrids) {
@@ -422,6 +443,7 @@ TEST_F(DesignerWindowsTest, EveryDesignerAtBothScreenSizes) {
     GrabAtBothSizes("formsmith-tour-" + item.toStdString());
     EXPECT_EQ(test::SharedControlKeys(frame), std::vector<std::string>{});
     EXPECT_EQ(test::UnnamedControls(frame), std::vector<std::string>{});
+    EXPECT_EQ(test::FocusAstray(frame), std::vector<std::string>{});
   }
   for (const char* page : {"修改表", "预览视图"}) {
     ShowPage(QString::fromUtf8(page));

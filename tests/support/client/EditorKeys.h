@@ -104,6 +104,42 @@ inline void EscapeStepsOut(const QWidget& window, ui::FlexGrid& grid,
   EXPECT_EQ(FocusWidget(), &grid);
 }
 
+// Text typed into a cell and thrown away by Escape, one thing at a time: the first Escape brings
+// back what the cell held, the second closes the editor (the grid keeping the keys, the window
+// up). Then `go` (Enter, Tab) commits nothing thrown away and steps on from the cell to `next`,
+// whose editor keeps what is typed there; two Escapes close it too, and the window is still up:
+// the next Escape is the window's.
+inline void EscapeThrowsTheTypingAway(const QWidget& window, ui::FlexGrid& grid,
+                                      client::InPlaceEditor& editor, std::pair<int, int> cell,
+                                      const QString& typed, Qt::Key go, std::pair<int, int> next,
+                                      const QString& typedNext) {
+  if (OpenAt(editor) != cell) ClickCell(grid, cell.first, cell.second);
+  ASSERT_EQ(OpenAt(editor), cell) << "no editor opened over the clicked cell";
+  const QString held = grid.TextMatrix(cell.first, cell.second).trimmed();
+  Type(typed);
+  Press(Qt::Key_Escape);
+  EXPECT_EQ(OpenAt(editor), cell) << "the first Escape closed the editor";
+  EXPECT_EQ(editor.Current().text.trimmed(), held) << "the first Escape kept the typing";
+  Press(Qt::Key_Escape);
+  ASSERT_TRUE(window.isVisible()) << "the second Escape left the window";
+  EXPECT_EQ(OpenAt(editor), std::pair(0, 0)) << "the second Escape left the editor open";
+  EXPECT_EQ(FocusWidget(), &grid) << "the grid has not the keys";
+  Press(go);
+  EXPECT_EQ(grid.TextMatrix(cell.first, cell.second).trimmed(), held)
+      << "the text thrown away was committed";
+  ASSERT_EQ(OpenAt(editor), next) << "the key did not step on from the cell";
+  EXPECT_EQ(FocusWidget(), editor.Control()) << "the editor lost the keys";
+  const QString nextHeld = editor.Current().text;
+  Type(typedNext);
+  EXPECT_EQ(editor.Current().text, typedNext) << "the typing was not kept";
+  Press(Qt::Key_Escape);
+  EXPECT_EQ(editor.Current().text, nextHeld);
+  Press(Qt::Key_Escape);
+  EXPECT_TRUE(window.isVisible()) << "an Escape of the editor's left the window";
+  EXPECT_EQ(OpenAt(editor), std::pair(0, 0));
+  EXPECT_EQ(FocusWidget(), &grid);
+}
+
 // The same rule for a list that stands on its own (a field of a window, no grid's editor): opened
 // by its arrow, the list, its box and the box's text are heard by `name` (`whileOpen` runs then);
 // Escape closes the list alone, the box keeping what it shows and the keys, the window staying up.

@@ -7,6 +7,7 @@
 //   EXPECT_EQ(test::FocusedObjects(window), (Lines{"QLineEdit: 数量 第1行"}));
 //   EXPECT_EQ(test::FocusAstray(window), Lines{});
 //   EXPECT_EQ(test::RowHeadings(*grid), (Lines{"第1行", "第2行，当前行", "合计"}));
+//   EXPECT_EQ(test::ColumnHeadings(*grid), (Lines{"制证日期", "摘要"}));
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -94,6 +95,19 @@ inline std::vector<std::string> RowHeadings(QAbstractItemView& view) {
     const QString description = child->text(QAccessible::Description);
     if (!description.isEmpty()) said += QStringLiteral("，") + description;
     heard.push_back(said.toStdString());
+  }
+  return heard;
+}
+
+// What a reader hears of the column headings of `view` through the accessibility tree, in the
+// order of the columns; the corner over the rows' headings first where it heads a column.
+inline std::vector<std::string> ColumnHeadings(QAbstractItemView& view) {
+  std::vector<std::string> heard;
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&view);
+  for (int i = 0; table && i < table->childCount(); ++i) {
+    QAccessibleInterface* child = table->child(i);
+    if (child && child->role() == QAccessible::ColumnHeader)
+      heard.push_back(child->text(QAccessible::Name).toStdString());
   }
   return heard;
 }

@@ -1,10 +1,12 @@
 #include "tests/support/qt/ControlNames.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -47,10 +49,30 @@ bool NamedOnlyByItsFrame(const QWidget& window, QWidget* control) {
   const auto* frame = qobject_cast<const QGroupBox*>(control->parentWidget());
   if (!frame || !control->accessibleName().isEmpty() || NameOf(control) != frame->title().trimmed())
     return false;
+  // A button is named by its own caption, whichever frame has the same words.
+  if (const auto* button = qobject_cast<const QAbstractButton*>(control);
+      button && !button->text().isEmpty())
+    return false;
   int fields = 0;
   for (QWidget* other : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (other->isVisibleTo(&window) && TakesTab(*other) && ControlOf(other) == other) ++fields;
   return fields > 1;
+}
+
+// A name a reader says that is no caption: a combo box named by nothing but the entry it shows
+// (on this platform a reader hears a box's value as its name), the blanks that space a caption
+// out, its colon or its key ("(D)") read out, a button heard by its dots. Empty when the name is
+// a caption's words (one blank may part two of them: "产品资料 全部").
+QString Misheard(QWidget& widget) {
+  const QString name = NameOf(&widget);
+  if (auto* box = qobject_cast<QComboBox*>(&widget);
+      box && box->accessibleName().trimmed().isEmpty())
+    return name;
+  static const QRegularExpression spacedOut(
+      QStringLiteral("[^A-Za-z0-9\\s]\\s{2,}[^A-Za-z0-9\\s]|[:：]$|\\(&?[A-Za-z0-9]\\)"));
+  static const QRegularExpression dots(QStringLiteral("^[.…。]+$"));
+  if (spacedOut.match(name).hasMatch() || dots.match(name).hasMatch()) return name;
+  return QString();
 }
 
 }  // namespace
@@ -76,7 +98,10 @@ std::vector<std::string> UnnamedControls(const QWidget& window) {
                             ? QString::fromLatin1(window.metaObject()->className())
                             : window.windowTitle();
   for (QWidget* widget : window.findChildren<QWidget*>()) {
-    if (widget->window() != &window || !widget->isVisibleTo(&window) || !TakesTab(*widget))
+    // A hidden button is still in the tree a reader walks.
+    const bool hiddenButton = qobject_cast<QAbstractButton*>(widget) && widget->isHidden();
+    if (widget->window() != &window || (!widget->isVisibleTo(&window) && !hiddenButton) ||
+        !TakesTab(*widget))
       continue;
     // A part of a box, a tab bar or tab widget whose tabs name its pages, and a widget that
     // hands its focus to another control (that control is checked instead).
@@ -96,8 +121,12 @@ std::vector<std::string> UnnamedControls(const QWidget& window) {
     // A box's list, open or not, is heard as a reader would hear it once opened.
     if (auto* box = qobject_cast<QComboBox*>(widget); box && NameOf(box->view()).isEmpty())
       told(ClassOf(*widget) + QStringLiteral("'s list"));
-    if (!NameOf(widget).isEmpty() && !NamedOnlyByItsFrame(window, widget)) continue;
-    told(ClassOf(*widget));
+    if (NameOf(widget).isEmpty() || NamedOnlyByItsFrame(window, widget)) {
+      told(ClassOf(*widget));
+      continue;
+    }
+    if (const QString misheard = Misheard(*widget); !misheard.isEmpty())
+      told(ClassOf(*widget) + QStringLiteral(" heard as \"") + misheard + u'"');
   }
   return unnamed;
 }
