@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include "client/widgets/ClientToolTip.h"
+
 namespace koval::pressroom {
 
 QString TipMarkupToHtml(const QString& markup) {
@@ -53,9 +55,8 @@ QString ButtonTipMarkup(const QString& title, const QString& description) {
 }
 
 void SetButtonTip(QWidget* button, const QString& title, const QString& description) {
-  button->setToolTip(TipMarkupToHtml(ButtonTipMarkup(title, description)));
-  button->setAccessibleDescription(
-      description.isEmpty() || description == title ? title : title + ": " + description);
+  client::SetTipHeardPlain(button, TipMarkupToHtml(ButtonTipMarkup(title, description)), title,
+                           description);
 }
 
 }  // namespace koval::pressroom

@@ -114,10 +114,11 @@ report "cell rules keyed on a column number (the bill window's parts)" "$(grep -
   "(ColumnOf|SumColumn|IsFormulaSource)\($n\)|[^>]\b(Set)?Cell\([^,;]+, $n[,)]|EvaluateRowFormulas\([^,;]+, $n\)|\b(col|c|col_|gridCol)\s*(==|!=)\s*$n\b" \
   $window_files | code_only)"
 # A column number given a name: a constant naming a grid column (kPriceCol, kJoinFirst,
-# scalecolumns::kWeightColumn, …) in the bill window and the queries, one line a name. Those a
+# scalecolumns::kWeightColumn, …) in the bill window, the queries and the console (which reads
+# the queries' totals), one line a name. Those a
 # file format or the grid's own first columns fix say so beside them; any other is a rule keyed on
 # where a designer put a column.
-report "named column constants (client/bill, client/query)" "$(awk '
+report "named column constants (client/bill, client/query, client/shell)" "$(awk '
   FNR == 1 { inside = 0 }
   /^[[:space:]]*(\/\/|\*)/ { next }
   /constexpr int [^(;]*=/ { inside = 1 }
@@ -131,7 +132,8 @@ report "named column constants (client/bill, client/query)" "$(awk '
         print FILENAME ":" FNR ": " name
     }
     if ($0 ~ /;/) inside = 0
-  }' client/bill/*.cpp client/bill/*.h client/query/*.cpp client/query/*.h)"
+  }' client/bill/*.cpp client/bill/*.h client/query/*.cpp client/query/*.h client/shell/*.cpp \
+  client/shell/*.h)"
 
 # --- Tests ---
 # Test files that write the definition tables by SQL instead of through the designer's writers.

@@ -33,8 +33,11 @@ class CQueryTreeDlg : public QueryWindow {
   std::optional<bool> CommandAvailable(int commandId) const override;
   void FirstShown() override;
   void SaveColumnWidths() override;
-  // The main grid (control 1007), which the view reads.
   const ui::FlexGrid* MainGrid() const override { return m_gridSummary; }
+  // Of the summary grid, whose totals row the view reads.
+  std::optional<std::string> TotalOfField(std::string_view fieldName) const override {
+    return model_.SummaryTotal(fieldName);
+  }
 
   query::QueryTreeModel& Model() { return model_; }
 

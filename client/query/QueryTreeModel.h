@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/query/CategoryTree.h"
@@ -69,6 +70,9 @@ class QueryTreeModel {
   QueryGrid& DetailGrid() { return detail_; }
   const QueryGrid& SummaryGrid() const { return summary_; }
   const QueryGrid& DetailGrid() const { return detail_; }
+  // The text the summary grid's totals row shows under the field of that name (the definition's
+  // name, wherever the designer put the column); nullopt when no column shows it.
+  std::optional<std::string> SummaryTotal(std::string_view fieldName) const;
   // The grid on view: the detail grid while it shows, else the summary grid.
   QueryGrid& ShownGrid() { return m_bShowingDetail ? detail_ : summary_; }
   bool TwoHeaderRows() const;

@@ -68,10 +68,8 @@ bool QueryTreeModel::IsItemRow(const QueryGrid& grid, int row) const {
 std::optional<QueryTreeModel::StockInputs> QueryTreeModel::BeginStockDetail(int row,
                                                                             int col) const {
   const QueryGrid& grid = m_bShowingDetail ? detail_ : summary_;
-  // The stock-cost query's figures start in column 3; other queries' stock columns in 5.
-  const int firstFigure = m_nTableID == billset::billstorage::kStockCostQuery ? 3 : 5;
-  if (!IsItemRow(grid, row) || col < firstFigure || col > 22 || col >= grid.Cols())
-    return std::nullopt;
+  // Every figure has documents behind it, wherever the designer put its column; a text has none.
+  if (!IsItemRow(grid, row) || !columns_.IsFigure(col) || col >= grid.Cols()) return std::nullopt;
   StockInputs stock;
   stock.caption = grid.Text(0, col);
   stock.product = grid.Text(row, 2);
@@ -90,6 +88,13 @@ std::optional<QueryTreeModel::StockInputs> QueryTreeModel::BeginStockDetail(int 
   stock.mainDecimals = main;
   stock.auxDecimals = aux;
   return stock;
+}
+
+std::optional<std::string> QueryTreeModel::SummaryTotal(std::string_view fieldName) const {
+  const int col = columns_.GridColumnNamed(fieldName);
+  if (col == 0) return std::nullopt;
+  return summary_.Rows() > 0 && col < summary_.Cols() ? summary_.Text(summary_.Rows() - 1, col)
+                                                      : std::string();
 }
 
 void QueryTreeModel::SetFixedColumns(int count) {

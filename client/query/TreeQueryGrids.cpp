@@ -298,14 +298,30 @@ int SortTreeQueryGrid(QueryGrid& grid, const TreeQueryColumns& columns, int col,
   return 1;
 }
 
+int TreeQueryColumns::GridColumnNamed(std::string_view name) const {
+  for (size_t i = 0; i < columns.size(); ++i)
+    if (text::Trim(columns[i].caption) == text::Trim(name)) return static_cast<int>(i) + 2;
+  return 0;
+}
+
+bool TreeQueryColumns::IsFigure(int col) const {
+  const ColumnEntry* column = OfGridColumn(col);
+  return column && (column->type == 2 || column->type == 3);
+}
+
 std::pair<int, int> StockDetailDecimals(const TreeQueryColumns& columns, int col) {
-  // An odd column and the next one, an even column and the one before: main and auxiliary. The
-  // last column, odd, has no pair: its own decimals serve for both.
-  const int main = col % 2 == 1 ? col : col - 1;
-  const ColumnEntry* first = columns.OfGridColumn(main);
-  const ColumnEntry* second = columns.OfGridColumn(main + 1);
-  const int mainDecimals = first ? first->decimals : 2;
-  return {mainDecimals, second ? second->decimals : mainDecimals};
+  std::vector<const ColumnEntry*> figures;
+  size_t at = 0;
+  for (int c = 2; c < static_cast<int>(columns.columns.size()) + 2; ++c)
+    if (columns.IsFigure(c)) {
+      if (c == col) at = figures.size();
+      figures.push_back(columns.OfGridColumn(c));
+    }
+  if (figures.empty() || !columns.IsFigure(col)) return {2, 2};
+  // The first of a pair is the main quantity's; the last figure, without a pair, serves for both.
+  const size_t main = at - at % 2;
+  const int mainDecimals = figures[main]->decimals;
+  return {mainDecimals, main + 1 < figures.size() ? figures[main + 1]->decimals : mainDecimals};
 }
 
 PrintRequest MakeTreePrintRequest(const QueryGrid& grid, const TreeQueryColumns& columns,

@@ -4,6 +4,7 @@
 // modes, rate columns, totals), sorting by a number column, and the print job.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/query/ColumnList.h"
@@ -20,6 +21,10 @@ struct TreeQueryColumns {
     const int i = col - 2;
     return i >= 0 && i < static_cast<int>(columns.size()) ? &columns[i] : nullptr;
   }
+  // The grid column of the first field of that name, 0 when none has it.
+  int GridColumnNamed(std::string_view name) const;
+  // Whether the grid column shows a figure: a field of a number type.
+  bool IsFigure(int col) const;
 };
 TreeQueryColumns ReadTreeQueryColumns(const Variant& gridHead);
 
@@ -54,7 +59,9 @@ void PadOddRows(QueryGrid& grid);
 int SortTreeQueryGrid(QueryGrid& grid, const TreeQueryColumns& columns, int col, bool ascending,
                       bool twoHeaderRows);
 
-// The stock-detail dialog's decimals for grid column c: the main and auxiliary quantity's.
+// The stock-detail dialog's decimals for the figure in grid column c: the main and auxiliary
+// quantity's. The figures pair up in the order the definition lists them (the first with the
+// second, the third with the fourth, …), whatever other fields stand between them.
 std::pair<int, int> StockDetailDecimals(const TreeQueryColumns& columns, int col);
 
 // The print job of a tree query grid (arguments 1 to 14).

@@ -14,6 +14,7 @@ class QMenu;
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/qt/FlexGrid.h"
 
@@ -102,9 +103,15 @@ class CModuleWindow : public QWidget {
   // The close command saves the column widths of the bill, query and account-book windows
   // while their grid exists.
   virtual void SaveColumnWidths() {}
-  // The window's main grid (control 1007), or null; the view reads the tree query's totals row
-  // from it for the cost-to-voucher commands.
+  // The window's main grid (control 1007), or null.
   virtual const ui::FlexGrid* MainGrid() const { return nullptr; }
+  // The text the totals row shows under the field of that name, as the window's definition
+  // places it; nullopt when no column shows such a field. The view reads the stock-cost query's
+  // costs by it for the cost-to-voucher commands.
+  virtual std::optional<std::string> TotalOfField(std::string_view fieldName) const {
+    (void)fieldName;
+    return std::nullopt;
+  }
 
   // What the view made the window from: its module, and the definition as it stood then
   // (ReadDefinitionStamp), so that a window Formsmith has changed the definition of since is

@@ -209,8 +209,8 @@ class CTradedeskView : public QWidget {
   void RouteToWindow(int commandId, const CommandRoute& route);
   void RunCellFun(const CommandRoute& route);
   void ShowBannerBitmap(int resourceId);
-  // The grid of the tree query window while it shows the stock-cost query.
-  const ui::FlexGrid* CostQueryGrid() const;
+  // The tree query window while it shows the stock-cost query, else null.
+  const CModuleWindow* CostQueryWindow() const;
   void ConnectFrameCommands();
 
   CTradedeskDoc* document_;

@@ -14,19 +14,19 @@
 #include "client/shell/CostVoucherDialog.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/SentNumber.h"
+#include "server/base/BillSetNumbers.h"
 #include "server/base/MyClass.h"
+#include "server/billset/CostQueryFields.h"
 
 namespace koval::client {
 namespace {
 
 using ui::MessageIcon;
+namespace costquery = billset::costquery;
 
 constexpr int32_t kOtherProgramsRight = 10006;
 // The stock-cost tree query whose totals row the cost-to-voucher commands read.
-constexpr int32_t kCostQueryTable = 82;
-constexpr int kStockCostColumn = 12;
-constexpr int kSalesCostColumn = 14;
-constexpr int kReturnCostColumn = 16;
+constexpr int32_t kCostQueryTable = billset::billstorage::kStockCostQuery;
 
 // The wait cursor while a navigation runs.
 class WaitCursor {
@@ -51,6 +51,11 @@ void Offer(CModuleWindow& window, int commandId, const CommandRoute& route) {
   for (const std::vector<int>* ids : {&route.ids, &route.aliases})
     for (int other : *ids)
       if (other != commandId && window.HandleCommand(other)) return;
+}
+
+// A stock-cost query a designer left without one of the figures a voucher is made of.
+std::string NoCostFieldText(std::string_view field) {
+  return "库存成本表中没有" + std::string(field) + "列!";
 }
 
 }  // namespace
@@ -173,7 +178,7 @@ int CTradedeskView::ContextPopupNumber() const {
   const ViewSlot displayed = DisplayedSlot();
   return ContextPopupFor(displayed, theApp.CurrentModuleKind, BillWindow != nullptr,
                          BillWindow ? BillWindow->ContextPopup() : -1,
-                         displayed == ViewSlot::TreeQuery && CostQueryGrid() != nullptr);
+                         displayed == ViewSlot::TreeQuery && CostQueryWindow() != nullptr);
 }
 
 void CTradedeskView::OnContextMenu(const QPoint& globalPos) {
@@ -201,32 +206,39 @@ void CTradedeskView::OnOtherPrograms() {
   Prompt("当前系统内并未引入其他程序!", MessageIcon::Warning);
 }
 
-const ui::FlexGrid* CTradedeskView::CostQueryGrid() const {
+const CModuleWindow* CTradedeskView::CostQueryWindow() const {
   if (!TreeQueryWindow) return nullptr;
   for (const auto& [tableId, window] : ModuleWindowList)
     if (window == TreeQueryWindow.data())
-      return tableId == kCostQueryTable ? TreeQueryWindow->MainGrid() : nullptr;
+      return tableId == kCostQueryTable ? TreeQueryWindow.data() : nullptr;
   return nullptr;
 }
 
 void CTradedeskView::OnStockCostVoucher() {
-  const ui::FlexGrid* grid = CostQueryGrid();
-  if (!grid) return;
-  const int last = grid->Rows() - 1;
-  const std::string amount = grid->TextMatrix(last, kStockCostColumn).toStdString();
-  RunCostVoucherDialog({0, "库存成本转凭证", amount}, this);
+  const CModuleWindow* query = CostQueryWindow();
+  if (!query) return;
+  const std::optional<std::string> amount = query->TotalOfField(costquery::kStockAtCost);
+  if (!amount) {
+    Prompt(NoCostFieldText(costquery::kStockAtCost), MessageIcon::Warning);
+    return;
+  }
+  RunCostVoucherDialog({0, "库存成本转凭证", *amount}, this);
 }
 
 void CTradedeskView::OnSalesCostVoucher() {
-  const ui::FlexGrid* grid = CostQueryGrid();
-  if (!grid) return;
-  const int last = grid->Rows() - 1;
+  const CModuleWindow* query = CostQueryWindow();
+  if (!query) return;
   MyClass numbers;
-  auto value = [&](int column) {
-    return SentNumber(numbers.RemoveCommas(grid->TextMatrix(last, column).toStdString()));
+  auto value = [&](std::string_view field) -> std::optional<double> {
+    const std::optional<std::string> total = query->TotalOfField(field);
+    if (!total) {
+      Prompt(NoCostFieldText(field), MessageIcon::Warning);
+      return std::nullopt;
+    }
+    return SentNumber(numbers.RemoveCommas(*total));
   };
-  const std::optional<double> sales = value(kSalesCostColumn);
-  const std::optional<double> returns = sales ? value(kReturnCostColumn) : std::nullopt;
+  const std::optional<double> sales = value(costquery::kSalesCost);
+  const std::optional<double> returns = sales ? value(costquery::kReturnCost) : std::nullopt;
   if (!returns) return;
   RunCostVoucherDialog({1, "销售成本转凭证", numbers.FormatFigure(*sales - *returns, 2)}, this);
 }

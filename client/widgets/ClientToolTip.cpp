@@ -12,8 +12,12 @@ QString ClientToolTipText(const QString& title, const QString& line) {
 }
 
 void SetClientToolTip(QWidget* widget, const QString& title, const QString& line) {
-  widget->setToolTip(ClientToolTipText(title, line));
-  // A reader hears the tip's words, not its markup.
+  SetTipHeardPlain(widget, ClientToolTipText(title, line), title, line);
+}
+
+void SetTipHeardPlain(QWidget* widget, const QString& html, const QString& title,
+                      const QString& line) {
+  widget->setToolTip(html);
   widget->setAccessibleDescription(line.isEmpty() || line == title ? title : title + ": " + line);
 }
 

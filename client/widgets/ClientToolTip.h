@@ -9,5 +9,9 @@ namespace koval::client {
 
 QString ClientToolTipText(const QString& title, const QString& line);
 void SetClientToolTip(QWidget* widget, const QString& title, const QString& line);
+// Gives a widget a tip in rich text, and a reader the tip's words without the markup: the title,
+// and the line after it when it says more.
+void SetTipHeardPlain(QWidget* widget, const QString& html, const QString& title,
+                      const QString& line);
 
 }  // namespace koval::client

@@ -20,6 +20,7 @@
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/billset/BillSetProfile.h"
+#include "server/billset/CostQueryFields.h"
 #include "server/treequerysql/TreeQuerySqlGenerator.h"
 #include "server/trees/TreeQueryDefinition.h"
 
@@ -28,10 +29,10 @@ namespace {
 
 using treequerysql::GridRow;
 namespace storage = billset::billstorage;
+namespace costquery = billset::costquery;
 
-// Definition 82 over the product tree: the totals row's columns 12, 14 and 16 of the client's
-// grid (query columns 11, 13 and 15) are the stock cost, the sales cost and the cost of returns
-// that the cost-to-voucher commands read.
+// Definition 82 over the product tree: the cost-to-voucher commands read the totals of the stock
+// cost, the sales cost and the cost of returns by their fields' names (costquery::).
 constexpr int32_t kCostQuery = storage::kStockCostQuery;
 constexpr std::string_view kCostQueryName = "库存成本表";
 constexpr std::string_view kCostQueryGroup = "查询报表";
@@ -115,11 +116,11 @@ class CostQueryGrids {
     Movement("其他入库数量", kOtherInboundBills);
     MovementValue("其他入库金额", kOtherInboundBills);
     Stock("期末数量", "√√");
-    StockValue("期末金额", "√√");
+    StockValue(costquery::kStockAtCost, "√√");
     Movement("销售数量", kSalesBills);
-    MovementValue("销售成本", kSalesBills);
+    MovementValue(costquery::kSalesCost, kSalesBills);
     Movement("退货数量", kReturnBills);
-    MovementValue("退货成本", kReturnBills);
+    MovementValue(costquery::kReturnCost, kReturnBills);
     if (valuation_ == Valuation::Price) Price();
     return design_;
   }

@@ -46,10 +46,14 @@ class BillViewTest : public BillModelTest {
     return dlg_;
   }
   void Tool(const char* caption) { desk_->ClickTool(QString::fromUtf8(caption)); }
-  // An item of the window's context menu, by a right click into the grid (in its 更多 submenu
-  // when the menu itself has none of that caption).
-  void Command(const char* caption) {
-    test::RightClick(dlg_->m_Grid->viewport(), dlg_->m_Grid->viewport()->rect().center());
+  // An item of the window's context menu, by a right click into the grid, on the body cell
+  // (row, col) when one is given (in its 更多 submenu when the menu itself has none of that
+  // caption).
+  void Command(const char* caption, int row = 0, int col = 0) {
+    if (row > 0)
+      test::RightClickCell(*dlg_->m_Grid, row, col);
+    else
+      test::RightClick(dlg_->m_Grid->viewport(), dlg_->m_Grid->viewport()->rect().center());
     QMenu* menu = test::OpenMenu();
     ASSERT_TRUE(menu) << "no context menu";
     const QString wanted = test::ReadableCaption(QString::fromUtf8(caption));

@@ -92,6 +92,16 @@ class BillModelTest : public ::testing::Test {
     theApp.ModuleOrderFlag = 0;
   }
 
+  // Two units of measure (11 箱, 12 个), and two items of the item tree (钢板, 铜管) for the types
+  // whose rows name items rather than products.
+  void AddUnitsAndItems() {
+    client_.QueryAccountSet("INSERT INTO ta_1 (l_id, l_1) VALUES (11, '箱'), (12, '个')");
+    client_.QueryAccountSet(
+        "INSERT INTO ta_6 (l_id, l_Code, l_Grade, l_IsDetail) VALUES (50090100, '009001', 2, 1)");
+    client_.QueryAccountSet(
+        "INSERT INTO ta_7 (l_id, l_firstid, l_fathertableid, l_number, l_23, l_29) VALUES"
+        " (50090101, 50090100, 6, 1, '钢板', 'Q235'), (50090102, 50090100, 6, 2, '铜管', 'φ20')");
+  }
   void LogIn(int user) {
     ASSERT_TRUE(client_.LogIn(user, ""));
     theApp.LoginDate = QDate::currentDate().toString("yyyy-MM-dd").toStdString();

@@ -19,15 +19,7 @@ using Rows = std::vector<std::vector<std::string>>;
 // row is the first.
 class BillUnifyTest : public BillModelTest {
  protected:
-  BillUnifyTest() {
-    client_.QueryAccountSet("INSERT INTO ta_1 (l_id, l_1) VALUES (11, '箱'), (12, '个')");
-    // Items of the item tree, for the types whose rows name items rather than products.
-    client_.QueryAccountSet(
-        "INSERT INTO ta_6 (l_id, l_Code, l_Grade, l_IsDetail) VALUES (50090100, '009001', 2, 1)");
-    client_.QueryAccountSet(
-        "INSERT INTO ta_7 (l_id, l_firstid, l_fathertableid, l_number, l_23, l_29) VALUES"
-        " (50090101, 50090100, 6, 1, '钢板', 'Q235'), (50090102, 50090100, 6, 2, '铜管', 'φ20')");
-  }
+  BillUnifyTest() { AddUnitsAndItems(); }
 
   // A window of the type, for an operator holding its module's rights.
   std::unique_ptr<BillWindowModel> OpenType(int32_t type) {

@@ -1064,6 +1064,90 @@ TEST_F(BillViewTest, TheImportCommandsOfABillTypeWithoutOrdersSayWhy) {
   test::GrabScreen(*dlg_, "bill14_import_without_orders");
 }
 
+// The unify commands of the bill's menu, chosen by a right click on the row they start from:
+// 统一价格 gives that row's price to the other rows of its product, 统一单位 its unit to every row,
+// and a type whose rows show no unit says so.
+TEST_F(BillViewTest, TheUnifyCommandsOfTheMenuWorkFromTheRowRightClicked) {
+  AddUnitsAndItems();
+  constexpr int32_t kFinishedGoods = 40;
+  std::string rights = ",";
+  for (int32_t type : {14, kFinishedGoods}) {
+    rights += std::to_string(type) + ",";
+    db::Recordset fine = client_.QueryAccountSet(
+        "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID = $1", {type});
+    for (; !fine.IsEOF(); fine.MoveNext()) rights += std::to_string(fine.Fields(0).AsInt()) + ",";
+  }
+  LogIn(client_.AddOperator("钱七", "", rights));
+  // The entry of the open cell's list that shows `text`, chosen.
+  auto choose = [&](const char* text) {
+    ASSERT_TRUE(dlg_->m_cellCombo->isVisible());
+    const int entry = dlg_->m_cellCombo->findText(QString::fromUtf8(text), Qt::MatchContains);
+    ASSERT_GE(entry, 0) << text;
+    test::ChooseInCombo(*dlg_->m_cellCombo, entry);
+  };
+
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  TypeFirstRow("螺丝", "3", "2");
+  const struct {
+    const char* product;
+    const char* quantity;
+    const char* price;
+  } more[] = {{"螺母", "1", "4"}, {"螺丝", "5", "2.5"}};
+  int row = 1;
+  for (const auto& line : more) {
+    Tool("增加记录");
+    ++row;
+    choose(line.product);
+    ClickCell(row, kQuantity);
+    test::Type(QString::fromUtf8(line.quantity));
+    ClickCell(row, kPrice);
+    test::Type(QString::fromUtf8(line.price));
+  }
+  test::Press(Qt::Key_Return);
+  ASSERT_EQ(Shown(3, kAmount), "12.50");
+  boxes_->Clear();
+  Command("统一价格", 1, kPrice);
+  EXPECT_EQ(boxes_->Texts(), Lines{});
+  EXPECT_EQ(Shown(3, kPrice) + "|" + Shown(3, kAmount), "2.00|10.00");
+  EXPECT_EQ(Shown(2, kPrice) + "|" + Shown(2, kAmount), "4.00|4.00");
+  test::GrabScreen(*dlg_, "bill14_unifyPrice");
+  Command("统一单位", 2, kQuantity);
+  EXPECT_EQ(boxes_->Texts(), Lines{"此单据没有单位列!"});
+
+  // The receipt typed is let go unsaved.
+  boxes_->Answer(QMessageBox::No);
+  ASSERT_TRUE(OpenAnother(QStringLiteral("产成品入库单")));
+  Tool("新建");
+  int product = 0, unit = 0;
+  for (int c = 2; c < dlg_->m_Grid->Cols(); ++c) {
+    if (Shown(0, c) == "产品") product = c;
+    if (Shown(0, c) == "单位") unit = c;
+  }
+  ASSERT_TRUE(product && unit);
+  const char* lines[][2] = {{"钢板", "个"}, {"铜管", "箱"}, {"钢板", "个"}};
+  for (int r = 1; r <= 3; ++r) {
+    SCOPED_TRACE(r);
+    if (r > 1) Tool("增加记录");
+    // The item's name typed into its cell, the one match taken by Enter.
+    ClickCell(r, product);
+    test::Type(QString::fromUtf8(lines[r - 1][0]));
+    test::Press(Qt::Key_Return);
+    // The unit stands beyond the screen's width: the grid is scrolled to it.
+    test::ScrollToEnd(*dlg_->m_Grid, Qt::Horizontal);
+    ClickCell(r, unit);
+    choose(lines[r - 1][1]);
+  }
+  EXPECT_EQ(Shown(1, product) + "|" + Shown(2, product) + "|" + Shown(3, product),
+            "钢板|铜管|钢板");
+  test::Press(Qt::Key_Return);
+  boxes_->Clear();
+  Command("统一单位", 2, unit);
+  EXPECT_EQ(boxes_->Texts(), Lines{});
+  EXPECT_EQ(Shown(1, unit) + "|" + Shown(2, unit) + "|" + Shown(3, unit), "箱|箱|箱");
+  test::GrabScreen(*dlg_, "bill40_unifyUnit");
+}
+
 TEST_F(BillViewTest, TheRequisitionWindowLaysOutItsHeadAndGrid) {
   db::Recordset rights = client_.QueryAccountSet(
       "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID = $1", {kRequisition});

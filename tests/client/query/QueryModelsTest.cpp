@@ -629,15 +629,30 @@ TEST_F(TreeQueryGridsTest, SortingKeepsTheTotalsRowLastAndRenumbers) {
   EXPECT_EQ(SortTreeQueryGrid(grid, columns, 2, false, false), 0);
 }
 
+// The figures pair up in the definition's order, a text between them or not.
 TEST_F(TreeQueryGridsTest, StockDetailTakesTheDecimalsOfAColumnPair) {
-  TreeQueryColumns pairs;
-  for (int i = 0; i < 6; ++i) {
-    pairs.columns.push_back(Column(i, "c", 3, 7, 0, 0));
-    pairs.columns.back().decimals = i;
+  // Grid column c is definition column c - 2; its decimals are c here, types as listed.
+  const struct {
+    const char* what;
+    std::vector<int> types;
+    int col;
+    std::pair<int, int> decimals;
+  } cases[] = {
+      {"a quantity, after the name", {1, 3, 3, 3, 3, 3}, 5, {5, 6}},
+      {"its amount", {1, 3, 3, 3, 3, 3}, 6, {5, 6}},
+      {"the last figure, alone", {1, 3, 3, 3, 3, 3}, 7, {7, 7}},
+      {"a quantity after a text", {1, 3, 3, 1, 3, 3}, 6, {6, 7}},
+      {"an amount after a text", {1, 3, 3, 1, 3, 3}, 7, {6, 7}},
+      {"integers count", {1, 2, 3, 1, 1, 1}, 3, {3, 4}},
+  };
+  for (const auto& c : cases) {
+    TreeQueryColumns columns;
+    for (size_t i = 0; i < c.types.size(); ++i) {
+      columns.columns.push_back(Column(static_cast<int>(i), "c", c.types[i], 7, 0, 0));
+      columns.columns.back().decimals = static_cast<int>(i) + 2;
+    }
+    EXPECT_EQ(StockDetailDecimals(columns, c.col), c.decimals) << c.what;
   }
-  // Grid column c is definition column c - 2.
-  EXPECT_EQ(StockDetailDecimals(pairs, 5), (std::pair{3, 4}));
-  EXPECT_EQ(StockDetailDecimals(pairs, 6), (std::pair{3, 4}));
 }
 
 TEST(CategoryTree, MarksListLeavesAndTopLevelNodes) {

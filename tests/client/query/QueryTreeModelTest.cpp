@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 
 #include "client/query/LayoutFiles.h"
 #include "client/query/QueryTreeModel.h"
 #include "client/shell/CTradedeskApp.h"
+#include "designer/treedesign/TreeQueryConfirm.h"
+#include "server/base/DesignerGrid.h"
 #include "server/period/IMonthSettle.h"
 #include "tests/client/query/QueryFixture.h"
 #include "tests/support/BillByFields.h"
@@ -374,6 +377,84 @@ TEST_F(QueryTreeModelTest, AMonthsCostsShowOnceItIsCosted) {
   }
   // The totals row is no product's.
   EXPECT_FALSE(model.BeginStockDetail(model.DetailGrid().Rows() - 1, 13));
+}
+
+// A designer who reorders the stock-cost query's columns and adds more than it had moves no
+// figure the window reads: the costs the vouchers are made of are found by their fields' names,
+// and every figure, wherever it stands, lists its documents under its own column.
+TEST_F(QueryTreeModelTest, TheCostFiguresAreFoundWhereverADesignerMovedThem) {
+  Sale("2024-02-05", "张三", 7, {{111, 2, 2.5}, {112, 1, 4}});
+  CostAtTheirPrices();
+  const std::string costs[] = {"期末金额", "销售成本", "退货成本"};
+  const int deliveredPlaces[] = {12, 14, 16};
+  QueryTreeModel delivered{app_};
+  Open(delivered);
+  ASSERT_TRUE(delivered.ClickMark(CategoryTree::kRoot));
+  ASSERT_TRUE(delivered.OnQuery());
+  Lines totals;
+  for (int i = 0; i < 3; ++i) {
+    const QueryGrid& grid = delivered.SummaryGrid();
+    totals.push_back(grid.Text(grid.Rows() - 1, deliveredPlaces[i]));
+    EXPECT_EQ(delivered.SummaryTotal(costs[i]), totals.back()) << costs[i];
+  }
+  EXPECT_EQ(Trimmed(totals[1]), "9.00");
+
+  // The figures in another order behind the name, then eight of the designer's own.
+  auto stored = [&](const char* grid) {
+    const Lines text = Query("select " + std::string(grid) + " from ta_treequery where l_id = $1",
+                             {kStockCostQuery});
+    return text.size() == 1 ? treequerysql::ReadDesignerGrid(text[0])
+                            : std::vector<treequerysql::GridRow>{};
+  };
+  treequerysql::TreeQueryDesign design{
+      .head = stored("l_grid"),
+      .items = stored("l_grid1"),
+      .treeTable = 8,
+      .treeName = "产品资料"};
+  ASSERT_EQ(design.head.size(), 15u);
+  const int order[] = {1, 13, 12, 15, 14, 11, 10, 2, 3, 4, 5, 6, 7, 8, 9};
+  std::vector<treequerysql::GridRow> head;
+  std::map<std::string, std::string> placeOf;
+  for (int column : order) {
+    head.push_back(design.head[column - 1]);
+    placeOf[std::to_string(column)] = std::to_string(head.size());
+    head.back()[1] = placeOf[std::to_string(column)];
+  }
+  for (int extra = 1; extra <= 8; ++extra) {
+    head.push_back(head.back());
+    head.back()[1] = std::to_string(head.size());
+    head.back()[2] = "备用" + std::to_string(extra);
+  }
+  design.head = head;
+  for (treequerysql::GridRow& item : design.items) item[2] = placeOf.at(item[2]);
+  ASSERT_EQ(designer::ConfirmTreeQuery(design, "库存成本表", "查询报表",
+                                       designer::TreeQueryGenerator::WithDetail, kStockCostQuery),
+            1)
+      << MessageTexts();
+
+  QueryTreeModel moved{app_};
+  Open(moved);
+  ASSERT_TRUE(moved.ClickMark(CategoryTree::kRoot));
+  ASSERT_TRUE(moved.OnQuery());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NE(moved.Columns().GridColumnNamed(costs[i]), deliveredPlaces[i]) << costs[i];
+    EXPECT_EQ(moved.SummaryTotal(costs[i]), totals[i]) << costs[i];
+  }
+  EXPECT_EQ(moved.SummaryTotal("销售单价"), std::nullopt);
+
+  ASSERT_TRUE(moved.OnSummaryGridDblClick(RowOf(moved.SummaryGrid(), "果汁")));
+  const int orange = RowOf(moved.DetailGrid(), "橙汁");
+  ASSERT_GT(orange, 0);
+  ASSERT_EQ(moved.DetailGrid().Cols(), 2 + 23);
+  for (int col = 2; col < moved.DetailGrid().Cols(); ++col) {
+    const std::string name = moved.Columns().OfGridColumn(col)->caption;
+    const std::optional<QueryTreeModel::StockInputs> inputs = moved.BeginStockDetail(orange, col);
+    ASSERT_EQ(inputs.has_value(), name != "名称") << col << " " << name;
+    if (!inputs) continue;
+    EXPECT_EQ(Trimmed(inputs->caption), name) << col;
+    EXPECT_EQ(inputs->tag, col) << name;
+    EXPECT_EQ(Trimmed(inputs->product), "橙汁") << name;
+  }
 }
 
 TEST_F(QueryTreeModelTest, RightsThatCannotBeReadRefuseEveryGuardedCommand) {

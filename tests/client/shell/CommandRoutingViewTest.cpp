@@ -407,8 +407,10 @@ TEST_F(RoutingTest, OtherProgramsNeedTheirRightAndOpenNothing) {
 }
 
 // The cost-to-voucher commands of the tree query's popup, sent to the view as the popup sends
-// them (the tree query window need not be on display for them).
-TEST_F(RoutingTest, CostToVoucherReadsTheTotalsRowOfTheStockCostQuery) {
+// them (the tree query window need not be on display for them). The window answers its totals
+// by field name, as its definition places the fields; the grid's delivered places hold other
+// figures, which no command may read.
+TEST_F(RoutingTest, CostToVoucherReadsTheTotalsOfTheStockCostQuerysFieldsByName) {
   std::vector<CostVoucherRequest> requests;
   RegisterCostVoucherDialog(
       [&requests](const CostVoucherRequest& request, QWidget*) { requests.push_back(request); });
@@ -417,9 +419,8 @@ TEST_F(RoutingTest, CostToVoucherReadsTheTotalsRowOfTheStockCostQuery) {
   TestWindow* query = Open(8);
   query->grid->SetRows(3);
   query->grid->SetCols(17);
-  query->grid->SetTextMatrix(2, 12, "1,234.50");
-  query->grid->SetTextMatrix(2, 14, "12,000.75");
-  query->grid->SetTextMatrix(2, 16, "1,000.25");
+  for (int col : {12, 14, 16}) query->grid->SetTextMatrix(2, col, "9.99");
+  query->totals = {{"期末金额", "1,234.50"}, {"销售成本", "12,000.75"}, {"退货成本", "1,000.25"}};
   Open(4);  // the tree query window need not be on display
   view_->OnCommand(cmd::kStockCostVoucher);
   view_->OnCommand(cmd::kSalesCostVoucher);
@@ -430,6 +431,17 @@ TEST_F(RoutingTest, CostToVoucherReadsTheTotalsRowOfTheStockCostQuery) {
   EXPECT_EQ(requests[1].kind, 1);
   EXPECT_EQ(requests[1].title, "销售成本转凭证");
   EXPECT_EQ(requests[1].amount, "11,000.50");
+
+  // A query a designer left without a figure a voucher is made of says which, and opens none.
+  query->totals.erase("退货成本");
+  boxes_->Clear();
+  view_->OnCommand(cmd::kSalesCostVoucher);
+  EXPECT_EQ(Shown(), Lines{"库存成本表中没有退货成本列!"});
+  query->totals.erase("期末金额");
+  boxes_->Clear();
+  view_->OnCommand(cmd::kStockCostVoucher);
+  EXPECT_EQ(Shown(), Lines{"库存成本表中没有期末金额列!"});
+  EXPECT_EQ(requests.size(), 2u);
 
   theApp.ModuleTable[8].TableId = 83;  // kind 9, the same slot
   theApp.RightIdList.push_back(83);

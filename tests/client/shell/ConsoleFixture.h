@@ -13,6 +13,8 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/shell/CMainFrame.h"
@@ -55,11 +57,17 @@ class TestWindow : public CModuleWindow {
   bool HasGrid() const override { return hasGrid; }
   void SaveColumnWidths() override;
   const ui::FlexGrid* MainGrid() const override { return grid; }
+  std::optional<std::string> TotalOfField(std::string_view fieldName) const override {
+    auto found = totals.find(std::string(fieldName));
+    if (found == totals.end()) return std::nullopt;
+    return found->second;
+  }
 
   std::vector<std::pair<Moment, int32_t>> applied;
   std::vector<int> handled;
   std::set<int> handles;          // empty: every command has a handler
   std::map<int, bool> available;  // the window's answers; none for the other commands
+  std::map<std::string, std::string> totals;  // its totals row, by field name
   int32_t tableId = 0;
   bool saves = true;
   int saveCalls = 0;
