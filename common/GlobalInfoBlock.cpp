@@ -8,7 +8,7 @@ namespace {
 // Offsets and widths of the block's fields.
 constexpr size_t kZtIdAt = 0, kUserIdAt = 4, kManagerIdAt = 8, kPropertyAt = 12, kLoginTimeAt = 16,
                  kDateWidth = 11, kUserNameAt = 27, kZtNameAt = 77, kServerAt = 127,
-                 kServerUserAt = 177, kServerPasswordAt = 227, kNameWidth = 50, kStartDateAt = 277,
+                 kServerUserAt = 177, kPasswordAt = 227, kNameWidth = 50, kStartDateAt = 277,
                  kPayBillDateAt = 288, kRightsAt = 299, kRightsWidth = 6000, kManagerNameAt = 6299,
                  kComputerNameAt = 6349, kBwbAt = 6399, kTradeNameAt = 6449, kTradeNameWidth = 200,
                  kExternAt = 6649, kExternWidth = 51;
@@ -26,7 +26,7 @@ std::string GlobalInfoBlock::ToBytes() const {
   w.PutText(kZtNameAt, kNameWidth, ztName);
   w.PutText(kServerAt, kNameWidth, server);
   w.PutText(kServerUserAt, kNameWidth, serverUser);
-  w.PutText(kServerPasswordAt, kNameWidth, serverPassword);
+  w.PutText(kPasswordAt, kNameWidth, password);
   w.PutText(kStartDateAt, kDateWidth, startDate);
   w.PutText(kPayBillDateAt, kDateWidth, payBillDate);
   w.PutText(kRightsAt, kRightsWidth, rights);
@@ -51,7 +51,7 @@ std::optional<GlobalInfoBlock> GlobalInfoBlock::FromBytes(std::string_view bytes
   b.ztName = r->Text(kZtNameAt, kNameWidth);
   b.server = r->Text(kServerAt, kNameWidth);
   b.serverUser = r->Text(kServerUserAt, kNameWidth);
-  b.serverPassword = r->Text(kServerPasswordAt, kNameWidth);
+  b.password = r->Text(kPasswordAt, kNameWidth);
   b.startDate = r->Text(kStartDateAt, kDateWidth);
   b.payBillDate = r->Text(kPayBillDateAt, kDateWidth);
   b.rights = r->Text(kRightsAt, kRightsWidth);

@@ -22,10 +22,12 @@ struct GlobalInfoBlock {
   std::string ztName;
   std::string server;
   std::string serverUser;
-  std::string serverPassword;  // kept empty: no password travels in the block
-  std::string startDate;       // "YYYY-MM-DD"
-  std::string payBillDate;     // "YYYY-MM-DD"
-  std::string rights;          // the operator's RightsText
+  // The password the operator typed, the login's proof of who it is: AddInfo checks it and
+  // stores nothing of it. Cleared once the block is sent.
+  std::string password;
+  std::string startDate;    // "YYYY-MM-DD"
+  std::string payBillDate;  // "YYYY-MM-DD"
+  std::string rights;       // the operator's RightsText (AddInfo stores the stored record's)
   std::string managerName;
   std::string computerName;
   std::string bwb;

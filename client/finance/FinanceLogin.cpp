@@ -341,7 +341,7 @@ bool FinanceLogin::Connect(const std::string& typedPassword) {
   if (!ConnectChecks() || !PasswordMatches(typedPassword)) return false;
   block_.computerName = sys::ComputerName();
   block_.loginTime = DayText(PeriodDate);
-  block_.serverPassword.clear();
+  block_.password.clear();
   if (!RecordLogin()) return false;
   // A repeated connect lets its earlier handle go first, so a release ends the connection.
   mutex_.reset();

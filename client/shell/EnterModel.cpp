@@ -213,7 +213,12 @@ EnterModel::LoginResult EnterModel::OnLogin(const LoginInput& input) {
   if (ReloginFlag == 1 && !DatesAllowLogin(input.year)) return LoginResult::Refused;
 
   RememberLogin();
-  if (!StoreSession()) return LoginResult::Refused;
+  // The typed password goes with the row as the login's proof to the middle tier, and no
+  // further: the block keeps none once it is sent.
+  block_.password = input.password;
+  const bool stored = StoreSession();
+  block_.password.clear();
+  if (!stored) return LoginResult::Refused;
   PublishSession();
   if (ReloginFlag == 0 && !DatesAllowLogin(input.year)) {
     // A refused login leaves no session row behind.

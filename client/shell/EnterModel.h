@@ -11,6 +11,7 @@
 
 #include "common/GlobalInfoBlock.h"
 #include "common/PackedGrid.h"
+#include "common/SuperUser.h"
 
 namespace koval::ipc {
 class SharedMapping;
@@ -61,8 +62,8 @@ class EnterModel {
     ListsReadAgain,
   };
 
-  static constexpr std::string_view kSuperUserName = "超级用户";
-  static constexpr std::string_view kSuperUserRights = "10000,10001,10002,10003,10004,10005,";
+  static constexpr std::string_view kSuperUserName = koval::kSuperUserName;
+  static constexpr std::string_view kSuperUserRights = koval::kSuperUserRights;
   // The installation's manager, written into every session row.
   static constexpr std::string_view kManagerName = "系统管理员";
 

@@ -9,6 +9,11 @@
 // the session's (Confirm). A login refused after its row was stored takes it back, and the
 // session that was in force gets its own row again (Withdraw): a refused re-login leaves the
 // session whole.
+//
+// Putting the session's row back is a login to the middle tier like any other: it proves who it
+// is with the password. So the blocks kept here hold the password typed at their login, in this
+// process's memory only, for as long as the session lasts (nothing is written anywhere); the
+// re-login that the put-back follows has only the new operator's password.
 #include <optional>
 #include <string>
 

@@ -3,8 +3,15 @@
 #include "common/CellText.h"
 #include "common/DateParam.h"
 #include "common/GlobalInfoBlock.h"
+#include "common/SuperUser.h"
+#include "common/serverframe/ConnectData.h"
 #include "common/serverframe/HeldSessionRows.h"
+#include "common/serverframe/ServerLog.h"
 #include "common/serverframe/SystemSettings.h"
+#include "platform/db/Error.h"
+#include "platform/text/Trim.h"
+#include "server/base/HeldRights.h"
+#include "server/base/OperatorPassword.h"
 #include "server/session/DateValue.h"
 #include "server/session/GatehouseFrame.h"
 #include "server/session/SessionHolds.h"
@@ -108,6 +115,51 @@ Variant CNewInfo::DelInfo(const std::string& computerName) {
   return removed;
 }
 
+namespace {
+
+// Who a login proves it is: the stored name and rights of the operator whose password its block
+// carries, never the name and rights the block itself carries (the row's operator and rights
+// decide every right the middle tier checks, and operator 0 holds them all).
+struct ProvenOperator {
+  std::string name;
+  std::string rights;
+};
+
+// The login's comparison of the typed password with the stored one. A wrong one is refused in
+// the login's words, and logged naming the operator, never the password.
+void RequirePassword(std::string_view database, const std::string& stored,
+                     const GlobalInfoBlock& b) {
+  if (admin::PasswordAccepted(stored, b.password)) return;
+  server::LogServerError(database,
+                         db::Error("操作员" + std::to_string(b.userId) + "登录被拒绝: 密码错误"));
+  throw db::Error("密码错误");
+}
+
+ProvenOperator Prove(db::Connection& db, const GlobalInfoBlock& b) {
+  const std::string system = db.DefaultDatabase();
+  if (b.userId == kSuperUserId) {
+    // A system database without the super user's row has no password set, as at the login.
+    RequirePassword(system, admin::AdministratorPassword(db).value_or(""), b);
+    return {std::string(kSuperUserName), std::string(kSuperUserRights)};
+  }
+  // An operator of an account set that is not there, or has no operators' table, is no operator.
+  const std::string database = text::AsciiLower(server::AccountSetDatabaseName(b.ztId));
+  if (db.Execute("SELECT 1 FROM pg_database WHERE datname = $1", {database}).IsEOF())
+    server::RefuseLogged(system, admin::MissingOperator(b.userId));
+  db.SetDefaultDatabase(database);
+  db::Recordset rs = db.Execute(
+      "SELECT coalesce(l_Name, ''), coalesce(l_Purview, ''), coalesce(l_Password, '') "
+      "FROM TA_EnterEmployee WHERE to_regclass('ta_enteremployee') IS NOT NULL AND l_ID = $1",
+      {b.userId});
+  if (rs.IsEOF()) server::RefuseLogged(database, admin::MissingOperator(b.userId));
+  RequirePassword(database, rs.Fields(2).AsText(), b);
+  ProvenOperator proven{rs.Fields(0).AsText(), rs.Fields(1).AsText()};
+  db.SetDefaultDatabase(system);
+  return proven;
+}
+
+}  // namespace
+
 Variant CNewInfo::AddInfo(const Variant& var) {
   // A block that is no string or too short is refused before anything is written.
   if (!var.isString()) return server::Refuse(Variant::Int(0));
@@ -118,15 +170,16 @@ Variant CNewInfo::AddInfo(const Variant& var) {
   // The password's column stays empty: servers take the password from SysSet.DAT.
   int32_t row = 0;
   Variant stored = WriteSessionRows(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+    const ProvenOperator proven = Prove(db, b);
     db::Recordset written = db.Execute(
         "INSERT INTO l_CurrUser (l_ZtID, l_ZtName, l_Server, l_ServerUser, l_ServerPassword, "
         "l_StartDate, l_UserID, l_UserName, l_LoginTime, l_Right, l_ManagerID, l_ManagerName, "
         "l_PayBillDate, l_ComputerName, l_Bwb, l_TradeName, l_Property, l_Extern) "
         "VALUES ($1, $2, $3, $4, '', $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, "
         "$17) RETURNING l_ID",
-        {b.ztId, b.ztName, b.server, b.serverUser, DateParam(b.startDate), b.userId, b.userName,
-         DateParam(b.loginTime), b.rights, b.managerId, b.managerName, DateParam(b.payBillDate),
-         b.computerName, b.bwb, b.tradeName, b.property, b.extern_});
+        {b.ztId, b.ztName, b.server, b.serverUser, DateParam(b.startDate), b.userId, proven.name,
+         DateParam(b.loginTime), proven.rights, b.managerId, b.managerName,
+         DateParam(b.payBillDate), b.computerName, b.bwb, b.tradeName, b.property, b.extern_});
     if (written.IsEOF()) return;
     row = written.Fields(0).AsInt();
     answer = Variant::Int(1);

@@ -4,13 +4,14 @@
 #include <functional>
 #include <string>
 
+#include "common/SuperUser.h"
 #include "tests/support/Workstation.h"
 
 namespace koval::test {
 
 // The operator a workstation logs in as unless its login names another.
 inline std::string LoggedInOperator() {
-  return Workstation::Login{}.userName;
+  return std::string(kSuperUserName);
 }
 
 // The operator the login of this process's workstation (its computer name) names, as Gatehouse

@@ -13,6 +13,7 @@
 
 #include "common/GlobalInfoBlock.h"
 #include "common/PackedGrid.h"
+#include "common/SuperUser.h"
 #include "common/serverframe/ConnectData.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/com/CallStatus.h"
@@ -20,6 +21,7 @@
 #include "platform/system/ComputerName.h"
 #include "platform/text/Trim.h"
 #include "server/base/DefinitionWriter.h"
+#include "server/base/OperatorPassword.h"
 #include "server/session/ICNewInfo.h"
 #include "tests/support/OperatorLogin.h"
 #include "tests/support/TestServer.h"
@@ -77,11 +79,76 @@ void AsWorkstation(const std::string& computerName, const std::function<void()>&
   work();
 }
 
+namespace {
+
+// Whether account set ztId has its database on the test server.
+bool AccountSetExists(int ztId) {
+  db::Connection maintenance;
+  TestServer::Get().Open(maintenance);
+  return !maintenance
+              .Execute("select 1 from pg_database where datname = $1",
+                       {text::AsciiLower(server::AccountSetDatabaseName(ztId))})
+              .IsEOF();
+}
+
+}  // namespace
+
+int PrepareOperator(const Workstation::Login& login) {
+  if (!AccountSetExists(login.ztId))
+    throw std::runtime_error("no account set " + std::to_string(login.ztId));
+  db::Connection connection;
+  TestServer::Get().Open(connection, text::AsciiLower(server::AccountSetDatabaseName(login.ztId)));
+  db::Connection* set = &connection;
+  const std::string rights = login.rights ? *login.rights : BillRightsOf(login.ztId);
+  const std::string password = admin::StoredPassword(Workstation::kTestPassword);
+  db::Recordset found =
+      login.userId != 0
+          ? set->Execute("select l_ID from TA_EnterEmployee where l_ID = $1", {login.userId})
+          : set->Execute(
+                "select l_ID from TA_EnterEmployee where l_Name = $1 order by l_ID limit 1",
+                {*login.userName});
+  if (!found.IsEOF()) {
+    const int id = found.Fields(0).AsInt();
+    set->Execute(
+        "update TA_EnterEmployee set l_Name = coalesce($1, l_Name), l_Purview = $2, "
+        "l_Password = $3 where l_ID = $4",
+        {login.userName ? db::Param(*login.userName) : db::Param::Null(), rights, password, id});
+    return id;
+  }
+  const std::string name =
+      login.userName ? *login.userName : "操作员" + std::to_string(login.userId);
+  if (login.userId == 0)
+    return set
+        ->Execute(
+            "insert into TA_EnterEmployee (l_Number, l_Name, l_Purview, l_Password) "
+            "select coalesce(max(l_Number), 0) + 1, $1, $2, $3 from TA_EnterEmployee "
+            "returning l_ID",
+            {name, rights, password})
+        .Fields(0)
+        .AsInt();
+  set->Execute(
+      "insert into TA_EnterEmployee (l_ID, l_Number, l_Name, l_Purview, l_Password) "
+      "overriding system value "
+      "select $1, coalesce(max(l_Number), 0) + 1, $2, $3, $4 from TA_EnterEmployee",
+      {login.userId, name, rights, password});
+  // The operators window's next operator takes an id after it.
+  set->Execute(
+      "select setval(pg_get_serial_sequence('ta_enteremployee', 'l_id'), max(l_ID)) "
+      "from TA_EnterEmployee");
+  return login.userId;
+}
+
 void StoreLogin(const Workstation::Login& login, const std::string& computerName) {
+  const bool superUser = login.userId == 0 && !login.userName;
   GlobalInfoBlock block;
   block.ztId = login.ztId;
-  block.userId = login.userId;
-  block.userName = login.userName;
+  block.userId = superUser || login.password ? login.userId : PrepareOperator(login);
+  block.password = login.password ? *login.password
+                   : superUser    ? ""
+                                  : std::string(Workstation::kTestPassword);
+  // What the middle tier takes from the operator's record, not from here.
+  block.userName = login.userName.value_or(std::string(kSuperUserName));
+  block.rights = login.rights.value_or("");
   block.ztName = login.ztName;
   block.server = TestServer::Get().Address();
   block.serverUser = TestServer::Get().user;
@@ -89,7 +156,6 @@ void StoreLogin(const Workstation::Login& login, const std::string& computerName
   block.startDate = Today().substr(0, 4) + "-01-01";
   block.computerName = computerName;
   block.bwb = "人民币";
-  block.rights = login.rights ? *login.rights : BillRightsOf(login.ztId);
   Variant stored;
   AsWorkstation(computerName, [&] {
     if (auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo"))

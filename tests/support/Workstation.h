@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/SystemDatabaseCopy.h"
@@ -19,17 +20,26 @@ namespace koval::test {
 
 class Workstation {
  public:
+  // Who logs in, proving it with a password as the client's login does.
   struct Login {
     int ztId = 0;
-    int userId = 0;  // 0: the super user
-    std::string userName = "测试员";
+    // 0 without a name: the super user. Another id: that operator of account set ztId.
+    int userId = 0;
+    // With id 0: the operator of that name in account set ztId.
+    std::optional<std::string> userName;
     std::string ztName = "测试账套";
     // false: a workstation whose client has not logged in, so it has no session row.
     bool loggedIn = true;
-    // The rights the login stores (l_Right); none given: every right of the bill and order types
-    // of account set ztId, as an operator given them holds them.
+    // The rights of an operator the login makes (none given: every right of the bill and order
+    // types of account set ztId, as an operator given them holds them). The super user holds
+    // every right whatever is given.
     std::optional<std::string> rights;
+    // The password typed at the login. Given: the operator (the test's own) logs in as it is
+    // stored. None given: the login first makes the operator (or sets the one there) to hold
+    // the name and rights asked and the password kTestPassword; the super user types none.
+    std::optional<std::string> password;
   };
+  static constexpr std::string_view kTestPassword = "测试密码";
 
   explicit Workstation(int ztId);
   explicit Workstation(const Login& login,
@@ -61,6 +71,11 @@ void AsWorkstation(const std::string& computerName, const std::function<void()>&
 // the login stores an operator's rights: each id followed by ","; none when there is no such
 // account set. Every fine right of the set would not fit the login's record.
 std::string BillRightsOf(int ztId);
+
+// The operator `login` names (by its id, or by its name with id 0) in account set ztId, made or
+// set to hold the login's name and rights and the password Workstation::kTestPassword, as the
+// operators window leaves one: its id.
+int PrepareOperator(const Workstation::Login& login);
 
 // What the client's login stores: the session row of computerName, through Gatehouse. A process
 // that joins a workstation's installation under a computer name of its own logs in by it.

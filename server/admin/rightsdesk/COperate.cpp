@@ -6,9 +6,9 @@
 #include "platform/text/Trim.h"
 #include "server/admin/rightsdesk/EmployeePurviewRecord.h"
 #include "server/admin/staffrights/AdminFrame.h"
-#include "server/admin/staffrights/OperatorPassword.h"
 #include "server/base/ColumnRoom.h"
 #include "server/base/IntListText.h"
+#include "server/base/OperatorPassword.h"
 
 namespace koval::rightsdesk {
 namespace {

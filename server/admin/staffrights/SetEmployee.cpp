@@ -11,10 +11,10 @@
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/admin/staffrights/AdminFrame.h"
-#include "server/admin/staffrights/OperatorPassword.h"
 #include "server/base/ColumnRoom.h"
 #include "server/base/HeldRights.h"
 #include "server/base/NextTableId.h"
+#include "server/base/OperatorPassword.h"
 
 namespace koval::staffrights {
 namespace {
@@ -47,18 +47,8 @@ constexpr std::array<EmployeeColumn, 4> kEmployeeColumns = {{
     {{.kind = server::ColumnRoom::Kind::Text, .characters = 200}, "备注"},
 }};
 
-// The stored password text of an operator; nothing when there is no such operator.
-std::optional<std::string> OperatorPassword(db::Connection& db, int32_t employeeId) {
-  db::Recordset rs = db.Execute(
-      "SELECT coalesce(l_Password, '') FROM TA_EnterEmployee WHERE l_ID = $1", {employeeId});
-  if (rs.IsEOF()) return std::nullopt;
-  return rs.Fields(0).AsText();
-}
-
-// The words for an operator deleted meanwhile, or never there.
-std::string MissingOperator(int32_t employeeId) {
-  return "操作员不存在: " + std::to_string(employeeId);
-}
+using admin::MissingOperator;
+using admin::OperatorPassword;
 
 // The operators window's commands are made under its rights whoever calls: adding, changing and
 // deleting operators under 操作员设置, their rights under 修改权限, as the login on this

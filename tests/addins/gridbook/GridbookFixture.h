@@ -32,10 +32,9 @@ class GridbookFixture : public ::testing::Test {
     static_cast<CellReportState&>(theApp) = CellReportState{};
     host_.resize(1000, 700);
     host_.show();
-    accountSet_.Exec(
-        "insert into TA_EnterEmployee (l_ID, l_Number, l_Name) values ($1, 1, '张三'), ($2, 2, "
-        "'李四')",
-        {kClerk, kOther});
+    // kClerk (张三) is made by its login.
+    accountSet_.Exec("insert into TA_EnterEmployee (l_ID, l_Number, l_Name) values ($1, 2, '李四')",
+                     {kOther});
   }
   ~GridbookFixture() override {
     if (object_) object_->DestroyWindow();
@@ -152,7 +151,7 @@ class GridbookFixture : public ::testing::Test {
 
   test::AccountSet accountSet_;
   test::Workstation workstation_{
-      test::Workstation::Login{.ztId = accountSet_.ztId(), .userId = kClerk},
+      test::Workstation::Login{.ztId = accountSet_.ztId(), .userId = kClerk, .userName = "张三"},
       {"Billcore", "Gatehouse", "Gridbook"}};
   ui::MessageRecorder messages_{ui::MessageResult::Yes};
   QWidget host_;

@@ -13,6 +13,7 @@
 #include "platform/com/CreateObject.h"
 #include "platform/ipc/SharedMapping.h"
 #include "platform/registry/Registry.h"
+#include "tests/support/AccountSet.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 
@@ -41,8 +42,10 @@ class ClientGlobleTest : public ::testing::Test {
   }
   const std::filesystem::path& folder() const { return workstation_.install().folder(); }
 
-  Workstation workstation_{Workstation::Login{.ztId = 7, .userId = 12, .userName = "张三"},
-                           {"Gatehouse", "Sitecard"}};
+  test::AccountSet accountSet_;
+  Workstation workstation_{
+      Workstation::Login{.ztId = accountSet_.ztId(), .userId = 12, .userName = "张三"},
+      {"Gatehouse", "Sitecard"}};
 
  private:
   std::optional<std::string> previousRuntime_;
@@ -93,7 +96,7 @@ TEST_F(ClientGlobleTest, TheHostRecordIsGatehousesAnswerForThisWorkstation) {
   ASSERT_TRUE(info.isString());
   auto record = HostInfoRecord::FromBytes(info.str());
   ASSERT_TRUE(record);
-  EXPECT_EQ(record->ztId, 7);
+  EXPECT_EQ(record->ztId, accountSet_.ztId());
   EXPECT_EQ(record->userId, 12);
   EXPECT_EQ(record->userName, "张三");
   EXPECT_EQ(record->serverPassword, "");

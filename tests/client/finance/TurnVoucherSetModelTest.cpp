@@ -459,7 +459,7 @@ TEST_F(TurnVoucherSetModelTest, TheLoginIsRecordedWithoutAPasswordAndReleasedFor
   model.OnInitDialog();
   model.Login().PeriodDate = {2025, 6, 30};
   ConnectAccountant(model);
-  EXPECT_TRUE(model.Login().FinanceLoginBlock().serverPassword.empty());
+  EXPECT_TRUE(model.Login().FinanceLoginBlock().password.empty());
   EXPECT_EQ(DirectoryQuery("select l_UserID, l_UserName, l_ZtName, l_LoginTime, l_Right,"
                            " l_ManagerName from TA_OnlineInfo where l_ComputerName = $1",
                            {client_.computerName()}),

@@ -97,7 +97,7 @@ TEST_F(CEnterDlgTest, AWrongPasswordEmptiesTheBoxAndTheRightOneLogsIn) {
 
 TEST_F(CEnterDlgTest, AnOperatorWorkingElsewhereIsToldWhereAndTheLoginGoesOn) {
   test::LoginElsewhere elsewhere(
-      {.ztId = client_.accountSet().ztId(), .userId = clerk_, .userName = "王五"});
+      {.ztId = client_.accountSet().ztId(), .userId = clerk_, .password = "secret"});
   test::MessageBoxes boxes;
   boxes.WhileShown([](const test::MessageBoxes::Box&) {
     if (QWidget* box = QApplication::activeModalWidget())

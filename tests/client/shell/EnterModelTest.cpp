@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "addins/sitecard/IClientGloble.h"
 #include "platform/com/CreateObject.h"
 #include "platform/ipc/NamedMutex.h"
 #include "platform/registry/Registry.h"
 #include "tests/client/shell/LoginFixture.h"
+#include "tests/support/AccountSet.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 
@@ -236,19 +238,23 @@ TEST_F(EnterModelTest, NoAccountSetNoLogin) {
 TEST_F(EnterModelTest, AnOperatorWorkingOnAnotherWorkstationIsToldWhichAndLogsIn) {
   const int other = client_.AddOperator("赵六", "");
   const int set = client_.accountSet().ztId();
+  const test::AccountSet anotherSet;
   struct Case {
     const char* what;
     int ztIdElsewhere, userIdElsewhere;
-    std::string userName;  // who logs in here
+    std::optional<std::string> passwordElsewhere;  // none: an operator made there
+    std::string userName;                          // who logs in here
     bool told;
   } cases[] = {
-      {"the same operator in the same set", set, clerk_, "王五", true},
-      {"another operator", set, other, "王五", false},
-      {"the same id in another set, another person", 1, clerk_, "王五", false},
-      {"the super user", set, 0, "超级用户", false},
+      {"the same operator in the same set", set, clerk_, "secret", "王五", true},
+      {"another operator", set, other, "", "王五", false},
+      {"the same id in another set, another person", anotherSet.ztId(), clerk_, std::nullopt,
+       "王五", false},
+      {"the super user", set, 0, "", "超级用户", false},
   };
   for (const Case& c : cases) {
-    test::LoginElsewhere elsewhere({.ztId = c.ztIdElsewhere, .userId = c.userIdElsewhere});
+    test::LoginElsewhere elsewhere(
+        {.ztId = c.ztIdElsewhere, .userId = c.userIdElsewhere, .password = c.passwordElsewhere});
     messages_.Clear();
     auto model = Choose(c.userName);
     EXPECT_EQ(model->OnLogin(Input(c.userName == "王五" ? "secret" : "")), LoginResult::Accepted)
@@ -274,7 +280,7 @@ TEST_F(EnterModelTest, TheLastLoginIsChosenAgainAndTheBlockFollowsTheChoice) {
   EXPECT_EQ(model.Block().userName, "王五");
   EXPECT_EQ(model.Block().rights, kClerkRights);
   EXPECT_EQ(model.Block().ztId, client_.accountSet().ztId());
-  EXPECT_EQ(model.Block().serverPassword, "");
+  EXPECT_EQ(model.Block().password, "");
 
   model.SelectUser(0);
   EXPECT_EQ(model.Block().userId, 0);

@@ -249,6 +249,8 @@ TEST_F(CustomizeBillTest, BaseBillWritesTheModelDocument) {
 TEST_F(CustomizeBillTest, DeleteBillAndAllBill) {
   accountSet_.Exec("insert into TA_EnterEmployee (l_ID, l_Number, l_Name) values (1, 1, '张三')");
   ThreeDocuments();
+  // Their authors 2 and 3 logged in to make them, and have gone since.
+  accountSet_.Exec("delete from TA_EnterEmployee where l_ID in (2, 3)");
   EXPECT_EQ(PackedGrid::FromVariant(Documents()->AllBill(kOtherTable))->Columns(), 3);
   EXPECT_EQ(PackedGrid::FromVariant(Documents()->AllBill(kOtherTable))->Rows(), 0);
   auto listed = [&] {

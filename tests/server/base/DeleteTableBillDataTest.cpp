@@ -218,7 +218,9 @@ TEST_F(DeleteTableBillDataTest, DelFilterBillDataLeavesTheDefinitionAfterABillWi
 // workstation (a program of its own) wiped it is told it was deleted, and its save stores nothing,
 // instead of storing the bill again.
 TEST_F(DeleteTableBillDataTest, AWindowThatReadABillBeforeAWipeIsToldItWasDeleted) {
-  const LoginElsewhere other(Workstation::Login{.ztId = accountSet_.ztId(), .userName = "李四"});
+  // 李四 holds the right to clear bills (清除单据).
+  const LoginElsewhere other(Workstation::Login{
+      .ztId = accountSet_.ztId(), .userName = "李四", .rights = BillRightsOf(accountSet_.ztId()) + "5016,"});
   const auto save = [](int32_t billid, int32_t read) {
     BillSaveRecord record;
     record.IsNew = billid == 0 ? 1 : 0;

@@ -1,7 +1,9 @@
 #include <functional>
 #include <future>
+#include <optional>
 #include <vector>
 
+#include "common/SuperUser.h"
 #include "tests/server/bills/BillTableFixture.h"
 #include "tests/support/FailureTold.h"
 #include "tests/support/OperatorLogin.h"
@@ -153,7 +155,8 @@ TEST_F(BillTableAudit, WhatTheWindowRefusesIsRefusedToEveryCaller) {
 // compared as the batch audit compares names (case and trailing blanks aside); any other name is
 // refused, naming it, and nothing is audited.
 TEST_F(BillTableAudit, TheAuditorIsTheOperatorLoggedInHere) {
-  LogInAgain({.ztId = accountSet_.ztId(), .userName = "Admin"}, workstation_.computerName());
+  LogInAgain({.ztId = accountSet_.ztId(), .userName = "Admin", .rights = BillRightsOf(accountSet_.ztId()) + "5017,"},
+             workstation_.computerName());
   struct Case {
     const char* why;
     std::function<void(BillsRef&)> call;
@@ -284,9 +287,10 @@ TEST_F(BillTableAudit, AuditsWithdrawalsAndDeletionsAreMadeOnlyUnderTheirRightsO
        {Row(kBill, 1, 1, "李四"), Row(kBill, 2, 0, "null"), Row(kOtherBill, 1, 1, "Admin")}},
       {"the super user holds every right, as the windows let it",
        "",
-       [](BillsRef& b) { b->SetAid(kBill, 2, "Admin"); },
+       [](BillsRef& b) { b->SetAid(kBill, 2, std::string(kSuperUserName)); },
        "",
-       {Row(kBill, 1, 1, "李四"), Row(kBill, 2, 1, "Admin"), Row(kOtherBill, 1, 0, "null")},
+       {Row(kBill, 1, 1, "李四"), Row(kBill, 2, 1, std::string(kSuperUserName)),
+        Row(kOtherBill, 1, 0, "null")},
        kSuperUser},
   };
   const std::string audits =
@@ -300,8 +304,12 @@ TEST_F(BillTableAudit, AuditsWithdrawalsAndDeletionsAreMadeOnlyUnderTheirRightsO
     StoreBill(kBill, 2);
     StoreBill(kOtherBill, 1);
     // The operator logged in anew, holding these rights.
+    // The super user goes by its own name.
     LogInAgain(
-        {.ztId = accountSet_.ztId(), .userId = c.userId, .userName = "Admin", .rights = c.rights},
+        {.ztId = accountSet_.ztId(),
+         .userId = c.userId,
+         .userName = c.userId == kSuperUser ? std::nullopt : std::optional<std::string>("Admin"),
+         .rights = c.rights},
         workstation_.computerName());
     messages_.Clear();
     const Lines before = Query(audits);
@@ -446,7 +454,8 @@ TEST_F(BillTableAudit, BatchAuditOfOneBillType) {
       {1, "2024-03-01", "张三", 0}, {2, "2024-03-10", "张三", 0},   {3, "2024-03-05", "李四", 0},
       {4, "2024-04-01", "张三", 0}, {5, "2024-03-02", "Admin ", 0}, {6, "2024-03-03", "张三", 2},
   };
-  LogInAgain({.ztId = accountSet_.ztId(), .userName = "admin"}, workstation_.computerName());
+  LogInAgain({.ztId = accountSet_.ztId(), .userName = "admin", .rights = BillRightsOf(accountSet_.ztId()) + "5017,"},
+             workstation_.computerName());
   struct Case {
     const char* why;
     std::string date1, date2;
@@ -501,7 +510,9 @@ TEST_F(BillTableAudit, BatchAuditOfOneBillType) {
 }
 
 TEST_F(BillTableAudit, BatchAuditOverEveryBillTypeIsWholeOrNothing) {
-  LogInAgain({.ztId = accountSet_.ztId(), .userName = "李四"}, workstation_.computerName());
+  LogInAgain(
+      {.ztId = accountSet_.ztId(), .userName = "李四", .rights = BillRightsOf(accountSet_.ztId()) + "5017,"},
+      workstation_.computerName());
   StoreBill(kBill, 1);
   StoreBill(kOtherBill, 1);
   StoreBill(52, 1);

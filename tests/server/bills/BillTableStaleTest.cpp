@@ -166,7 +166,7 @@ TEST_F(BillTableStale, ANewBillsNumberAndMarkGoTogether) {
   EXPECT_FALSE(failed);
   EXPECT_EQ(Query("select l_tableid, l_version, l_computer, l_operator from ta_ChangeStamp"
                   " where l_rowid = 2"),
-            Lines{Row(bill_.id, 2, workstation_.computerName(), "测试员")});
+            Lines{Row(bill_.id, 2, workstation_.computerName(), "超级用户")});
 }
 
 // An audit is a change: another workstation's audit, made by a program of its own, moves the bill's

@@ -362,7 +362,7 @@ TEST_F(CreateBOMStale, TheCallsWithoutAVersionChangeOnlyLinesThatCarryNone) {
     ASSERT_EQ(messages_.Count(), 1u);
     EXPECT_TRUE(std::regex_match(messages_.Messages()[0].text,
                                  std::regex("此物料组成已被" + workstation_.computerName() +
-                                            "/测试员于.+修改,请重新打开后再改!")))
+                                            "/超级用户于.+修改,请重新打开后再改!")))
         << messages_.Messages()[0].text;
   }
   EXPECT_EQ(ReadStamp(500), 1);

@@ -44,9 +44,8 @@ class HeldRights : public BillTableFixture {
     ASSERT_EQ(Save(bill_.id, Record(0, true), kSavedRow, kSavedHead), Variant::Int(1));
   }
   void LogInHolding(const std::string& rights, int32_t userId = kOperatorOne) {
-    LogInAgain(
-        {.ztId = accountSet_.ztId(), .userId = userId, .userName = "Admin", .rights = rights},
-        workstation_.computerName());
+    LogInAgain({.ztId = accountSet_.ztId(), .userId = userId, .rights = rights},
+               workstation_.computerName());
   }
   std::string Log() const { return workstation_.install().ServerLog(); }
 

@@ -23,7 +23,6 @@ class CDataBaseTest : public GatehouseTest {
 
 TEST_F(CDataBaseTest, HostInfoAnswersTheSessionRowAsTheHostRecord) {
   GlobalInfoBlock block = Block();
-  block.serverPassword = "secret";
   Login(block);
   Variant answer = database_->HostInfo(1);
   ASSERT_TRUE(answer.isBytes());
@@ -35,7 +34,7 @@ TEST_F(CDataBaseTest, HostInfoAnswersTheSessionRowAsTheHostRecord) {
   EXPECT_EQ(rec->loginTime, "2026-12-13");
   EXPECT_EQ(rec->payBillDate, "2026-11-30");
   EXPECT_EQ(rec->ztName, "演示账套");
-  EXPECT_EQ(rec->ztId, 7);
+  EXPECT_EQ(rec->ztId, block.ztId);
   EXPECT_EQ(rec->server, TestServer::Get().Address());
   EXPECT_EQ(rec->serverUser, TestServer::Get().user);
   EXPECT_EQ(rec->serverPassword, "");
@@ -59,8 +58,11 @@ TEST_F(CDataBaseTest, HostInfoIsReadAgainOnceTheSessionRowsOrTheSettingsChange) 
 
   info->DelInfo(computer());
   EXPECT_TRUE(database_->HostInfo(1).isInt());
+  // The super user, who needs no operator of set 8.
   GlobalInfoBlock next = Block();
   next.ztId = 8;
+  next.userId = 0;
+  next.password.clear();
   Login(next);
   EXPECT_EQ(HostInfoRecord::FromBytes(database_->HostInfo(1).str())->ztId, 8);
 

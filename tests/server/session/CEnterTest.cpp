@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "server/session/ICNewInfo.h"
 #include "server/session/IEnter.h"
 
@@ -22,10 +24,15 @@ class CEnterTest : public GatehouseTest {
   // This workstation logged in to a set of its own, by an operator holding `rights`: deleting a
   // set is the account-set window's 删除 (5002), made under that right.
   void LogInHolding(const std::string& rights = kMayDelete) const {
-    StoreLogin({.ztId = kOwnSet, .userId = 1, .rights = rights}, computer());
+    StoreLogin({.ztId = OwnSet(), .userId = 1, .rights = rights}, computer());
+  }
+  int OwnSet() const {
+    if (!ownSet_) ownSet_.emplace();
+    return ownSet_->ztId();
   }
 
-  static constexpr int32_t kOwnSet = 999999;
+  // The set this workstation's operator logs in to, made by the first login.
+  mutable std::optional<AccountSet> ownSet_;
   static constexpr const char* kMayDelete = "5002,";
 };
 
@@ -163,8 +170,7 @@ TEST_F(CEnterTest, DeleteOfASetAWorkstationIsLoggedInToIsRefusedNamingIt) {
     Exec("DELETE FROM l_CurrUser");
     // Logged in as a workstation logs in, each held by this program while it runs; a row left by
     // a program that is gone (as this one's, written behind its back) is no workstation at work.
-    for (const std::string& name : c.computers)
-      StoreLogin({.ztId = accountSet.ztId(), .userId = 1, .rights = kMayDelete}, name);
+    for (const std::string& name : c.computers) StoreLogin({.ztId = accountSet.ztId()}, name);
     if (c.computers[0] != computer()) LogInHolding();
     Exec("INSERT INTO l_CurrUser (l_ZtID, l_ComputerName) VALUES ($1, 'GONE-9')",
          {accountSet.ztId()});
@@ -223,7 +229,7 @@ TEST_F(CEnterTest, DeleteIsRefusedToALoginWithoutTheRightToDeleteSets) {
         << c.why;
   }
   // The super user holds it.
-  StoreLogin({.ztId = kOwnSet, .userId = 0, .rights = ""}, computer());
+  StoreLogin({.ztId = OwnSet()}, computer());
   enter_->Delete(accountSet.ztId());
   EXPECT_FALSE(enter_.Failed());
   EXPECT_FALSE(DatabaseExists(accountSet.name()));

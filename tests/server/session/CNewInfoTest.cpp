@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <functional>
+#include <tuple>
 #include <utility>
 
 #include "common/HostInfoRecord.h"
+#include "common/SuperUser.h"
 #include "common/serverframe/IDataBase.h"
 #include "common/serverframe/SystemSettings.h"
+#include "server/base/OperatorPassword.h"
 #include "server/session/ICLoginInfo.h"
 #include "tests/server/session/GatehouseFixture.h"
 #include "tests/support/FailureTold.h"
@@ -25,18 +28,19 @@ class CNewInfoTest : public GatehouseTest {
   }
 };
 
+// The block's name and rights are the caller's say: the row takes the operator's stored ones.
 TEST_F(CNewInfoTest, AddInfoStoresTheBlockAsTheSessionRowWithoutThePassword) {
   GlobalInfoBlock block = Block();
-  block.serverPassword = "secret";
+  block.userName = "冒名";
   block.rights = std::string(5999, '9');
   EXPECT_EQ(info_->AddInfo(block.ToVariant()), Variant::Int(1));
   db::Recordset row = Query(
       "SELECT l_ZtID, l_UserID, l_ManagerID, l_Property, l_LoginTime::date::text, l_UserName, "
       "l_ZtName, l_ServerPassword, l_StartDate::date::text, l_PayBillDate::date::text, "
-      "length(l_Right), l_TradeName, l_Extern FROM l_CurrUser WHERE l_ComputerName = $1",
+      "l_Right, l_TradeName, l_Extern FROM l_CurrUser WHERE l_ComputerName = $1",
       {computer()});
   ASSERT_FALSE(row.IsEOF());
-  EXPECT_EQ(row.Fields(0).AsInt(), 7);
+  EXPECT_EQ(row.Fields(0).AsInt(), block.ztId);
   EXPECT_EQ(row.Fields(1).AsInt(), 12);
   EXPECT_EQ(row.Fields(2).AsInt(), 4);
   EXPECT_EQ(row.Fields(3).AsInt(), 1);
@@ -46,10 +50,83 @@ TEST_F(CNewInfoTest, AddInfoStoresTheBlockAsTheSessionRowWithoutThePassword) {
   EXPECT_EQ(row.Fields(7).AsText(), "");
   EXPECT_EQ(row.Fields(8).AsText(), "2026-01-01");
   EXPECT_EQ(row.Fields(9).AsText(), "2026-11-30");
-  EXPECT_EQ(row.Fields(10).AsInt(), 5999);
+  EXPECT_EQ(row.Fields(10).AsText(), "10000,10001,");
   EXPECT_EQ(row.Fields(11).AsText(), "商贸");
   EXPECT_EQ(row.Fields(12).AsText(), "某某公司");
   EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A login proves who it is with the operator's password, checked as the login checks it; what it
+// does not prove writes nothing, is told, and is logged without the password.
+TEST_F(CNewInfoTest, ALoginThatDoesNotProveItsOperatorWritesNoRow) {
+  const GlobalInfoBlock real = Block();
+  Exec("UPDATE l_Administrator SET l_Password = $1", {admin::StoredPassword("根口令")});
+  const std::string guessed = "猜的口令";
+  struct Case {
+    const char* why;
+    int32_t userId;
+    std::string password;
+    std::string told;
+  } cases[] = {
+      {"the super user, a wrong password", 0, guessed, "密码错误"},
+      {"the super user, no password", 0, "", "密码错误"},
+      {"an operator, a wrong password", 12, guessed, "密码错误"},
+      {"an operator, no password", 12, "", "密码错误"},
+      {"an operator, its password with a blank before it", 12,
+       " " + std::string(Workstation::kTestPassword), "密码错误"},
+      {"an operator that is not there", 4321, std::string(Workstation::kTestPassword),
+       "操作员不存在: 4321"},
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    GlobalInfoBlock forged = real;
+    forged.userId = c.userId;
+    forged.password = c.password;
+    forged.userName = std::string(kSuperUserName);
+    forged.rights = std::string(kSuperUserRights);
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto info = Create<ICNewInfo>("gatehouse.cnewinfo");
+    EXPECT_EQ(info->AddInfo(forged.ToVariant()), Variant::Int(0)) << c.why;
+    EXPECT_TRUE(info.Failed()) << c.why;
+    EXPECT_EQ(Rows(), 0) << c.why;
+    EXPECT_EQ(test::MessageTexts(messages_), std::vector<std::string>{c.told}) << c.why;
+    const std::string log = workstation_.install().ServerLog().substr(logged);
+    EXPECT_NE(log.find(c.told), std::string::npos) << c.why << ": " << log;
+    if (!c.password.empty()) EXPECT_EQ(log.find(c.password), std::string::npos) << c.why;
+  }
+  // An account set that is not there has no operator either.
+  messages_.Clear();
+  GlobalInfoBlock elsewhere = real;
+  elsewhere.ztId = 9999;
+  EXPECT_EQ(info_->AddInfo(elsewhere.ToVariant()), Variant::Int(0));
+  EXPECT_EQ(test::MessageTexts(messages_), std::vector<std::string>{"操作员不存在: 12"});
+  EXPECT_EQ(Rows(), 0);
+
+  // The passwords that prove it, with the field's trailing blanks, write the stored operator.
+  struct Proven {
+    int32_t userId;
+    std::string password;
+    std::string name, rights;
+  } proven[] = {
+      {0, "根口令  ", std::string(kSuperUserName), std::string(kSuperUserRights)},
+      {12, std::string(Workstation::kTestPassword), "张三", "10000,10001,"},
+  };
+  for (const Proven& p : proven) {
+    messages_.Clear();
+    GlobalInfoBlock block = real;
+    block.userId = p.userId;
+    block.password = p.password;
+    block.userName = "冒名";
+    block.rights = "1,2,3,";
+    ASSERT_EQ(info_->AddInfo(block.ToVariant()), Variant::Int(1)) << p.userId;
+    EXPECT_EQ(Lines("SELECT concat_ws('|', l_UserID, l_UserName, l_Right) FROM l_CurrUser "
+                    "WHERE l_ComputerName = $1",
+                    {computer()}),
+              std::vector<std::string>{std::to_string(p.userId) + "|" + p.name + "|" + p.rights});
+    EXPECT_EQ(messages_.Count(), 0u);
+    EXPECT_EQ(info_->DelInfo(computer()), Variant::Int(1));
+  }
+  EXPECT_EQ(workstation_.install().ServerLog().find(Workstation::kTestPassword), std::string::npos);
 }
 
 TEST_F(CNewInfoTest, AddInfoStoresAnEmptyDateAs1900AndTwoCallsTwoRows) {
@@ -195,7 +272,8 @@ TEST_F(CNewInfoTest, ProbesOfAServerThatDoesNotAnswerLeaveTheAnswerEmptyAndSayNo
 }
 
 TEST_F(CNewInfoTest, SessionReadersAnswerEighteenColumnsWithThePasswordEmpty) {
-  info_->AddInfo(Block().ToVariant());
+  const GlobalInfoBlock block = Block();
+  info_->AddInfo(block.ToVariant());
   // Even a row some older writer left with a password answers none.
   Exec("UPDATE l_CurrUser SET l_ServerPassword = 'secret'");
   for (const Variant& answer : {info_->getNewOutInfo(computer()), info_->OutInfo()}) {
@@ -203,7 +281,7 @@ TEST_F(CNewInfoTest, SessionReadersAnswerEighteenColumnsWithThePasswordEmpty) {
     ASSERT_TRUE(grid);
     ASSERT_GE(grid->Rows(), 1);
     EXPECT_EQ(grid->Columns(), 18);
-    EXPECT_EQ(grid->CellString(0, 0), "7");
+    EXPECT_EQ(grid->CellString(0, 0), std::to_string(block.ztId));
     EXPECT_EQ(grid->CellString(0, 4), "");
     EXPECT_EQ(grid->CellString(0, 9), "10000,10001,");
     EXPECT_EQ(grid->CellString(0, 13), computer());
@@ -227,10 +305,11 @@ TEST_F(CNewInfoTest, TheLoginsReadersAnswerTheRowsHeldTheHostRecordTheFirst) {
       "VALUES (7, '演示账套', '', '', '', current_date, 30, '王五', current_date, '9,', 0, '', "
       "current_date, $1, '', '', 0, '')",
       {computer()});
-  for (const auto& [name, rights] : {std::pair{"张三", "1,"}, std::pair{"李四", "2,"}}) {
+  for (const auto& [id, name, rights] :
+       {std::tuple{12, "张三", "1,"}, std::tuple{13, "李四", "2,"}}) {
     GlobalInfoBlock block = Block();
-    block.userName = name;
-    block.rights = rights;
+    PrepareOperator({.ztId = block.ztId, .userId = id, .userName = name, .rights = rights});
+    block.userId = id;
     ASSERT_EQ(info_->AddInfo(block.ToVariant()), Variant::Int(1));
   }
   auto rows = PackedGrid::FromVariant(info_->getNewOutInfo(computer()));

@@ -3,6 +3,7 @@
 // name) that has not logged in, a message recorder, and reading helpers on its system database.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
 #include "platform/ui/MessageHook.h"
+#include "tests/support/AccountSet.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
@@ -46,11 +48,20 @@ class GatehouseTest : public ::testing::Test {
     return rs.IsEOF() ? -1 : rs.Fields(0).AsInt();
   }
 
-  // A block as the client's login fills it, for this workstation.
+  // A block as the client's login fills it, for this workstation: operator 12 (张三) of an
+  // account set of the test's own, with its password.
   GlobalInfoBlock Block() const {
+    if (!accountSet_) {
+      accountSet_.emplace();
+      PrepareOperator({.ztId = accountSet_->ztId(),
+                       .userId = 12,
+                       .userName = "张三",
+                       .rights = "10000,10001,"});
+    }
     GlobalInfoBlock b;
-    b.ztId = 7;
+    b.ztId = accountSet_->ztId();
     b.userId = 12;
+    b.password = std::string(Workstation::kTestPassword);
     b.managerId = 4;
     b.property = 1;
     b.loginTime = "2026-12-13";
@@ -72,6 +83,8 @@ class GatehouseTest : public ::testing::Test {
   const std::string& computer() const { return workstation_.computerName(); }
 
   Workstation workstation_{Workstation::Login{.loggedIn = false}};
+  // Made by the first Block().
+  mutable std::optional<AccountSet> accountSet_;
   ui::MessageRecorder messages_;
 };
 

@@ -27,17 +27,13 @@ namespace koval::test {
 namespace {
 
 // A session row on the account set while `work` runs, so the operator service's methods that read
-// the host record reach it: stored as a login stores its row, under a workstation of the
-// preparation's own, so a login the client may hold already neither decides what the preparation
-// may do nor is touched by it.
+// the host record reach it: the super user's (who may change operators and their rights), stored
+// as a login stores its row, under a workstation of the preparation's own, so a login the client
+// may hold already neither decides what the preparation may do nor is touched by it.
 template <class Work>
 void WithSession(const ClientInstall& client, Work work) {
   const std::string preparing = client.computerName() + "-P";
-  StoreLogin({.ztId = client.accountSet().ztId(),
-              .userName = "测试准备",
-              .ztName = ClientInstall::kZtName,
-              .rights = ""},
-             preparing);
+  StoreLogin({.ztId = client.accountSet().ztId(), .ztName = ClientInstall::kZtName}, preparing);
   AsWorkstation(preparing, [&] {
     work();
     if (auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo")) info->DelInfo(preparing);

@@ -237,12 +237,14 @@ TEST_F(SetEmployeeTest, OperatorsAndRightsAreChangedOnlyUnderTheWindowsRights) {
   const std::string a = AddOperator(1, "甲");
   const int32_t id = std::stoi(a);
   const std::string kept = ",5009,5010,";
+  // The operator who logs in is another than the one whose rights change.
+  constexpr int32_t kAdmin = 1000;
   struct Case {
     const char* why;
     std::string rights;
     std::function<bool(com::Ref<ISetEmployee>&)> call;  // whether the call failed
     std::string purview;                                // empty: refused, nothing changed
-    int32_t userId = 1;
+    int32_t userId = kAdmin;
   } cases[] = {
       {"adding an operator without 操作员设置", "5005,",
        [](auto& s) { return s->NewEmployee(1), s.Failed(); }},
@@ -262,10 +264,9 @@ TEST_F(SetEmployeeTest, OperatorsAndRightsAreChangedOnlyUnderTheWindowsRights) {
        [&](auto& s) { return s->AddToPurview(1, id, ",5011,"), s.Failed(); }, ",5011,", 0},
   };
   for (const Case& c : cases) {
-    Exec("UPDATE TA_EnterEmployee SET l_Purview = $1, l_Name = '甲'", {kept});
-    LogInAgain(
-        {.ztId = accountSet_.ztId(), .userId = c.userId, .userName = "Admin", .rights = c.rights},
-        workstation_.computerName());
+    Exec("UPDATE TA_EnterEmployee SET l_Purview = $1, l_Name = '甲' WHERE l_ID = $2", {kept, id});
+    LogInAgain({.ztId = accountSet_.ztId(), .userId = c.userId, .rights = c.rights},
+               workstation_.computerName());
     messages_.Clear();
     const Lines before = Query("SELECT l_ID, l_Number, l_Name, l_Purview FROM TA_EnterEmployee");
     const size_t logged = workstation_.install().ServerLog().size();
@@ -274,7 +275,9 @@ TEST_F(SetEmployeeTest, OperatorsAndRightsAreChangedOnlyUnderTheWindowsRights) {
     if (!c.purview.empty()) {
       EXPECT_FALSE(failed) << c.why;
       EXPECT_EQ(Shown(), Lines{}) << c.why;
-      EXPECT_EQ(Query("SELECT l_Purview FROM TA_EnterEmployee"), Lines{c.purview}) << c.why;
+      EXPECT_EQ(Query("SELECT l_Purview FROM TA_EnterEmployee WHERE l_ID = $1", {a}),
+                Lines{c.purview})
+          << c.why;
       continue;
     }
     EXPECT_TRUE(failed) << c.why;

@@ -247,7 +247,6 @@ TEST_F(VaultkeepTest, BackupsAreMadeRestoredAndDeletedOnlyUnderTheirRights) {
             Variant());
   const std::string row = Catalogue("select l_id from ta_dabase").at(0);
   Exec("insert into TA_Log (l_EmployeeID, l_Operate) values (1, '备份之后')");
-  const Lines current = Snapshot();
   const Lines catalogue = Catalogue("select l_id, l_name from ta_dabase order by 1");
   struct Case {
     const char* why;
@@ -266,6 +265,8 @@ TEST_F(VaultkeepTest, BackupsAreMadeRestoredAndDeletedOnlyUnderTheirRights) {
   for (const Case& c : cases) {
     LogInAgain({.ztId = accountSet_.ztId(), .userId = 1, .rights = c.rights},
                workstation_.computerName());
+    // As the operator logged in stands, its rights those of the case.
+    const Lines current = Snapshot();
     messages_.Clear();
     const size_t logged = workstation_.install().ServerLog().size();
     auto vault = Vault();

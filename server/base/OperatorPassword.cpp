@@ -1,4 +1,4 @@
-#include "server/admin/staffrights/OperatorPassword.h"
+#include "server/base/OperatorPassword.h"
 
 #include "common/serverframe/PasswordHash.h"
 #include "common/serverframe/SystemSettings.h"
@@ -64,6 +64,17 @@ std::optional<std::string> AdministratorPassword(db::Connection& db) {
   db::Recordset rs = db.Execute("SELECT coalesce(l_Password, '') FROM l_Administrator LIMIT 1");
   if (rs.IsEOF()) return std::nullopt;
   return rs.Fields(0).AsText();
+}
+
+std::optional<std::string> OperatorPassword(db::Connection& db, int32_t employeeId) {
+  db::Recordset rs = db.Execute(
+      "SELECT coalesce(l_Password, '') FROM TA_EnterEmployee WHERE l_ID = $1", {employeeId});
+  if (rs.IsEOF()) return std::nullopt;
+  return rs.Fields(0).AsText();
+}
+
+std::string MissingOperator(int32_t employeeId) {
+  return "操作员不存在: " + std::to_string(employeeId);
 }
 
 }  // namespace koval::admin

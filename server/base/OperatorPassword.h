@@ -1,6 +1,7 @@
 #pragma once
-// How the operator services keep passwords: as salted hashes, never as typed, and no answer
-// carries one. The empty text stands for "no password set".
+// How operators' passwords are kept and checked, for the operator services and for the proof a
+// login gives Gatehouse: as salted hashes, never as typed, and no answer or log line carries one.
+// The empty text stands for "no password set".
 //
 // Two comparisons are asked of a stored password. The login compares without trailing blanks on
 // either side, and a password that is empty without them lets anyone in. The change-password
@@ -13,13 +14,13 @@
 #include <string>
 #include <string_view>
 
+#include "common/SuperUser.h"
 #include "platform/db/Connection.h"
 
 namespace koval::admin {
 
-// The operator id of the super user, whose password is the one row of l_Administrator in the
-// system database and who has no operator row.
-inline constexpr int32_t kSuperUserId = 0;
+// The super user's password is the one row of l_Administrator in the system database.
+using ::koval::kSuperUserId;
 
 // The database a method given a login works on for an operator id: the system database for the
 // super user, else the account-set database the caller named.
@@ -43,5 +44,12 @@ int64_t SetAdministratorPassword(db::Connection& db, std::string_view typed);
 
 // The stored password text of the super user ('' when none is set); nothing when there is no row.
 std::optional<std::string> AdministratorPassword(db::Connection& db);
+
+// The stored password text of an operator of the account set `db` is on; nothing when there is
+// no such operator.
+std::optional<std::string> OperatorPassword(db::Connection& db, int32_t employeeId);
+
+// The words for an operator that is not there (deleted meanwhile, or never there).
+std::string MissingOperator(int32_t employeeId);
 
 }  // namespace koval::admin
