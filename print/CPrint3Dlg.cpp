@@ -264,10 +264,15 @@ void CPrint3Dlg::paintEvent(QPaintEvent* event) {
 }
 
 void CPrint3Dlg::keyPressEvent(QKeyEvent* event) {
-  // Enter and Escape end the dialog at once, without the leaving question.
+  // Enter and Escape end the dialog at once, without the leaving question; Enter in the zoom box
+  // takes the zoom shown there, and the preview stays.
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+      if (zoom_->hasFocus()) {
+        OnZoom(zoom_->currentIndex());
+        return;
+      }
       accept();
       return;
     case Qt::Key_Escape:
