@@ -207,6 +207,8 @@ class InPlaceEditor : public QObject {
   // moves that brings are no leaving.
   bool busy_ = false;
   bool dying_ = false;
+  // The Escape whose shortcut check closes the open entries: its key does nothing more.
+  bool escapeClosingList_ = false;
 };
 
 // The one rule of leaving a window: every path that leaves or replaces what a window shows (its

@@ -789,6 +789,33 @@ TEST_F(BillViewTest, EscapeThrowsTheTypedProductAwayStepByStepHeardWhereTheKeysA
   EXPECT_EQ(Shown(1, kProduct), "垫片");
 }
 
+// Escape on the product list opened by typing closes the list alone: the typing stays in the
+// cell's text, whether the key reaches the closing list or the editor the keyboard went back to.
+// Typed as letters and as a word of an input method.
+TEST_F(BillViewTest, EscapeOnTheOpenProductListClosesItAloneAndKeepsTheTyping) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  QComboBox& combo = *dlg_->m_cellCombo;
+  for (const QString& typed : {QStringLiteral("001"), QStringLiteral("螺")}) {
+    SCOPED_TRACE(typed.toStdString());
+    if (test::OpenAt(dlg_->InPlace()) != std::pair(1, kProduct)) ClickCell(1, kProduct);
+    ASSERT_TRUE(combo.isVisible());
+    test::Type(typed);
+    QTRY_VERIFY(combo.view()->isVisible());
+    test::Press(Qt::Key_Escape);
+    QTRY_VERIFY(!combo.view()->isVisible());
+    EXPECT_EQ(combo.currentText(), typed);
+    EXPECT_EQ(test::OpenAt(dlg_->InPlace()), std::pair(1, kProduct));
+    EXPECT_EQ(test::FocusAstray(*dlg_), Lines{});
+    test::GrabScreen(*dlg_, "bill_product_list_closed_typing_kept");
+    // The typing thrown away, then the editor closed.
+    test::Press(Qt::Key_Escape);
+    EXPECT_EQ(combo.currentText(), QString());
+    test::Press(Qt::Key_Escape);
+    EXPECT_FALSE(dlg_->InPlace().IsOpen());
+  }
+}
+
 // The product picker of the product cell takes the product highlighted in its tree when none is
 // ticked: found by its name and 选择树 pressed, or double-clicked.
 TEST_F(BillViewTest, TheProductPickerTakesTheHighlightedProductWhenNoneIsTicked) {
