@@ -95,10 +95,16 @@ void CPrintWnd::UpdateLayout() {
   m_pDraw->TakePaper(m_rcPage);
   // Where the bands above and below the table leave a form no row on this paper, nothing of the
   // bill would print: the zoom steps down to the largest that holds one, and the setup keeps it.
+  // A drawer whose form holds no row at any zoom keeps the zoom asked.
   const int wanted = m_nZoom;
   while (!m_pDraw->HoldsARow() && m_nZoom > SetupLimits::kZoom.lowest) {
     m_nZoom = std::max(SetupLimits::kZoom.lowest, (m_nZoom - 1) / 10 * 10);
     m_pDraw->m_page.zoomPercent = m_nZoom;
+    if (!PlacePage()) return;
+    m_pDraw->TakePaper(m_rcPage);
+  }
+  if (!m_pDraw->HoldsARow() && m_nZoom != wanted) {
+    m_nZoom = m_pDraw->m_page.zoomPercent = wanted;
     if (!PlacePage()) return;
     m_pDraw->TakePaper(m_rcPage);
   }
