@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "client/bill/CBillMoBanDlg.h"
+#include "client/query/CDisCountDlg.h"
 #include "client/widgets/CFlatDatetime1.h"
 #include "client/shell/ContextMenus.h"
 #include "client/widgets/CFlatEdit.h"
@@ -813,6 +814,40 @@ TEST_F(BillViewTest, EscapeOnTheOpenProductListClosesItAloneAndKeepsTheTyping) {
     EXPECT_EQ(combo.currentText(), QString());
     test::Press(Qt::Key_Escape);
     EXPECT_FALSE(dlg_->InPlace().IsOpen());
+  }
+}
+
+// 打折比率 from the grid's menu: its field says the rate is a percent of the price (85 takes 15 %
+// off; 0.9 leaves 0.9 % of it), the grid shows the prices the rate leaves and the amounts after
+// them, and 取消打折 brings the price back.
+TEST_F(BillViewTest, ADiscountRateIsTypedAsAPercentAndShowsInTheGrid) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  TypeFirstRow("螺丝", "3", "2");
+  const struct Case {
+    const char* rate;
+    const char* price;
+    const char* amount;
+  } cases[] = {{"85", "1.70", "5.10"}, {"0.9", "0.02", "0.06"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rate);
+    test::WhenModal<CDisCountDlg>([&c](CDisCountDlg& dialog) {
+      QWidget* rate = test::FieldBeside(dialog, QStringLiteral("打折比率(%):"));
+      ASSERT_TRUE(rate) << "the rate is not said to be a percent";
+      test::ReplaceText(*rate, QString::fromUtf8(c.rate));
+      test::GrabScreen(dialog, "bill_discount_rate");
+      test::Click(dialog.WholeBillButton);
+    });
+    Command("打折比率");
+    EXPECT_EQ(Shown(1, kPrice), c.price);
+    EXPECT_EQ(Shown(1, kAmount), c.amount);
+    EXPECT_EQ(boxes_->Texts(), Lines{});
+    test::GrabScreen(*dlg_, "bill_discounted");
+    test::WhenModal<CDisCountDlg>(
+        [](CDisCountDlg& dialog) { test::Click(dialog.CancelDiscountButton); });
+    Command("打折比率");
+    EXPECT_EQ(Shown(1, kPrice), "2.00");
+    EXPECT_EQ(Shown(1, kAmount), "6.00");
   }
 }
 
