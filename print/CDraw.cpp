@@ -177,17 +177,25 @@ int CDraw::RoomUnderRows() const {
   return m_page.tableFootBand + m_page.footerBand + m_page.marginBottom;
 }
 
-int CDraw::RowsThePaperHolds() const {
-  if (OntoPreprintedForm() || m_rcPage.Height() <= 0) return 0;
+int CDraw::RowsUnderTheBands() const {
   const int form = m_rcPage.Height() / FormsPerPage();
   const int bands =
       m_page.marginTop + m_page.titleBand + RoomAboveTable() + m_page.headBand + RoomUnderRows();
   // The rows a page lays out beyond the chosen ones must fit too.
   int added = m_job.Extra == 1 ? 4 : 0;
   if ((TotalsMode() && m_page.capitalsRow) || m_job.DaWei != 0) ++added;
-  const int rows = (form - bands) / RowHeight() - added;
+  return (form - bands) / RowHeight() - added;
+}
+
+int CDraw::RowsThePaperHolds() const {
+  if (OntoPreprintedForm() || m_rcPage.Height() <= 0) return 0;
+  const int rows = RowsUnderTheBands();
   // A paper that holds no row under the bands sets no bound: the rows stay as chosen.
   return rows > 0 ? SetupLimits::kRowsPerForm.Clamp(rows) : 0;
+}
+
+bool CDraw::HoldsARow() const {
+  return OntoPreprintedForm() || m_rcPage.Height() <= 0 || RowsUnderTheBands() > 0;
 }
 
 int CDraw::RowsPerFormForPaper() const {

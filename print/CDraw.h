@@ -82,6 +82,9 @@ class CDraw {
   // texts, those that do not fit the paper's width beside the others go onto further sheets,
   // and the pages are counted again.
   void TakePaper(const Rect& page);
+  // Whether a form on the paper taken last holds a row under its bands (a preprinted form has
+  // its rows where they are, and a paper not yet known sets no bound).
+  bool HoldsARow() const;
   // The smallest character height any text is printed at: seven points at the setup's zoom.
   int SmallestTextHeight() const;
   static constexpr int kSmallestPoints = 7;
@@ -189,6 +192,8 @@ class CDraw {
   // The rows a form with its bands fits on the paper; 0 where the rows stand where a preprinted
   // form has them, the paper is not known or it holds no row under the bands.
   int RowsThePaperHolds() const;
+  // The rows that fit under the bands of one form, less those a page adds; 0 or less where none.
+  int RowsUnderTheBands() const;
   // Fits the columns to their texts (m_shownWidths); the base takes the widths as set.
   virtual void FitColumns();
   // The bands of the columns for the paper, and the page count from them.

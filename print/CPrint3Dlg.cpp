@@ -160,6 +160,16 @@ bool CPrint3Dlg::OnInitDialog() {
   // The hint on show tells the pages and the paper as they are now, also when the pointer stood
   // on the page before the pages were laid out.
   connect(m_pPrintWnd, &CPrintWnd::LaidOut, this, [this] { OnStatusText(statusControl_); });
+  // Told after the layout, not within it: the pages are laid out again while a box is up.
+  connect(
+      m_pPrintWnd, &CPrintWnd::ZoomLimited, this,
+      [this](int wanted, int zoom) {
+        ui::ShowMessage(Caption(),
+                        "缩放比例" + std::to_string(wanted) + "%时此纸张放不下一行数据,已改为" +
+                            std::to_string(zoom) + "%。",
+                        ui::MessageIcon::Information, ui::MessageButtons::Ok);
+      },
+      Qt::QueuedConnection);
   connect(m_pPrintWnd, &CPrintWnd::WholePageToggled, this, [this](bool wholePage) {
     static_cast<QPushButton*>(Control(kWholePage))
         ->setText(wholePage ? QStringLiteral("原样显示(&F)") : QStringLiteral("预览整页(&F)"));
@@ -254,10 +264,15 @@ void CPrint3Dlg::paintEvent(QPaintEvent* event) {
 }
 
 void CPrint3Dlg::keyPressEvent(QKeyEvent* event) {
-  // Enter and Escape end the dialog at once, without the leaving question.
+  // Enter and Escape end the dialog at once, without the leaving question; Enter in the zoom box
+  // takes the zoom shown there, and the preview stays.
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+      if (zoom_->hasFocus()) {
+        OnZoom(zoom_->currentIndex());
+        return;
+      }
       accept();
       return;
     case Qt::Key_Escape:

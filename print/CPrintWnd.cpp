@@ -10,6 +10,7 @@
 #include "platform/ui/MessageHook.h"
 #include "print/PrinterStation.h"
 #include "print/SetupFiles.h"
+#include "print/SetupLimits.h"
 
 namespace koval::pressroom {
 namespace {
@@ -92,6 +93,22 @@ void CPrintWnd::UpdateLayout() {
   if (!PlacePage()) return;
   // The pages as this paper and zoom take them: columns that do not fit go onto further sheets.
   m_pDraw->TakePaper(m_rcPage);
+  // Where the bands above and below the table leave a form no row on this paper, nothing of the
+  // bill would print: the zoom steps down to the largest that holds one, and the setup keeps it.
+  // A drawer whose form holds no row at any zoom keeps the zoom asked.
+  const int wanted = m_nZoom;
+  while (!m_pDraw->HoldsARow() && m_nZoom > SetupLimits::kZoom.lowest) {
+    m_nZoom = std::max(SetupLimits::kZoom.lowest, (m_nZoom - 1) / 10 * 10);
+    m_pDraw->m_page.zoomPercent = m_nZoom;
+    if (!PlacePage()) return;
+    m_pDraw->TakePaper(m_rcPage);
+  }
+  if (!m_pDraw->HoldsARow() && m_nZoom != wanted) {
+    m_nZoom = m_pDraw->m_page.zoomPercent = wanted;
+    if (!PlacePage()) return;
+    m_pDraw->TakePaper(m_rcPage);
+  }
+  if (m_nZoom != wanted) emit ZoomLimited(wanted, m_nZoom);
   const int width = m_rcPage.Width();
   horizontalScrollBar()->setSingleStep(std::max(1, width / 20));
   verticalScrollBar()->setSingleStep(std::max(1, (width + 19) / 20));

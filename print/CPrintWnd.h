@@ -85,6 +85,8 @@ class CPrintWnd : public QAbstractScrollArea {
   // The pages are laid out anew (the first start, another paper, zoom or setup): their count and
   // the paper may have changed.
   void LaidOut();
+  // The zoom asked for left a form no row on the paper: the pages are laid out at the zoom given.
+  void ZoomLimited(int wanted, int zoom);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

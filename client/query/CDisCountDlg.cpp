@@ -19,7 +19,9 @@ CDisCountDlg::CDisCountDlg(QWidget* parent)
       CancelDiscountButton(new CXPButton(QStringLiteral("取消打折(&C)"), this)) {
   setWindowTitle(QStringLiteral("打折比率"));
   SetDialogBackground(*this, QColor(212, 208, 220));
-  LayOutFieldsAndButtons(*this, {{QStringLiteral("打折比率:"), RateEdit}},
+  // The rate is a percent of the price paid (85 takes 15 % off), which its caption says: a rate
+  // read as a tenth or a fraction would leave a price near nothing without a word.
+  LayOutFieldsAndButtons(*this, {{QStringLiteral("打折比率(%):"), RateEdit}},
                          {WholeBillButton, SingleLineButton, CancelDiscountButton});
   connect(WholeBillButton, &QPushButton::clicked, this, [this] { OnApply(1); });
   connect(SingleLineButton, &QPushButton::clicked, this, [this] { OnApply(0); });

@@ -70,6 +70,12 @@ bool TypedIntoText(const QEvent& event) {
   }
 }
 
+bool IsEscape(const QEvent& event) {
+  if (event.type() != QEvent::KeyPress && event.type() != QEvent::ShortcutOverride) return false;
+  const auto& key = static_cast<const QKeyEvent&>(event);
+  return KeyEventOf(key.key(), key.modifiers(), 0, 0, 0) == EditorEvent::Escape;
+}
+
 // The flag that marks the editor running its window's calls, set for a scope.
 class Busy {
  public:
@@ -766,6 +772,19 @@ bool InPlaceEditor::eventFilter(QObject* watched, QEvent* event) {
         });
   if (dying_ || !IsOpen()) return QObject::eventFilter(watched, event);
   QComboBox* list = OpenList();
+  // Qt closes open entries on the shortcut check of Escape, before the key itself is delivered;
+  // the key then lands where the keyboard went back to, the editor, and would undo the typing
+  // too. One Escape closes the entries alone.
+  if (IsEscape(*event)) {
+    if (event->type() == QEvent::ShortcutOverride && list && watched == list->view() &&
+        list->view()->isVisible()) {
+      escapeClosingList_ = true;
+      QTimer::singleShot(0, this, [this] { escapeClosingList_ = false; });
+    } else if (event->type() == QEvent::KeyPress && std::exchange(escapeClosingList_, false)) {
+      if (list && list->view()->isVisible()) list->hidePopup();
+      return true;
+    }
+  }
   if (list && watched == list->view() && ChoseHighlighted(*list, *event)) return true;
   if (list && watched == list->view() && ClosedEntries(*list, *event)) return true;
   // The entries dropped down for a typed text take the keyboard: the typing goes on in the text,

@@ -208,6 +208,8 @@ class InPlaceEditor : public QObject {
   // moves that brings are no leaving.
   bool busy_ = false;
   bool dying_ = false;
+  // The Escape whose shortcut check closes the open entries: its key does nothing more.
+  bool escapeClosingList_ = false;
 };
 
 // The close hook of a window whose model holds the open editor: Escape that closes the editor

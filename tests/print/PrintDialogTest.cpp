@@ -320,6 +320,27 @@ TEST_F(PrintDialog, TheZoomBoxSetsThePageSetupsZoom) {
   });
 }
 
+// A keyboard user steps the closed zoom box and presses Return: the zoom shown is the zoom laid
+// out, and the preview stays; Return elsewhere still ends the dialog.
+TEST_F(PrintDialog, ReturnInTheZoomBoxAppliesTheZoomAndThePreviewStays) {
+  RunPreview([&](CPrint3Dlg& dialog) {
+    QComboBox& zoom = *qobject_cast<QComboBox*>(dialog.Control(CPrint3Dlg::kZoom));
+    input::ChooseInCombo(zoom, QStringLiteral("100%"));
+    ASSERT_EQ(QApplication::focusWidget(), &zoom);
+    input::Press(Qt::Key_Down);
+    input::Press(Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(zoom.currentText(), "110%");
+    EXPECT_EQ(dialog.m_pDraw->m_page.zoomPercent, 110);
+    EXPECT_EQ(dialog.m_pPrintWnd->m_nZoom, 110);
+    EXPECT_EQ(QApplication::focusWidget(), &zoom);
+    SaveScreen(dialog, "print-preview-zoom-return");
+    input::Click(dialog.m_pPrintWnd->viewport(), {20, 20});
+    input::Press(Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+  });
+}
+
 // Where the white paper lies across the preview as it is painted: its first and last white
 // column over rows from top to bottom, in the viewport's pixels (-1, -1 when none shows).
 std::pair<int, int> PaperAcross(CPrintWnd& preview) {

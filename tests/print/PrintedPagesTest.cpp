@@ -3,6 +3,7 @@
 // stands whole in its box, and what each layout is for is on the page.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QPageLayout>
 #include <QPrinter>
 #include <functional>
@@ -15,15 +16,20 @@
 #include "print/CDrawAccountBook4.h"
 #include "print/CDrawAccountBook5.h"
 #include "print/CDrawAccountBook6.h"
+#include "print/CPrint3Dlg.h"
 #include "print/CPrintWnd.h"
 #include "print/JobText.h"
 #include "print/NoteFile.h"
 #include "print/SetupFiles.h"
 #include "tests/print/PdfText.h"
 #include "tests/print/PrintFixture.h"
+#include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::pressroom::test {
 namespace {
+
+namespace input = koval::test;
 
 // The smallest text a page prints.
 constexpr double kSmallestPoints = 7;
@@ -474,17 +480,51 @@ TEST_F(PrintedPages, EveryHeaderItemAndTheKeyColumnsOnEverySheetOfEveryPaperAndZ
       EXPECT_EQ(HeaderItemsAmiss(pages, items), std::vector<std::string>{});
       for (const char* key : {"序号", "产品"})
         EXPECT_EQ(OnTheSheets(pages, key), static_cast<int>(pages.size())) << key;
-      // At 200 % on A6 the setup's bands above the table (the title's 110 units among them)
-      // leave the rows no room on the sheet: only the heads are looked at there.
-      if (paper.code == 70 && zoom == 200) continue;
-      for (const char* key : {"圆钢", "角钢"})
-        EXPECT_EQ(OnTheSheets(pages, key), static_cast<int>(pages.size())) << key;
+      // Where the zoom had to come down to hold a row, the rows go on over further sheets: each
+      // is on every sheet its columns spill onto.
+      if (paper.code == 70 && zoom == 200) {
+        EXPECT_GE(OnTheSheets(pages, "圆钢"), 1);
+        EXPECT_EQ(OnTheSheets(pages, "圆钢"), OnTheSheets(pages, "角钢"));
+      } else {
+        for (const char* key : {"圆钢", "角钢"})
+          EXPECT_EQ(OnTheSheets(pages, key), static_cast<int>(pages.size())) << key;
+      }
       // Each other cell once, on the sheet its column went to.
       for (const auto& [text, times] :
            {std::pair{"60,000.00", 1}, std::pair{"72,600.00", 1}, std::pair{"一号成品库", 2}})
         EXPECT_EQ(OnTheSheets(pages, text), times) << text;
       ExpectEveryTextWholeAndReadable(pages);
     }
+}
+
+// On A6 at 200 % the bands above the table (the title's 110 units among them) leave a form no
+// row: the preview lowers the zoom to the largest that holds one and says so, and a zoom one
+// step above it is lowered again.
+TEST_F(PrintedPages, AZoomThatLeavesNoRowOnThePaperIsLoweredToTheLargestThatHoldsOne) {
+  FillSalesBill(job);
+  ChoosePaper(SettingsPath(), 70);
+  input::MessageBoxes boxes;
+  RunPreview([&](CPrint3Dlg& dialog) {
+    QComboBox& zoom = *qobject_cast<QComboBox*>(dialog.Control(CPrint3Dlg::kZoom));
+    // The keyboard steps the closed box: End takes its last entry.
+    input::ChooseInCombo(zoom, QStringLiteral("100%"));
+    input::Press(Qt::Key_End);
+    ASSERT_TRUE(input::AwaitPostedCalls());
+    const int lowered = dialog.m_pDraw->m_page.zoomPercent;
+    EXPECT_LT(lowered, 200);
+    EXPECT_GE(lowered, 50);
+    EXPECT_EQ(dialog.m_pPrintWnd->m_nZoom, lowered);
+    EXPECT_EQ(zoom.currentText().toStdString(), std::to_string(lowered) + "%");
+    SaveScreen(dialog, "print-preview-a6-zoom-lowered");
+    input::Press(Qt::Key_Down);
+    ASSERT_TRUE(input::AwaitPostedCalls());
+    EXPECT_EQ(dialog.m_pDraw->m_page.zoomPercent, lowered);
+    EXPECT_EQ(boxes.Texts(),
+              (std::vector<std::string>{
+                  "缩放比例200%时此纸张放不下一行数据,已改为" + std::to_string(lowered) + "%。",
+                  "缩放比例" + std::to_string(lowered + 10) +
+                      "%时此纸张放不下一行数据,已改为" + std::to_string(lowered) + "%。"}));
+  });
 }
 
 // The lines drawn across a sheet below its foot, in points from its top.

@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "client/bill/CBillMoBanDlg.h"
+#include "client/query/CDisCountDlg.h"
 #include "client/widgets/CFlatDatetime1.h"
 #include "client/shell/ContextMenus.h"
 #include "client/widgets/CFlatEdit.h"
@@ -793,6 +794,67 @@ TEST_F(BillViewTest, EscapeThrowsTheTypedProductAwayStepByStepHeardWhereTheKeysA
   test::Press(Qt::Key_Return);
   EXPECT_EQ(boxes_->Texts(), Lines{});
   EXPECT_EQ(Shown(1, kProduct), "垫片");
+}
+
+// Escape on the product list opened by typing closes the list alone: the typing stays in the
+// cell's text, whether the key reaches the closing list or the editor the keyboard went back to.
+// Typed as letters and as a word of an input method.
+TEST_F(BillViewTest, EscapeOnTheOpenProductListClosesItAloneAndKeepsTheTyping) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  QComboBox& combo = *dlg_->m_cellCombo;
+  for (const QString& typed : {QStringLiteral("001"), QStringLiteral("螺")}) {
+    SCOPED_TRACE(typed.toStdString());
+    if (test::OpenAt(dlg_->InPlace()) != std::pair(1, kProduct)) ClickCell(1, kProduct);
+    ASSERT_TRUE(combo.isVisible());
+    test::Type(typed);
+    QTRY_VERIFY(combo.view()->isVisible());
+    test::Press(Qt::Key_Escape);
+    QTRY_VERIFY(!combo.view()->isVisible());
+    EXPECT_EQ(combo.currentText(), typed);
+    EXPECT_EQ(test::OpenAt(dlg_->InPlace()), std::pair(1, kProduct));
+    EXPECT_EQ(test::FocusAstray(*dlg_), Lines{});
+    test::GrabScreen(*dlg_, "bill_product_list_closed_typing_kept");
+    // The typing thrown away, then the editor closed.
+    test::Press(Qt::Key_Escape);
+    EXPECT_EQ(combo.currentText(), QString());
+    test::Press(Qt::Key_Escape);
+    EXPECT_FALSE(dlg_->InPlace().IsOpen());
+  }
+}
+
+// 打折比率 from the grid's menu: its field says the rate is a percent of the price (85 takes 15 %
+// off; 0.9 leaves 0.9 % of it), the grid shows the prices the rate leaves and the amounts after
+// them, and 取消打折 brings the price back.
+TEST_F(BillViewTest, ADiscountRateIsTypedAsAPercentAndShowsInTheGrid) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  TypeFirstRow("螺丝", "3", "2");
+  const struct Case {
+    const char* rate;
+    const char* price;
+    const char* amount;
+  } cases[] = {{"85", "1.70", "5.10"}, {"0.9", "0.02", "0.06"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rate);
+    test::WhenModal<CDisCountDlg>([&c](CDisCountDlg& dialog) {
+      QWidget* rate = test::FieldBeside(dialog, QStringLiteral("打折比率(%):"));
+      ASSERT_TRUE(rate) << "the rate is not said to be a percent";
+      test::ReplaceText(*rate, QString::fromUtf8(c.rate));
+      test::GrabScreen(dialog, "bill_discount_rate");
+      test::Click(dialog.WholeBillButton);
+    });
+    Command("打折比率");
+    EXPECT_EQ(Shown(1, kPrice), c.price);
+    EXPECT_EQ(Shown(1, kAmount), c.amount);
+    EXPECT_EQ(boxes_->Texts(), Lines{});
+    test::GrabScreen(*dlg_, "bill_discounted");
+    test::WhenModal<CDisCountDlg>(
+        [](CDisCountDlg& dialog) { test::Click(dialog.CancelDiscountButton); });
+    Command("打折比率");
+    EXPECT_EQ(Shown(1, kPrice), "2.00");
+    EXPECT_EQ(Shown(1, kAmount), "6.00");
+  }
 }
 
 // The product picker of the product cell takes the product highlighted in its tree when none is
