@@ -200,15 +200,13 @@ bool AlterCell(int32_t tableID, const std::string& TableName, int32_t ColID, int
 }
 
 // A row deleted, as a window that read its version `read` asks: the version moves on, so a window
-// still showing the row is told it went. A row that is not there is refused as one gone since,
-// whether or not a version was read: its caller is not answered as if it had deleted it.
+// still showing the row is told it went; a row that is not there is refused as gone.
 Variant RemoveRow(int32_t tableID, int32_t RowID, int32_t read, bool stamped) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     RequireRowChangeRight(db, server::Held(held), tableID, RowID, author);
-    const auto [version, went] = server::RemoveMarkedRow(db, tableID, RowID, read, author);
-    if (!went) throw db::Error(std::string(server::kRowWords.gone));
+    const int32_t version = server::RemoveMarkedRow(db, tableID, RowID, read, author);
     if (stamped) answer = Variant::Int(version);
   });
 }

@@ -152,7 +152,7 @@ Variant RemoveDetailRow(int32_t tableID, int32_t l_id, int32_t number, int32_t f
     trees::HoldRenumbered(db, tableID, later, l_id);
     // The caller's look may be older than a bill that took the row since.
     if (trees::DetailRowInUse(db, tableID, l_id)) throw db::Error(std::string(trees::kInUse));
-    const int32_t version = server::RemoveMarkedRow(db, tableID, l_id, read, author).first;
+    const int32_t version = server::RemoveMarkedRow(db, tableID, l_id, read, author);
     trees::WriteRenumbered(db, tableID, gap, later, author);
     answer = Variant::Int(version);
   });
