@@ -22,6 +22,9 @@ struct SystemRight {
 std::span<const SystemRight> SystemRights();
 
 inline constexpr int32_t kFirstModuleRight = 5019;
+// The first fine right and the first id after the system functions' rights.
+inline constexpr int32_t kFirstFineRight = 5000;
+inline constexpr int32_t kFirstSystemFunction = 10000;
 
 // The names of the rights of a module of `moduleKind`; none for kinds without rights.
 std::span<const std::string_view> NamesOfKind(int32_t moduleKind);
@@ -46,6 +49,10 @@ std::vector<int32_t> HeldIdsOf(std::string_view rightsText);
 // Whether a login holding `held` may use a command guarded by right `rightId`: 0 is a command
 // whose module defines no such right, which everyone may use.
 bool Allows(int32_t rightId, const std::vector<int32_t>& held);
+
+// An operator's rights text without fine-right ids (5000 to 9999): after a whole-set subdivision
+// those ids name other rights than the ones the operator was given.
+std::string WithoutFineRights(std::string_view rightsText);
 
 
 }  // namespace koval::fineright

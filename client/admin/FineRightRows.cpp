@@ -33,21 +33,6 @@ std::string SystemFineRightRows() {
   return rows;
 }
 
-std::string WithoutFineRights(std::string_view rightsText) {
-  std::string kept;
-  size_t start = 0;
-  for (size_t comma = rightsText.find(','); comma != std::string_view::npos;
-       start = comma + 1, comma = rightsText.find(',', start)) {
-    const std::string_view piece = rightsText.substr(start, comma - start);
-    const int id = text::LeadingInt(piece);
-    if (!piece.empty() && id >= kFirstFineRight && id < kFirstSystemFunction) continue;
-    kept.append(piece).push_back(',');
-  }
-  // What follows the last comma is no id the client reads; it stays as it was.
-  kept.append(rightsText.substr(start));
-  return kept;
-}
-
 std::string WholeSetFineRightRows(const std::vector<RightsModule>& modules) {
   std::string rows = SystemFineRightRows();
   int32_t nextId = kFirstModuleFineRight;

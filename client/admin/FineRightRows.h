@@ -13,9 +13,9 @@
 namespace koval::client {
 
 // The first fine right and the first id after the system functions' rights.
-inline constexpr int32_t kFirstFineRight = 5000;
+inline constexpr int32_t kFirstFineRight = fineright::kFirstFineRight;
 inline constexpr int32_t kFirstModuleFineRight = fineright::kFirstModuleRight;
-inline constexpr int32_t kFirstSystemFunction = 10000;
+inline constexpr int32_t kFirstSystemFunction = fineright::kFirstSystemFunction;
 
 // The names of the fine rights of a module kind; none for a system function (0) and kinds
 // without rights.
@@ -25,10 +25,6 @@ std::vector<std::string_view> FineRightNamesOfKind(int32_t kind);
 std::string ModuleFineRightRows(int32_t kind, int32_t moduleId, int32_t& nextId);
 // The 19 rows of the system functions.
 std::string SystemFineRightRows();
-// An operator's rights text without fine-right ids (5000 to 9999): after a whole-set subdivision
-// those ids name other rights than the ones the operator was given.
-std::string WithoutFineRights(std::string_view rightsText);
-
 // A whole-set subdivision: the system rows, then every module's rows from 5019 on.
 std::string WholeSetFineRightRows(const std::vector<RightsModule>& modules);
 

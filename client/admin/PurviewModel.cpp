@@ -222,33 +222,12 @@ bool PurviewModel::SubdivideWholeSet() {
   // The waiting program ends before a failure is told (it would stand over the message).
   const ServerAsk<IShowTitle> title("Billcore.ShowTitle");
   if (!title) return false;
+  // The operators' old fine rights go in the same store.
   if (!Stored(title([&](IShowTitle& t) { return t.SetPurview(rows, 1); }))) return false;
-  DropFineRightsOfOperators();
   LoadOperatorRights();
   waiting.End();
   session_.WriteOperationLog(kSubdivided);
   return true;
-}
-
-void PurviewModel::DropFineRightsOfOperators() {
-  auto employee = CreateStaffrights();
-  if (!employee) return;
-  const std::optional<Variant> answer =
-      employee([&](ISetEmployee& s) { return s.Employee(session_.HostID()); });
-  auto operators = ListAnswer(answer);
-  if (!operators) return;
-  for (int r = 0; r < operators->Rows(); ++r) {
-    const int32_t id = text::LeadingInt(operators->Cell(r, 0));
-    const std::optional<Variant> purview =
-        employee([&](ISetEmployee& s) { return s.Purview(session_.HostID(), id); });
-    auto rights = ListAnswer(purview);
-    if (!rights || rights->Rows() == 0) continue;
-    const std::string held = rights->CellString(rights->Rows() - 1, 0);
-    const std::string kept = WithoutFineRights(held);
-    // A store that fails is reported by the server; the other operators still get theirs.
-    if (kept != held)
-      employee([&](ISetEmployee& s) { s.AddToPurview(session_.HostID(), id, kept); });
-  }
 }
 
 bool PurviewModel::StoreFineRights(const std::string& rows, int32_t flag) {

@@ -83,8 +83,6 @@ class PurviewModel {
   bool SubdivideModule(int module);
   // Stores fine-right rows (Flag 1: instead of all stored ones), reloads and logs.
   bool StoreFineRights(const std::string& rows, int32_t flag);
-  // After the fine rights were numbered anew, no operator keeps an id that now names another.
-  void DropFineRightsOfOperators();
 
   std::vector<OperatorItem> operators_;
   int selected_ = -1;

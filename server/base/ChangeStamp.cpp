@@ -120,18 +120,16 @@ ChangeMark RowForChange(db::Connection& db, int32_t tableId, int32_t rowId, int3
   return mark;
 }
 
-std::pair<int32_t, bool> RemoveMarkedRow(db::Connection& db, int32_t tableId, int32_t rowId,
-                                         int32_t read, const ChangeAuthor& author) {
+int32_t RemoveMarkedRow(db::Connection& db, int32_t tableId, int32_t rowId, int32_t read,
+                        const ChangeAuthor& author) {
   const ChangeMark mark = HoldChangeMark(db, tableId, rowId);
   int64_t deleted = 0;
   db.Execute("delete from " + SqlName(DataTableName(tableId)) + " where l_id = $1", {rowId},
              &deleted);
   RequireUnchanged(mark, read, deleted > 0, kRowWords);
+  if (deleted == 0) throw db::Error(std::string(kRowWords.gone));
   db.Execute("delete from ta_ID where l_id = $1 and l_tablenameid = $2", {rowId, tableId});
-  if (deleted > 0) return {MoveChangeMark(db, tableId, rowId, author), true};
-  db.Execute("delete from ta_ChangeStamp where l_tableid = $1 and l_rowid = $2 and l_version = 0",
-             {tableId, rowId});
-  return {mark.version, false};
+  return MoveChangeMark(db, tableId, rowId, author);
 }
 
 void KeepNothing(db::Connection& db) {

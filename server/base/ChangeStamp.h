@@ -82,10 +82,10 @@ ChangeMark RowForChange(db::Connection& db, int32_t tableId, int32_t rowId, int3
 // Row rowId of ta_<tableId> and its ta_ID entry deleted, for a change made on version `read`
 // (refused when the row changed or went since): the row's mark moves on as `author`'s change, so
 // a window still showing the row is told it went, and its id is not given to a new row. A row that
-// is not there is no change: its entry goes all the same, and a mark made for it is not kept.
-// Answers the version after, and whether a row went.
-std::pair<int32_t, bool> RemoveMarkedRow(db::Connection& db, int32_t tableId, int32_t rowId,
-                                         int32_t read, const ChangeAuthor& author);
+// is not there is refused as gone, whatever version was read: its caller is not answered as if it
+// had deleted it, nor goes on as if a row went. Answers the version after.
+int32_t RemoveMarkedRow(db::Connection& db, int32_t tableId, int32_t rowId, int32_t read,
+                        const ChangeAuthor& author);
 
 // For a call that changed nothing after all (or only looked): the marks it held are let go and
 // made ones are not kept, its transaction begun anew for the frame to end.

@@ -4,14 +4,18 @@
 
 #include <charconv>
 #include <limits>
+#include <optional>
 
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/ChangeStamp.h"
 #include "server/base/ColumnRoom.h"
 #include "server/base/DefinitionNames.h"
+#include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
+#include "server/base/HeldRights.h"
 #include "server/base/NextTableId.h"
+#include "server/base/OwnRows.h"
 
 namespace koval {
 namespace {
@@ -114,6 +118,42 @@ bool HelpCodeTaken(db::Connection& db, int32_t tableID, const std::string& code)
               .IsEOF();
 }
 
+// The module whose rights guard the rows of ta_<tableID> in the code-table and product windows:
+// a list or tree table's own, a tree's detail table's tree. The rows of a bill or an order are
+// changed by saving it, which names the bill: a row id names a row of every bill, and an audited
+// bill is never changed. Other tables have no window that edits their rows. Refused, logged.
+int32_t CodeTableModule(db::Connection& db, int32_t tableID) {
+  namespace kind = server::kind;
+  db::Recordset rs = db.Execute(
+      "select l_type, coalesce(l_tableDetail, 0) from ta_tablename where l_id = $1 limit 1",
+      {tableID});
+  const int32_t type = rs.IsEOF() ? 0 : rs.Fields(0).AsInt();
+  switch (type) {
+    case kind::kBasic:
+    case kind::kTree:
+    case kind::kSimpleTree:
+      return tableID;
+    case kind::kTreeDetail:
+      return rs.Fields(1).AsInt() != 0 ? rs.Fields(1).AsInt() : tableID - 1;
+    case kind::kBill:
+    case kind::kBillDetail:
+    case kind::kOrder:
+    case kind::kOrderDetail:
+      server::RefuseLogged(db.DefaultDatabase(), "单据的数据只能在单据中修改!");
+    default:
+      server::RefuseLogged(db.DefaultDatabase(), "此表的数据不能在此修改!");
+  }
+}
+
+// A stored row changed or deleted as its window allows it: under the module's 修改, or a row this
+// login added through this program.
+void RequireRowChangeRight(db::Connection& db, const server::HeldRights& held, int32_t tableID,
+                           int32_t rowId, const server::ChangeAuthor& author) {
+  const int32_t module = CodeTableModule(db, tableID);
+  if (server::IsOwnRow(db.DefaultDatabase(), author, tableID, rowId)) return;
+  server::RequireFineRight(db, held, module, "修改");
+}
+
 }  // namespace
 
 namespace server {
@@ -135,8 +175,10 @@ bool AlterCell(int32_t tableID, const std::string& TableName, int32_t ColID, int
                const std::string& NewStr, int32_t type, int32_t readStamp, Variant& saved,
                int32_t& stamp) {
   const server::FrameOptions writing{.transaction = true};
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::RunFrame(saved, writing, [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
+    RequireRowChangeRight(db, server::Held(held), tableID, RowID, author);
     const std::string table = DataTableName(tableID);
     const std::string column = server::FieldColumnName(ColID);
     const db::Param value = CellValue(type, NewStr, ReadCellColumn(db, table, column, ColID));
@@ -158,11 +200,13 @@ bool AlterCell(int32_t tableID, const std::string& TableName, int32_t ColID, int
 }
 
 // A row deleted, as a window that read its version `read` asks: the version moves on, so a window
-// still showing the row is told it went. A row that is not there and never changed is no change.
+// still showing the row is told it went; a row that is not there is refused as gone.
 Variant RemoveRow(int32_t tableID, int32_t RowID, int32_t read, bool stamped) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
-    const int32_t version = server::RemoveMarkedRow(db, tableID, RowID, read, author).first;
+    RequireRowChangeRight(db, server::Held(held), tableID, RowID, author);
+    const int32_t version = server::RemoveMarkedRow(db, tableID, RowID, read, author);
     if (stamped) answer = Variant::Int(version);
   });
 }
@@ -202,7 +246,15 @@ Variant AlterData::RowStamps(int32_t tableID) {
 }
 
 Variant AlterData::NewRow(int32_t tableID, int32_t tabletype) {
-  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  Variant answered;
+  std::string database;
+  server::ChangeAuthor author;
+  const server::FrameOptions writing{.transaction = true};
+  const bool made = server::RunFrame(answered, writing, [&](db::Connection& db, Variant& answer) {
+    author = server::ThisSessionAuthor();
+    database = db.DefaultDatabase();
+    server::RequireFineRight(db, server::Held(held), CodeTableModule(db, tableID), "新增");
     const std::string table = DataTableName(tableID);
     server::LockTableIds(db, table);
     // A row deleted leaves its change mark, so that a window still showing it is told it went:
@@ -219,6 +271,10 @@ Variant AlterData::NewRow(int32_t tableID, int32_t tabletype) {
     db.Execute("insert into " + SqlName(table) + " (l_id) values ($1)", {id});
     answer = Variant::Int(id);
   });
+  // Once stored: the login may name and delete it without the right to change the table.
+  if (made && answered.isInt())
+    server::NoteOwnRow(database, author, tableID, answered.asInt());
+  return answered;
 }
 
 Variant AlterData::DeleteRow(int32_t tableID, int32_t RowID) {

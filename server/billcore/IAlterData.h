@@ -14,6 +14,11 @@ class IAlterData {
   static constexpr std::string_view kIid = "IAlterData";
   virtual ~IAlterData() = default;
 
+  // Only rows of list tables, trees and their detail tables, under the rights their windows check
+  // (the table's or the tree's 修改 for a change or deletion, a row this login added through this
+  // program aside; 新增 for a new row): a refusal is told in the window's words and logged. The
+  // rows of a bill or an order are changed only by saving it ("单据的数据只能在单据中修改!").
+  //
   // Every change of a row (a cell, its deletion) moves the row's change version on, and is made on
   // the version its caller read with the row: made on another, it is refused naming who changed
   // the row, or "此行已被删除" when the row went since. Alter and DeleteRow carry none: they change

@@ -25,7 +25,9 @@ class IShowTable {
   virtual Variant FillGrid(int32_t tableID, int32_t tabletype, int32_t firstID) = 0;
   // PackedGrid row id, value: the choices of a field (of its lookup source when it has one).
   virtual Variant FillCombobox(int32_t tableID, int32_t fliedid) = 0;
-  // Deletes one bill (head row and body rows); answers nothing.
+  // Deletes bill number billid of head table tableID (its head and body rows) as the bill window's
+  // deletion does: under the type's 修改, never while audited, its version moved on; a bill not
+  // there is refused naming it. Answers nothing.
   virtual Variant DeleteBill(int32_t tableID, int32_t billid) = 0;
   // Integer 1 when detail rows hang under node ID of tree tableID, else 0.
   virtual Variant ISUse(int32_t ID, int32_t tableID) = 0;

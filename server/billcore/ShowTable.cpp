@@ -9,6 +9,7 @@
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/DefinitionWriter.h"
+#include "server/bills/BillChange.h"
 #include "server/trees/ShowTableSql.h"
 
 namespace koval {
@@ -126,12 +127,10 @@ Variant ShowTable::FillGrid(int32_t tableID, int32_t tabletype, int32_t firstID)
   });
 }
 
+// The bill by its number, as the bill window deletes it: a row id would name the head of one bill
+// and the rows of another.
 Variant ShowTable::DeleteBill(int32_t tableID, int32_t billid) {
-  // The row of the table by its own id, and the rows of the next table that name it.
-  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
-    db.Execute("delete from " + TableName(tableID) + " where l_id = $1", {billid});
-    db.Execute("delete from " + TableName(tableID + 1) + " where l_billid = $1", {billid});
-  });
+  return billtable::DeleteStoredBill(tableID, billid, server::kAsItStands, false);
 }
 
 Variant ShowTable::ISUse(int32_t ID, int32_t tableID) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/CellText.h"
+#include "common/FineRights.h"
 #include "common/PackedGrid.h"
 #include "common/ShownNames.h"
 #include "common/serverframe/MethodFrame.h"
@@ -209,6 +210,19 @@ void AddFineRights(db::Connection& db) {
       "                   order by p.l_Sort, p.l_number limit 1) parent on true");
 }
 
+// Every operator's rights without fine-right ids.
+void DropOperatorsFineRights(db::Connection& db) {
+  for (db::Recordset rs = db.Execute(
+           "select l_ID, coalesce(l_Purview, '') from TA_EnterEmployee order by l_ID for update");
+       !rs.IsEOF(); rs.MoveNext()) {
+    const std::string held = rs.Fields(1).AsText();
+    const std::string kept = fineright::WithoutFineRights(held);
+    if (kept != held)
+      db.Execute("update TA_EnterEmployee set l_Purview = $1 where l_ID = $2",
+                 {kept, rs.Fields(0).AsInt()});
+  }
+}
+
 }  // namespace
 
 Variant ShowTitle::SmallPurview(int32_t BigID) {
@@ -233,6 +247,9 @@ Variant ShowTitle::SetPurview(const std::string& PurviewStr, int32_t Flag) {
     server::LockTableIds(db, kFineRights);
     if (Flag != 0) db.Execute("delete from TA_SmallPurview");
     for (const FineRight& right : rights) StoreFineRight(db, right);
+    // Every right made anew: the ids the operators hold name other rights now, and go in the
+    // same change.
+    if (Flag != 0) DropOperatorsFineRights(db);
   });
 }
 

@@ -50,6 +50,12 @@ using BillChangeWork =
     std::function<bool(db::Connection&, const HeldBill&, const server::ChangeAuthor&)>;
 Variant ChangeBill(int32_t tableID, int32_t billid, bool stamped, const BillChangeWork& change);
 
+// Stored bill `billid` of head table tableID deleted, its head and its rows, as the bill window
+// deletes it: under the type's right to change it, made on version `read` (kAsItStands: as it
+// stands), never while audited; what it took of orders is open again and its mark moves on. A
+// refusal is told and logged. Answers as ChangeBill does.
+Variant DeleteStoredBill(int32_t tableID, int32_t billid, int32_t read, bool stamped);
+
 // A bill that is not there is refused, naming it and what was to be done:
 // "第<n>号单据不存在,不能<action>!".
 void RequireExists(const HeldBill& bill, int32_t billid, std::string_view action);

@@ -333,28 +333,23 @@ bool Logged(db::Connection& db, const std::function<bool()>& change) {
 
 }  // namespace
 
-Variant BillTable::BillDel(int32_t tableID, int32_t billid) {
+Variant billtable::DeleteStoredBill(int32_t tableID, int32_t billid, int32_t read, bool stamped) {
   return WithHeldRights(Variant(), [&](const server::HeldRights& held) {
     return ChangeBill(
-        tableID, billid, false,
+        tableID, billid, stamped,
         [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor& author) {
-          return Logged(db, [&] {
-            return DeleteBill(db, b, tableID, billid, server::kAsItStands, held, author);
-          });
+          return Logged(db,
+                        [&] { return DeleteBill(db, b, tableID, billid, read, held, author); });
         });
   });
 }
 
+Variant BillTable::BillDel(int32_t tableID, int32_t billid) {
+  return billtable::DeleteStoredBill(tableID, billid, server::kAsItStands, false);
+}
+
 Variant BillTable::BillDelStamped(int32_t tableID, int32_t billid, int32_t ReadStamp) {
-  return WithHeldRights(Variant(), [&](const server::HeldRights& held) {
-    return ChangeBill(
-        tableID, billid, true,
-        [&](db::Connection& db, const billtable::HeldBill& b, const server::ChangeAuthor& author) {
-          return Logged(db, [&] {
-            return DeleteBill(db, b, tableID, billid, server::SentVersion(ReadStamp), held, author);
-          });
-        });
-  });
+  return billtable::DeleteStoredBill(tableID, billid, server::SentVersion(ReadStamp), true);
 }
 
 Variant BillTable::SetAid(int32_t tableID, int32_t billid, const std::string& Man) {

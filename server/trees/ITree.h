@@ -63,7 +63,9 @@ class ITree {
   // go; 1 also when the check could not run.
   virtual Variant CheckDelData(int32_t tableID, int32_t type, int32_t ID) = 0;
   virtual Variant CheckDelDataDetail(int32_t tableID, int32_t ID) = 0;
-  // Moves the bill heads that refer to row ID of the table to NextID; answers nothing.
+  // Moves the bill heads that refer to row ID of the table to NextID; answers nothing. Part of
+  // adding a child to a node: under the tree's 新增; refused, naming the bill, while one of those
+  // bills is audited (nothing moves then).
   virtual Variant AlterBillData(int32_t tableID, int32_t ID, int32_t NextID) = 0;
 
   // Pickers: PackedGrids of the tree's nodes in code order, each followed by its detail rows.

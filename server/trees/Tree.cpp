@@ -16,6 +16,7 @@
 #include "server/base/ColumnRoom.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/NextTableId.h"
+#include "server/base/OwnRows.h"
 #include "server/trees/TreeSql.h"
 
 namespace koval {
@@ -150,8 +151,13 @@ std::vector<CodeEntry> ReadCodeEntries(std::string_view list) {
 }  // namespace
 
 Variant Tree::NewAdd(int32_t tableID, int32_t tabletype, const Variant& para) {
-  return server::frame::Run(
+  std::string database;
+  server::ChangeAuthor author;
+  int32_t added = 0;
+  const Variant answered = server::frame::Run(
       Variant(), {.transaction = true}, [&](db::Connection& db, Variant& answer) {
+        author = server::ThisSessionAuthor();
+        database = db.DefaultDatabase();
         const TreeNodeRecord record = trees::ReadNodeRecord(para, true);
         NewNode node{.id = NextNodeId(db, tableID), .category = record.category};
         if (IsEmptyTree(db, tableID)) {
@@ -170,9 +176,13 @@ Variant Tree::NewAdd(int32_t tableID, int32_t tabletype, const Variant& para) {
           node.widths = record.widths;
         }
         InsertNode(db, tableID, tabletype, node);
+        added = node.id;
         answer = Variant::Text(std::to_string(node.path[node.grade - 1]) + "," +
                                std::to_string(node.id));
       });
+  // Once stored, the node is the login's own, as the window counts it.
+  if (!answered.isEmpty()) server::NoteOwnRow(database, author, tableID, added);
+  return answered;
 }
 
 Variant Tree::NewDetail(int32_t tableID, int32_t tabletype, int32_t RowID) {

@@ -6,6 +6,7 @@
 // of their own: their heads and rows carry the fields of the bill they were made from, so those
 // fields are looked for in the order tables too.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "server/base/ChangeStamp.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
+#include "server/base/HeldRights.h"
 #include "server/trees/Tree.h"
 #include "server/trees/TreeSql.h"
 
@@ -315,9 +317,13 @@ Variant Tree::CheckDelDataDetail(int32_t tableID, int32_t ID) {
 
 // Only bill heads are re-pointed; row and table fields keep the old id. Each bill re-pointed is a
 // change of the bill: its mark, held in the order of the numbers before its head is written, moves
-// on once, so a window that read the bill before is told instead of saving the old id back.
+// on once, so a window that read the bill before is told instead of saving the old id back. It is
+// part of adding a child to a node (the child takes the node's bills), under the tree's 新增 as
+// the window's 增加下级 is; an audited bill is never changed, so none is moved then.
 Variant Tree::AlterBillData(int32_t tableID, int32_t ID, int32_t NextID) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+    server::RequireFineRight(db, server::Held(held), tableID, "新增");
     const bool hasLeaf = db.Execute("select (exists (select 1 from " + TableName(tableID) +
                                     " where l_isdetail = 1))::int")
                              .Fields(0)
@@ -342,6 +348,15 @@ Variant Tree::AlterBillData(int32_t tableID, int32_t ID, int32_t NextID) {
              !named.IsEOF(); named.MoveNext())
           bills.push_back(named.Fields(0).AsInt());
       server::HoldChangeMarks(db, head, bills);
+      for (const std::string& column : columns)
+        if (db::Recordset audited = db.Execute(
+                "select l_billid, coalesce(rtrim(l_aidmen), '') from " + table + " where " +
+                    column + " = $1 and coalesce(l_Aid, 0) <> 0 order by l_billid limit 1",
+                {ID});
+            !audited.IsEOF())
+          server::RefuseLogged(db.DefaultDatabase(),
+                               "第" + audited.Fields(0).AsText() + "号单据已经由" +
+                                   audited.Fields(1).AsText() + "审核,不能修改!");
       std::vector<int32_t> changed;
       for (const std::string& column : columns)
         for (db::Recordset moved =

@@ -17,6 +17,7 @@
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
 #include "server/base/NextTableId.h"
+#include "server/base/OwnRows.h"
 #include "server/trees/Tree.h"
 #include "server/trees/TreeSql.h"
 
@@ -115,8 +116,12 @@ void RequireLeaf(db::Connection& db, int32_t tree, int32_t node) {
 }  // namespace
 
 Variant Tree::FillTreeDetail(int32_t tableID, int32_t firstID, int32_t tabletype) {
-  return server::frame::Run(
+  std::string database;
+  server::ChangeAuthor author;
+  const Variant answered = server::frame::Run(
       Variant(), {.transaction = true}, [&](db::Connection& db, Variant& answer) {
+        author = server::ThisSessionAuthor();
+        database = db.DefaultDatabase();
         RequireLeaf(db, tableID - 1, firstID);
         const int32_t id = NextDetailId(db, tableID, firstID);
         const int32_t number = NextNumber(db, tableID, firstID);
@@ -127,6 +132,9 @@ Variant Tree::FillTreeDetail(int32_t tableID, int32_t firstID, int32_t tabletype
                    {id, firstID, tableID - 1, number});
         answer = Variant::Int(id);
       });
+  // Once stored, the item is the login's own, as the window counts it.
+  if (answered.isInt()) server::NoteOwnRow(database, author, tableID, answered.asInt());
+  return answered;
 }
 
 namespace {
@@ -144,7 +152,7 @@ Variant RemoveDetailRow(int32_t tableID, int32_t l_id, int32_t number, int32_t f
     trees::HoldRenumbered(db, tableID, later, l_id);
     // The caller's look may be older than a bill that took the row since.
     if (trees::DetailRowInUse(db, tableID, l_id)) throw db::Error(std::string(trees::kInUse));
-    const int32_t version = server::RemoveMarkedRow(db, tableID, l_id, read, author).first;
+    const int32_t version = server::RemoveMarkedRow(db, tableID, l_id, read, author);
     trees::WriteRenumbered(db, tableID, gap, later, author);
     answer = Variant::Int(version);
   });
@@ -373,6 +381,9 @@ Variant Tree::AddNextISDetailAsStored(int32_t tableID, int32_t ID, int32_t ID1, 
     const std::vector<int32_t> versions =
         holds ? ExchangeIds(db, tableID, ID, ID1, author) : std::vector<int32_t>{};
     if (versions.empty()) server::KeepNothing(db);
+    // The new child, the login's own, now has the node's id: that id is the login's own too.
+    else if (server::IsOwnRow(db.DefaultDatabase(), author, tableID, ID1))
+      server::NoteOwnRow(db.DefaultDatabase(), author, tableID, ID);
     answer = Variant::IntList(versions);
   });
 }

@@ -1,5 +1,7 @@
 #include "client/admin/PurviewModel.h"
 
+#include <algorithm>
+
 #include "client/admin/FineRightRows.h"
 #include "client/admin/SetEmployeeModel.h"
 #include "client/shell/ModuleCatalog.h"
@@ -187,6 +189,24 @@ TEST_F(PurviewModelTest, SubdividingTheWholeSetMakesEveryRightAnewAndClearsTheOl
   EXPECT_FALSE(model.Subdivide(model.Rights().Item(IndexOfId(model, 14)).parent));
   EXPECT_EQ(Query("SELECT count(*) FROM TA_SmallPurview"), Lines{"28"});
   EXPECT_EQ(LogTexts().size(), 1u);
+}
+
+// Subdividing the whole set is one change under 权限细分: the operators' old fine rights go with
+// the old rights in the same store, whatever other rights the login holds.
+TEST_F(PurviewModelTest, AWholeSetSubdividedUnderItsRightAloneTakesEveryOperatorsOldFineRights) {
+  Exec("INSERT INTO TA_SmallPurview VALUES (5005, 2, '修改权限', 10001), (5008, 5, '权限细分', 10001)");
+  const int divider = client_.AddOperator("赵六", "", ",10001,5008,");
+  Exec("UPDATE TA_EnterEmployee SET l_Purview = ',5005,14,6000,' WHERE l_ID = $1", {clerk_});
+  LogIn(divider);
+  PurviewModel model = Opened();
+  answers_.Next({MessageResult::Yes});
+  ASSERT_TRUE(model.Subdivide(RightsTree::kRoot));
+  EXPECT_EQ(StoredRights(clerk_), ",14,");
+  EXPECT_EQ(StoredRights(divider), ",10001,");
+  const Lines told = answers_.Texts();
+  EXPECT_EQ(std::count(told.begin(), told.end(), "您没有操作此功能的权限!"), 0) << told.size();
+  EXPECT_EQ(Query("SELECT count(*) FROM TA_SmallPurview"), Lines{"28"});
+  EXPECT_EQ(LogTexts(), Lines{"执行细分权限操作"});
 }
 
 TEST_F(PurviewModelTest, AGroupOrAModuleGetsRightsOnlyWhereThereAreNoneYet) {

@@ -192,7 +192,7 @@ TEST(FineRightRowsTest, ARightsTextLosesItsFineRightsAndKeepsTheRest) {
       // What follows the last comma is not an id; it stays as it was.
       {",14,5001", ",14,5001"},
   };
-  for (const auto& c : cases) EXPECT_EQ(WithoutFineRights(c.held), c.kept) << c.held;
+  for (const auto& c : cases) EXPECT_EQ(fineright::WithoutFineRights(c.held), c.kept) << c.held;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "server/billcore/IAlterData.h"
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
+#include "tests/support/LoginEnded.h"
 #include "tests/support/Workstation.h"
 
 namespace koval::test {
@@ -322,10 +323,22 @@ TEST_F(AlterDataTest, DeleteRowRemovesTheRowAndItsRegistryEntryOnly) {
   EXPECT_EQ(Registry(1), Lines{Row(first, 1, 1, "null")});
 
   EXPECT_EQ(messages_.Count(), 0u);
-  // A row that is not there and never was is no change: nothing is said and no mark is kept.
-  EXPECT_EQ(Alterer()->DeleteRow(table_, 770000), Variant());
-  EXPECT_EQ(messages_.Count(), 0u);
-  EXPECT_EQ(Query("select count(*) from ta_ChangeStamp where l_rowid = 770000"), Lines{"0"});
+  // A row that is not there is not answered as deleted, with a version or without: the caller is
+  // told, and no mark is kept for it.
+  const std::function<void(IAlterData&)> deletions[] = {
+      [&](IAlterData& a) { a.DeleteRow(table_, 770000); },
+      [&](IAlterData& a) { a.DeleteRowStamped(table_, 770000, 0); },
+  };
+  for (const auto& deletion : deletions) {
+    messages_.Clear();
+    auto alterer = Alterer();
+    com::CallScope call;
+    deletion(*alterer);
+    EXPECT_EQ(call.Status(), com::CallStatus::Failed);
+    EXPECT_EQ(MessageTexts(messages_), Lines{"此行已被删除"});
+    EXPECT_EQ(Query("select count(*) from ta_ChangeStamp where l_rowid = 770000"), Lines{"0"});
+  }
+  messages_.Clear();
 
   // A failed deletion answers nothing either: the call's status tells it.
   auto alterer = Alterer();

@@ -4,6 +4,7 @@
 #include "tests/support/Command.h"
 #include "tests/support/FailureTold.h"
 #include "tests/support/LoginEnded.h"
+#include "tests/support/OperatorLogin.h"
 
 namespace koval::test {
 namespace {
@@ -216,21 +217,73 @@ TEST_F(ShowTableTest, FillComboboxOffersTheChoicesOfAField) {
   EXPECT_EQ(shown[0].text, "类型为 6 的表不能提供选项");
 }
 
-// The row of the table goes by its own id, l_ID, and the rows of the next table by their l_billID.
-TEST_F(ShowTableTest, DeleteBillDeletesTheRowOfTheIdAndTheDetailRowsNamingIt) {
+// A bill is deleted by its number, head and rows together, as the bill window deletes it: under
+// the type's right to change it, never while audited, its version moved on so that a window still
+// showing it is told it went. A refusal is told, logged, and deletes nothing.
+TEST_F(ShowTableTest, DeleteBillDeletesTheBillOfTheNumberAsTheBillWindowDoes) {
   int32_t f = 0;
   const int32_t bill = CreateBill(f);
-  // The head of bill 7 is row 1, that of bill 1 is row 2.
-  accountSet_.Exec("insert into ta_" + S(bill) + " (l_billid) values (7), (1)");
-  accountSet_.Exec("insert into ta_" + S(bill + 1) + " (l_billid, l_" + S(f) +
-                   ") values (7, 1), (7, 2), (1, 3)");
-  auto shower = Shower();
-  EXPECT_EQ(shower->DeleteBill(bill, 1), Variant());
-  EXPECT_FALSE(shower.Failed());
-  EXPECT_EQ(Query("select l_id, l_billid from ta_" + S(bill)), Lines{"2|1"});
-  EXPECT_EQ(Query("select l_billid, l_" + S(f) + " from ta_" + S(bill + 1) + " order by 2"),
-            (Lines{"7|1", "7|2"}));
-  EXPECT_EQ(messages_.Count(), 0u);
+  const std::string change =
+      Query("insert into TA_SmallPurview (l_SmallPurivewID, l_Number, l_Name, l_PurivewID) "
+            "select max(l_SmallPurivewID) + 1, 2, '修改', $1 from TA_SmallPurview "
+            "returning l_SmallPurivewID",
+            {bill})
+          .at(0) +
+      ",";
+  const std::string heads =
+      "select l_billid, coalesce(l_Aid, 0) from ta_" + S(bill) + " order by l_billid";
+  const std::string rows = "select l_billid, l_" + S(f) + " from ta_" + S(bill + 1) + " order by 2";
+  const std::string marks = "select l_rowid, l_version from ta_ChangeStamp where l_tableid = " +
+                            S(bill) + " and l_version > 0 order by 1";
+  constexpr int32_t kOperator = 1, kSuperUser = 0;
+  struct Case {
+    const char* why;
+    std::string rights;
+    int32_t userId;
+    int32_t number;
+    bool audited;      // bill 1 audited by 李四 beforehand
+    std::string told;  // empty: deleted
+  } cases[] = {
+      {"under the type's 修改", change, kOperator, 1, false, ""},
+      {"by the super user", "", kSuperUser, 1, false, ""},
+      {"without the type's 修改", "", kOperator, 1, false, "您没有操作此功能的权限!"},
+      {"audited, by the super user", "", kSuperUser, 1, true, "第1号单据已经由李四审核,不能删除!"},
+      {"a number not stored, by the super user", "", kSuperUser, 9, false,
+       "第9号单据不存在,不能删除!"},
+  };
+  for (const Case& c : cases) {
+    // The head of bill 7 is the first row, that of bill 1 the second.
+    accountSet_.Exec("delete from ta_" + S(bill) + "; delete from ta_" + S(bill + 1) +
+                     "; delete from ta_ChangeStamp");
+    accountSet_.Exec("insert into ta_" + S(bill) + " (l_billid) values (7), (1)");
+    accountSet_.Exec("insert into ta_" + S(bill + 1) + " (l_billid, l_" + S(f) +
+                     ") values (7, 1), (7, 2), (1, 3)");
+    if (c.audited)
+      accountSet_.Exec("update ta_" + S(bill) +
+                       " set l_Aid = 1, l_aidmen = '李四' where l_billid = 1");
+    LogInAgain({.ztId = accountSet_.ztId(), .userId = c.userId, .userName = "Admin",
+                .rights = c.rights},
+               workstation_.computerName());
+    messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto shower = Shower();
+    EXPECT_EQ(shower->DeleteBill(bill, c.number), Variant()) << c.why;
+    if (c.told.empty()) {
+      EXPECT_FALSE(shower.Failed()) << c.why;
+      EXPECT_EQ(Query(heads), Lines{"7|0"}) << c.why;
+      EXPECT_EQ(Query(rows), (Lines{"7|1", "7|2"})) << c.why;
+      EXPECT_EQ(Query(marks), Lines{"1|1"}) << c.why;
+      EXPECT_EQ(MessageTexts(messages_), Lines{}) << c.why;
+      continue;
+    }
+    EXPECT_TRUE(shower.Failed()) << c.why;
+    EXPECT_EQ(Query(heads), (Lines{c.audited ? "1|1" : "1|0", "7|0"})) << c.why;
+    EXPECT_EQ(Query(rows), (Lines{"7|1", "7|2", "1|3"})) << c.why;
+    EXPECT_EQ(Query(marks), Lines{}) << c.why;
+    EXPECT_EQ(MessageTexts(messages_), Lines{c.told}) << c.why;
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(c.told), std::string::npos)
+        << c.why;
+  }
 }
 
 TEST_F(ShowTableTest, DeleteBillOfABillWithoutBodyDeletesNothing) {

@@ -2,6 +2,7 @@
 // whoever calls: in the window's words, logged, and with nothing written.
 #include <functional>
 
+#include "server/billcore/IAlterData.h"
 #include "server/billcore/IDeleteTable.h"
 #include "server/billcore/IShowTitle.h"
 #include "server/period/IMonthSettle.h"
@@ -150,6 +151,146 @@ TEST_F(HeldRights, ALoginHoldingTheRightOrTheSuperUserIsServed) {
   EXPECT_EQ(deletion->DelBillData(), Variant::Int(0));
   EXPECT_EQ(Query("select l_billid from ta_" + S(bill_.id)), Lines{});
   EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// The row editor changes the rows of code tables as their window does: a change or deletion under
+// the table's 修改 (a row the same login added aside), a new row under its 新增. The rows of a
+// bill are changed by saving the bill, never row by row: a row id names a row of every bill.
+TEST_F(HeldRights, CodeTableRowsAreChangedUnderTheirWindowsRightsAndBillRowsNeverRowByRow) {
+  constexpr int32_t kWarehouses = 72, kWarehouseName = 3013;
+  // The rights of the warehouses' window are the test's own.
+  accountSet_.Exec("delete from TA_SmallPurview where l_PurivewID = $1", {kWarehouses});
+  const auto rightOf = [&](const char* name) {
+    return Query(
+               "insert into TA_SmallPurview (l_SmallPurivewID, l_Number, l_Name, l_PurivewID) "
+               "select max(l_SmallPurivewID) + 1, 1, $1, $2 from TA_SmallPurview "
+               "returning l_SmallPurivewID",
+               {std::string(name), kWarehouses})
+               .at(0) +
+           ",";
+  };
+  const std::string modify = rightOf("修改"), add = rightOf("新增");
+  const auto alterer = [] {
+    auto a = com::CreateInstance<IAlterData>("Billcore.AlterData");
+    EXPECT_TRUE(a);
+    return a;
+  };
+  const auto version = [&](int32_t table, int32_t row) {
+    const Variant stamps = alterer()->RowStamps(table);
+    for (size_t i = 0; stamps.isIntList() && i + 1 < stamps.intList().size(); i += 2)
+      if (stamps.intList()[i] == row) return stamps.intList()[i + 1];
+    return 0;
+  };
+  // A cell of a row stored on the version read just before; whether it was refused.
+  const auto alter = [&](int32_t table, int32_t field, int32_t row, const std::string& text) {
+    auto a = alterer();
+    const Variant answer = a->AlterStamped(table, "aa", field, row, text, 1, version(table, row));
+    return a.Failed() || !answer.isIntList() || answer.intList()[0] != 1;
+  };
+  const auto remove = [&](int32_t table, int32_t row) {
+    auto a = alterer();
+    a->DeleteRowStamped(table, row, version(table, row));
+    return a.Failed();
+  };
+  const auto addRow = [&](int32_t table) {
+    auto a = alterer();
+    const Variant id = a->NewRow(table, 1);
+    return a.Failed() ? 0 : id.asInt();
+  };
+  // Bill 1, audited by 李四, and bill 2 hold a row of the same id.
+  ASSERT_EQ(Save(bill_.id, Record(0, true), kSavedRow, kSavedHead), Variant::Int(2));
+  accountSet_.Exec("update ta_" + S(bill_.id) + " set l_Aid = 1, l_aidmen = '李四' where l_billid = 1");
+  const int32_t billRow = std::stoi(
+      Query("select min(l_id) from ta_" + S(bill_.id + 1) + " where l_billid = 1").at(0));
+  const std::string named = "select l_3013 from ta_72 order by l_id";
+  const std::string kBillRows = "单据的数据只能在单据中修改!";
+  struct Case {
+    const char* why;
+    std::string rights;
+    std::function<bool()> refused;
+    std::string told;  // empty: done
+    Lines names;       // the warehouses afterwards, when done
+    int32_t userId = kOperatorOne;
+  } cases[] = {
+      {"a name changed without 修改", add,
+       [&] { return alter(kWarehouses, kWarehouseName, 1, "改名"); }, "您没有操作此功能的权限!"},
+      {"a name changed by the call without a version, without 修改", add,
+       [&] {
+         auto a = alterer();
+         a->Alter(kWarehouses, "aa", kWarehouseName, 1, "改名", 1);
+         return a.Failed();
+       },
+       "您没有操作此功能的权限!"},
+      {"a row deleted without 修改", add, [&] { return remove(kWarehouses, 2); },
+       "您没有操作此功能的权限!"},
+      {"a row added without 新增", modify, [&] { return addRow(kWarehouses) == 0; },
+       "您没有操作此功能的权限!"},
+      {"a row of a bill's body, by the super user",
+       "",
+       [&] { return alter(bill_.id + 1, bill_.body[5], billRow, "改"); },
+       kBillRows,
+       {},
+       0},
+      {"a head cell of the audited bill, by the super user",
+       "",
+       [&] { return alter(bill_.id, bill_.head[1], 1, "改"); },
+       kBillRows,
+       {},
+       0},
+      {"a row of a bill's body deleted, by the super user",
+       "",
+       [&] { return remove(bill_.id + 1, billRow); },
+       kBillRows,
+       {},
+       0},
+      {"a row added to a bill's body, by the super user",
+       "",
+       [&] { return addRow(bill_.id + 1) == 0; },
+       kBillRows,
+       {},
+       0},
+      {"a name changed under 修改", modify,
+       [&] { return alter(kWarehouses, kWarehouseName, 1, "改名"); }, "", Lines{"改名", "原料库"}},
+      {"a row deleted under 修改", modify, [&] { return remove(kWarehouses, 2); }, "",
+       Lines{"成品库"}},
+      {"a name changed by the super user",
+       "",
+       [&] { return alter(kWarehouses, kWarehouseName, 2, "改名"); },
+       "",
+       Lines{"成品库", "改名"},
+       0},
+      {"a row added under 新增 is the login's own: named and deleted without 修改", add,
+       [&] {
+         const int32_t id = addRow(kWarehouses);
+         return id == 0 || alter(kWarehouses, kWarehouseName, id, "新库") ||
+                alter(kWarehouses, kWarehouseName, id, "新库二") || remove(kWarehouses, id);
+       },
+       "", Lines{"成品库", "原料库"}},
+  };
+  for (const Case& c : cases) {
+    accountSet_.Exec("delete from ta_72; delete from ta_ID where l_tablenameid = 72;"
+                     "insert into ta_72 (l_id, l_3013) values (1, '成品库'), (2, '原料库')");
+    LogInHolding(c.rights, c.userId);
+    messages_.Clear();
+    const Lines before = Snapshot();
+    const size_t logged = Log().size();
+    const bool refused = c.refused();
+    if (c.told.empty()) {
+      EXPECT_FALSE(refused) << c.why;
+      EXPECT_EQ(test::MessageTexts(messages_), Lines{}) << c.why;
+      EXPECT_EQ(Query(named), c.names) << c.why;
+      continue;
+    }
+    EXPECT_TRUE(refused) << c.why;
+    EXPECT_EQ(ChangesSince(before), Lines{}) << c.why;
+    EXPECT_EQ(test::MessageTexts(messages_), Lines{c.told}) << c.why;
+    const std::string log = Log().substr(logged);
+    EXPECT_NE(log.find(c.told), std::string::npos) << c.why << log;
+  }
+  // The bills kept their rows, the audited one its audit, and their versions stood.
+  EXPECT_EQ(Query("select l_billid, l_Aid, coalesce(l_aidmen, '') from ta_" + S(bill_.id) +
+                  " order by 1"),
+            (Lines{"1|1|李四", "2|0|"}));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "server/billcore/IAlterData.h"
 #include "server/bills/ICreateDD.h"
 #include "tests/server/trees/TreeFixture.h"
+#include "tests/support/LoginEnded.h"
+#include "tests/support/OperatorLogin.h"
 #include "tests/support/TableHold.h"
 
 namespace koval::test {
@@ -391,6 +393,70 @@ TEST_F(TreeDeletionTest, AlterBillDataMovesOnlyBillHeadsToTheNewId) {
             (Lines{"20000", "20000", "30000"}));
   EXPECT_EQ(Query(marks), (Lines{"1|1", "2|1"}));
   EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// Moving a node's bills to the child that takes its place is part of adding the child: made under
+// the tree's 新增, as the window's 增加下级 is, and never over an audited bill.
+TEST_F(TreeDeletionTest, AlterBillDataMovesBillsOnlyUnderTheTreesAddRightAndNoAuditedOne) {
+  const Referrers r = CreateReferrers();
+  PutNode(r.simple, 10000, 1, {1}, "001", 0);
+  PutNode(r.simple, 20000, 2, {1, 1}, "001001");
+  const std::string add =
+      Query("insert into TA_SmallPurview (l_SmallPurivewID, l_Number, l_Name, l_PurivewID) "
+            "select coalesce(max(l_SmallPurivewID), 5018) + 1, 1, '新增', $1 "
+            "from TA_SmallPurview returning l_SmallPurivewID",
+            {r.simple})
+          .at(0) +
+      ",";
+  const std::string head = "ll_" + S(r.region);
+  const std::string bills = "select l_billid, " + head + " from ta_" + S(r.bill) + " order by 1";
+  const std::string marks = "select l_rowid, l_version from ta_ChangeStamp where l_tableid = " +
+                            S(r.bill) + " and l_version > 0 order by l_rowid";
+  constexpr int32_t kOperator = 1;
+  struct Case {
+    const char* why;
+    std::string rights;
+    int32_t userId;
+    int32_t audited;   // the bill audited by 李四 beforehand; 0: none
+    std::string told;  // empty: moved
+  } cases[] = {
+      {"without the tree's 新增", "", kOperator, 0, "您没有操作此功能的权限!"},
+      {"under 新增, one of the bills audited", add, kOperator, 2,
+       "第2号单据已经由李四审核,不能修改!"},
+      {"the super user, one of the bills audited", "", 0, 1, "第1号单据已经由李四审核,不能修改!"},
+      {"under 新增", add, kOperator, 0, ""},
+      {"the super user", "", 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    accountSet_.Exec("delete from ta_" + S(r.bill) + "; delete from ta_ChangeStamp");
+    accountSet_.Exec("insert into ta_" + S(r.bill) + " (l_billid, " + head +
+                     ", l_Aid, l_aidmen) values (1, 10000, 0, null), (2, 10000, 0, null), "
+                     "(3, 30000, 0, null)");
+    if (c.audited)
+      accountSet_.Exec("update ta_" + S(r.bill) +
+                           " set l_Aid = 1, l_aidmen = '李四' where l_billid = $1",
+                       {c.audited});
+    LogInAgain({.ztId = accountSet_.ztId(), .userId = c.userId, .userName = "Admin",
+                .rights = c.rights},
+               workstation_.computerName());
+    messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto trees = Trees();
+    trees->AlterBillData(r.simple, 10000, 20000);
+    if (c.told.empty()) {
+      EXPECT_FALSE(trees.Failed()) << c.why;
+      EXPECT_EQ(Query(bills), (Lines{"1|20000", "2|20000", "3|30000"})) << c.why;
+      EXPECT_EQ(Query(marks), (Lines{"1|1", "2|1"})) << c.why;
+      EXPECT_EQ(test::MessageTexts(messages_), Lines{}) << c.why;
+      continue;
+    }
+    EXPECT_TRUE(trees.Failed()) << c.why;
+    EXPECT_EQ(Query(bills), (Lines{"1|10000", "2|10000", "3|30000"})) << c.why;
+    EXPECT_EQ(Query(marks), Lines{}) << c.why;
+    EXPECT_EQ(test::MessageTexts(messages_), Lines{c.told}) << c.why;
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(c.told), std::string::npos)
+        << c.why;
+  }
 }
 
 }  // namespace

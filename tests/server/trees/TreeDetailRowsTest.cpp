@@ -148,6 +148,18 @@ TEST_F(TreeDetailRowsTest, DeleteMXClosesTheGapInTheNodesNumbers) {
   // A failure answers 0 and deletes nothing.
   EXPECT_EQ(Trees()->DeleteMX(99998, 30001, 1, 30000), Variant::Int(0));
   EXPECT_EQ(messages_.Count(), 1u);
+  // A row that is not there, with a version or without, is told gone and closes no gap.
+  for (const bool stamped : {false, true}) {
+    messages_.Clear();
+    const Variant answer = stamped ? Trees()->DeleteMXStamped(tree.detail(), 30009, 1, 30000, 0)
+                                   : Trees()->DeleteMX(tree.detail(), 30009, 1, 30000);
+    EXPECT_EQ(answer, stamped ? Variant() : Variant::Int(0)) << stamped;
+    EXPECT_EQ(messages_.Count(), 1u) << stamped;
+    if (messages_.Count() == 1u) EXPECT_EQ(messages_.Messages()[0].text, "此行已被删除");
+    EXPECT_EQ(Items(tree.detail()),
+              (Lines{"30001|30000|1", "30003|30000|2", "30004|30000|3", "40001|40000|3"}))
+        << stamped;
+  }
 }
 
 TEST_F(TreeDetailRowsTest, AlterTreeNumberRefusesANumberASiblingHolds) {
