@@ -9,6 +9,7 @@
 
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
+#include "client/widgets/FieldLabel.h"
 #include "client/widgets/Prompt.h"
 
 namespace koval::client {
@@ -46,6 +47,7 @@ void CDATABEIFENDlg::OnInitDialog() {
     setWindowTitle(QStringLiteral("恢复数据库"));
     Caption->setText(QStringLiteral("选择备份文件的位置"));
   }
+  NameByCaption(*PathEdit, *Caption, BrowseButton);
 }
 
 void CDATABEIFENDlg::OnBrowse() {

@@ -7,6 +7,7 @@
 #include "client/query/DeliveryBillCheck.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/DialogLook.h"
+#include "client/widgets/FieldLabel.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client {
@@ -27,6 +28,7 @@ CFenPeiDlg::CFenPeiDlg(QWidget* parent)
   auto* bill = new QHBoxLayout;
   bill->addWidget(BillLabel);
   bill->addWidget(BillEdit);
+  NameByCaption(*BillEdit, *BillLabel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
   layout->addLayout(bill);

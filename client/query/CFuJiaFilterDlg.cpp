@@ -6,6 +6,7 @@
 #include "client/query/QueryCommon.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/DialogLook.h"
+#include "client/widgets/FieldLabel.h"
 #include "client/widgets/Prompt.h"
 #include "platform/text/Figure.h"
 #include "platform/text/Trim.h"
@@ -46,6 +47,7 @@ int CFuJiaFilterDlg::exec() {
 void CFuJiaFilterDlg::OnInitDialog() {
   AmountLabel->setText(m_nAmountKind == 0 ? QStringLiteral("折扣后金额")
                                           : QStringLiteral("采购金额"));
+  NameRange(*FromEdit, *ToEdit, AmountLabel->text());
 }
 
 void CFuJiaFilterDlg::OnOK() {

@@ -4,6 +4,7 @@
 
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/DialogLook.h"
+#include "client/widgets/FieldLabel.h"
 #include "client/widgets/Prompt.h"
 
 namespace koval::client {
@@ -20,7 +21,9 @@ CKeHuOptionDlg::CKeHuOptionDlg(QWidget* parent)
   auto* layout = new QGridLayout(this);
   layout->addWidget(NameLabel, 0, 0);
   layout->addWidget(NameEdit, 0, 1);
-  layout->addWidget(new QLabel(QStringLiteral("助记符："), this), 1, 0);
+  auto* mnemonic = new QLabel(QStringLiteral("助记符："), this);
+  NameByCaption(*MnemonicEdit, *mnemonic);
+  layout->addWidget(mnemonic, 1, 0);
   layout->addWidget(MnemonicEdit, 1, 1);
   layout->addWidget(OkButton, 0, 2);
   layout->addWidget(CancelButton, 1, 2);
@@ -36,6 +39,7 @@ int CKeHuOptionDlg::exec() {
 
 void CKeHuOptionDlg::OnInitDialog() {
   NameLabel->setText(QString::fromStdString(m_strNameCaption + "："));
+  NameByCaption(*NameEdit, *NameLabel);
   m_arrFieldNames = {m_strNameCaption, "助记符"};
 }
 

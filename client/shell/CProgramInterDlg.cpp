@@ -12,6 +12,7 @@
 #include "client/shell/CTradedeskApp.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/DialogLook.h"
+#include "client/widgets/FieldLabel.h"
 #include "client/widgets/Prompt.h"
 #include "platform/text/Gbk.h"
 
@@ -44,7 +45,9 @@ CProgramInterDlg::CProgramInterDlg(QWidget* parent)
   layout->addWidget(ScaleLabelButton, 1, 0);
   layout->addWidget(CashScaleButton, 1, 1);
   auto* pathRow = new QHBoxLayout;
-  pathRow->addWidget(new QLabel(QStringLiteral("AUTO CAD 路径:"), this));
+  auto* pathCaption = new QLabel(QStringLiteral("AUTO CAD 路径:"), this);
+  NameByCaption(*PathEdit, *pathCaption, BrowseButton);
+  pathRow->addWidget(pathCaption);
   pathRow->addWidget(PathEdit, 1);
   pathRow->addWidget(BrowseButton);
   layout->addLayout(pathRow, 2, 0, 1, 2);

@@ -1,4 +1,5 @@
 #include "client/widgets/DialogLook.h"
+#include "client/widgets/FieldLabel.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -24,6 +25,7 @@ void LayOutFieldsAndButtons(QWidget& dialog,
   auto* layout = new QVBoxLayout(&dialog);
   auto* form = new QFormLayout;
   for (const auto& [label, field] : fields) form->addRow(label, field);
+  NameFormFields(*form);
   if (framed) {
     auto* frame = new QGroupBox(&dialog);
     frame->setLayout(form);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QTabBar>
 #include <QString>
 #include <QTableView>
 #include <QTreeView>
@@ -275,7 +276,8 @@ QString RowHeaderAccessible::text(QAccessible::Text t) const {
     const QString named = rows.headerData(row_, Qt::Vertical, Qt::AccessibleTextRole).toString();
     if (!named.isEmpty()) return named;
     const QVariant totals = view->property(kTotalsRow);
-    return totals.isValid() && totals.toInt() == row_ ? TotalsHeard() : RowHeard(row_);
+    if (totals.isValid() && totals.toInt() == row_) return TotalsHeard();
+    return RowHeard(row_, rows.headerData(row_, Qt::Vertical).toString());
   }
   if (t == QAccessible::Description) {
     const QString told =
@@ -412,6 +414,70 @@ QAccessibleInterface* ButtonFactory(const QString&, QObject* object) {
   return own ? new ButtonAccessible(*button, *own) : nullptr;
 }
 
+// A tab of a tab bar, which says it has the keyboard only while its bar has it: Qt's tab says so
+// whenever it is the bar's current one, so with the keyboard in a page's window (a designer's
+// cell editor opened from the page) a reader would hear the tab as well.
+class TabAccessible : public WrappedAccessible {
+ public:
+  TabAccessible(QTabBar& bar, QAccessibleInterface& own) : WrappedAccessible(own), bar_(&bar) {}
+
+  bool Wraps(const QAccessibleInterface* own) const { return &Inner() == own; }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = Inner().state();
+    state.focused = state.focused && bar_ && bar_->hasFocus();
+    return state;
+  }
+
+ private:
+  QPointer<QTabBar> bar_;
+};
+
+// A tab bar whose tabs are heard through TabAccessible; its scroll buttons are Qt's.
+class TabBarAccessible : public WrappedAccessible {
+ public:
+  TabBarAccessible(QTabBar& bar, QAccessibleInterface& own) : WrappedAccessible(own), bar_(&bar) {}
+  ~TabBarAccessible() override {
+    if (!QCoreApplication::instance()) return;
+    for (const auto& [tab, id] : tabs_) QAccessible::deleteAccessibleInterface(id);
+  }
+
+  QAccessibleInterface* child(int index) const override {
+    QAccessibleInterface* own = Inner().child(index);
+    if (!own || own->object() || !bar_) return own;
+    // Qt makes a tab's object anew when the tabs change: the wrapper follows it.
+    auto at = tabs_.find(index);
+    if (at != tabs_.end()) {
+      auto* tab = static_cast<TabAccessible*>(QAccessible::accessibleInterface(at->second));
+      if (tab && tab->Wraps(own)) return tab;
+      if (tab) QAccessible::deleteAccessibleInterface(at->second);
+      tabs_.erase(at);
+    }
+    auto* tab = new TabAccessible(*bar_, *own);
+    tabs_[index] = QAccessible::registerAccessibleInterface(tab);
+    return tab;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (const auto& [index, id] : tabs_)
+      if (QAccessible::accessibleInterface(id) == child) return index;
+    return Inner().indexOfChild(child);
+  }
+  QAccessibleInterface* focusChild() const override {
+    return bar_ && bar_->hasFocus() ? child(bar_->currentIndex()) : nullptr;
+  }
+
+ private:
+  QPointer<QTabBar> bar_;
+  mutable std::map<int, QAccessible::Id> tabs_;
+};
+
+QAccessibleInterface* TabBarFactory(const QString&, QObject* object) {
+  auto* bar = qobject_cast<QTabBar*>(object);
+  if (!bar || askingQt) return nullptr;
+  QAccessibleInterface* own = WrappedAccessible::QtObjectOf(*bar, askingQt);
+  return own ? new TabBarAccessible(*bar, *own) : nullptr;
+}
+
 QAccessibleInterface* ComboFactory(const QString&, QObject* object) {
   auto* box = qobject_cast<QComboBox*>(object);
   if (!box || askingQt) return nullptr;
@@ -427,6 +493,7 @@ void InstallGridAccessibility() {
     QAccessible::installFactory(&ComboFactory);
     QAccessible::installFactory(&ComboTextFactory);
     QAccessible::installFactory(&ButtonFactory);
+    QAccessible::installFactory(&TabBarFactory);
     return true;
   }();
   (void)installed;

@@ -6,6 +6,7 @@
 //
 //   heading->setData(Qt::AccessibleTextRole, ui::RowHeard(2));                 // "第3行"
 //   heading->setData(Qt::AccessibleDescriptionRole, ui::RowHeadingTold("★"));  // "当前行"
+//   ui::RowHeard(0, "2025-06-30");                                            // "第1行 2025-06-30"
 #include <QString>
 
 namespace koval::ui {
@@ -25,6 +26,17 @@ inline QString RowHeard(int row) {
 
 inline QString RowHeadingTold(const QString& shown) {
   return shown.trimmed() == QStringLiteral("★") ? QStringLiteral("当前行") : QString();
+}
+
+// A heading that shows what identifies its row (the date of a voucher line) is heard with it
+// after the row ("第1行 2025-06-30"); a mark, or the row's own number, is not; one that shows 合计
+// is the totals'.
+inline QString RowHeard(int row, const QString& shown) {
+  const QString words = shown.trimmed();
+  if (words == TotalsHeard()) return words;
+  if (words.isEmpty() || !RowHeadingTold(words).isEmpty() || words == QString::number(row + 1))
+    return RowHeard(row);
+  return RowHeard(row) + u' ' + words;
 }
 
 }  // namespace koval::ui

@@ -559,6 +559,10 @@ TEST_F(AdminViewsTest, TheBackupPanelListsANewBackupAndOpensTheClearingCondition
   const QString file = QString::fromStdString((folder / "set").string());
   test::WhenModal<CDATABEIFENDlg>([&](CDATABEIFENDlg& path) {
     test::AwaitActive(path);
+    // The path and its button are heard by the caption over them.
+    EXPECT_EQ(test::UnnamedControls(path), Lines{});
+    EXPECT_EQ(test::AccessibleName(path.PathEdit), "选择备份路径");
+    EXPECT_EQ(test::AccessibleName(path.BrowseButton), "选择备份路径 选择");
     // Without a path the dialog stays and says so.
     test::Click(test::Button(path, "确定"));
     EXPECT_TRUE(path.isVisible());

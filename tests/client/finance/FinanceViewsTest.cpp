@@ -779,6 +779,13 @@ TEST_F(FinanceViewsTest, EveryControlOfTheFinanceWindowsIsHeardByItsCaption) {
     // The dates stand under the rows' headings: their heading is heard with the others'.
     EXPECT_EQ(test::ColumnHeadings(*dlg.Grid),
               (Lines{"制证日期", "摘要", "科目编码", "金额", "借贷", "用户", "主管"}));
+    // Each row is heard with the date it is made on, as it stands under the dates' heading.
+    ASSERT_GT(dlg.Grid->Rows(), 1);
+    const std::string date = dlg.Grid->TextMatrix(1, 0).toStdString();
+    EXPECT_EQ(date.size(), 10u) << date;
+    const Lines rows = test::RowHeadings(*dlg.Grid);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), "第1行 " + date);
     test::GrabFitting(dlg, "CTurnVoucherDlg_names");
     test::Press(Qt::Key_Escape);
   });

@@ -17,6 +17,7 @@
 #include "tests/client/query/QueryFixture.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/ControlNames.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
@@ -140,6 +141,26 @@ TEST_F(SmallDialogsTest, TheAmountAndNameDialogsCheckWhatWasTyped) {
   EXPECT_EQ(boxes.Texts(), Lines{"请输入至少一个过滤条件!"});
   EXPECT_EQ(names.m_arrFieldNames, (Lines{"客户名称", "助记符"}));
   EXPECT_EQ(names.m_arrValues, (Lines{"", "cz"}));
+}
+
+// Every field of the small dialogs is heard by its caption, as its opener shows it.
+TEST_F(SmallDialogsTest, EveryFieldOfTheSmallDialogsIsHeardByItsCaption) {
+  test::MessageBoxes boxes;
+  const auto heard = [](QDialog& d) {
+    EXPECT_EQ(test::UnnamedControls(d), Lines{}) << d.windowTitle().toStdString();
+    test::Press(Qt::Key_Escape);
+  };
+  CDisCountDlg discount;
+  RunDialog<CDisCountDlg>(discount, heard);
+  CFuJiaFilterDlg amounts;
+  RunDialog<CFuJiaFilterDlg>(amounts, heard);
+  CKeHuOptionDlg names;
+  names.m_strNameCaption = "客户名称";
+  RunDialog<CKeHuOptionDlg>(names, heard);
+  CFenPeiDlg delivery;
+  delivery.m_nQuestion = 1;
+  RunDialog<CFenPeiDlg>(delivery, heard);
+  EXPECT_EQ(boxes.Texts(), Lines{});
 }
 
 TEST_F(SmallDialogsTest, ADeliveryBillComesInOnlyWhenStoredAndAudited) {

@@ -15,6 +15,8 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/Accessibility.h"
+#include "tests/support/qt/ControlNames.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
@@ -65,14 +67,24 @@ class CProgramInterDlgTest : public ::testing::Test {
   test::MessageBoxes boxes_;
 };
 
+// Opened as any caller runs it (no command of the menus opens it), the dialog says each time
+// that no program is brought in; its path and the path's button are heard by the caption beside
+// them.
 TEST_F(CProgramInterDlgTest, OpeningTheDialogAlwaysSaysThatNoProgramIsBroughtIn) {
   for (int i = 0; i < 2; ++i) {
     CProgramInterDlg dialog;
-    test::WhenModal<CProgramInterDlg>([](CProgramInterDlg& d) {
+    bool ran = false;
+    test::WhenModal<CProgramInterDlg>([&](CProgramInterDlg& d) {
+      ran = true;
       test::AwaitActive(d);
+      EXPECT_EQ(test::UnnamedControls(d), Lines{});
+      EXPECT_EQ(test::AccessibleName(d.PathEdit), "AUTO CAD路径");
+      EXPECT_EQ(test::AccessibleName(d.BrowseButton), "AUTO CAD路径 选择");
+      test::GrabFitting(d, "CProgramInterDlg_names");
       test::Press(Qt::Key_Escape);
     });
     dialog.exec();
+    EXPECT_TRUE(ran);
   }
   EXPECT_EQ(Texts(), (Lines{"当前系统内并未引入其他程序!", "当前系统内并未引入其他程序!"}));
 }

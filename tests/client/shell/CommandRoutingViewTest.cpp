@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "client/bill/CBillDlg.h"
-#include "client/shell/CProgramInterDlg.h"
 #include "client/shell/CommandIds.h"
 #include "client/shell/CostVoucherDialog.h"
 #include "tests/client/shell/ConsoleFixture.h"
@@ -396,10 +395,7 @@ TEST_F(RoutingTest, OtherProgramsNeedTheirRightAndOpenNothing) {
   EXPECT_EQ(Shown(), Lines{"您没有进入此模块的权限"});
   theApp.RightIdList.push_back(10006);
   boxes_->Clear();
-  test::WhenModal<CProgramInterDlg>([](CProgramInterDlg& programs) {
-    test::AwaitActive(programs);
-    test::Press(Qt::Key_Escape);
-  });
+  // The command only says so: the other-programs dialog is opened by no command.
   ChooseSystem("其他程序接口(&D)...");
   EXPECT_EQ(Shown(), Lines{"当前系统内并未引入其他程序!"});
   EXPECT_EQ(LogLines(), Lines{"进入其他程序接口"});

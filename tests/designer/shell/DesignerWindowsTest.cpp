@@ -326,6 +326,24 @@ TEST_F(DesignerWindowsTest, AModifiedBillIsConfirmedWithItsButtonAndItsOperatorK
   EXPECT_TRUE(onConsole);
 }
 
+// A definition opened from 修改表 and edited: a reader hears the keyboard on the cell's editor
+// alone, not also on the page's tab the double click came from.
+TEST_F(DesignerWindowsTest, TheEditorOfADefinitionOpenedFromItsPageIsHeardAlone) {
+  StoredBill("进货单");
+  Start();
+  Open("修改表", "采购管理", "进货单");
+  auto* bill = Current<CreateBill>();
+  ASSERT_TRUE(bill);
+  test::Click(bill->NewButton);
+  test::ClickCell(*bill->DetailGrid, 2, 4);
+  QWidget* editor = test::FocusWidget();
+  ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));
+  EXPECT_EQ(test::FocusAstray(*frame_), std::vector<std::string>{});
+  test::Type("16");
+  EXPECT_EQ(test::FocusAstray(*frame_), std::vector<std::string>{});
+  test::GrabScreen(*frame_, "formsmith_modify_editor_heard");
+}
+
 TEST_F(DesignerWindowsTest, AnOrderIsDesignedFromItsBillByChoosingInItsLists) {
   const int32_t bill = StoredBill("进货单");
   const Lines fields = FieldIds(bill + 1);
@@ -450,6 +468,7 @@ TEST_F(DesignerWindowsTest, EveryDesignerAtBothScreenSizes) {
     GrabAtBothSizes(std::string("formsmith-tour-") + page);
     EXPECT_EQ(test::SharedControlKeys(frame), std::vector<std::string>{});
     EXPECT_EQ(test::UnnamedControls(frame), std::vector<std::string>{});
+    EXPECT_EQ(test::FocusAstray(frame), std::vector<std::string>{});
   }
 }
 

@@ -52,23 +52,27 @@ TEST(ColumnFit, TheRoomLeftIsSharedOutOverTheShownColumns) {
 using Lines = std::vector<std::string>;
 
 // A reader hears each row's heading by the row it heads (not by the mark the current one shows,
-// which is said by the heading's description), or by the name the grid's rows give it for a
-// reader, as a grid's totals are named.
+// which is said by the heading's description) with what the heading shows of the row (a date)
+// after it, or by the name the grid's rows give it for a reader, as a grid's totals are named.
 TEST(FlexGrid, AReaderHearsEachRowHeadingByItsRowAndTheCurrentOneSaidToBeSo) {
   FlexGrid grid;
   grid.SetCols(3);
-  grid.SetRows(5);
+  grid.SetRows(6);
   grid.SetTextMatrix(0, 1, "名称");
-  test::ShowOnDesktop(grid, {300, 200});
+  grid.SetTextMatrix(3, 0, "2026-12-01");
+  grid.SetTextMatrix(4, 0, "4");
+  test::ShowOnDesktop(grid, {300, 240});
   test::ClickCell(grid, 2, 1);
   grid.SetTextMatrix(2, 0, "★");
-  grid.model()->setHeaderData(3, Qt::Vertical, QStringLiteral("合计"), Qt::AccessibleTextRole);
-  EXPECT_EQ(test::RowHeadings(grid), (Lines{"第1行", "第2行，当前行", "第3行", "合计"}));
+  grid.model()->setHeaderData(4, Qt::Vertical, QStringLiteral("合计"), Qt::AccessibleTextRole);
+  EXPECT_EQ(test::RowHeadings(grid),
+            (Lines{"第1行", "第2行，当前行", "第3行 2026-12-01", "第4行", "合计"}));
   // The mark moved with the current row, its telling moves with it.
   test::ClickCell(grid, 1, 1);
   grid.SetTextMatrix(2, 0, "");
   grid.SetTextMatrix(1, 0, "★");
-  EXPECT_EQ(test::RowHeadings(grid), (Lines{"第1行，当前行", "第2行", "第3行", "合计"}));
+  EXPECT_EQ(test::RowHeadings(grid),
+            (Lines{"第1行，当前行", "第2行", "第3行 2026-12-01", "第4行", "合计"}));
 }
 
 // The keyboard moved from a tree to a grid beside it leaves one object heard with it: the grid's
