@@ -248,7 +248,7 @@ int SortTreeQueryGrid(QueryGrid& grid, const TreeQueryColumns& columns, int col,
                       bool twoHeaderRows) {
   const int f = twoHeaderRows ? 2 : 1;
   if (grid.Rows() - f <= 1) return 1;
-  if (!ascending && col < 3) return 0;
+  if (!ascending && (col < 2 || col == columns.NameColumn())) return 0;
   const ColumnEntry* column = columns.OfGridColumn(col);
   const bool numeric = column && (column->type == 2 || column->type == 3);
   // Without number keys there is nothing to order by: the grid stays as it is.

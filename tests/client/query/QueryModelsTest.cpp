@@ -586,8 +586,9 @@ TEST_F(TreeQueryGridsTest, ARateIsTheColumnItsFormulaDividesWhateverItsCaption) 
 
 // The name is the field that shows a field of the tree, wherever the designer put it and
 // whatever text field stands before it: the node rows read by it show no rate, even one in first
-// place, the detail's totals row keeps the label, a sort keeps a node's indent, and a run
-// without detail that answers only its totals row keeps only their label.
+// place, the detail's totals row keeps the label, a sort keeps a node's indent and takes a
+// figure in first place either way, and a run without detail that answers only its totals row
+// keeps only their label.
 TEST_F(TreeQueryGridsTest, TheRowsNameIsTheTreesFieldWhereverItStands) {
   ColumnEntry name = Column(3, "名称", 1, 1, 0, 0, 8);
   name.sourceField = 9;
@@ -627,6 +628,10 @@ TEST_F(TreeQueryGridsTest, TheRowsNameIsTheTreesFieldWhereverItStands) {
   EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const std::string& line) {
     return line.find("\t  冷饮") != std::string::npos;
   })) << testing::PrintToString(names);
+  // A figure in first place sorts downwards too: the highest rate shown, 冷饮's, comes first.
+  QueryGrid downwards = Run(0, "", 8, true);
+  EXPECT_EQ(SortTreeQueryGrid(downwards, columns, 2, false, false), 1);
+  EXPECT_EQ(text::Trim(downwards.Text(1, 4)), "冷饮");
   answer = "0\t0\t1\t0.30\t\t合   计\t16.00\t\t;";
   EXPECT_EQ(cells(Run(0, "", 9)), Lines{"||合   计|"});
 }
