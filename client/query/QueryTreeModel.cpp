@@ -254,7 +254,7 @@ bool QueryTreeModel::OnSummaryGridDblClick(int row) {
   if (session_.CurrentModuleKind() == 9 || summary_.Rows() <= 2) return false;
   if (row < summary_.FixedRows() || row == summary_.Rows() - 1) return false;
   m_nDetailMarkedRow = 0;
-  const std::string name = summary_.Text(row, 2);
+  const std::string name = summary_.Text(row, columns_.NameColumn());
   if (RunDetailQuery(row) == 0) return false;
   m_strSummaryTitle = m_strTitle;
   m_strTitle += " ─" + name;

@@ -56,13 +56,13 @@ std::optional<QueryTreeModel::ChartInputs> QueryTreeModel::BeginChart(int col) {
 }
 
 // A row of products: of the delivered stock-cost query, every row of the detail grid but its
-// totals row (each shows one product of the tree's detail table); of another query, as before,
-// a row whose name joins several fields of an item by "\".
+// totals row (each shows one product of the tree's detail table); of another query, a row whose
+// name joins several fields of an item by "\".
 bool QueryTreeModel::IsItemRow(const QueryGrid& grid, int row) const {
   if (row < grid.FixedRows() || row >= grid.Rows()) return false;
   if (m_nTableID == billset::billstorage::kStockCostQuery && m_bShowingDetail)
     return row < grid.Rows() - 1 && grid.RowData(row) > 0;
-  return row >= 2 && grid.Text(row, 2).find('\\') != std::string::npos;
+  return row >= 2 && grid.Text(row, columns_.NameColumn()).find('\\') != std::string::npos;
 }
 
 std::optional<QueryTreeModel::StockInputs> QueryTreeModel::BeginStockDetail(int row,
@@ -72,7 +72,7 @@ std::optional<QueryTreeModel::StockInputs> QueryTreeModel::BeginStockDetail(int 
   if (!IsItemRow(grid, row) || !columns_.IsFigure(col) || col >= grid.Cols()) return std::nullopt;
   StockInputs stock;
   stock.caption = grid.Text(0, col);
-  stock.product = grid.Text(row, 2);
+  stock.product = grid.Text(row, columns_.NameColumn());
   stock.tag = col;
   // The row's own id, which a sort keeps with it.
   stock.productId = static_cast<int32_t>(grid.RowData(row));

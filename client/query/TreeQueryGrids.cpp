@@ -196,19 +196,21 @@ int FillTreeQuerySummary(QueryGrid& grid, const TreeQueryColumns& columns,
   }
   EmptyColumn1OfLastRow(grid);
 
+  const int name = columns.NameColumn();
   if (options.moduleKind != 9)
-    for (int c = 3; c < grid.Cols(); ++c) {
+    for (int c = 2; c < grid.Cols(); ++c) {
       const ColumnEntry* column = columns.OfGridColumn(c);
       if (!column || column->total == 1 || (column->type != 2 && column->type != 3)) continue;
       if (!IsRate(column)) continue;
       for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
-        if (grid.Text(r, 2).find('\\') == std::string::npos && grid.RowData(r) % 10000 == 0)
+        if (grid.Text(r, name).find('\\') == std::string::npos && grid.RowData(r) % 10000 == 0)
           grid.SetText(r, c, "");
     }
   PadOddRows(grid);
   if (options.moduleKind == 9 && grid.Rows() == grid.FixedRows() + 1 &&
-      grid.Text(grid.Rows() - 1, 2).find("合") != std::string::npos)
-    for (int c = 3; c < grid.Cols(); ++c) grid.SetText(grid.Rows() - 1, c, "");
+      grid.Text(grid.Rows() - 1, name).find("合") != std::string::npos)
+    for (int c = 2; c < grid.Cols(); ++c)
+      if (c != name) grid.SetText(grid.Rows() - 1, c, "");
   return current;
 }
 
@@ -232,9 +234,9 @@ int FillTreeQueryDetail(QueryGrid& grid, const TreeQueryColumns& columns, const 
   EmptyColumn1OfLastRow(grid);
   if (grid.Rows() > grid.FixedRows()) {
     const int last = grid.Rows() - 1;
-    for (int c = 3; c < grid.Cols(); ++c) {
+    for (int c = 2; c < grid.Cols(); ++c) {
       const ColumnEntry* column = columns.OfGridColumn(c);
-      if ((column && column->total == 1) || IsRate(column)) continue;
+      if (c == columns.NameColumn() || (column && column->total == 1) || IsRate(column)) continue;
       grid.SetText(last, c, "");
     }
   }
@@ -246,7 +248,7 @@ int SortTreeQueryGrid(QueryGrid& grid, const TreeQueryColumns& columns, int col,
                       bool twoHeaderRows) {
   const int f = twoHeaderRows ? 2 : 1;
   if (grid.Rows() - f <= 1) return 1;
-  if (!ascending && col < 3) return 0;
+  if (!ascending && (col < 2 || col == columns.NameColumn())) return 0;
   const ColumnEntry* column = columns.OfGridColumn(col);
   const bool numeric = column && (column->type == 2 || column->type == 3);
   // Without number keys there is nothing to order by: the grid stays as it is.
@@ -289,8 +291,11 @@ int SortTreeQueryGrid(QueryGrid& grid, const TreeQueryColumns& columns, int col,
     grid.SetRowData(grid.Rows() - 1, lines[i].rowData);
   }
   add(totals);
+  // A name stays as the server wrote it, indent and all.
+  const int name = columns.NameColumn();
   for (int r = grid.Rows() - 1; r >= f; --r)
-    for (int c = 3; c < grid.Cols(); ++c) {
+    for (int c = 2; c < grid.Cols(); ++c) {
+      if (c == name) continue;
       std::string cell(text::Trim(grid.Text(r, c)));
       if (r % 2 == 1) cell = PadForAlignment(std::move(cell), grid.ColAlignment(c));
       grid.SetText(r, c, std::move(cell));
@@ -302,6 +307,14 @@ int TreeQueryColumns::GridColumnNamed(std::string_view name) const {
   for (size_t i = 0; i < columns.size(); ++i)
     if (text::Trim(columns[i].caption) == text::Trim(name)) return static_cast<int>(i) + 2;
   return 0;
+}
+
+int TreeQueryColumns::NameColumn() const {
+  for (size_t i = 0; i < columns.size(); ++i)
+    if (columns[i].sourceField != 0) return static_cast<int>(i) + 2;
+  for (size_t i = 0; i < columns.size(); ++i)
+    if (columns[i].type == 1) return static_cast<int>(i) + 2;
+  return 2;
 }
 
 bool TreeQueryColumns::IsFigure(int col) const {

@@ -25,6 +25,9 @@ struct TreeQueryColumns {
   int GridColumnNamed(std::string_view name) const;
   // Whether the grid column shows a figure: a field of a number type.
   bool IsFigure(int col) const;
+  // The grid column of a row's name: the first field that shows a field of the tree (the one the
+  // server fills with a node's name and an item's), else the first text field, else the first.
+  int NameColumn() const;
 };
 TreeQueryColumns ReadTreeQueryColumns(const Variant& gridHead);
 

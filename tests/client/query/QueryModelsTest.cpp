@@ -3,6 +3,7 @@
 // chart periods and labels, layout files and print jobs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include <filesystem>
@@ -581,6 +582,58 @@ TEST_F(TreeQueryGridsTest, ARateIsTheColumnItsFormulaDividesWhateverItsCaption) 
     FillTreeQueryDetail(detail, columns, answer, options);
     EXPECT_EQ(!text::Trim(detail.Text(detail.Rows() - 1, 4)).empty(), c.keptOnDetailTotals);
   }
+}
+
+// The name is the field that shows a field of the tree, wherever the designer put it and
+// whatever text field stands before it: the node rows read by it show no rate, even one in first
+// place, the detail's totals row keeps the label, a sort keeps a node's indent and takes a
+// figure in first place either way, and a run without detail that answers only its totals row
+// keeps only their label.
+TEST_F(TreeQueryGridsTest, TheRowsNameIsTheTreesFieldWhereverItStands) {
+  ColumnEntry name = Column(3, "名称", 1, 1, 0, 0, 8);
+  name.sourceField = 9;
+  columns = {{Rate(1, "毛利率", "[1]=[4]/[5]"), Column(2, "备注", 1, 1, 0, 0), name,
+              Column(4, "数量", 3, 7, 1, 1)},
+             8};
+  answer =
+      "10000\t0\t1\t0.50\t\t饮料\t10.00\t\t;"
+      "10001\t1\t2\t0.25\t\t饮料\\橙汁\t4.00\t\t;"
+      "10100\t0\t2\t0.40\t\t  冷饮\t5.00\t\t;"
+      "20000\t0\t1\t0.10\t\t食品\t6.00\t\t;"
+      "0\t0\t1\t0.30\t\t合   计\t16.00\t\t;";
+  // Rate, note, name and quantity of each row, trimmed.
+  auto cells = [](const QueryGrid& grid) {
+    Lines rows;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+      std::string row;
+      for (int c = 2; c < grid.Cols(); ++c)
+        row += (c == 2 ? "" : "|") + std::string(text::Trim(grid.Text(r, c)));
+      rows.push_back(row);
+    }
+    return rows;
+  };
+  EXPECT_EQ(cells(Run(0, ",10000,10001,")),
+            (Lines{"||饮料|10.00", "0.25||饮料\\橙汁|4.00", "||合   计|4.00"}));
+  // The detail's totals row keeps the label, the rate and the totalled figure.
+  QueryGrid summary, detail;
+  LayOutTreeQueryGrids(summary, detail, columns, false);
+  TreeRunOptions options;
+  options.flatList = true;
+  FillTreeQueryDetail(detail, columns, answer, options);
+  EXPECT_EQ(cells(detail).back(), "0.30||合   计|16.00");
+  // Sorted by a figure, a node's name keeps its indent.
+  QueryGrid sorted = Run(0, "", 8, true);
+  SortTreeQueryGrid(sorted, columns, 5, true, false);
+  const Lines names = RowsOf(sorted, 1);
+  EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const std::string& line) {
+    return line.find("\t  冷饮") != std::string::npos;
+  })) << testing::PrintToString(names);
+  // A figure in first place sorts downwards too: the highest rate shown, 冷饮's, comes first.
+  QueryGrid downwards = Run(0, "", 8, true);
+  EXPECT_EQ(SortTreeQueryGrid(downwards, columns, 2, false, false), 1);
+  EXPECT_EQ(text::Trim(downwards.Text(1, 4)), "冷饮");
+  answer = "0\t0\t1\t0.30\t\t合   计\t16.00\t\t;";
+  EXPECT_EQ(cells(Run(0, "", 9)), Lines{"||合   计|"});
 }
 
 // The totals row sums the shown nodes that hold items, written as the server writes its sums: an

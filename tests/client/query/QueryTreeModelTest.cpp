@@ -57,10 +57,44 @@ class QueryTreeModelTest : public QueryFixture {
                      Trimmed(grid.Text(r, kSalesCostColumn)));
     return rows;
   }
-  static int RowOf(const QueryGrid& grid, const std::string& name) {
+  static int RowOf(const QueryGrid& grid, const std::string& name, int col = kNameColumn) {
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
-      if (Trimmed(grid.Text(r, kNameColumn)) == name) return r;
+      if (Trimmed(grid.Text(r, col)) == name) return r;
     return -1;
+  }
+  // The stock-cost query as a designer confirms it with its columns in `order` (their delivered
+  // places) and `extra` more of its own after them, copies of the last one.
+  void Redesign(const std::vector<int>& order, int extra) {
+    auto stored = [&](const char* grid) {
+      const Lines text = Query(
+          "select " + std::string(grid) + " from ta_treequery where l_id = $1", {kStockCostQuery});
+      return text.size() == 1 ? treequerysql::ReadDesignerGrid(text[0])
+                              : std::vector<treequerysql::GridRow>{};
+    };
+    treequerysql::TreeQueryDesign design{
+        .head = stored("l_grid"),
+        .items = stored("l_grid1"),
+        .treeTable = 8,
+        .treeName = "产品资料"};
+    ASSERT_EQ(design.head.size(), 15u);
+    std::vector<treequerysql::GridRow> head;
+    std::map<std::string, std::string> placeOf;
+    for (int column : order) {
+      head.push_back(design.head[column - 1]);
+      placeOf[std::to_string(column)] = std::to_string(head.size());
+      head.back()[1] = placeOf[std::to_string(column)];
+    }
+    for (int more = 1; more <= extra; ++more) {
+      head.push_back(head.back());
+      head.back()[1] = std::to_string(head.size());
+      head.back()[2] = "备用" + std::to_string(more);
+    }
+    design.head = head;
+    for (treequerysql::GridRow& item : design.items) item[2] = placeOf.at(item[2]);
+    ASSERT_EQ(designer::ConfirmTreeQuery(design, "库存成本表", "查询报表",
+                                         designer::TreeQueryGenerator::WithDetail, kStockCostQuery),
+              1)
+        << MessageTexts();
   }
 };
 
@@ -400,37 +434,7 @@ TEST_F(QueryTreeModelTest, TheCostFiguresAreFoundWhereverADesignerMovedThem) {
   EXPECT_EQ(Trimmed(totals[1]), "9.00");
 
   // The figures in another order behind the name, then eight of the designer's own.
-  auto stored = [&](const char* grid) {
-    const Lines text = Query("select " + std::string(grid) + " from ta_treequery where l_id = $1",
-                             {kStockCostQuery});
-    return text.size() == 1 ? treequerysql::ReadDesignerGrid(text[0])
-                            : std::vector<treequerysql::GridRow>{};
-  };
-  treequerysql::TreeQueryDesign design{
-      .head = stored("l_grid"),
-      .items = stored("l_grid1"),
-      .treeTable = 8,
-      .treeName = "产品资料"};
-  ASSERT_EQ(design.head.size(), 15u);
-  const int order[] = {1, 13, 12, 15, 14, 11, 10, 2, 3, 4, 5, 6, 7, 8, 9};
-  std::vector<treequerysql::GridRow> head;
-  std::map<std::string, std::string> placeOf;
-  for (int column : order) {
-    head.push_back(design.head[column - 1]);
-    placeOf[std::to_string(column)] = std::to_string(head.size());
-    head.back()[1] = placeOf[std::to_string(column)];
-  }
-  for (int extra = 1; extra <= 8; ++extra) {
-    head.push_back(head.back());
-    head.back()[1] = std::to_string(head.size());
-    head.back()[2] = "备用" + std::to_string(extra);
-  }
-  design.head = head;
-  for (treequerysql::GridRow& item : design.items) item[2] = placeOf.at(item[2]);
-  ASSERT_EQ(designer::ConfirmTreeQuery(design, "库存成本表", "查询报表",
-                                       designer::TreeQueryGenerator::WithDetail, kStockCostQuery),
-            1)
-      << MessageTexts();
+  ASSERT_NO_FATAL_FAILURE(Redesign({1, 13, 12, 15, 14, 11, 10, 2, 3, 4, 5, 6, 7, 8, 9}, 8));
 
   QueryTreeModel moved{app_};
   Open(moved);
@@ -455,6 +459,33 @@ TEST_F(QueryTreeModelTest, TheCostFiguresAreFoundWhereverADesignerMovedThem) {
     EXPECT_EQ(inputs->tag, col) << name;
     EXPECT_EQ(Trimmed(inputs->product), "橙汁") << name;
   }
+}
+
+// A designer who moves the name behind the figures moves no name the window reads: a node's
+// detail is titled by its name, and a product's figures open their documents under its name.
+TEST_F(QueryTreeModelTest, TheNameIsReadWhereverADesignerMovedIt) {
+  Sale("2024-02-05", "张三", 7, {{111, 2, 2.5}, {112, 1, 4}});
+  CostAtTheirPrices();
+  ASSERT_NO_FATAL_FAILURE(Redesign({2, 3, 4, 5, 1, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 0));
+
+  QueryTreeModel moved{app_};
+  Open(moved);
+  const int name = moved.Columns().GridColumnNamed("名称");
+  ASSERT_EQ(name, 6);
+  ASSERT_TRUE(moved.ClickMark(CategoryTree::kRoot));
+  ASSERT_TRUE(moved.OnQuery());
+  ASSERT_TRUE(moved.OnSummaryGridDblClick(RowOf(moved.SummaryGrid(), "果汁", name)));
+  const std::string titled = "库存成本表 ─";
+  ASSERT_EQ(moved.m_strTitle.rfind(titled, 0), 0u) << moved.m_strTitle;
+  EXPECT_EQ(Trimmed(moved.m_strTitle.substr(titled.size())), "果汁");
+
+  const int orange = RowOf(moved.DetailGrid(), "橙汁", name);
+  ASSERT_GT(orange, 0);
+  const int sold = moved.Columns().GridColumnNamed("销售数量");
+  const std::optional<QueryTreeModel::StockInputs> inputs = moved.BeginStockDetail(orange, sold);
+  ASSERT_TRUE(inputs);
+  EXPECT_EQ(Trimmed(inputs->product), "橙汁");
+  EXPECT_FALSE(moved.BeginStockDetail(orange, name));
 }
 
 TEST_F(QueryTreeModelTest, RightsThatCannotBeReadRefuseEveryGuardedCommand) {
