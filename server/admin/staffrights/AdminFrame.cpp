@@ -22,6 +22,10 @@ Variant ExecuteOnAccountSet(std::string_view sql, const db::Params& params) {
                             [&](db::Connection& db, Variant&) { db.Execute(sql, params); });
 }
 
+std::string MissingOperator(int32_t employeeId) {
+  return "操作员不存在: " + std::to_string(employeeId);
+}
+
 Variant OnDatabase(const DatabaseLogin& login, const std::string& database, Variant preset,
                    const server::FrameOptions& options, const server::FrameWork& work) {
   server::ConnectData helper;

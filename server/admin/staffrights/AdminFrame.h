@@ -2,6 +2,7 @@
 // The frames of the operator services' methods (Staffrights and Rightsdesk). Their answers, as
 // every frame's, count only once the call completed (common/serverframe/MethodFrame.h): a call that
 // stopped answers its preset, never what the work had set before the stop.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ Variant GridOfAccountSet(std::string_view sql, const db::Params& params, int col
 // One statement in a transaction of its own on the login's account set; answers nothing, done or
 // not (a failure shows the server's message).
 Variant ExecuteOnAccountSet(std::string_view sql, const db::Params& params);
+
+// The words for an operator deleted meanwhile, or never there.
+std::string MissingOperator(int32_t employeeId);
 
 // A server address with the login to use on it, as the caller passed them: the login dialog's
 // methods are given these, so they work before anyone has logged in.

@@ -55,11 +55,6 @@ std::optional<std::string> OperatorPassword(db::Connection& db, int32_t employee
   return rs.Fields(0).AsText();
 }
 
-// The words for an operator deleted meanwhile, or never there.
-std::string MissingOperator(int32_t employeeId) {
-  return "操作员不存在: " + std::to_string(employeeId);
-}
-
 // The operators window's commands are made under its rights whoever calls: adding, changing and
 // deleting operators under 操作员设置, their rights under 修改权限, as the login on this
 // workstation holds them; a login whose rights cannot be read fails the call (Gatehouse told why).
@@ -83,7 +78,7 @@ void RequireOnlyHeldRightsChanged(db::Connection& db, const server::HeldRights& 
   db::Recordset rs =
       db.Execute("SELECT coalesce(l_Purview, '') FROM TA_EnterEmployee WHERE l_ID = $1 FOR UPDATE",
                  {employeeId});
-  if (rs.IsEOF()) throw db::Error(MissingOperator(employeeId));
+  if (rs.IsEOF()) throw db::Error(admin::MissingOperator(employeeId));
   if (held.superUser) return;
   std::vector<int32_t> before = fineright::HeldIdsOf(rs.Fields(0).AsText());
   std::vector<int32_t> after = fineright::HeldIdsOf(rightsText);
@@ -128,7 +123,7 @@ Variant SetEmployee::AlterEmployee(int32_t HostID, int32_t BillID, int32_t Order
     }
     int64_t changed = 0;
     db.Execute(kAlterEmployee[static_cast<size_t>(Order)], {stored, BillID}, &changed);
-    if (changed == 0) throw db::Error(MissingOperator(BillID));
+    if (changed == 0) throw db::Error(admin::MissingOperator(BillID));
   });
 }
 
@@ -142,7 +137,7 @@ Variant SetEmployee::Delete(int32_t HostID, int32_t BillID) {
   return UnderRight(kOperatorsRight, [&](db::Connection& db, Variant&) {
     int64_t deleted = 0;
     db.Execute("DELETE FROM TA_EnterEmployee WHERE l_ID = $1", {BillID}, &deleted);
-    if (deleted == 0) throw db::Error(MissingOperator(BillID));
+    if (deleted == 0) throw db::Error(admin::MissingOperator(BillID));
   });
 }
 
