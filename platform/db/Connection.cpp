@@ -131,6 +131,11 @@ PqResult Connection::Guarded(const Statement& statement) {
   ReadBeginAnswer();
   const std::unique_ptr<LockWaitWatch> watch = WatchLockWait();
   const TimeCharged charged(spent_);
+  // Whatever the statement's text did to the transaction, and however it ended.
+  struct Following {
+    Connection& connection;
+    ~Following() { connection.FollowServerTransaction(); }
+  } following{*this};
   try {
     return Translated([&] { return statement(session_->raw()); });
   } catch (const Error& e) {
@@ -310,10 +315,6 @@ Recordset Connection::Execute(std::string_view sql, const Params& params,
                               int64_t* recordsAffected) {
   RequireOpen();
   ApplySessionSettings();
-  // A statement text that opens its own transaction leaves the session in a state the pool must
-  // clear before anyone else gets it.
-  std::string lead = text::AsciiLower(text::TrimLeft(sql).substr(0, 5));
-  if (lead == "begin" || lead == "start") session_->hasState = true;
   PqResult result = Run(std::string(sql), params);
   if (recordsAffected)
     *recordsAffected = std::atoll(PQcmdTuples(const_cast<PGresult*>(result.get())));
@@ -344,6 +345,25 @@ void Connection::RequireNoStream() const {
 void Connection::DropStream() {
   if (const auto stream = session_->stream.lock()) stream->Drain();
   session_->stream.reset();
+}
+
+void Connection::FollowServerTransaction() {
+  if (!session_ || session_->broken || session_->pendingBegin) return;
+  const PGTransactionStatusType status = PQtransactionStatus(session_->raw());
+  if (status != PQTRANS_IDLE && status != PQTRANS_INTRANS && status != PQTRANS_INERROR) return;
+  const bool inServer = status != PQTRANS_IDLE;
+  if (inServer) transactionFailed_ = status == PQTRANS_INERROR;
+  if (inServer == inTransaction_) return;
+  // A statement's text opened or ended the transaction (the connection's own ends are taken off
+  // before they run); a SET made inside one that ended may have been undone with it.
+  inTransaction_ = inServer;
+  if (!inServer) ForgetSessionSettings();
+}
+
+void Connection::ForgetSessionSettings() {
+  session_->timeoutSeconds = -1;
+  session_->lockWaitMs = -1;
+  session_->sessionName.reset();
 }
 
 void Connection::ReadBeginAnswer() {
@@ -389,8 +409,9 @@ void Connection::CommitTrans() {
     RollbackTrans();
     throw Error("事务中的语句已失败，事务已回滚，提交没有完成。");
   }
-  Run("COMMIT", {});
+  // Ended whether the COMMIT succeeds or fails.
   inTransaction_ = false;
+  Run("COMMIT", {});
 }
 
 void Connection::RollbackTrans() {
@@ -399,9 +420,7 @@ void Connection::RollbackTrans() {
   inTransaction_ = false;
   DropStream();
   // A SET made inside the transaction is undone with it.
-  session_->timeoutSeconds = -1;
-  session_->lockWaitMs = -1;
-  session_->sessionName.reset();
+  ForgetSessionSettings();
   try {
     ReadBeginAnswer();
   } catch (const Error&) {
@@ -418,9 +437,15 @@ void Connection::ReleaseSession() {
   if (!session_) return;
   DropStream();
   try {
-    if (inTransaction_ && !session_->broken) Run("ROLLBACK", {});
+    // The server's word, not the connection's: a transaction a streamed text opened is ended too.
+    const bool open = inTransaction_ || (!session_->broken &&
+                                         PQtransactionStatus(session_->raw()) != PQTRANS_IDLE);
+    if (open && !session_->broken) {
+      inTransaction_ = false;
+      Run("ROLLBACK", {});
+      ForgetSessionSettings();
+    }
     if (session_->hasState && !session_->broken) {
-      if (!inTransaction_) Run("ROLLBACK", {});
       // DISCARD ALL forgets the prepared statements too.
       session_->prepared.clear();
       session_->preparedForTrips.clear();

@@ -123,6 +123,10 @@ class Connection {
   template <class Fn>
   std::shared_ptr<const pg_result> Translated(const Fn& fn);
   void ReadBeginAnswer();
+  // Takes the transaction state from the server's answer to the last statement.
+  void FollowServerTransaction();
+  // The settings the session is known to have are known no more (a SET undone by a rollback).
+  void ForgetSessionSettings();
   // Refuses a statement while streamed rows are still coming in.
   void RequireNoStream() const;
   // Drops the streamed rows still coming in.

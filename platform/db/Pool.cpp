@@ -220,6 +220,8 @@ std::unique_ptr<Session> Pool::Acquire(const Login& login, const std::string& da
 
 void Pool::Release(std::unique_ptr<Session> session) {
   if (!session || session->broken) return;
+  // Never a session inside a transaction: its next user would work in a stranger's.
+  if (PQtransactionStatus(session->raw()) != PQTRANS_IDLE) return;
   std::lock_guard lock(impl_->mutex);
   if (!impl_->enabled || impl_->stopping) return;
   auto& list = impl_->idle[session->key()];

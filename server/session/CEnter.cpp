@@ -179,10 +179,14 @@ Variant CEnter::Enter(const std::string& hostName, int32_t ntUserId, int32_t ztI
     else
       db.Execute("UPDATE TZ_HostInfo SET l_NtUserID = $1, l_ZtID = $2 WHERE l_HostName = $3",
                  {ntUserId, ztId, host});
+    // A user deleted meanwhile, or never there, is refused rather than answered as entered; the
+    // host record written above goes with the transaction.
+    int64_t entered = 0;
     db.Execute(
         "UPDATE TZ_NtUser SET l_CurZtID = $1, l_CurUserID = $2, l_CurSession = $3 "
         "WHERE l_NtUserID = $4",
-        {ztId, curUserId, session, ntUserId});
+        {ztId, curUserId, session, ntUserId}, &entered);
+    if (entered == 0) server::RefuseLogged("", "NT用户不存在: " + std::to_string(ntUserId));
     db::Recordset rs = db.Execute("SELECT l_HostID FROM TZ_HostInfo WHERE l_HostName = $1", {host});
     if (!rs.IsEOF()) answer = Variant::Int(rs.Fields(0).AsInt());
   });

@@ -2,6 +2,7 @@
 // The frames of the operator services' methods (Staffrights and Rightsdesk). Their answers, as
 // every frame's, count only once the call completed (common/serverframe/MethodFrame.h): a call that
 // stopped answers its preset, never what the work had set before the stop.
+#include <cstdint>
 #include <string>
 #include <string_view>
 

@@ -73,7 +73,7 @@ void RequireOnlyHeldRightsChanged(db::Connection& db, const server::HeldRights& 
   db::Recordset rs =
       db.Execute("SELECT coalesce(l_Purview, '') FROM TA_EnterEmployee WHERE l_ID = $1 FOR UPDATE",
                  {employeeId});
-  if (rs.IsEOF()) throw db::Error(MissingOperator(employeeId));
+  if (rs.IsEOF()) throw db::Error(admin::MissingOperator(employeeId));
   if (held.superUser) return;
   std::vector<int32_t> before = fineright::HeldIdsOf(rs.Fields(0).AsText());
   std::vector<int32_t> after = fineright::HeldIdsOf(rightsText);
@@ -118,7 +118,7 @@ Variant SetEmployee::AlterEmployee(int32_t HostID, int32_t BillID, int32_t Order
     }
     int64_t changed = 0;
     db.Execute(kAlterEmployee[static_cast<size_t>(Order)], {stored, BillID}, &changed);
-    if (changed == 0) throw db::Error(MissingOperator(BillID));
+    if (changed == 0) throw db::Error(admin::MissingOperator(BillID));
   });
 }
 
@@ -132,7 +132,7 @@ Variant SetEmployee::Delete(int32_t HostID, int32_t BillID) {
   return UnderRight(kOperatorsRight, [&](db::Connection& db, Variant&) {
     int64_t deleted = 0;
     db.Execute("DELETE FROM TA_EnterEmployee WHERE l_ID = $1", {BillID}, &deleted);
-    if (deleted == 0) throw db::Error(MissingOperator(BillID));
+    if (deleted == 0) throw db::Error(admin::MissingOperator(BillID));
   });
 }
 

@@ -1,6 +1,8 @@
 #include "server/admin/staffrights/SetEmployeeWorn.h"
 
 #include "server/admin/staffrights/AdminFrame.h"
+#include "server/base/HeldRights.h"
+#include "server/base/OperatorPassword.h"
 
 namespace koval::staffrights {
 
@@ -16,9 +18,16 @@ Variant SetEmployeeWorn::EmployeeWorn(int32_t EmployeeID) {
       CellRule::Billcore);
 }
 
+// An operator deleted meanwhile, or never there, is told rather than answered with a save that
+// stored nothing.
 Variant SetEmployeeWorn::SaveEmployeeWorm(int32_t EmployeeID, const std::string& WormID) {
-  return admin::ExecuteOnAccountSet(
-      "UPDATE TA_EnterEmployee SET l_EmployeeWorn = $1 WHERE l_ID = $2", {WormID, EmployeeID});
+  return server::frame::Run(Variant(), admin::kInTransaction, [&](db::Connection& db, Variant&) {
+    int64_t changed = 0;
+    db.Execute("UPDATE TA_EnterEmployee SET l_EmployeeWorn = $1 WHERE l_ID = $2",
+               {WormID, EmployeeID}, &changed);
+    if (changed == 0)
+      server::RefuseLogged(db.DefaultDatabase(), admin::MissingOperator(EmployeeID));
+  });
 }
 
 }  // namespace koval::staffrights

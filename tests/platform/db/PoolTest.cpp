@@ -241,22 +241,76 @@ TEST(Pool, SessionStateIsClearedBeforeReuse) {
   EXPECT_THROW(c.Execute("select * from work"), Error);
 }
 
+// However a statement's text opens a transaction, the connection knows it is in one, and the
+// session goes back to the pool with it rolled back: the next user of the session never works
+// inside it.
 TEST(Pool, ATransactionOpenedByStatementTextDoesNotLeakToTheNextUser) {
+  ScratchDatabase db;
+  db.Exec("create table t (id int)");
+  for (const char* text :
+       {"begin; insert into t values (1)", "/* a note */ begin; insert into t values (1)",
+        "-- a note\nbegin; insert into t values (1)", "\n\t BEGIN; insert into t values (1)",
+        "select 1; begin; insert into t values (1)",
+        "start transaction; insert into t values (1)",
+        "/* a note */ start transaction isolation level serializable; insert into t values (1)"}) {
+    db.Exec("truncate t");
+    int pid = 0;
+    {
+      Connection c;
+      db.Open(c);
+      pid = BackendPid(c);
+      c.Execute(text);
+      EXPECT_TRUE(c.InTransaction()) << text;
+    }
+    {
+      Connection c;
+      db.Open(c);
+      ASSERT_EQ(BackendPid(c), pid) << text;
+      EXPECT_FALSE(c.InTransaction()) << text;
+      EXPECT_EQ(c.Execute("select count(*) from t").Fields(0).AsInt(), 0) << text;
+      c.Execute("insert into t values (2)");
+    }
+    Connection check;
+    db.Open(check);
+    EXPECT_EQ(check.Execute("select coalesce(sum(id), 0) from t").Fields(0).AsInt(), 2) << text;
+  }
+}
+
+// A transaction opened and ended by text is the connection's as one it began itself: committed
+// by CommitTrans, and ended by a text commit.
+TEST(Pool, TheConnectionFollowsATransactionItsTextsOpenAndEnd) {
   ScratchDatabase db;
   db.Exec("create table t (id int)");
   {
     Connection c;
     db.Open(c);
-    c.Execute("begin; insert into t values (1)");
-  }
-  {
-    Connection c;
-    db.Open(c);
-    c.Execute("insert into t values (2)");
+    c.Execute("/* a note */ begin");
+    c.Execute("insert into t values (1)");
+    ASSERT_TRUE(c.InTransaction());
+    c.CommitTrans();
+    EXPECT_FALSE(c.InTransaction());
+    c.Execute(" Begin; insert into t values (2)");
+    EXPECT_TRUE(c.InTransaction());
+    c.Execute("insert into t values (3); commit");
+    EXPECT_FALSE(c.InTransaction());
+    EXPECT_THROW(c.CommitTrans(), Error);
   }
   Connection check;
   db.Open(check);
-  EXPECT_EQ(check.Execute("select coalesce(sum(id), 0) from t").Fields(0).AsInt(), 2);
+  EXPECT_EQ(check.Execute("select sum(id) from t").Fields(0).AsInt(), 6);
+}
+
+// A setting made inside a transaction that a text rolls back is undone with it: the connection
+// sets it again before its next statement.
+TEST(Pool, ASettingUndoneByATextRollbackIsMadeAgain) {
+  ScratchDatabase db;
+  Connection c;
+  db.Open(c);
+  c.Execute("/* a note */ begin");
+  c.SetCommandTimeout(7);
+  c.Execute("select 1");
+  c.Execute("rollback");
+  EXPECT_EQ(c.Execute("show statement_timeout").Fields(0).AsText(), "7s");
 }
 
 TEST(Pool, ASessionKilledOnTheServerIsReplacedQuietly) {

@@ -33,6 +33,14 @@ class CEnterTest : public GatehouseTest {
 
   // The set this workstation's operator logs in to, made by the first login.
   mutable std::optional<AccountSet> ownSet_;
+
+  // The host records and the NT users' current logins, one line each.
+  std::vector<std::string> HostsAndUsers() const {
+    return Lines(
+        "SELECT concat_ws('|', l_HostID, l_HostName, l_NtUserID, l_ZtID) FROM TZ_HostInfo"
+        " UNION ALL SELECT concat_ws('|', l_NtUserID, l_CurZtID, l_CurUserID, l_CurSession)"
+        " FROM TZ_NtUser ORDER BY 1");
+  }
   static constexpr const char* kMayDelete = "5002,";
 };
 
@@ -282,21 +290,38 @@ TEST_F(CEnterTest, EnterRecordsTheHostAndAnswersItsId) {
 TEST_F(CEnterTest, EnterOfAnotherHostIsRefusedAndLogged) {
   Exec("INSERT INTO TZ_NtUser (l_NtUserID, l_NTUserName) VALUES (8, 'NT')");
   AsWorkstation("HOST-A", [&] { enter_->Enter("HOST-A", 8, 1, 3, "2026"); });
-  auto stored = [&] {
-    return Lines(
-        "SELECT concat_ws('|', l_HostID, l_HostName, l_NtUserID, l_ZtID) FROM TZ_HostInfo"
-        " UNION ALL SELECT concat_ws('|', l_NtUserID, l_CurZtID, l_CurUserID, l_CurSession)"
-        " FROM TZ_NtUser ORDER BY 1");
-  };
-  const std::vector<std::string> before = stored();
+  const std::vector<std::string> before = HostsAndUsers();
   ASSERT_EQ(before.size(), 2u);
   for (const char* host : {"HOST-A", "HOST-B"}) {
     auto enter = Create<IEnter>("Gatehouse.Enter");
     EXPECT_EQ(enter->Enter(host, 8, 2, 4, "2027"), Variant::Int(-1)) << host;
     EXPECT_TRUE(enter.Failed()) << host;
-    EXPECT_EQ(stored(), before) << host;
+    EXPECT_EQ(HostsAndUsers(), before) << host;
     EXPECT_NE(workstation_.install().ServerLog().find(std::string("不能更改其他工作站") + host +
                                                       "的登录信息!"),
+              std::string::npos)
+        << host;
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A login by an NT user deleted meanwhile, or never there, is refused naming it and logged; no
+// host record is made or changed for it.
+TEST_F(CEnterTest, EnterOfAnNtUserThatIsNotThereIsRefusedNamingIt) {
+  Exec("INSERT INTO TZ_NtUser (l_NtUserID, l_NTUserName) VALUES (8, 'NT')");
+  AsWorkstation("HOST-A", [&] { enter_->Enter("HOST-A", 8, 1, 3, "2026"); });
+  const std::vector<std::string> before = HostsAndUsers();
+  ASSERT_EQ(before.size(), 2u);
+  // The host known and a host not yet recorded.
+  for (const char* host : {"HOST-A", "HOST-C"}) {
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto enter = Create<IEnter>("Gatehouse.Enter");
+    AsWorkstation(host, [&] {
+      EXPECT_EQ(enter->Enter(host, 9, 2, 4, "2027"), Variant::Int(-1)) << host;
+    });
+    EXPECT_TRUE(enter.Failed()) << host;
+    EXPECT_EQ(HostsAndUsers(), before) << host;
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find("NT用户不存在: 9"),
               std::string::npos)
         << host;
   }

@@ -39,10 +39,27 @@ TEST_F(SetEmployeeWornTest, AnOperatorsAlarmListIsStoredAsGivenAndReadBack) {
   }
   // The super user and unknown ids have no operator row.
   EXPECT_EQ(GridRows(Worn()->EmployeeWorn(0), 1), Lines{});
-  EXPECT_TRUE(Worn()->SaveEmployeeWorm(999999, ";1;").isEmpty());
-  EXPECT_EQ(Query("SELECT count(*) FROM TA_EnterEmployee WHERE l_EmployeeWorn = ';1;'"),
-            Lines{"0"});
   EXPECT_EQ(Shown(), Lines{});
+}
+
+// An operator deleted from another workstation, or never there, is told so and logged, not
+// answered as saved; no operator's list changes.
+TEST_F(SetEmployeeWornTest, TheListOfAnOperatorThatIsNotThereIsRefusedNamingIt) {
+  Exec("INSERT INTO TA_EnterEmployee (l_Number, l_Name, l_EmployeeWorn) VALUES (1, '甲', ';3;')");
+  const Lines lists = Query("SELECT coalesce(l_EmployeeWorn, 'null') FROM TA_EnterEmployee");
+  for (const int32_t id : {999999, 0}) {
+    const std::string told = "操作员不存在: " + std::to_string(id);
+    messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto worn = Worn();
+    EXPECT_TRUE(worn->SaveEmployeeWorm(id, ";1;").isEmpty()) << id;
+    EXPECT_TRUE(worn.Failed()) << id;
+    EXPECT_EQ(Shown(), Lines{"提示|" + told}) << id;
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(told), std::string::npos)
+        << id;
+    EXPECT_EQ(Query("SELECT coalesce(l_EmployeeWorn, 'null') FROM TA_EnterEmployee"), lists)
+        << id;
+  }
 }
 
 TEST_F(SetEmployeeWornTest, AListLongerThanTheColumnShowsTheServersMessage) {
