@@ -263,7 +263,7 @@ TEST_F(BomModelTest, ACompositionChangedElsewhereIsToldBeforeAnyQuestionAndTheTy
   Type(model, 1, 3, "4");
   ASSERT_EQ(theApp.EditState, 2);
 
-  const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  const test::LoginElsewhere other(SameOperatorElsewhere());
   CallThere(other, "Billcore.CreateBOM PasteDat 173 50005 50004");
   const Lines there{"1|8|50006|50006|50006|9|9"};
   ASSERT_EQ(Stored(50004), there);

@@ -89,7 +89,7 @@ TEST_F(CBankDlgTest, TheMainViewsCommandsReachTheModel) {
 // and the cell then shows what is stored; a change of it is asked about naming the stored name.
 TEST_F(CBankDlgTest, ACellChangedElsewhereIsToldBeforeTheQuestionAndShownAsStored) {
   auto window = Open<CBankDlg>(1, kUnits);
-  const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  const test::LoginElsewhere other(SameOperatorElsewhere());
   int status = -1;
   const std::string output = test::CallAsWorkstation(
       KOVAL_MTCALL, other.computerName(), "Billcore.AlterData Alter 1 aa 1 20000 米乙 1", status);

@@ -127,7 +127,7 @@ TEST_F(CBomDlgTest, ChoosingAProductShowsItsCompositionAndTheCommandsOpen) {
 // grid and nothing is written over the other's change.
 TEST_F(CBomDlgTest, ACompositionChangedElsewhereIsNotWrittenOverAndTheTypingStays) {
   ChangeTheFirstQuantity();
-  const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  const test::LoginElsewhere other(SameOperatorElsewhere());
   CallThere(other, "Billcore.CreateBOM Del 173 50004");
   const std::regex changed("此物料组成已被" + other.computerName() +
                            "/王五于.+修改,请重新打开后再改!");

@@ -258,7 +258,7 @@ TEST_F(CCpDlgTest, ARenumberingOverAnotherWorkstationsIsToldAndMadeOnTheStoredNu
   auto window = Open<CCpDlg>(2, kProducts);
   ClickNode(*window, "005 称重产品");
   test::Click(window->m_btnDetail);
-  const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  const test::LoginElsewhere other(SameOperatorElsewhere());
   CallThere(other, "Billcore.Tree AlterTreeNumberStamped 9 50005 7 50000 0");
   const std::string products =
       "select l_id, l_number from ta_9 where l_firstid = 50000 order by l_id";

@@ -420,7 +420,7 @@ TEST_F(CodeTableModelTest, AListThatCannotBeReadAgainKeepsTheVersionsOfTheRowsIt
   LogInWithAllRights({kUnits});
   CodeTableModel model{app_};
   model.Open(kUnits);
-  const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  const test::LoginElsewhere other(SameOperatorElsewhere());
   int status = -1;
   const std::string output = test::CallAsWorkstation(
       KOVAL_MTCALL, other.computerName(), "Billcore.AlterData Alter 1 aa 1 20000 米乙 1", status);

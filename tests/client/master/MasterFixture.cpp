@@ -7,6 +7,10 @@
 
 namespace koval::client::master {
 
+namespace {
+constexpr const char* kClerkPassword = "secret";
+}  // namespace
+
 MasterTest::MasterTest() = default;
 
 MasterTest::~MasterTest() {
@@ -28,8 +32,15 @@ void MasterTest::LogIn(const std::vector<int32_t>& modules,
   for (int32_t module : modules) rights += std::to_string(module) + ",";
   for (const FineRightName& right : fineRights)
     rights += std::to_string(FineRightId(right.table, right.name)) + ",";
-  const int clerk = client_.AddOperator("王五", "secret", rights);
-  ASSERT_TRUE(client_.LogIn(clerk, "secret"));
+  clerk_ = client_.AddOperator("王五", kClerkPassword, rights);
+  ASSERT_TRUE(client_.LogIn(clerk_, kClerkPassword));
+}
+
+test::Workstation::Login MasterTest::SameOperatorElsewhere() const {
+  return {.ztId = client_.accountSet().ztId(),
+          .userId = clerk_,
+          .userName = "王五",
+          .password = std::string(kClerkPassword)};
 }
 
 void MasterTest::LogInWithAllRights(const std::vector<int32_t>& modules) {

@@ -38,6 +38,9 @@ class MasterTest : public ::testing::Test {
   // chosen and an operator logged in with every right of it, as the code-table window's tests
   // begin.
   void LogInOverUnits();
+  // The operator logged in here, logging in at another workstation as it is stored: the same
+  // id, password and rights.
+  test::Workstation::Login SameOperatorElsewhere() const;
   int32_t FineRightId(int32_t table, const std::string& name) const;
 
   // The window of a module, made, given its record and shown as the main view does.
@@ -83,6 +86,7 @@ class MasterTest : public ::testing::Test {
   Lines Logged() const;
 
   test::ClientInstall client_;
+  int clerk_ = 0;
   ui::MessageRecorder messages_;
   std::unique_ptr<test::MainWindowHost> desk_;
   // The logged-in client's session, for the windows that work in it.

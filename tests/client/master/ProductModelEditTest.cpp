@@ -589,7 +589,7 @@ TEST_F(ProductModelEditTest, ATreeOrProductsThatCannotBeReadAgainKeepTheVersions
   ProductModel model{app_};
   model.Open(kProducts, 2);
   Select(model, "005 称重产品");
-  const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  const test::LoginElsewhere other(SameOperatorElsewhere());
   const std::string changed =
       "此行数据已被" + other.computerName() + "/王五于.+修改,请重新打开后再改!";
   struct Case {
@@ -643,7 +643,7 @@ TEST_F(ProductModelEditTest, ANumberOrADeletionIsAChangeOfTheProductToldToAStale
   model.Open(kProducts, 2);
   Select(model, "005 称重产品");
   model.Detail();
-  const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  const test::LoginElsewhere other(SameOperatorElsewhere());
   messages_.SetAnswer(ui::MessageResult::Yes);
   Type(model, 1, 1, "7");
   Type(model, 1, 1, "8");
@@ -715,7 +715,7 @@ TEST_F(ProductModelEditTest, ANodeChangedElsewhereIsToldBeforeItsCategoryOrDelet
   LogInWithAllRights({kProducts});
   ProductModel model{app_};
   model.Open(kProducts, 2);
-  const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  const test::LoginElsewhere other(SameOperatorElsewhere());
   const std::regex changed = ChangedBy(other);
   const auto callThere = [&](const std::string& call) { CallThere(other, call); };
   const auto toldChanged = [&] {
@@ -808,7 +808,7 @@ TEST_F(ProductModelEditTest, ARenumberingIsTakenAnewByItsWindowAndToldToAStaleOn
     EXPECT_EQ(Query(products), step.stored);
   }
 
-  const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  const test::LoginElsewhere other(SameOperatorElsewhere());
   const std::regex changed = ChangedBy(other);
   const auto callThere = [&](const std::string& call) { CallThere(other, call); };
   // The other workstation moves every product of the node up a number; the old number typed
@@ -855,7 +855,7 @@ TEST_F(ProductModelEditTest, ARenumberingIsTakenAnewByItsWindowAndToldToAStaleOn
 // is made on them.
 TEST_F(ProductModelEditTest, ProductsRenumberedElsewhereAreToldAndNotRenumberedOver) {
   LogInWithAllRights({kProducts});
-  const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  const test::LoginElsewhere other(SameOperatorElsewhere());
   ProductModel model{app_};
   model.Open(kProducts, 2);
   Select(model, "005 称重产品");
@@ -904,7 +904,7 @@ TEST_F(ProductModelEditTest, ProductsRenumberedElsewhereAreToldAndNotRenumberedO
 // operator agreed keeps its id, as nothing is left to take over.
 TEST_F(ProductModelEditTest, AChildTakesOverWhatItsNodeHoldsAsStored) {
   LogInWithAllRights({kProducts});
-  const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  const test::LoginElsewhere other(SameOperatorElsewhere());
   CallThere(other, "Billcore.Tree FillTreeDetail 9 40000 2");
   CallThere(other, "Billcore.AlterData AlterStamped 9 aa 20 40001 螺栓 1 0");
   ProductModel model{app_};
@@ -943,7 +943,7 @@ TEST_F(ProductModelEditTest, WhatAnotherWorkstationChangedInTheTreeIsTakenOrTold
   LogInWithAllRights({kProducts});
   ProductModel model{app_};
   model.Open(kProducts, 2);
-  const test::LoginElsewhere other({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  const test::LoginElsewhere other(SameOperatorElsewhere());
   const auto callThere = [&](const std::string& call) { CallThere(other, call); };
   const std::string products = "select count(*) from ta_9 where l_firstid = 50000";
   const Lines before = Query(products);
