@@ -261,7 +261,10 @@ TEST_F(ShowTableTest, DeleteBillDeletesTheBillOfTheNumberAsTheBillWindowDoes) {
     if (c.audited)
       accountSet_.Exec("update ta_" + S(bill) +
                        " set l_Aid = 1, l_aidmen = '李四' where l_billid = 1");
-    LogInAgain({.ztId = accountSet_.ztId(), .userId = c.userId, .userName = "Admin",
+    // Id 0 with no name is the super user; a name would make an operator of it.
+    LogInAgain({.ztId = accountSet_.ztId(),
+                .userId = c.userId,
+                .userName = c.userId ? std::optional<std::string>("Admin") : std::nullopt,
                 .rights = c.rights},
                workstation_.computerName());
     messages_.Clear();

@@ -436,7 +436,10 @@ TEST_F(TreeDeletionTest, AlterBillDataMovesBillsOnlyUnderTheTreesAddRightAndNoAu
       accountSet_.Exec("update ta_" + S(r.bill) +
                            " set l_Aid = 1, l_aidmen = '李四' where l_billid = $1",
                        {c.audited});
-    LogInAgain({.ztId = accountSet_.ztId(), .userId = c.userId, .userName = "Admin",
+    // Id 0 with no name is the super user; a name would make an operator of it.
+    LogInAgain({.ztId = accountSet_.ztId(),
+                .userId = c.userId,
+                .userName = c.userId ? std::optional<std::string>("Admin") : std::nullopt,
                 .rights = c.rights},
                workstation_.computerName());
     messages_.Clear();
