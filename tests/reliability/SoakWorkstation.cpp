@@ -31,6 +31,7 @@
 #include "platform/ui/MessageHook.h"
 #include "server/admin/vaultkeep/IDatabase.h"
 #include "server/base/ChangeStamp.h"
+#include "server/base/HeldRights.h"
 #include "server/billcore/IAlterData.h"
 #include "server/bills/IBillTable.h"
 #include "server/period/IMonthSettle.h"
@@ -107,7 +108,10 @@ class ShopWorkstation {
     const std::string computerName =
         "SOAK" + std::to_string(args_.index) + "-" + std::to_string(getpid());
     setenv("COMPUTERNAME", computerName.c_str(), 1);
-    test::StoreLogin({.ztId = args_.ztId, .userName = OperatorOf(args_.index)}, computerName);
+    test::StoreLogin({.ztId = args_.ztId,
+                      .userName = OperatorOf(args_.index),
+                      .rights = ShopRights()},
+                     computerName);
     test::TestServer::Get().Open(definitions_, args_.database);
     deliveredFields_ = BodyFields();
     Say("ready");
@@ -458,6 +462,14 @@ class ShopWorkstation {
       vault->data(1, args_.database, args_.backupFile, "soak");
       return !vault.Failed();
     });
+  }
+
+  // What the shop's operators hold, as stored with them: the bills' rights, and the windows'
+  // and functions' of the rest of their work (the shared rows, the settlement, the backup).
+  std::string ShopRights() const {
+    return test::BillRightsOf(args_.ztId) +
+           test::FineRightsOf(args_.ztId, {kCodeTable, kProductNodeTable, server::kBackupFunction,
+                                           server::kMonthEndFunction});
   }
 
   Args args_;

@@ -50,9 +50,10 @@ std::string Today() {
   return text;
 }
 
-}  // namespace
-
-std::string BillRightsOf(int ztId) {
+// The fine rights of account set ztId that TA_SmallPurview lists under the modules `which` picks
+// (a condition on the module's ta_tablename row t), as the login stores them; none when there is
+// no such set.
+std::string RightsOfModules(int ztId, const std::string& which, const db::Params& params) {
   const std::string database = text::AsciiLower(server::AccountSetDatabaseName(ztId));
   db::Connection maintenance;
   TestServer::Get().Open(maintenance);
@@ -67,11 +68,23 @@ std::string BillRightsOf(int ztId) {
       .Execute(
           "select coalesce(string_agg(r.l_SmallPurivewID || ',', '' order by r.l_SmallPurivewID), "
           "'') "
-          "from TA_SmallPurview r join ta_tablename t on t.l_id = r.l_PurivewID "
-          "where t.l_type in ($1, $2)",
-          {server::kind::kBill, server::kind::kOrder})
+          "from TA_SmallPurview r left join ta_tablename t on t.l_id = r.l_PurivewID "
+          "where " + which,
+          params)
       .Fields(0)
       .AsText();
+}
+
+}  // namespace
+
+std::string BillRightsOf(int ztId) {
+  return RightsOfModules(ztId, "t.l_type in ($1, $2)", {server::kind::kBill, server::kind::kOrder});
+}
+
+std::string FineRightsOf(int ztId, const std::vector<int32_t>& modules) {
+  std::string list;
+  for (int32_t module : modules) list += (list.empty() ? "" : ",") + std::to_string(module);
+  return RightsOfModules(ztId, "r.l_PurivewID = any(string_to_array($1, ',')::int[])", {list});
 }
 
 void AsWorkstation(const std::string& computerName, const std::function<void()>& work) {

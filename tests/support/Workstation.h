@@ -6,6 +6,7 @@
 //
 //   test::Workstation ws(accountSet.ztId());
 //   auto creator = com::CreateInstance<ICreateTable>("Billcore.CreateTable");
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,6 +72,9 @@ void AsWorkstation(const std::string& computerName, const std::function<void()>&
 // the login stores an operator's rights: each id followed by ","; none when there is no such
 // account set. Every fine right of the set would not fit the login's record.
 std::string BillRightsOf(int ztId);
+// Every fine right of account set ztId under the modules given (a window's table id, or a system
+// function's id such as 10002 数据备份), in the same form.
+std::string FineRightsOf(int ztId, const std::vector<int32_t>& modules);
 
 // The operator `login` names (by its id, or by its name with id 0) in account set ztId, made or
 // set to hold the login's name and rights and the password Workstation::kTestPassword, as the
