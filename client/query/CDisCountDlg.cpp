@@ -39,12 +39,22 @@ void CDisCountDlg::OnInitDialog() {
   char text[64];
   std::snprintf(text, sizeof text, "%.0f", m_dRate);
   RateEdit->setText(QString::fromLatin1(text));
+  // The last rate stands selected: a new one typed replaces it instead of running on from it.
+  RateEdit->selectAll();
+  RateEdit->setFocus();
 }
 
 void CDisCountDlg::OnApply(int mode) {
   const auto rate = text::ReadAmount(RateEdit->text().toStdString());
   if (!rate) {
     Prompt("数据格式错误!", ui::MessageIcon::Warning);
+    return;
+  }
+  // Nothing at or below 0 is a price, and 100 or more leaves the price as it is or raises it.
+  if (*rate <= 0 || *rate >= 100) {
+    Prompt("打折比率必须大于0并且小于100!", ui::MessageIcon::Warning);
+    RateEdit->selectAll();
+    RateEdit->setFocus();
     return;
   }
   m_nMode = mode;

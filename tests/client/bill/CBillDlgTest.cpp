@@ -857,6 +857,38 @@ TEST_F(BillViewTest, ADiscountRateIsTypedAsAPercentAndShowsInTheGrid) {
   }
 }
 
+// A rate that would leave a negative price, none, or the price as it stands is refused with
+// words naming the field and changes nothing; the box opens with its rate selected, so what is
+// typed replaces it rather than being appended to it.
+TEST_F(BillViewTest, ARateOutsideItsRangeIsRefusedAndTheTypingReplacesTheLastRate) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  TypeFirstRow("螺丝", "3", "2");
+  for (const char* rate : {"-50", "0", "100", "150"}) {
+    SCOPED_TRACE(rate);
+    boxes_->Clear();
+    bool stayed = false;
+    QString field;
+    test::WhenModal<CDisCountDlg>([&](CDisCountDlg& dialog) {
+      QWidget* edit = test::FieldBeside(dialog, QStringLiteral("打折比率(%):"));
+      ASSERT_TRUE(edit);
+      QTRY_VERIFY(edit->hasFocus());
+      test::Type(QString::fromUtf8(rate));
+      field = static_cast<QLineEdit*>(edit)->text();
+      test::Click(dialog.WholeBillButton);
+      stayed = dialog.isVisible();
+      test::GrabScreen(dialog, "bill_discount_rate_refused");
+      if (dialog.isVisible()) test::Press(Qt::Key_Escape);
+    });
+    Command("打折比率");
+    EXPECT_EQ(field.toStdString(), rate);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(boxes_->Texts(), Lines{"打折比率必须大于0并且小于100!"});
+    EXPECT_EQ(Shown(1, kPrice), "2.00");
+    EXPECT_EQ(Shown(1, kAmount), "6.00");
+  }
+}
+
 // The product picker of the product cell takes the product highlighted in its tree when none is
 // ticked: found by its name and 选择树 pressed, or double-clicked.
 TEST_F(BillViewTest, TheProductPickerTakesTheHighlightedProductWhenNoneIsTicked) {
