@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QString>
 #include <QTableView>
@@ -385,7 +386,9 @@ QAccessibleInterface* ComboTextFactory(const QString&, QObject* object) {
 // Qt's object of a button, which says it has the keyboard only when it has it itself: a picker
 // beside an in-place edit hands the keyboard to the edit as its focus proxy, where Qt's object
 // would say the button has it too, and a reader must hear the keyboard on the edit alone. A
-// caption spaced out to fill its button is heard by its words (Qt reads the blanks out).
+// caption spaced out to fill its button is heard by its words (Qt reads the blanks out). A tip
+// that is only a dialog's answer its caption does not say (选择树 tipped "确认", 退出 "取消") is
+// no description: a reader would hear the button do what it does not.
 class ButtonAccessible : public WrappedAccessible {
  public:
   ButtonAccessible(QAbstractButton& button, QAccessibleInterface& own)
@@ -394,6 +397,12 @@ class ButtonAccessible : public WrappedAccessible {
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name && button_ && button_->accessibleName().isEmpty())
       return SpokenWords(Inner().text(t));
+    if (t == QAccessible::Description) {
+      static const QRegularExpression answer(QStringLiteral("^(确定|确认|取消)$"));
+      const QString told = SpokenWords(Inner().text(t));
+      if (answer.match(told).hasMatch() && !text(QAccessible::Name).contains(told))
+        return QString();
+    }
     return Inner().text(t);
   }
 

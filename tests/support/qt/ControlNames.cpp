@@ -75,6 +75,18 @@ QString Misheard(QWidget& widget) {
   return QString();
 }
 
+// A description that is only a dialog's answer the control's name does not say: "选择树" heard
+// with "确认", "退出" with "取消" tells the operator the button does what it does not.
+QString GainsaidBy(QWidget& widget) {
+  QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&widget);
+  if (!read) return QString();
+  static const QRegularExpression blanks(QStringLiteral("\\s+"));
+  static const QRegularExpression answer(QStringLiteral("^(确定|确认|取消|OK|Cancel)$"));
+  const QString told = read->text(QAccessible::Description).remove(blanks);
+  const QString name = read->text(QAccessible::Name).remove(blanks);
+  return answer.match(told).hasMatch() && !name.contains(told) ? told : QString();
+}
+
 }  // namespace
 
 std::vector<std::string> TabRound(QWidget& window) {
@@ -127,6 +139,9 @@ std::vector<std::string> UnnamedControls(const QWidget& window) {
     }
     if (const QString misheard = Misheard(*widget); !misheard.isEmpty())
       told(ClassOf(*widget) + QStringLiteral(" heard as \"") + misheard + u'"');
+    if (const QString gainsaid = GainsaidBy(*widget); !gainsaid.isEmpty())
+      told(ClassOf(*widget) + QStringLiteral(" ") + NameOf(widget) + QStringLiteral(" described as \"") +
+           gainsaid + u'"');
   }
   return unnamed;
 }

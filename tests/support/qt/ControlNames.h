@@ -22,7 +22,8 @@ std::vector<std::string> TabRound(QWidget& window);
 // (enabled or not: a disabled field is enabled by what the operator does) and that a reader
 // hears without a name, or only by the caption of the frame around it while the frame holds
 // other fields too. The inner parts of a combo or spin box are the box's, and a tab widget's
-// pages are named by their tabs. A combo box's list unnamed is told too ("QComboBox's list").
+// pages are named by their tabs. A combo box's list unnamed is told too ("QComboBox's list"),
+// and a control described by nothing but a dialog's answer its name does not say ("确认").
 std::vector<std::string> UnnamedControls(const QWidget& window);
 
 }  // namespace koval::test
