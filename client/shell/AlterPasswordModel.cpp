@@ -15,7 +15,9 @@ AlterPasswordModel::Result AlterPasswordModel::Change(const std::string& oldPass
   const std::optional<Variant> oldAccepted = employee([&](ISetEmployee& s) {
     return s.CheckPassword(Service, ServiceUser, DataName, ServicePassword, UserID, oldPassword);
   });
-  if (!oldAccepted || !oldAccepted->isInt()) {
+  // A call that failed was told by the server (too many wrong passwords, say): one box.
+  if (!oldAccepted) return Result::Failed;
+  if (!oldAccepted->isInt()) {
     Prompt("修改密码失败!", MessageIcon::Warning);
     return Result::Failed;
   }
@@ -29,9 +31,10 @@ AlterPasswordModel::Result AlterPasswordModel::Change(const std::string& oldPass
   }
   const std::optional<Variant> stored = employee([&](ISetEmployee& s) {
     return s.AlterPassword(session_.HostID(), Service, ServiceUser, DataName, ServicePassword,
-                           UserID, newPassword);
+                           UserID, oldPassword, newPassword);
   });
-  if (stored.has_value() && stored->asInt() == 1) {
+  if (!stored) return Result::Failed;
+  if (stored->asInt() == 1) {
     Prompt("修改密码成功!", MessageIcon::Information);
     return Result::Changed;
   }

@@ -2,6 +2,7 @@
 
 #include "common/serverframe/PasswordHash.h"
 #include "common/serverframe/SystemSettings.h"
+#include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
 
 namespace koval::admin {
@@ -71,6 +72,10 @@ std::optional<std::string> OperatorPassword(db::Connection& db, int32_t employee
       "SELECT coalesce(l_Password, '') FROM TA_EnterEmployee WHERE l_ID = $1", {employeeId});
   if (rs.IsEOF()) return std::nullopt;
   return rs.Fields(0).AsText();
+}
+
+bool PasswordTooLong(std::string_view typed) {
+  return text::Utf8ToGbk(typed).size() > kPasswordBytes;
 }
 
 std::string MissingOperator(int32_t employeeId) {

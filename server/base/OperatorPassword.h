@@ -9,6 +9,7 @@
 // trailing blanks (so a typed trailing blank is a difference), the super user's as stored. So a
 // password typed with trailing blanks is kept as the hash of the text without them, followed by
 // "|" and the hash of the text as typed.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,6 +49,12 @@ std::optional<std::string> AdministratorPassword(db::Connection& db);
 // The stored password text of an operator of the account set `db` is on; nothing when there is
 // no such operator.
 std::optional<std::string> OperatorPassword(db::Connection& db, int32_t employeeId);
+
+// The login block's password field holds 49 bytes of GBK text and a zero: a longer password
+// would be cut there and never prove its login, so it is refused where it is set.
+inline constexpr size_t kPasswordBytes = 49;
+inline constexpr std::string_view kPasswordTooLong = "密码太长,不能超过49个字节!";
+bool PasswordTooLong(std::string_view typed);
 
 // The words for an operator that is not there (deleted meanwhile, or never there).
 std::string MissingOperator(int32_t employeeId);

@@ -12,6 +12,7 @@
 #include "platform/text/Trim.h"
 #include "server/base/HeldRights.h"
 #include "server/base/OperatorPassword.h"
+#include "server/base/PasswordTries.h"
 #include "server/session/DateValue.h"
 #include "server/session/GatehouseFrame.h"
 #include "server/session/SessionHolds.h"
@@ -125,35 +126,50 @@ struct ProvenOperator {
   std::string rights;
 };
 
-// The login's comparison of the typed password with the stored one. A wrong one is refused in
-// the login's words, and logged naming the operator, never the password.
-void RequirePassword(std::string_view database, const std::string& stored,
-                     const GlobalInfoBlock& b) {
-  if (admin::PasswordAccepted(stored, b.password)) return;
+// The login's proof: the typed password against the stored one, counted with every other check
+// of that operator's password from this workstation (admin::ProvePassword), on the account set's
+// connection. A wrong one is refused in the login's words, and logged naming the operator, never
+// the password.
+[[noreturn]] void RefuseWrongPassword(std::string_view database, const GlobalInfoBlock& b) {
   server::LogServerError(database,
                          db::Error("操作员" + std::to_string(b.userId) + "登录被拒绝: 密码错误"));
   throw db::Error("密码错误");
 }
 
+void RequirePassword(db::Connection& accountSet, const GlobalInfoBlock& b) {
+  if (admin::ProvePassword(accountSet, b.userId, b.password, admin::PasswordRule::Login)) return;
+  RefuseWrongPassword(accountSet.DefaultDatabase(), b);
+}
+
 ProvenOperator Prove(db::Connection& db, const GlobalInfoBlock& b) {
   const std::string system = db.DefaultDatabase();
-  if (b.userId == kSuperUserId) {
-    // A system database without the super user's row has no password set, as at the login.
-    RequirePassword(system, admin::AdministratorPassword(db).value_or(""), b);
-    return {std::string(kSuperUserName), std::string(kSuperUserRights)};
-  }
-  // An operator of an account set that is not there, or has no operators' table, is no operator.
+  // An operator of an account set that is not there, or has no operators' table, is no operator;
+  // the super user logs in to a set too, where its wrong passwords are counted.
   const std::string database = text::AsciiLower(server::AccountSetDatabaseName(b.ztId));
-  if (db.Execute("SELECT 1 FROM pg_database WHERE datname = $1", {database}).IsEOF())
+  ProvenOperator proven{std::string(kSuperUserName), std::string(kSuperUserRights)};
+  const bool there =
+      !db.Execute("SELECT 1 FROM pg_database WHERE datname = $1", {database}).IsEOF();
+  if (!there && b.userId != kSuperUserId)
     server::RefuseLogged(system, admin::MissingOperator(b.userId));
-  db.SetDefaultDatabase(database);
-  db::Recordset rs = db.Execute(
-      "SELECT coalesce(l_Name, ''), coalesce(l_Purview, ''), coalesce(l_Password, '') "
-      "FROM TA_EnterEmployee WHERE to_regclass('ta_enteremployee') IS NOT NULL AND l_ID = $1",
-      {b.userId});
-  if (rs.IsEOF()) server::RefuseLogged(database, admin::MissingOperator(b.userId));
-  RequirePassword(database, rs.Fields(2).AsText(), b);
-  ProvenOperator proven{rs.Fields(0).AsText(), rs.Fields(1).AsText()};
+  if (there) db.SetDefaultDatabase(database);
+  if (b.userId == kSuperUserId &&
+      (!there || db.Execute("SELECT 1 WHERE to_regclass('ta_log') IS NOT NULL").IsEOF())) {
+    // A set that is not there, or has no operation log, has nowhere to count the super user's
+    // wrong passwords: checked uncounted, as before any count.
+    db.SetDefaultDatabase(system);
+    if (admin::PasswordAccepted(admin::AdministratorPassword(db).value_or(""), b.password))
+      return proven;
+    RefuseWrongPassword(system, b);
+  }
+  if (b.userId != kSuperUserId) {
+    db::Recordset rs = db.Execute(
+        "SELECT coalesce(l_Name, ''), coalesce(l_Purview, '') FROM TA_EnterEmployee "
+        "WHERE to_regclass('ta_enteremployee') IS NOT NULL AND l_ID = $1",
+        {b.userId});
+    if (rs.IsEOF()) server::RefuseLogged(database, admin::MissingOperator(b.userId));
+    proven = {rs.Fields(0).AsText(), rs.Fields(1).AsText()};
+  }
+  RequirePassword(db, b);
   db.SetDefaultDatabase(system);
   return proven;
 }

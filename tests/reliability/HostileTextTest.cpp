@@ -349,7 +349,7 @@ const std::vector<Call> kCalls = {
     {"Rightsdesk.Loc.SearchCount", {"1", "$log:{}"}},
     // The login the call connects with; a password is kept as its hash.
     {"Rightsdesk.Operate.ZtOperate", {"$server", "$user", "$db", "$password"}},
-    {"Rightsdesk.Operate.Alter", {"$server", "$user", "$db", "$password", "1", "x"}},
+    {"Rightsdesk.Operate.Alter", {"$server", "$user", "$db", "$password", "1", "x", "x"}},
     {"Rightsdesk.Operate.AlterOperate", {"1", "1", "2", "{}"}},
     {"Rightsdesk.Operate.AlterPurview", {"1", "$purview:{}"}},
     {"Rightsdesk.Operate.OperateInfo", {"$server", "$user", "$db", "$password", "1"}},
@@ -363,7 +363,7 @@ const std::vector<Call> kCalls = {
     {"Staffrights.SetEmployee.ZtOperate", {"$server", "$user", "$db", "$password"}},
     {"Staffrights.SetEmployee.OperateInfo", {"$server", "$user", "$db", "$password", "1"}},
     {"Staffrights.SetEmployee.AlterPassword",
-     {"1", "$server", "$user", "$db", "$password", "1", "x"}},
+     {"1", "$server", "$user", "$db", "$password", "1", "x", "x"}},
     {"Staffrights.SetEmployee.CheckPassword", {"$server", "$user", "$db", "$password", "1", "x"}},
     {"Staffrights.SetEmployee.CheckOldPassword",
      {"$server", "$user", "$db", "$password", "1", "x"}},

@@ -9,6 +9,7 @@
 #include "server/base/ColumnRoom.h"
 #include "server/base/IntListText.h"
 #include "server/base/OperatorPassword.h"
+#include "server/base/PasswordTries.h"
 
 namespace koval::rightsdesk {
 namespace {
@@ -66,18 +67,17 @@ Variant COperate::ZtOperate(const std::string& Service, const std::string& Servi
 
 Variant COperate::Alter(const std::string& Service, const std::string& ServiceUser,
                         const std::string& DatabaseName, const std::string& ServicePassword,
-                        int32_t EmployeeID, const std::string& Password) {
-  return admin::OnDatabase(DatabaseLogin{Service, ServiceUser, ServicePassword},
-                           admin::DatabaseOf(EmployeeID, DatabaseName), Variant(),
-                           {.transaction = true}, [&](db::Connection& db, Variant& answer) {
-                             if (EmployeeID == admin::kSuperUserId)
-                               admin::SetAdministratorPassword(db, Password);
-                             else
-                               db.Execute(
-                                   "UPDATE TA_Employee SET l_Password = $1 WHERE l_EmployeeID = $2",
-                                   {admin::StoredPassword(Password), EmployeeID});
-                             answer = Variant::Int(1);
-                           });
+                        int32_t EmployeeID, const std::string& OldPassword,
+                        const std::string& Password) {
+  return admin::OnDatabase(
+      DatabaseLogin{Service, ServiceUser, ServicePassword}, DatabaseName, Variant(),
+      admin::kNoTransaction, [&](db::Connection& db, Variant& answer) {
+        admin::ChangePassword(
+            db, EmployeeID, OldPassword, Password,
+            {"SELECT coalesce(l_Password, '') FROM TA_Employee WHERE l_EmployeeID = $1",
+             "UPDATE TA_Employee SET l_Password = $1 WHERE l_EmployeeID = $2"});
+        answer = Variant::Int(1);
+      });
 }
 
 Variant COperate::AlterOperate(int32_t HostID, int32_t EmployeeID, int32_t Code,

@@ -12,7 +12,8 @@ class COperate final : public com::Component<IOperate> {
                     const std::string& DatabaseName, const std::string& ServicePassword) override;
   Variant Alter(const std::string& Service, const std::string& ServiceUser,
                 const std::string& DatabaseName, const std::string& ServicePassword,
-                int32_t EmployeeID, const std::string& Password) override;
+                int32_t EmployeeID, const std::string& OldPassword,
+                const std::string& Password) override;
   Variant AlterOperate(int32_t HostID, int32_t EmployeeID, int32_t Code,
                        const std::string& NewValue) override;
   Variant AlterPurview(int32_t HostID, const Variant& para) override;

@@ -20,10 +20,13 @@ class IOperate {
   virtual Variant ZtOperate(const std::string& Service, const std::string& ServiceUser,
                             const std::string& DatabaseName,
                             const std::string& ServicePassword) = 0;
-  // Sets a password (EmployeeID 0: the super user's, in the system database); integer 1.
+  // Sets a password (EmployeeID 0: the super user's, in the system database) once OldPassword
+  // opens the stored one as the login compares them, counted as every password check; integer
+  // 1, else nothing with the refusal told.
   virtual Variant Alter(const std::string& Service, const std::string& ServiceUser,
                         const std::string& DatabaseName, const std::string& ServicePassword,
-                        int32_t EmployeeID, const std::string& Password) = 0;
+                        int32_t EmployeeID, const std::string& OldPassword,
+                        const std::string& Password) = 0;
   // Sets one column of an operator: Code 0 l_Password, 1 l_Number, 2 l_Name, 3 l_Property;
   // integer 1.
   virtual Variant AlterOperate(int32_t HostID, int32_t EmployeeID, int32_t Code,

@@ -42,22 +42,26 @@ class ISetEmployee {
   virtual Variant OperateInfo(const std::string& Service, const std::string& ServiceUser,
                               const std::string& DatabaseName, const std::string& ServicePassword,
                               int32_t EmployeeID) = 0;
-  // Stores a new password (id 0: the super user's); integer 1 once the statement ran, whether or
-  // not a row took it, else 0.
+  // Stores a new password (id 0: the super user's) once the old one opens the stored one as the
+  // login compares them (a wrong old password counts as CheckPassword's); integer 1, else 0 with
+  // the refusal told: a wrong old password, an operator that is not there, a new password longer
+  // than the login's block holds.
   virtual Variant AlterPassword(int32_t HostID, const std::string& Service,
                                 const std::string& ServiceUser, const std::string& DataName,
                                 const std::string& ServicePassword, int32_t UserID,
-                                const std::string& newtemp) = 0;
+                                const std::string& oldPassword, const std::string& newtemp) = 0;
   // Integer 1 when the password opens the operator's (id 0: the super user's) stored one or
   // none is set, 0 when it does not or there is no such operator; empty when the database
-  // cannot be read.
+  // cannot be read, or after five wrong answers for the operator from this workstation within
+  // five minutes (refused with words; server/base/PasswordTries.h).
   virtual Variant CheckPassword(const std::string& Service, const std::string& ServiceUser,
                                 const std::string& DatabaseName, const std::string& ServicePassword,
                                 int32_t EmployeeID, const std::string& Password) = 0;
   // The change-password dialog's check of the old password: integer 1 when the typed text is
   // exactly the operator's password without its trailing blanks (the super user's: exactly as
   // stored), so an operator with no password only matches an empty text; 0 otherwise or for no
-  // such operator; empty when the database cannot be read.
+  // such operator; empty when the database cannot be read or the checks are stopped for a while,
+  // counted with CheckPassword's.
   virtual Variant CheckOldPassword(const std::string& Service, const std::string& ServiceUser,
                                    const std::string& DatabaseName,
                                    const std::string& ServicePassword, int32_t EmployeeID,

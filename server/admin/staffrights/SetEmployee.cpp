@@ -15,6 +15,7 @@
 #include "server/base/HeldRights.h"
 #include "server/base/NextTableId.h"
 #include "server/base/OperatorPassword.h"
+#include "server/base/PasswordTries.h"
 
 namespace koval::staffrights {
 namespace {
@@ -196,16 +197,16 @@ Variant SetEmployee::OperateInfo(const std::string& Service, const std::string& 
 Variant SetEmployee::AlterPassword(int32_t HostID, const std::string& Service,
                                    const std::string& ServiceUser, const std::string& DataName,
                                    const std::string& ServicePassword, int32_t UserID,
-                                   const std::string& newtemp) {
-  // 1 once the statement ran, whether or not a row took the password.
+                                   const std::string& oldPassword, const std::string& newtemp) {
+  // Whoever holds the server's login could call this: the old password is the proof, as the
+  // login dialog asks it before any session exists; nothing is written without it.
   return admin::OnDatabase(
-      DatabaseLogin{Service, ServiceUser, ServicePassword}, admin::DatabaseOf(UserID, DataName),
-      Variant::Int(0), admin::kNoTransaction, [&](db::Connection& db, Variant& answer) {
-        if (UserID == admin::kSuperUserId)
-          admin::SetAdministratorPassword(db, newtemp);
-        else
-          db.Execute("UPDATE TA_EnterEmployee SET l_Password = $1 WHERE l_ID = $2",
-                     {admin::StoredPassword(newtemp), UserID});
+      DatabaseLogin{Service, ServiceUser, ServicePassword}, DataName, Variant::Int(0),
+      admin::kNoTransaction, [&](db::Connection& db, Variant& answer) {
+        admin::ChangePassword(
+            db, UserID, oldPassword, newtemp,
+            {"SELECT coalesce(l_Password, '') FROM TA_EnterEmployee WHERE l_ID = $1",
+             "UPDATE TA_EnterEmployee SET l_Password = $1 WHERE l_ID = $2"});
         answer = Variant::Int(1);
       });
 }
@@ -215,14 +216,10 @@ Variant SetEmployee::CheckPassword(const std::string& Service, const std::string
                                    const std::string& ServicePassword, int32_t EmployeeID,
                                    const std::string& Password) {
   return admin::OnDatabase(
-      DatabaseLogin{Service, ServiceUser, ServicePassword},
-      admin::DatabaseOf(EmployeeID, DatabaseName), Variant(), admin::kNoTransaction,
-      [&](db::Connection& db, Variant& answer) {
-        // A system database without the super user's row has no password set either.
-        std::optional<std::string> stored = EmployeeID == admin::kSuperUserId
-                                                ? admin::AdministratorPassword(db).value_or("")
-                                                : OperatorPassword(db, EmployeeID);
-        answer = Variant::Int(stored && admin::PasswordAccepted(*stored, Password) ? 1 : 0);
+      DatabaseLogin{Service, ServiceUser, ServicePassword}, DatabaseName, Variant(),
+      admin::kNoTransaction, [&](db::Connection& db, Variant& answer) {
+        answer = Variant::Int(
+            admin::ProvePassword(db, EmployeeID, Password, admin::PasswordRule::Login) ? 1 : 0);
       });
 }
 
@@ -230,15 +227,11 @@ Variant SetEmployee::CheckOldPassword(const std::string& Service, const std::str
                                       const std::string& DatabaseName,
                                       const std::string& ServicePassword, int32_t EmployeeID,
                                       const std::string& Password) {
-  const bool superUser = EmployeeID == admin::kSuperUserId;
   return admin::OnDatabase(
-      DatabaseLogin{Service, ServiceUser, ServicePassword},
-      admin::DatabaseOf(EmployeeID, DatabaseName), Variant(), admin::kNoTransaction,
-      [&](db::Connection& db, Variant& answer) {
-        std::optional<std::string> stored =
-            superUser ? admin::AdministratorPassword(db) : OperatorPassword(db, EmployeeID);
-        answer =
-            Variant::Int(stored && admin::OldPasswordMatches(*stored, Password, superUser) ? 1 : 0);
+      DatabaseLogin{Service, ServiceUser, ServicePassword}, DatabaseName, Variant(),
+      admin::kNoTransaction, [&](db::Connection& db, Variant& answer) {
+        answer = Variant::Int(
+            admin::ProvePassword(db, EmployeeID, Password, admin::PasswordRule::Old) ? 1 : 0);
       });
 }
 

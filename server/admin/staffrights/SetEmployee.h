@@ -22,7 +22,8 @@ class SetEmployee final : public com::Component<ISetEmployee> {
                       int32_t EmployeeID) override;
   Variant AlterPassword(int32_t HostID, const std::string& Service, const std::string& ServiceUser,
                         const std::string& DataName, const std::string& ServicePassword,
-                        int32_t UserID, const std::string& newtemp) override;
+                        int32_t UserID, const std::string& oldPassword,
+                        const std::string& newtemp) override;
   Variant CheckPassword(const std::string& Service, const std::string& ServiceUser,
                         const std::string& DatabaseName, const std::string& ServicePassword,
                         int32_t EmployeeID, const std::string& Password) override;

@@ -10,6 +10,7 @@
 #include "tests/client/shell/LoginFixture.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
@@ -63,6 +64,25 @@ TEST_F(CAlterPasswordDlgTest, RefusalsKeepTheDialogOpenAndThePasswordUnchanged) 
     EXPECT_EQ(Texts(), std::vector<std::string>{c.told}) << c.old << c.fresh << c.again;
     EXPECT_TRUE(dialog->isVisible());
   }
+  EXPECT_TRUE(Opens(clerk_, "secret"));
+}
+
+// Five wrong old passwords from this workstation stop the checks for a while: the right one is
+// refused then too, told in one box, and the password stays.
+TEST_F(CAlterPasswordDlgTest, AfterFiveWrongOldPasswordsTheRightOneWaitsAndOneBoxTellsWhy) {
+  auto dialog = Open(clerk_);
+  for (int i = 0; i < 5; ++i) {
+    boxes_.Clear();
+    Type(*dialog, "wrong", "abc", "abc");
+    EXPECT_EQ(Texts(), std::vector<std::string>{"密码输入错误!"});
+  }
+  boxes_.Clear();
+  Type(*dialog, "secret", "abc", "abc");
+  EXPECT_EQ(Texts(), std::vector<std::string>{"密码错误次数太多,请5分钟后再试!"});
+  EXPECT_TRUE(dialog->isVisible());
+  test::GrabFitting(*dialog, "CAlterPasswordDlg_too_many_tries");
+  client_.QueryAccountSet(
+      "UPDATE TA_Log SET l_Date = l_Date - interval '5 minutes' RETURNING l_ID");
   EXPECT_TRUE(Opens(clerk_, "secret"));
 }
 

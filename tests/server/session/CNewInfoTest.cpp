@@ -28,6 +28,37 @@ class CNewInfoTest : public GatehouseTest {
   }
 };
 
+// A login's proof counts with every check of the operator's password: after five wrong ones from
+// this workstation, the right one is refused too until the pause has passed.
+TEST_F(CNewInfoTest, FiveWrongLoginsStopTheOperatorsLoginHereForAWhile) {
+  const GlobalInfoBlock real = Block();
+  Exec("UPDATE l_Administrator SET l_Password = $1", {admin::StoredPassword("根口令")});
+  struct Case {
+    int32_t userId;
+    std::string password;
+  } cases[] = {{12, std::string(Workstation::kTestPassword)}, {0, "根口令"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.userId);
+    GlobalInfoBlock block = real;
+    block.userId = c.userId;
+    block.password = "猜的";
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(info_->AddInfo(block.ToVariant()), Variant::Int(0));
+    EXPECT_EQ(test::MessageTexts(messages_), std::vector<std::string>(5, "密码错误"));
+    messages_.Clear();
+    block.password = c.password;
+    EXPECT_EQ(info_->AddInfo(block.ToVariant()), Variant::Int(0));
+    EXPECT_EQ(test::MessageTexts(messages_),
+              std::vector<std::string>{"密码错误次数太多,请5分钟后再试!"});
+    EXPECT_EQ(Rows(), 0);
+    messages_.Clear();
+    accountSet_->Exec("UPDATE TA_Log SET l_Date = l_Date - interval '5 minutes'");
+    EXPECT_EQ(info_->AddInfo(block.ToVariant()), Variant::Int(1));
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_EQ(messages_.Count(), 0u);
+    EXPECT_EQ(info_->DelInfo(computer()), Variant::Int(1));
+  }
+}
+
 // The block's name and rights are the caller's say: the row takes the operator's stored ones.
 TEST_F(CNewInfoTest, AddInfoStoresTheBlockAsTheSessionRowWithoutThePassword) {
   GlobalInfoBlock block = Block();

@@ -131,7 +131,7 @@ int ClientInstall::AddOperator(const std::string& name, const std::string& passw
     if (!rights.empty()) employee->AddToPurview(1, id, rights);
     if (!password.empty() &&
         employee->AlterPassword(1, TestServer::Get().Address(), TestServer::Get().user,
-                                accountSet_.name(), "", id, password) != Variant::Int(1))
+                                accountSet_.name(), "", id, "", password) != Variant::Int(1))
       throw std::runtime_error("the operator's password was not stored");
   });
   return id;

@@ -117,13 +117,26 @@ TEST_F(COperateTest, AlterOperateSetsTheColumnOfItsCode) {
 TEST_F(COperateTest, PasswordsAreStoredAsHashes) {
   EXPECT_EQ(Op()->AlterOperate(1, 11, 0, " abc "), Variant::Int(1));
   EXPECT_TRUE(server::VerifyPassword(StoredPassword(11), "abc"));
-  EXPECT_EQ(Op()->Alter(Server(), User(), Database(), Password(), 13, "新密码"), Variant::Int(1));
+  EXPECT_EQ(Op()->Alter(Server(), User(), Database(), Password(), 13, "", "新密码"),
+            Variant::Int(1));
   EXPECT_TRUE(server::VerifyPassword(StoredPassword(13), "新密码"));
-  // The super user's password goes to the system database whatever the database argument says.
-  EXPECT_EQ(Op()->Alter(Server(), User(), "nadrel_none", Password(), 0, "root"), Variant::Int(1));
+  // The super user's password goes to the system database.
+  EXPECT_EQ(Op()->Alter(Server(), User(), Database(), Password(), 0, "", "root"), Variant::Int(1));
   Lines admin = SystemQuery("SELECT l_Password FROM l_Administrator");
   ASSERT_EQ(admin.size(), 1u);
   EXPECT_TRUE(server::VerifyPassword(admin[0], "root"));
+  // Once set, only a caller giving it changes it: the server's login proves nobody.
+  for (int32_t id : {13, 0}) {
+    EXPECT_TRUE(Op()->Alter(Server(), User(), Database(), Password(), id, "", "x").isEmpty());
+    EXPECT_TRUE(Op()->Alter(Server(), User(), Database(), Password(), id, "错的", "x").isEmpty());
+  }
+  EXPECT_EQ(Shown(), Lines(4, "提示|密码输入错误!"));
+  messages_.Clear();
+  EXPECT_TRUE(server::VerifyPassword(StoredPassword(13), "新密码"));
+  EXPECT_TRUE(server::VerifyPassword(SystemQuery("SELECT l_Password FROM l_Administrator").at(0),
+                                     "root"));
+  EXPECT_EQ(Op()->Alter(Server(), User(), Database(), Password(), 0, "root", "root2"),
+            Variant::Int(1));
   // An empty password is none.
   EXPECT_EQ(Op()->AlterOperate(1, 11, 0, "  "), Variant::Int(1));
   EXPECT_EQ(StoredPassword(11), "");
@@ -158,7 +171,7 @@ TEST_F(COperateTest, DelDeletesOneOperator) {
 }
 
 TEST_F(COperateTest, ADatabaseErrorShowsTheServersMessageAndAnswersNothing) {
-  EXPECT_TRUE(Op()->Alter(Server(), User(), "nadrel_none", Password(), 13, "x").isEmpty());
+  EXPECT_TRUE(Op()->Alter(Server(), User(), "nadrel_none", Password(), 13, "", "x").isEmpty());
   EXPECT_TRUE(Op()->OperateInfo(Server(), User(), "nadrel_none", Password(), 13).isEmpty());
   EXPECT_TRUE(Op()->AlterOperate(1, 12, 1, "12abc").isEmpty());
   EXPECT_EQ(messages_.Count(), 3u);

@@ -1,4 +1,8 @@
+#include <optional>
+
 #include "common/serverframe/PasswordHash.h"
+#include "platform/com/CreateObject.h"
+#include "platform/com/Dispatch.h"
 #include "server/admin/staffrights/ISetEmployee.h"
 #include "tests/server/admin/AdminServerTest.h"
 
@@ -16,9 +20,36 @@ class SetEmployeePasswordTest : public AdminServerTest {
   }
 
   com::Ref<ISetEmployee> Staff() { return Create<ISetEmployee>("Staffrights.SetEmployee"); }
-  Variant Alter(int32_t user, const std::string& password) {
-    return Staff()->AlterPassword(1, Server(), User(), Database(), Password(), user, password);
+  // A change proven by the stored password; none stored at first lets any old one in.
+  Variant Alter(int32_t user, const std::string& password, const std::string& old = "") {
+    return Staff()->AlterPassword(1, Server(), User(), Database(), Password(), user, old,
+                                  password);
   }
+  // A call by the method's name, as mtcall and every program's dispatch make it: nothing when the
+  // method takes other arguments.
+  std::optional<Variant> ByName(std::string_view method, const std::vector<Variant>& args) {
+    com::ObjectPtr object = com::CreateObject("Staffrights.SetEmployee");
+    com::CallStatus status = com::CallStatus::Succeeded;
+    try {
+      return object->Dispatch().Invoke(*object, method, args, &status);
+    } catch (const com::DispatchError&) {
+      return std::nullopt;
+    }
+  }
+  std::vector<Variant> LoginOf(int32_t user) {
+    return {Variant::Int(1),          Variant::Text(Server()), Variant::Text(User()),
+            Variant::Text(Database()), Variant::Text(Password()), Variant::Int(user)};
+  }
+  // Sets a password as stored, whoever held it before.
+  void Store(int32_t user, const std::string& password) {
+    if (user == 0)
+      SystemExec("UPDATE l_Administrator SET l_Password = '" + server::HashPassword(password) + "'");
+    else
+      Exec("UPDATE TA_EnterEmployee SET l_Password = '" + server::HashPassword(password) +
+           "' WHERE l_ID = " + std::to_string(user));
+  }
+  // The wrong answers counted so far are forgotten, as when their pause has passed.
+  void PauseOver() { Exec("UPDATE TA_Log SET l_Date = l_Date - interval '5 minutes'"); }
   Variant Check(int32_t user, const std::string& password) {
     return Staff()->CheckPassword(Server(), User(), Database(), Password(), user, password);
   }
@@ -64,7 +95,7 @@ TEST_F(SetEmployeePasswordTest, NoPasswordSetLetsAnyPasswordIn) {
     EXPECT_EQ(Alter(user, "abc"), Variant::Int(1));
     EXPECT_EQ(Check(user, "anything"), Variant::Int(0));
     // An empty new password clears it again; blanks alone let anyone log in too.
-    EXPECT_EQ(Alter(user, ""), Variant::Int(1));
+    EXPECT_EQ(Alter(user, "", "abc"), Variant::Int(1));
     EXPECT_EQ(Stored(user), Lines{""});
     EXPECT_EQ(Check(user, "anything"), Variant::Int(1));
     EXPECT_EQ(Alter(user, "   "), Variant::Int(1));
@@ -94,10 +125,13 @@ TEST_F(SetEmployeePasswordTest, TheOldPasswordIsComparedExactly) {
       {"blanks only, nothing typed", "   ", "", 1, 0},
       {"blanks only, typed", "   ", "   ", 0, 1},
   };
+  std::string last;
   for (const Case& c : cases) {
+    PauseOver();
     if (c.set) {
-      ASSERT_EQ(Alter(operator_, c.set), Variant::Int(1)) << c.why;
-      ASSERT_EQ(Alter(0, c.set), Variant::Int(1)) << c.why;
+      ASSERT_EQ(Alter(operator_, c.set, last), Variant::Int(1)) << c.why;
+      ASSERT_EQ(Alter(0, c.set, last), Variant::Int(1)) << c.why;
+      last = c.set;
     }
     EXPECT_EQ(CheckOld(operator_, c.typed), Variant::Int(c.operatorMatches)) << c.why;
     EXPECT_EQ(CheckOld(0, c.typed), Variant::Int(c.superUserMatches)) << c.why;
@@ -119,14 +153,15 @@ TEST_F(SetEmployeePasswordTest, TheSuperUsersPasswordIsSetInEveryRowOfTheSystemD
 }
 
 TEST_F(SetEmployeePasswordTest, AnUnknownOperatorTakesNoPassword) {
-  // The statement ran: the answer is 1, though no row took the password.
-  EXPECT_EQ(Alter(999999, "abc"), Variant::Int(1));
+  EXPECT_EQ(Alter(999999, "abc"), Variant::Int(0));
   EXPECT_EQ(Check(999999, "abc"), Variant::Int(0));
   EXPECT_EQ(Stored(operator_), Lines{"null"});
-  EXPECT_EQ(Shown(), Lines{});
+  EXPECT_EQ(Shown(), Lines{"提示|操作员不存在: 999999"});
+  messages_.Clear();
   // A database that cannot be reached: the server's message, and 0 or nothing.
   auto staff = Staff();
-  EXPECT_EQ(staff->AlterPassword(1, Server(), User(), "nadrel_none", Password(), operator_, "x"),
+  EXPECT_EQ(staff->AlterPassword(1, Server(), User(), "nadrel_none", Password(), operator_, "",
+                                 "x"),
             Variant::Int(0));
   EXPECT_TRUE(staff.Failed());
   EXPECT_TRUE(Staff()
@@ -134,6 +169,80 @@ TEST_F(SetEmployeePasswordTest, AnUnknownOperatorTakesNoPassword) {
                   .isEmpty());
   EXPECT_EQ(messages_.Count(), 2u);
   EXPECT_EQ(Stored(operator_), Lines{"null"});
+}
+
+// The server's login, which every workstation's settings hold, proves nobody: a password is
+// changed only by a caller that gives the old one, the super user's too, and a new one the login
+// block cannot carry whole is refused where it is set.
+TEST_F(SetEmployeePasswordTest, APasswordIsChangedOnlyByACallerGivingTheOldOne) {
+  const std::string longest(49, 'a'), tooLong(50, 'a');
+  std::string chinese;
+  for (int i = 0; i < 25; ++i) chinese += "密";  // 50 bytes as the block holds it
+  for (int32_t user : {0, operator_}) {
+    SCOPED_TRACE(user);
+    Store(user, "旧密码");
+    messages_.Clear();
+    // Without the old password, as the call was once made: no such call.
+    std::vector<Variant> args = LoginOf(user);
+    args.push_back(Variant::Text("被改"));
+    std::optional<Variant> answer = ByName("AlterPassword", args);
+    EXPECT_TRUE(!answer || *answer != Variant::Int(1));
+    struct Case {
+      std::string old, fresh;
+      Lines shown;
+    } cases[] = {
+        {"错的", "被改", {"提示|密码输入错误!"}},
+        {"", "被改", {"提示|密码输入错误!"}},
+        {"旧密码", tooLong, {"提示|密码太长,不能超过49个字节!"}},
+        {"旧密码", chinese, {"提示|密码太长,不能超过49个字节!"}},
+    };
+    for (const Case& c : cases) {
+      args = LoginOf(user);
+      args.push_back(Variant::Text(c.old));
+      args.push_back(Variant::Text(c.fresh));
+      answer = ByName("AlterPassword", args);
+      EXPECT_TRUE(answer && *answer == Variant::Int(0)) << c.old << " " << c.fresh;
+      EXPECT_EQ(Shown(), c.shown) << c.old << " " << c.fresh;
+      messages_.Clear();
+    }
+    EXPECT_EQ(Check(user, "旧密码"), Variant::Int(1));
+    // The old password proves the change, to the longest the block holds.
+    EXPECT_EQ(Alter(user, longest, "旧密码"), Variant::Int(1));
+    EXPECT_EQ(Check(user, longest), Variant::Int(1));
+    EXPECT_EQ(Check(user, "旧密码"), Variant::Int(0));
+    PauseOver();
+  }
+  EXPECT_EQ(Shown(), Lines{});
+  // The refusals are logged naming the operator, never a password.
+  const std::string log = workstation_.install().ServerLog();
+  EXPECT_NE(log.find("操作员0修改密码被拒绝: 密码错误"), std::string::npos);
+  EXPECT_EQ(log.find("错的"), std::string::npos);
+}
+
+// Five wrong answers for one operator from one workstation stop every check of that operator
+// from there, the change's old password too, until the pause has passed; another workstation
+// is not stopped, and the right password works after the pause.
+TEST_F(SetEmployeePasswordTest, FiveWrongPasswordsStopTheChecksFromThatWorkstationForAWhile) {
+  for (int32_t user : {0, operator_}) {
+    SCOPED_TRACE(user);
+    Store(user, "对的");
+    messages_.Clear();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Check(user, "错的"), Variant::Int(0));
+    EXPECT_EQ(CheckOld(user, "错的"), Variant::Int(0));
+    EXPECT_EQ(Alter(user, "新的", "错的"), Variant::Int(0));
+    messages_.Clear();
+    EXPECT_TRUE(Check(user, "对的").isEmpty());
+    EXPECT_TRUE(CheckOld(user, "对的").isEmpty());
+    EXPECT_EQ(Alter(user, "新的", "对的"), Variant::Int(0));
+    EXPECT_EQ(Shown(), Lines(3, "提示|密码错误次数太多,请5分钟后再试!"));
+    messages_.Clear();
+    test::AsWorkstation("OTHERDESK", [&] { EXPECT_EQ(Check(user, "对的"), Variant::Int(1)); });
+    PauseOver();
+    EXPECT_EQ(Check(user, "对的"), Variant::Int(1));
+    EXPECT_EQ(Check(user, "新的"), Variant::Int(0));
+    PauseOver();
+  }
+  EXPECT_EQ(Shown(), Lines{});
 }
 
 }  // namespace
