@@ -203,7 +203,8 @@ void CEnterDlg::OnChangePassword() {
   change.DataName = set->Database();
   change.ServicePassword = set->ServicePassword;
   change.UserID = user->id;
-  change.exec();
+  if (change.exec() == QDialog::Accepted)
+    model_.PasswordChanged(set->ZtID, user->id, change.NewPasswordEdit->text().toStdString());
 }
 
 void CEnterDlg::OnShowAllSets() {

@@ -339,6 +339,10 @@ void EnterModel::RememberLogin() {
   if (!remembered || *remembered != Variant::Int(1)) Prompt("更新失败", MessageIcon::Error);
 }
 
+void EnterModel::PasswordChanged(int32_t ztId, int32_t userId, const std::string& password) {
+  workstationRow_.PasswordChanged(ztId, userId, password);
+}
+
 bool EnterModel::StoreSession() {
   switch (workstationRow_.Store(block_)) {
     case SessionRow::Stored::Yes:

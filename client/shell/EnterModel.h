@@ -88,6 +88,9 @@ class EnterModel {
   int SelectedUser() const { return selectedUser_; }
   const AccountSetItem* CurrentSet() const;
   const UserItem* CurrentUser() const;
+  // An operator's password was changed here (the login dialog's 修改密码): a session of that
+  // operator kept to be put back is proven by the new one from now on.
+  void PasswordChanged(int32_t ztId, int32_t userId, const std::string& password);
   const GlobalInfoBlock& Block() const { return block_; }
   const std::string& ComputerName() const { return computerName_; }
 

@@ -94,6 +94,11 @@ bool SessionRow::Lose() {
   return true;
 }
 
+void SessionRow::PasswordChanged(int32_t ztId, int32_t userId, const std::string& password) {
+  for (std::optional<GlobalInfoBlock>* kept : {&inForce_, &stored_})
+    if (*kept && (*kept)->ztId == ztId && (*kept)->userId == userId) (*kept)->password = password;
+}
+
 void SessionRow::Forget() {
   inForce_.reset();
   stored_.reset();

@@ -14,6 +14,7 @@
 // is with the password. So the blocks kept here hold the password typed at their login, in this
 // process's memory only, for as long as the session lasts (nothing is written anywhere); the
 // re-login that the put-back follows has only the new operator's password.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -51,6 +52,9 @@ class SessionRow {
   // Whether the client works in a session whose row is gone: a refused login could not put it
   // back, or new server settings took it.
   bool SessionLost() const { return inForce_ && lost_; }
+  // The operator `userId` of account set `ztId` has a new password: a kept login of theirs is
+  // put back with it.
+  void PasswordChanged(int32_t ztId, int32_t userId, const std::string& password);
   // Everything forgotten, the database untouched (the program's end, after the main window's
   // end removed the row).
   void Forget();

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "client/shell/CAlterPasswordDlg.h"
 #include "client/shell/CEnterDlg.h"
 #include "client/shell/CSettingDlg.h"
 #include "client/shell/CommandIds.h"
@@ -268,6 +269,37 @@ TEST_F(ReloginTest, ARefusedReloginThenCancelLeavesTheSessionWithItsOwnRow) {
   // The middle tier serves the session from its row.
   ASSERT_TRUE(theApp.ReadSessionRights(client_.computerName()));
   EXPECT_EQ(theApp.SessionRightsText, kClerkRights);
+}
+
+// The session's operator changes its password in the login dialog, then a re-login is refused:
+// the session's row is put back, proven by the password as it now is.
+TEST_F(ReloginTest, APasswordChangedInTheLoginDialogStillPutsTheSessionBack) {
+  test::WhenModal<CEnterDlg>([](CEnterDlg& login) {
+    test::AwaitActive(login);
+    test::ChooseInCombo(*login.UserBox, "王五");
+    test::WhenModal<CAlterPasswordDlg>([](CAlterPasswordDlg& change) {
+      test::AwaitActive(change);
+      for (const auto& [label, text] :
+           {std::pair{"旧 密 码:", "secret"}, {"新 密 码:", "fresh1"}, {"确认密码:", "fresh1"}}) {
+        test::Click(test::FieldBeside(change, label));
+        test::Type(text);
+      }
+      test::Click(test::Button(change, "确认"));
+    });
+    test::Click(login.ChangePasswordButton);
+    test::ChooseInCombo(*login.UserBox, "李四");
+    test::Click(login.PasswordEdit);
+    test::Type("other");
+    ASSERT_EQ(com::UnregisterServerLibrary(test::TempInstall::LibraryPath("Quotawatch")), 0);
+    test::Click(login.OkButton);
+    EXPECT_TRUE(login.isVisible());
+    test::Click(test::Button(login, "取消"));
+  });
+  Relogin();
+  EXPECT_EQ(boxes_.Texts(), (Lines{"修改密码成功!", "创建中间层组件失败"}));
+  EXPECT_EQ(SessionRowUsers(), Lines{"王五"});
+  ASSERT_TRUE(theApp.HasSession());
+  EXPECT_EQ(theApp.SessionHostInfo->userId, clerk_);
 }
 
 // A session whose row goes while the login dialog is up (it cannot come back after a refused
