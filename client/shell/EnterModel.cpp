@@ -348,6 +348,7 @@ bool EnterModel::StoreSession() {
     case SessionRow::Stored::Yes:
       return true;
     case SessionRow::Stored::OldRowStays:
+    case SessionRow::Stored::Refused:
       return false;
     case SessionRow::Stored::NotWritten:
       break;

@@ -34,10 +34,14 @@ Removal RemoveRow(const std::string& computerName, RemovalFailure failure) {
   return info([&](ICNewInfo& i) { i.DelInfo(computerName); }) ? Removal::Done : Removal::Failed;
 }
 
-bool AddRow(const GlobalInfoBlock& block) {
+enum class Added { Yes, Told, No };
+
+// A call that failed has been told by Gatehouse (a refused password, say): no more words then.
+Added AddRow(const GlobalInfoBlock& block) {
   const std::optional<Variant> added = AskServer<ICNewInfo>(
       "gatehouse.cnewinfo", [&](ICNewInfo& i) { return i.AddInfo(block.ToVariant()); });
-  return added && *added == Variant::Int(1);
+  if (!added) return Added::Told;
+  return *added == Variant::Int(1) ? Added::Yes : Added::No;
 }
 
 }  // namespace
@@ -48,12 +52,13 @@ SessionRow::Stored SessionRow::Store(const GlobalInfoBlock& login) {
   // the session in force keeps its own.
   if (RemoveRow(login.computerName, RemovalFailure::Told) != Removal::Done)
     return Stored::OldRowStays;
-  if (AddRow(login)) {
+  const Added added = AddRow(login);
+  if (added == Added::Yes) {
     stored_ = login;
     return Stored::Yes;
   }
   PutBack();
-  return Stored::NotWritten;
+  return added == Added::Told ? Stored::Refused : Stored::NotWritten;
 }
 
 void SessionRow::Confirm() {
@@ -78,7 +83,7 @@ void SessionRow::Withdraw() {
 void SessionRow::PutBack() {
   // A session whose row is already gone (new server settings) has ended.
   if (!inForce_ || lost_) return;
-  lost_ = !AddRow(*inForce_);
+  lost_ = AddRow(*inForce_) != Added::Yes;
 }
 
 void SessionRow::End(RemovalFailure failure) {

@@ -33,6 +33,7 @@ class SessionRow {
     Yes,
     OldRowStays,  // this computer's row could not be removed (Gatehouse has told why)
     NotWritten,   // the login's row could not be written; the session in force has its own back
+    Refused,      // the same, Gatehouse having told why
   };
   // The login's row in place of this computer's.
   Stored Store(const GlobalInfoBlock& login);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "addins/sitecard/IClientGloble.h"
+#include "common/serverframe/PasswordHash.h"
 #include "platform/com/CreateObject.h"
 #include "platform/ipc/NamedMutex.h"
 #include "platform/registry/Registry.h"
@@ -116,6 +117,18 @@ TEST_F(EnterModelTest, TheOperatorsPasswordIsCheckedByTheOperatorService) {
                           {client_.computerName()});
   EXPECT_EQ(row.Fields(0).AsInt(), clerk_);
   EXPECT_EQ(row.Fields(1).AsText(), kClerkRights);
+}
+
+// A password kept from before its length was limited opens the operator service's check but not
+// the login's row, whose block holds 49 bytes of it: the refusal is told once, in its own words.
+TEST_F(EnterModelTest, ALoginRefusedAfterThePasswordCheckPassedIsToldOnce) {
+  const std::string longer(60, 'x');
+  client_.QueryAccountSet("UPDATE TA_EnterEmployee SET l_Password = $1 WHERE l_ID = $2 RETURNING l_ID",
+                          {server::HashPassword(longer), clerk_});
+  auto model = Choose("王五");
+  EXPECT_EQ(model->OnLogin(Input(longer)), LoginResult::Refused);
+  EXPECT_EQ(Texts(), Lines{"密码错误"});
+  EXPECT_EQ(client_.SessionRows(), 0);
 }
 
 TEST_F(EnterModelTest, AnOperatorWithoutAPasswordLogsInWithAnyTyped) {
