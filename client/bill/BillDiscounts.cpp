@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "client/widgets/DiscountRate.h"
 #include "client/widgets/Prompt.h"
 #include "platform/text/Figure.h"
 #include "platform/text/Printf.h"
@@ -100,6 +101,11 @@ void BillDiscounts::Discount(int mode) {
   double asked = bill_.discountRate;
   int scope = 1;
   if (!hooks_.askDiscount || !hooks_.askDiscount(asked, scope)) return;
+  // A rate taken from elsewhere than the dialog meets the dialog's check.
+  if (scope != 2 && !DiscountRateAllowed(asked)) {
+    Refuse(kDiscountRateRange);
+    return;
+  }
   bill_.discountRate = asked;
   if (scope == 1)
     ApplyToBill();

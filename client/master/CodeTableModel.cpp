@@ -102,6 +102,13 @@ bool CodeTableModel::MayEdit(int row, int col) const {
   return row >= 1 && row < grid_.Rows() && col >= 2 && col < grid_.Cols() && MayModifyRow(row);
 }
 
+bool CodeTableModel::RefusesTyping(int row, int col) const {
+  if (row < 1 || row >= grid_.Rows() || col < 2 || col >= grid_.Cols() || MayModifyRow(row))
+    return false;
+  Prompt("您没有操作此功能的权限!", ui::MessageIcon::Warning);
+  return true;
+}
+
 void CodeTableModel::BeginEdit() {
   if (!MayEdit(row_, col_)) return;
   editor_ = CellEditor{.kind = CellEditor::Kind::Edit,

@@ -47,6 +47,9 @@ class CodeTableModel {
   void MoveTo(int row, int col) { SetCurrentCell(row, col); }
   // Whether the cell gets an editor when it becomes current.
   bool MayEdit(int row, int col) const;
+  // Text typed on a cell with no editor: a field of a row the operator may not change is told
+  // so (true); other cells say nothing (false).
+  bool RefusesTyping(int row, int col) const;
   const CellEditor& Editor() const { return editor_; }
   void CloseEditor() { editor_ = {}; }
   // The commit of the open editor: 1 when saved, 0 when there was nothing to save, the operator

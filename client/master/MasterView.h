@@ -40,6 +40,16 @@ void CommitTextOrChoice(Model& model, const InPlaceEditor::Typed& typed) {
     model.CommitText(typed.text.toStdString());
 }
 
+// Where the model tells why a cell with no editor takes no typing (RefusesTyping), the editor
+// asks it; otherwise nothing is said.
+template <class Model>
+std::function<bool(int, int)> RefusedTyping(Model& model) {
+  if constexpr (requires { model.RefusesTyping(0, 0); })
+    return [&model](int row, int col) { return model.RefusesTyping(row, col); };
+  else
+    return {};
+}
+
 // What a master-data window lends its in-place editor: the model's commit of what was typed
 // (refused when the model keeps its editor open), its keys, and the cells it opens an editor on.
 // `show` shows the model again.
@@ -64,7 +74,8 @@ InPlaceEditor::Owner EditorOwner(Model& model,
                 model.MoveTo(row, col);
                 show();
               },
-          .closed = ModelEditorClosed([&model] { model.CloseEditor(); }, show)};
+          .closed = ModelEditorClosed([&model] { model.CloseEditor(); }, show),
+          .refusesTyping = RefusedTyping(model)};
 }
 
 // The file the operator chooses in the export's save dialog; nullopt on Cancel.

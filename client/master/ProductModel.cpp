@@ -432,6 +432,12 @@ bool ProductModel::MayEdit(int row, int col) const {
   return col != 1 || (!located_ && row != PendingRow());
 }
 
+bool ProductModel::RefusesTyping(int row, int col) {
+  if (row != row_ || row < 1 || row >= grid_.Rows() || col < 1 || col >= grid_.Cols())
+    return false;
+  return !RequireRights(rights_.modify, true, true);
+}
+
 bool ProductModel::BeginEdit() {
   editor_ = {};
   if (!MayEdit(row_, col_)) return false;

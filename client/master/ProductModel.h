@@ -104,6 +104,9 @@ class ProductModel {
   void MoveTo(int row, int col) { SetCurrentCell(row, col, false); }
   // Whether the cell gets an editor when it becomes current.
   bool MayEdit(int row, int col) const;
+  // Text typed on the current cell with no editor: a cell of a row the operator may not change,
+  // or of a category he may not set, is told so (true); other cells say nothing (false).
+  bool RefusesTyping(int row, int col);
   const CellEditor& Editor() const { return editor_; }
   void CloseEditor() { editor_ = {}; }
   // The commits of the open editor, on the cell it was opened on: the edit's text, or the combo's

@@ -1,11 +1,10 @@
 #include "client/query/CDisCountDlg.h"
 
-#include <cstdio>
-
 #include "client/query/QueryCommon.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
 #include "client/widgets/DialogLook.h"
+#include "client/widgets/DiscountRate.h"
 #include "client/widgets/Prompt.h"
 #include "platform/text/Figure.h"
 
@@ -36,9 +35,8 @@ int CDisCountDlg::exec() {
 void CDisCountDlg::OnInitDialog() {
   SetClientToolTip(WholeBillButton, QStringLiteral("确定"), QStringLiteral("确定"));
   m_nMode = 1;
-  char text[64];
-  std::snprintf(text, sizeof text, "%.0f", m_dRate);
-  RateEdit->setText(QString::fromLatin1(text));
+  // The last rate with its decimals: rounded, 85.5 would be applied again as 86.
+  RateEdit->setText(QString::fromStdString(text::FigureText(m_dRate)));
   // The last rate stands selected: a new one typed replaces it instead of running on from it.
   RateEdit->selectAll();
   RateEdit->setFocus();
@@ -51,8 +49,8 @@ void CDisCountDlg::OnApply(int mode) {
     return;
   }
   // Nothing at or below 0 is a price, and 100 or more leaves the price as it is or raises it.
-  if (*rate <= 0 || *rate >= 100) {
-    Prompt("打折比率必须大于0并且小于100!", ui::MessageIcon::Warning);
+  if (!DiscountRateAllowed(*rate)) {
+    Prompt(kDiscountRateRange, ui::MessageIcon::Warning);
     RateEdit->selectAll();
     RateEdit->setFocus();
     return;
@@ -60,6 +58,10 @@ void CDisCountDlg::OnApply(int mode) {
   m_nMode = mode;
   m_dRate = *rate;
   accept();
+}
+
+void CDisCountDlg::reject() {
+  OnApply(0);
 }
 
 void CDisCountDlg::OnCancelDiscount() {

@@ -70,6 +70,16 @@ bool TypedIntoText(const QEvent& event) {
   }
 }
 
+// A key or an input method's word that would write into a cell.
+bool IsTyping(const QEvent& event) {
+  if (event.type() == QEvent::InputMethod)
+    return !static_cast<const QInputMethodEvent&>(event).commitString().isEmpty();
+  if (event.type() != QEvent::KeyPress) return false;
+  const auto& key = static_cast<const QKeyEvent&>(event);
+  if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  return !key.text().isEmpty() && key.text().front().isPrint();
+}
+
 bool IsEscape(const QEvent& event) {
   if (event.type() != QEvent::KeyPress && event.type() != QEvent::ShortcutOverride) return false;
   const auto& key = static_cast<const QKeyEvent&>(event);
@@ -283,6 +293,7 @@ InPlaceEditor::InPlaceEditor(ui::FlexGrid& grid, Owner owner, QWidget* button)
     button->hide();
     Watch(button);
   }
+  if (owner_.refusesTyping) grid_.installEventFilter(this);
   // The editor keeps to its cell as columns and rows change their size.
   for (QHeaderView* header : {grid_.horizontalHeader(), grid_.verticalHeader()})
     connect(header, &QHeaderView::sectionResized, this, [this] {
@@ -770,6 +781,10 @@ bool InPlaceEditor::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(0, list, [list] {
           if (!list->view()->isVisible()) list->view()->setCurrentIndex(QModelIndex());
         });
+  // Typing on a cell that opened no editor is told, not taken by the grid's search for a row.
+  if (watched == &grid_ && !dying_ && !IsOpen() && IsTyping(*event) &&
+      owner_.refusesTyping(grid_.Row(), grid_.Col()))
+    return true;
   if (dying_ || !IsOpen()) return QObject::eventFilter(watched, event);
   QComboBox* list = OpenList();
   // Qt closes open entries on the shortcut check of Escape, before the key itself is delivered;

@@ -25,6 +25,7 @@
 //   its own list, a menu, a message box or  nothing: the edit goes on where it was
 //     dialog opening; the window losing
 //     the keyboard
+//   text typed on a cell with no editor     the window tells why the cell takes none
 //
 // A refused commit (its window has told the operator why) moves nothing: the editor stays over
 // its cell with the text as typed and the keyboard, and the key's step or the click is dropped.
@@ -121,6 +122,10 @@ class InPlaceEditor : public QObject {
     // Escape closed the editor: the window's model lets its editor go, the cell holding what it
     // held, so no later key commits the text thrown away.
     std::function<void()> closed;
+    // Text typed on the grid while no editor is open over its current cell: true when the window
+    // has told why that cell takes none (the text goes nowhere else), false to let the grid have
+    // it. A window that says nothing of such typing leaves it unset.
+    std::function<bool(int row, int col)> refusesTyping;
   };
 
   // The editor's controls live in the grid's viewport, so they scroll with their cell. `button`

@@ -176,6 +176,11 @@ bool AlterCell(int32_t tableID, const std::string& TableName, int32_t ColID, int
                int32_t& stamp) {
   const server::FrameOptions writing{.transaction = true};
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  // Rights that could not be read have been told: a frame would tell its own failure again.
+  if (!held) {
+    saved = server::EndedUnheld(saved);
+    return false;
+  }
   return server::RunFrame(saved, writing, [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     RequireRowChangeRight(db, server::Held(held), tableID, RowID, author);
@@ -203,6 +208,7 @@ bool AlterCell(int32_t tableID, const std::string& TableName, int32_t ColID, int
 // still showing the row is told it went; a row that is not there is refused as gone.
 Variant RemoveRow(int32_t tableID, int32_t RowID, int32_t read, bool stamped) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     RequireRowChangeRight(db, server::Held(held), tableID, RowID, author);
@@ -247,6 +253,7 @@ Variant AlterData::RowStamps(int32_t tableID) {
 
 Variant AlterData::NewRow(int32_t tableID, int32_t tabletype) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
   Variant answered;
   std::string database;
   server::ChangeAuthor author;

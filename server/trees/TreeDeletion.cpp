@@ -322,6 +322,7 @@ Variant Tree::CheckDelDataDetail(int32_t tableID, int32_t ID) {
 // the window's 增加下级 is; an audited bill is never changed, so none is moved then.
 Variant Tree::AlterBillData(int32_t tableID, int32_t ID, int32_t NextID) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
     server::RequireFineRight(db, server::Held(held), tableID, "新增");
     const bool hasLeaf = db.Execute("select (exists (select 1 from " + TableName(tableID) +

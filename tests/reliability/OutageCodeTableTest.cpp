@@ -40,12 +40,12 @@ TEST_F(OutageCodeTableTest, AChangeTypedWhileTheServerIsDownStaysInItsCellAndIsS
   Click(*window->m_grid, 2, 2);
   test::Type("米甲");
   test::Press(Qt::Key_Return);
-  const Lines down = boxes.Texts();
-  ASSERT_FALSE(down.empty());
-  for (const std::string& text : down) EXPECT_EQ(text, server::kNetworkFailed);
+  // One Return, one box; the keyboard is back in the edit, which keeps the typing.
+  EXPECT_EQ(boxes.Texts(), Lines{server::kNetworkFailed});
   EXPECT_EQ(Rows(*window), shown);
   EXPECT_FALSE(window->m_edit->isHidden());
   EXPECT_EQ(window->m_edit->text(), "米甲");
+  EXPECT_EQ(test::FocusWidget(), window->m_edit);
   EXPECT_TRUE(SaveScreen(*window, "code_table_server_down"));
 
   // Told once the server answers again; the typing is still in its cell.
@@ -63,6 +63,31 @@ TEST_F(OutageCodeTableTest, AChangeTypedWhileTheServerIsDownStaysInItsCellAndIsS
   EXPECT_EQ(boxes.Texts(), Lines{"[第2行]的[单位名称]列已经由[米]改为[米甲] 您真的确认修改吗?"});
   EXPECT_EQ(Rows(*window), (Lines{"1|个", "2|米甲"}));
   EXPECT_EQ(Query("select l_1 from ta_1 order by l_id"), (Lines{"个", "米甲"}));
+}
+
+// A row offered by 增加记录 and named while the server is down: one box, and the name stays typed
+// in its cell with the keyboard.
+TEST_F(OutageCodeTableTest, ANameTypedIntoANewRowWhileTheServerIsDownIsToldOnceAndKept) {
+  test::MessageBoxes boxes;
+  auto* window = OpenFromMenu<CBankDlg>(QStringLiteral("计量单位"));
+  ASSERT_TRUE(window);
+  desk_->ClickTool(QStringLiteral("增加记录"));
+  ASSERT_FALSE(window->m_edit->isHidden());
+
+  server.Stop();
+  boxes.Clear();
+  test::Type(QStringLiteral("箱"));
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(boxes.Texts(), Lines{server::kNetworkFailed});
+  EXPECT_FALSE(window->m_edit->isHidden());
+  EXPECT_EQ(window->m_edit->text(), "箱");
+  EXPECT_EQ(test::FocusWidget(), window->m_edit);
+
+  boxes.Clear();
+  server.Start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Texts().empty(); }, 30000));
+  EXPECT_EQ(boxes.Texts(), Lines{"数据库服务器已经恢复,可以继续操作!"});
+  EXPECT_EQ(window->m_edit->text(), "箱");
 }
 
 }  // namespace

@@ -59,6 +59,31 @@ TEST_F(BillModelTest, DiscountsChangeThePricesAndAreTakenBackExactly) {
   EXPECT_EQ(Cell(*m, 1, kPrice), "2.00");
 }
 
+// A rate from past the box is checked as the box checks it, for the whole bill and for a line:
+// nothing at or below 0, nothing at or above 100. The prices stay, and so does the rate the box
+// opens with next.
+TEST_F(BillModelTest, ARateOutsideItsRangeIsRefusedByTheDiscountItself) {
+  auto m = Open();
+  Enter(*m, {{"螺丝", "3", "2"}});
+  for (const double refused : {150.0, -5.0, 0.0, 100.0})
+    for (const int scope : {1, 0}) {
+      SCOPED_TRACE(std::to_string(refused) + " scope " + std::to_string(scope));
+      messages_.Clear();
+      double offered = -1;
+      m->hooks.askDiscount = [&](double& rate, int& mode) {
+        offered = rate;
+        rate = refused;
+        mode = scope;
+        return true;
+      };
+      m->OnDiscount(1);
+      EXPECT_EQ(Texts(), (std::vector<std::string>{"打折比率必须大于0并且小于100!"}));
+      EXPECT_EQ(Cell(*m, 1, kPrice), "2.00");
+      EXPECT_EQ(Cell(*m, 1, kAmount), "6.00");
+      EXPECT_DOUBLE_EQ(offered, 100);
+    }
+}
+
 TEST_F(BillModelTest, ADeletedRowTakesItsPriceBeforeTheDiscountWithIt) {
   auto m = Open();
   Enter(*m, {{"螺丝", "3", "2"}, {"螺母", "1", "3.4"}, {"垫片", "2", "0.3"}});

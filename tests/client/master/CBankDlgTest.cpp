@@ -141,5 +141,37 @@ TEST_F(CBankDlgTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
   EXPECT_TRUE(SaveScreen(*window, "code_table_refused"));
 }
 
+// An operator who may add units but not change them.
+class CBankDlgWithoutModifyTest : public MasterTest {
+ protected:
+  void SetUp() override {
+    StoreUnits();
+    LogIn({kUnits}, {{kUnits, "新增"}});
+  }
+};
+
+// A stored row he may not change opens no editor; what he types there is told, not dropped
+// without a word, and leaves the cell and the current cell as they were. A click to look is no
+// change and says nothing.
+TEST_F(CBankDlgWithoutModifyTest, TypingOnARowTheOperatorMayNotChangeIsToldWhy) {
+  auto window = Open<CBankDlg>(1, kUnits);
+  test::MessageBoxes boxes;
+  Click(*window->m_grid, 2, 2);
+  EXPECT_TRUE(window->m_edit->isHidden());
+  EXPECT_EQ(boxes.Texts(), Lines{});
+  for (const QString& typed : {QStringLiteral("个"), QStringLiteral("g")}) {
+    SCOPED_TRACE(typed.toStdString());
+    boxes.Clear();
+    test::Type(typed);
+    EXPECT_EQ(boxes.Texts(), Lines{"您没有操作此功能的权限!"});
+    EXPECT_EQ(window->m_grid->Row(), 2);
+    EXPECT_EQ(window->m_grid->Col(), 2);
+    EXPECT_TRUE(window->m_edit->isHidden());
+  }
+  EXPECT_TRUE(SaveScreen(*window, "code_table_typing_refused"));
+  EXPECT_EQ(window->m_grid->TextMatrix(2, 2), "米");
+  EXPECT_EQ(Query("select l_1 from ta_1 order by l_id"), (Lines{"个", "米"}));
+}
+
 }  // namespace
 }  // namespace koval::client::master

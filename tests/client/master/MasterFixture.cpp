@@ -53,10 +53,14 @@ void MasterTest::LogInWithAllRights(const std::vector<int32_t>& modules) {
   LogIn(modules, all);
 }
 
-void MasterTest::LogInOverUnits() {
+void MasterTest::StoreUnits() {
   theApp.CurrentModuleKind = 1;
   Exec("insert into ta_1 (l_id, l_1) values (10000, '个'), (20000, '米')");
   Exec("insert into ta_ID (l_id, l_tablenameid, l_type) values (10000, 1, 1), (20000, 1, 1)");
+}
+
+void MasterTest::LogInOverUnits() {
+  StoreUnits();
   LogInWithAllRights({1});
 }
 

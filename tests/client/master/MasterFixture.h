@@ -38,6 +38,8 @@ class MasterTest : public ::testing::Test {
   // chosen and an operator logged in with every right of it, as the code-table window's tests
   // begin.
   void LogInOverUnits();
+  // Only the two units stored, the window's kind chosen; nobody logged in.
+  void StoreUnits();
   // The operator logged in here, logging in at another workstation as it is stored: the same
   // id, password and rights.
   test::Workstation::Login SameOperatorElsewhere() const;

@@ -121,6 +121,9 @@ TEST_F(ProductModelTest, ACategoryWithoutItsRightCannotBeEditedNorShown) {
   Select(model, "002 原材料");
   model.SetCurrentCell(2, 2, true);
   EXPECT_FALSE(model.Editor().Open());
+  // Typing on the cell is told why it goes nowhere.
+  EXPECT_TRUE(model.RefusesTyping(2, 2));
+  EXPECT_EQ(Shown(), (Lines{"您没有设置该类别的权限!"}));
   model.AddSibling();
   EXPECT_EQ(Shown(), (Lines{"您没有设置该类别的权限!"}));
   // While the radios show a category the operator may not set, a click on another radio only
@@ -132,6 +135,8 @@ TEST_F(ProductModelTest, ACategoryWithoutItsRightCannotBeEditedNorShown) {
   Select(model, "001 产成品");
   model.SetCurrentCell(1, 2, true);
   EXPECT_TRUE(model.Editor().Open());
+  EXPECT_FALSE(model.RefusesTyping(1, 2));
+  EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(ProductModelTest, ChangingTheCategoryOfAFirstLevelNodeChangesItsSubtree) {

@@ -68,12 +68,24 @@ TEST_F(SmallDialogsTest, TheDiscountDialogChecksTheRateItApplies) {
             QDialog::Accepted);
   EXPECT_EQ(none.m_nMode, 2);
 
-  // Escape cancels the dialog: the opener reads nothing.
+  // Escape is 单一打折: the rate shown with its decimals, checked as the button checks it.
   CDisCountDlg escaped;
-  escaped.m_dRate = 90;
-  EXPECT_EQ(RunDialog<CDisCountDlg>(escaped, [](CDisCountDlg&) { test::Press(Qt::Key_Escape); }),
-            QDialog::Rejected);
-  EXPECT_EQ(boxes.Texts(), Lines{"数据格式错误!"});
+  escaped.m_dRate = 85.5;
+  QString shown;
+  EXPECT_EQ(RunDialog<CDisCountDlg>(escaped,
+                                    [&shown](CDisCountDlg& d) {
+                                      shown = d.RateEdit->text();
+                                      test::ReplaceText(*d.RateEdit, "150");
+                                      test::Press(Qt::Key_Escape);
+                                      EXPECT_TRUE(d.isVisible()) << "a rate of 150";
+                                      test::ReplaceText(*d.RateEdit, "85.5");
+                                      test::Press(Qt::Key_Escape);
+                                    }),
+            QDialog::Accepted);
+  EXPECT_EQ(shown.toStdString(), "85.5");
+  EXPECT_EQ(escaped.m_nMode, 0);
+  EXPECT_DOUBLE_EQ(escaped.m_dRate, 85.5);
+  EXPECT_EQ(boxes.Texts(), (Lines{"数据格式错误!", "打折比率必须大于0并且小于100!"}));
 }
 
 TEST_F(SmallDialogsTest, TheAmountAndNameDialogsCheckWhatWasTyped) {
@@ -151,6 +163,8 @@ TEST_F(SmallDialogsTest, EveryFieldOfTheSmallDialogsIsHeardByItsCaption) {
     test::Press(Qt::Key_Escape);
   };
   CDisCountDlg discount;
+  // Escape applies the rate shown: one the box takes.
+  discount.m_dRate = 90;
   RunDialog<CDisCountDlg>(discount, heard);
   CFuJiaFilterDlg amounts;
   RunDialog<CFuJiaFilterDlg>(amounts, heard);
