@@ -1,8 +1,11 @@
 // The print dialog's commands: paper, style sheet, setup access, printing, view and leaving.
+#include <QComboBox>
+#include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
 
+#include "client/widgets/FieldLabel.h"
 #include "platform/ui/MessageHook.h"
 #include "print/CPage4.h"
 #include "print/CPrint3Dlg.h"
@@ -24,6 +27,13 @@ void CPrint3Dlg::OnPageSetup() {
   for (const char* part : {"topMargin", "pagesPerSheetCombo"})
     if (auto* field = dialog.findChild<QWidget*>(part); field && field->parentWidget())
       field->parentWidget()->hide();
+  // Its fields heard by their labels' words: Qt names a box by its value, and a field by its
+  // label with the colon.
+  for (QLabel* label : dialog.findChildren<QLabel*>())
+    if (QWidget* field = label->buddy()) client::NameByCaption(*field, *label);
+  // The unit of the paper's sizes stands without a label.
+  if (auto* units = dialog.findChild<QComboBox*>(QStringLiteral("unitCombo")))
+    units->setAccessibleName(QStringLiteral("尺寸单位"));
   if (dialog.exec() != QDialog::Accepted) return;
   // Written to the printer file only when a setup is saved or the operator leaves saving.
   m_pPrintWnd->m_devMode = PrinterStation::SettingsOf(*m_pPrintWnd->m_printer);

@@ -6,6 +6,7 @@
 
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/DialogLook.h"
+#include "client/widgets/FieldLabel.h"
 
 namespace koval::client {
 
@@ -22,9 +23,11 @@ CCpOptionDlg::CCpOptionDlg(QWidget* parent)
     ConditionLabels[k] = new QLabel(
         QString::fromStdString(master::ProductFilterModel::TemplateNames()[k] + "："), this);
     ConditionEdits[k] = new QLineEdit(this);
+    NameByCaption(*ConditionEdits[k], *ConditionLabels[k]);
     layout->addWidget(ConditionLabels[k], k / 2, (k % 2) * 2);
     layout->addWidget(ConditionEdits[k], k / 2, (k % 2) * 2 + 1);
   }
+  NameByCaption(*MnemonicEdit, *MnemonicLabel);
   PlaceMnemonic(kPositions);
   layout->addWidget(OkButton, 0, 4);
   layout->addWidget(CancelButton, 1, 4);
@@ -47,7 +50,10 @@ void CCpOptionDlg::LoadConditionLabels() {
   m_arrNames = model_.Names();
   for (int k = 0; k < kPositions; ++k) {
     const bool shown = k < model_.Shown();
-    if (shown) ConditionLabels[k]->setText(QString::fromStdString(m_arrNames[k] + "："));
+    if (shown) {
+      ConditionLabels[k]->setText(QString::fromStdString(m_arrNames[k] + "："));
+      NameByCaption(*ConditionEdits[k], *ConditionLabels[k]);
+    }
     ConditionLabels[k]->setVisible(shown);
     ConditionEdits[k]->setVisible(shown);
   }

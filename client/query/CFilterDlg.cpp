@@ -11,6 +11,7 @@
 #include "client/query/OtherWindows.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/DialogLook.h"
+#include "client/widgets/FieldLabel.h"
 
 namespace koval::client {
 namespace {
@@ -45,16 +46,22 @@ CFilterDlg::CFilterDlg(QWidget* parent)
   AuditorCombo->hide();
   auto* frame = new QGroupBox(QStringLiteral("条件"), this);
   auto* grid = new QGridLayout(frame);
-  grid->addWidget(new QLabel(QStringLiteral("录入日期:"), frame), 0, 0);
+  auto* dates = new QLabel(QStringLiteral("录入日期:"), frame);
+  auto* numbers = new QLabel(QStringLiteral("单    号:"), frame);
+  auto* recorder = new QLabel(QStringLiteral("录 入 人:"), frame);
+  grid->addWidget(dates, 0, 0);
   grid->addWidget(FromDate, 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("至"), frame), 0, 2);
   grid->addWidget(ToDate, 0, 3);
-  grid->addWidget(new QLabel(QStringLiteral("单    号:"), frame), 1, 0);
+  grid->addWidget(numbers, 1, 0);
   grid->addWidget(FromNumber, 1, 1);
   grid->addWidget(new QLabel(QStringLiteral("至"), frame), 1, 2);
   grid->addWidget(ToNumber, 1, 3);
-  grid->addWidget(new QLabel(QStringLiteral("录 入 人:"), frame), 2, 0);
+  grid->addWidget(recorder, 2, 0);
   grid->addWidget(RecorderCombo, 2, 1);
+  NameRange(*FromDate, *ToDate, CaptionName(dates->text()));
+  NameRange(*FromNumber, *ToNumber, CaptionName(numbers->text()));
+  NameByCaption(*RecorderCombo, *recorder);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(OkButton);
   buttons->addStretch();

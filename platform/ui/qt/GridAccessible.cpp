@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
@@ -120,6 +121,22 @@ class RowHeaderAccessible : public ViewChildAccessible {
   int row_;
 };
 
+// A column's heading, heard by its words without the blanks that space it out ("库    存" is 库存).
+// A hidden heading Qt numbers for want of one ("1") is heard by the view's name: a reader still
+// walks it.
+class ColumnHeaderAccessible : public ViewChildAccessible {
+ public:
+  ColumnHeaderAccessible(const GridAccessible& grid, int column)
+      : ViewChildAccessible(grid), column_(column) {}
+
+  QString text(QAccessible::Text t) const override;
+  QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
+  QAccessibleInterface* Own() const override;
+
+ private:
+  int column_;
+};
+
 // The corner over the rows' headings, heard as the heading of the column those headings are
 // (kCornerHeading): Qt says the corner without a name.
 class CornerAccessible : public ViewChildAccessible {
@@ -150,6 +167,7 @@ class GridAccessible : public WrappedAccessible {
     if (!QCoreApplication::instance()) return;
     for (const auto& [at, id] : cells_) QAccessible::deleteAccessibleInterface(id);
     for (const auto& [row, id] : headers_) QAccessible::deleteAccessibleInterface(id);
+    for (const auto& [column, id] : columns_) QAccessible::deleteAccessibleInterface(id);
     if (corner_) QAccessible::deleteAccessibleInterface(corner_);
   }
 
@@ -176,6 +194,8 @@ class GridAccessible : public WrappedAccessible {
         return Inner().indexOfChild(static_cast<const CellAccessible*>(child)->Own());
     for (const auto& [row, id] : headers_)
       if (QAccessible::accessibleInterface(id) == child) return HeaderIndex(row);
+    for (const auto& [column, id] : columns_)
+      if (QAccessible::accessibleInterface(id) == child) return ColumnIndex(column);
     return Inner().indexOfChild(child);
   }
   QAccessibleInterface* childAt(int x, int y) const override {
@@ -206,31 +226,39 @@ class GridAccessible : public WrappedAccessible {
   int HeaderIndex(int row) const {
     return grid_ && grid_->model() ? (row + 1) * (grid_->model()->columnCount() + 1) : -1;
   }
+  // Where Qt lists the heading of column `column`: after a table's corner.
+  int ColumnIndex(int column) const {
+    return column + (qobject_cast<const QTableView*>(grid_.data()) ? 1 : 0);
+  }
 
  private:
-  // A cell of Qt's as CellAccessible says it and a row's heading as RowHeaderAccessible does, one
-  // object each for as long as the view lives (a reader knows an object by its id); column
-  // headings and other children as Qt says them.
+  // A cell of Qt's as CellAccessible says it, a row's heading as RowHeaderAccessible does and a
+  // column's as ColumnHeaderAccessible does, one object each for as long as the view lives (a
+  // reader knows an object by its id); other children as Qt says them.
   QAccessibleInterface* Said(QAccessibleInterface* own) const {
     if (own && own->role() == QAccessible::RowHeader && grid_ && grid_->model()) {
       const int row = Inner().indexOfChild(own) / (grid_->model()->columnCount() + 1) - 1;
       if (row < 0) return own;
-      auto found = headers_.find(row);
-      if (found == headers_.end())
-        found = headers_.emplace(row, QAccessible::registerAccessibleInterface(
-                                          new RowHeaderAccessible(*this, row)))
-                    .first;
-      return QAccessible::accessibleInterface(found->second);
+      return OneOf(headers_, row, [&] { return new RowHeaderAccessible(*this, row); });
+    }
+    if (own && own->role() == QAccessible::ColumnHeader && grid_ && grid_->model()) {
+      const int column = Inner().indexOfChild(own) - ColumnIndex(0);
+      if (column < 0 || column >= grid_->model()->columnCount()) return own;
+      return OneOf(columns_, column, [&] { return new ColumnHeaderAccessible(*this, column); });
     }
     QAccessibleTableCellInterface* cell = own ? own->tableCellInterface() : nullptr;
     // A cell of rows or columns gone meanwhile has no place left to be asked by.
     if (!cell || cell->rowIndex() < 0 || cell->columnIndex() < 0) return own;
     const std::pair<int, int> at(cell->rowIndex(), cell->columnIndex());
-    auto found = cells_.find(at);
-    if (found == cells_.end())
-      found = cells_.emplace(at, QAccessible::registerAccessibleInterface(
-                                     new CellAccessible(*this, at.first, at.second)))
-                  .first;
+    return OneOf(cells_, at, [&] { return new CellAccessible(*this, at.first, at.second); });
+  }
+  // The object kept for `key` in `ids`, made by `make` the first time it is asked for.
+  template <class Key, class Make>
+  static QAccessibleInterface* OneOf(std::map<Key, QAccessible::Id>& ids, const Key& key,
+                                     Make make) {
+    auto found = ids.find(key);
+    if (found == ids.end())
+      found = ids.emplace(key, QAccessible::registerAccessibleInterface(make())).first;
     return QAccessible::accessibleInterface(found->second);
   }
 
@@ -261,6 +289,7 @@ class GridAccessible : public WrappedAccessible {
   mutable QAccessible::Id corner_ = 0;
   mutable std::map<std::pair<int, int>, QAccessible::Id> cells_;
   mutable std::map<int, QAccessible::Id> headers_;
+  mutable std::map<int, QAccessible::Id> columns_;
 };
 
 QAccessibleInterface* RowHeaderAccessible::Own() const {
@@ -286,6 +315,28 @@ QString RowHeaderAccessible::text(QAccessible::Text t) const {
     return told.isEmpty() ? RowHeadingTold(rows.headerData(row_, Qt::Vertical).toString()) : told;
   }
   return {};
+}
+
+QAccessibleInterface* ColumnHeaderAccessible::Own() const {
+  const QAbstractItemView* view = grid_.Grid();
+  if (!view || !view->model() || column_ >= view->model()->columnCount()) return nullptr;
+  QAccessibleInterface* own = grid_.Table().child(grid_.ColumnIndex(column_));
+  return own && own->role() == QAccessible::ColumnHeader ? own : nullptr;
+}
+
+QString ColumnHeaderAccessible::text(QAccessible::Text t) const {
+  const QString said = ViewChildAccessible::text(t);
+  if (t != QAccessible::Name) return said;
+  const QAbstractItemView* view = grid_.Grid();
+  const auto* tree = qobject_cast<const QTreeView*>(view);
+  const auto* table = qobject_cast<const QTableView*>(view);
+  const bool hidden =
+      (tree && tree->isHeaderHidden()) || (table && table->horizontalHeader()->isHidden());
+  if (hidden && said == QString::number(column_ + 1) && view)
+    if (QAccessibleInterface* named =
+            QAccessible::queryAccessibleInterface(const_cast<QAbstractItemView*>(view)))
+      return named->text(QAccessible::Name);
+  return SpokenWords(said);
 }
 
 QAccessibleInterface* CornerAccessible::Own() const {
@@ -383,45 +434,54 @@ QAccessibleInterface* ComboTextFactory(const QString&, QObject* object) {
   return own ? new ComboTextAccessible(*text, *own) : nullptr;
 }
 
-// Qt's object of a button, which says it has the keyboard only when it has it itself: a picker
-// beside an in-place edit hands the keyboard to the edit as its focus proxy, where Qt's object
-// would say the button has it too, and a reader must hear the keyboard on the edit alone. A
-// caption spaced out to fill its button is heard by its words (Qt reads the blanks out). A tip
-// that is only a dialog's answer its caption does not say (选择树 tipped "确认", 退出 "取消") is
-// no description: a reader would hear the button do what it does not.
-class ButtonAccessible : public WrappedAccessible {
+// Qt's object of a caption on show (a button's, a text's), heard by its words: Qt reads out the
+// blanks that space a caption out ("确   定", "第 1 页，共 3 页                打印纸尺寸") and its
+// key.
+template <class Widget>
+class SpokenAccessible : public WrappedAccessible {
  public:
-  ButtonAccessible(QAbstractButton& button, QAccessibleInterface& own)
-      : WrappedAccessible(own), button_(&button) {}
+  SpokenAccessible(Widget& widget, QAccessibleInterface& own)
+      : WrappedAccessible(own), widget_(&widget) {}
 
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name && button_ && button_->accessibleName().isEmpty())
+    if (t == QAccessible::Name && widget_ && widget_->accessibleName().isEmpty())
       return SpokenWords(Inner().text(t));
+    return Inner().text(t);
+  }
+
+ protected:
+  QPointer<Widget> widget_;
+};
+
+// A button, which says it has the keyboard only when it has it itself: a picker beside an
+// in-place edit hands the keyboard to the edit as its focus proxy, where Qt's object would say the
+// button has it too, and a reader must hear the keyboard on the edit alone. A tip that is only a
+// dialog's answer its caption does not say (选择树 tipped "确认", 退出 "取消") is no description:
+// a reader would hear the button do what it does not.
+class ButtonAccessible : public SpokenAccessible<QAbstractButton> {
+ public:
+  using SpokenAccessible::SpokenAccessible;
+
+  QString text(QAccessible::Text t) const override {
+    // Qt drops the key's "&" before the words are heard: "预览上页(&-)" would be "预览上页(-)".
+    if (t == QAccessible::Name && widget_ && widget_->accessibleName().isEmpty() &&
+        !widget_->text().isEmpty())
+      return SpokenWords(widget_->text());
     if (t == QAccessible::Description) {
       static const QRegularExpression answer(QStringLiteral("^(确定|确认|取消)$"));
       const QString told = SpokenWords(Inner().text(t));
       if (answer.match(told).hasMatch() && !text(QAccessible::Name).contains(told))
         return QString();
     }
-    return Inner().text(t);
+    return SpokenAccessible::text(t);
   }
 
   QAccessible::State state() const override {
     QAccessible::State state = Inner().state();
-    state.focused = button_ && QApplication::focusWidget() == button_;
+    state.focused = widget_ && QApplication::focusWidget() == widget_;
     return state;
   }
-
- private:
-  QPointer<QAbstractButton> button_;
 };
-
-QAccessibleInterface* ButtonFactory(const QString&, QObject* object) {
-  auto* button = qobject_cast<QAbstractButton*>(object);
-  if (!button || askingQt) return nullptr;
-  QAccessibleInterface* own = WrappedAccessible::QtObjectOf(*button, askingQt);
-  return own ? new ButtonAccessible(*button, *own) : nullptr;
-}
 
 // A tab of a tab bar, which says it has the keyboard only while its bar has it: Qt's tab says so
 // whenever it is the bar's current one, so with the keyboard in a page's window (a designer's
@@ -480,18 +540,13 @@ class TabBarAccessible : public WrappedAccessible {
   mutable std::map<int, QAccessible::Id> tabs_;
 };
 
-QAccessibleInterface* TabBarFactory(const QString&, QObject* object) {
-  auto* bar = qobject_cast<QTabBar*>(object);
-  if (!bar || askingQt) return nullptr;
-  QAccessibleInterface* own = WrappedAccessible::QtObjectOf(*bar, askingQt);
-  return own ? new TabBarAccessible(*bar, *own) : nullptr;
-}
-
-QAccessibleInterface* ComboFactory(const QString&, QObject* object) {
-  auto* box = qobject_cast<QComboBox*>(object);
-  if (!box || askingQt) return nullptr;
-  QAccessibleInterface* own = WrappedAccessible::QtObjectOf(*box, askingQt);
-  return own ? new NamedComboAccessible(*box, *own) : nullptr;
+// Qt's own object of `object`, where it is a Widget, as Wrapper says it.
+template <class Widget, class Wrapper>
+QAccessibleInterface* WrapQtObject(const QString&, QObject* object) {
+  auto* widget = qobject_cast<Widget*>(object);
+  if (!widget || askingQt) return nullptr;
+  QAccessibleInterface* own = WrappedAccessible::QtObjectOf(*widget, askingQt);
+  return own ? new Wrapper(*widget, *own) : nullptr;
 }
 
 }  // namespace
@@ -499,10 +554,11 @@ QAccessibleInterface* ComboFactory(const QString&, QObject* object) {
 void InstallGridAccessibility() {
   static const bool installed = [] {
     QAccessible::installFactory(&GridFactory);
-    QAccessible::installFactory(&ComboFactory);
+    QAccessible::installFactory(&WrapQtObject<QComboBox, NamedComboAccessible>);
     QAccessible::installFactory(&ComboTextFactory);
-    QAccessible::installFactory(&ButtonFactory);
-    QAccessible::installFactory(&TabBarFactory);
+    QAccessible::installFactory(&WrapQtObject<QAbstractButton, ButtonAccessible>);
+    QAccessible::installFactory(&WrapQtObject<QTabBar, TabBarAccessible>);
+    QAccessible::installFactory(&WrapQtObject<QLabel, SpokenAccessible<QLabel>>);
     return true;
   }();
   (void)installed;

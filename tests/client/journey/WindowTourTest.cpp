@@ -168,8 +168,8 @@ INSTANTIATE_TEST_SUITE_P(Menus, WindowTour,
                          });
 
 // The print dialog as a window's 预览 opens it (the log's, which always has lines), then its
-// 打印风格设置 with each page brought up by its tab, and its 设置存取: the dialogs and every page
-// give each control a key of its own and a name a reader hears.
+// 打印风格设置 with each page brought up by its tab, its paper's 页面设置 and its 设置存取: the
+// dialogs and every page give each control a key of its own and a name a reader hears.
 class PrintTour : public WindowTourBase {
  protected:
   // The log's window, which always has lines to print, is the super user's.
@@ -214,14 +214,19 @@ TEST_F(PrintTour, ThePrintDialogAndEveryPageOfItsStyleSheet) {
       test::Click(test::Button(sheet, QStringLiteral("取消")));
     });
     test::Click(test::Button(preview, QStringLiteral("表单设置")));
-    // Where the settings are kept and fetched, looked at and left by Escape.
-    test::WhenEngineDialog("CWhichDefaultDialog", [&](QDialog& access) {
-      test::AwaitActive(access);
-      LookAtDialog(access, "tour-print-setup-access", sharedKeys, unnamed);
-      looked.push_back(access.windowTitle().toStdString());
-      test::Press(Qt::Key_Escape);
-    });
-    test::Click(test::Button(preview, QStringLiteral("设置存取")));
+    // The paper's dialog and where the settings are kept and fetched, each opened by its button,
+    // looked at and left by Escape.
+    const auto lookAt = [&](const char* dialogClass, const std::string& name, const char* button) {
+      test::WhenEngineDialog(dialogClass, [&, name](QDialog& dialog) {
+        test::AwaitActive(dialog);
+        LookAtDialog(dialog, name, sharedKeys, unnamed);
+        looked.push_back(dialog.windowTitle().toStdString());
+        test::Press(Qt::Key_Escape);
+      });
+      test::Click(test::Button(preview, QString::fromUtf8(button)));
+    };
+    lookAt("QPageSetupDialog", "tour-print-page-setup", "表页设置");
+    lookAt("CWhichDefaultDialog", "tour-print-setup-access", "设置存取");
     boxes_.Answer(QMessageBox::No);  // "是否保存当前打印设置?"
     test::Click(test::Button(preview, QStringLiteral("退出打印")));
   });
@@ -229,7 +234,7 @@ TEST_F(PrintTour, ThePrintDialogAndEveryPageOfItsStyleSheet) {
   desk_->ClickTool(QStringLiteral("预览"));
   EXPECT_EQ(pages, (std::vector<std::string>{"表页风格设置", "字体与颜色设置", "底部附加注释设置",
                                              "打印注释位置调整"}));
-  EXPECT_EQ(looked, std::vector<std::string>{"设置存取"});
+  EXPECT_EQ(looked, (std::vector<std::string>{"页面设置", "设置存取"}));
   EXPECT_EQ(std::vector<std::string>(sharedKeys.begin(), sharedKeys.end()),
             std::vector<std::string>{});
   EXPECT_EQ(std::vector<std::string>(unnamed.begin(), unnamed.end()), std::vector<std::string>{});

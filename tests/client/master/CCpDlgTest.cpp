@@ -23,6 +23,7 @@
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/qt/Accessibility.h"
+#include "tests/support/qt/ControlNames.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/SmallScreen.h"
 
@@ -164,6 +165,7 @@ TEST_F(CCpDlgTest, DetailModeWithItsLookupComboAndTheLocateDialog) {
     EXPECT_TRUE(filter.ConditionEdits[1]->isHidden());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&filter));
     test::GrabFitting(filter, "CCpOptionDlg");
+    EXPECT_EQ(test::UnnamedControls(filter), Lines{});
     // The mnemonic field follows the one condition shown, on its line.
     EXPECT_EQ(test::FieldBeside(filter, "助记符："), filter.MnemonicEdit);
     EXPECT_EQ(filter.MnemonicLabel->geometry().center().y(),

@@ -42,6 +42,7 @@
 #include "tests/support/client/Screens.h"
 #include "tests/support/client/TotalsInSight.h"
 #include "tests/support/qt/Accessibility.h"
+#include "tests/support/qt/ControlNames.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/PastTheMoment.h"
 #include "tests/support/qt/SmallScreen.h"
@@ -353,6 +354,7 @@ TEST_F(BillQueryWindowTest, TheFixedColumnDialogChecksTheRangeAndWritesTheFile) 
   test::WhenModal<CSetFixColDlg>([&](CSetFixColDlg& dialog) {
     test::ShowOnDesktop(dialog);
     test::GrabFitting(dialog, "CSetFixColDlg");
+    EXPECT_EQ(test::UnnamedControls(dialog), Lines{});
     for (const char* typed : {"0", "99"}) {
       test::ReplaceText(*dialog.FixColEdit, typed);
       test::Click(test::Button(dialog, "确定(&O)"));

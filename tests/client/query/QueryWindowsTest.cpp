@@ -41,6 +41,7 @@
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/client/TotalsInSight.h"
+#include "tests/support/qt/ControlNames.h"
 #include "tests/support/qt/MenuKeys.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/SmallScreen.h"
@@ -698,6 +699,7 @@ TEST_F(QueryWindowsTest, LocateDialogHandsBackTheBillsItFound) {
     test::Press(Qt::Key_Tab);
     chosenBeforeOk = shown.Model().Conditions().ChosenId(0);
     test::GrabFitting(shown, "CFilterDlg");
+    EXPECT_EQ(test::UnnamedControls(shown), Lines{});
     test::Click(test::Button(shown, "确定(&O)"));
   });
   EXPECT_EQ(dialog.exec(), QDialog::Accepted);

@@ -46,22 +46,54 @@ class RoutingTest : public ConsoleTest {
     test::Click(button);
     test::AwaitInputHandled();
   }
-  // The item of the view's context menu with that command id, by a right click on the window
-  // on display; an item that is greyed is not chosen.
-  void ChooseFromContextMenu(int commandId) {
+  // How a command was given: by no control, by a greyed one (which does nothing), or chosen.
+  enum class Given { Nothing, Greyed, Chosen };
+  // The item of the view's context menu with that command id, its 更多 submenu included, chosen
+  // by its text after a right click on the window on display; an item that is greyed is not
+  // chosen. Nothing where no menu or item offers it (a failure where `offered`).
+  Given ChooseFromContextMenu(int commandId, bool offered = true) {
     test::RightClick(view_, view_->rect().center());
     QMenu* menu = test::OpenMenu();
-    ASSERT_TRUE(menu) << "no context menu";
-    for (QAction* action : menu->actions())
-      if (action->data().toInt() == commandId) {
-        if (action->isEnabled())
-          test::ChooseInMenu(*menu, action->text());
-        else
-          menu->close();
-        return;
+    if (!menu) {
+      if (offered) ADD_FAILURE() << "no context menu";
+      return Given::Nothing;
+    }
+    for (QAction* action : menu->actions()) {
+      QMenu* within = action->menu();
+      QAction* item = action->data().toInt() == commandId ? action : nullptr;
+      for (QAction* inner : within ? within->actions() : QList<QAction*>{})
+        if (inner->data().toInt() == commandId) item = inner;
+      if (!item || item->isSeparator()) continue;
+      if (!item->isEnabled()) {
+        menu->close();
+        return Given::Greyed;
       }
+      if (within) test::ChooseInMenu(*menu, action->text());
+      test::ChooseInMenu(within ? *within : *menu, item->text());
+      return Given::Chosen;
+    }
     menu->close();
-    ADD_FAILURE() << "the context menu has no " << commandId;
+    if (offered) ADD_FAILURE() << "the context menu has no " << commandId;
+    return Given::Nothing;
+  }
+  // The command given by the control that offers it for the window on display: its toolbar
+  // button where it is enabled, else its item of the context menu, else its greyed button.
+  Given Give(int commandId) {
+    QAction* action = frame_->CommandAction(commandId);
+    QWidget* button = nullptr;
+    for (QToolBar* bar : {frame_->MainToolBar, frame_->NavigationToolBar})
+      if (QWidget* shown = action ? bar->widgetForAction(action) : nullptr;
+          shown && shown->isVisible())
+        button = shown;
+    if (button && button->isEnabled()) {
+      Click(commandId);
+      return Given::Chosen;
+    }
+    if (const Given fromMenu = ChooseFromContextMenu(commandId, false); fromMenu != Given::Nothing)
+      return fromMenu;
+    if (!button) return Given::Nothing;
+    Click(commandId);
+    return Given::Greyed;
   }
   bool Enabled(int commandId) const { return frame_->CommandAction(commandId)->isEnabled(); }
   std::vector<std::string> Shown() const { return boxes_->Texts(); }
@@ -120,8 +152,10 @@ TEST_F(RoutingTest, EachCommandReachesTheWindowsOfEveryKindItsRowNames) {
   for (const auto& [item, slot] : systems)
     windows.push_back({[this, item = item] { ChooseSystem(item); }, slot});
 
-  // Every command of the routing table sent to the view, including those no menu, toolbar or
-  // popup offers while this window is on display: what the view routes, and where.
+  // Every command of the routing table given by the control that offers it while this window is
+  // on display (its toolbar button, its item of the context menu): what the view routes, and
+  // where. A command nothing offers on a window cannot be given there; a greyed one gives nothing.
+  size_t given = 0;
   for (const Window& w : windows) {
     w.open();
     TestWindow* window = Displayed();
@@ -130,10 +164,14 @@ TEST_F(RoutingTest, EachCommandReachesTheWindowsOfEveryKindItsRowNames) {
     for (const routing::Row& row : routing::Table())
       for (int command : row.commands) {
         window->handled.clear();
-        view_->OnCommand(command);
+        const Given how = Give(command);
+        if (how == Given::Nothing) continue;
+        ++given;
+        // A greyed control gives nothing.
         const bool expected =
-            row.present == w.slot ||
-            std::find(row.displayed.begin(), row.displayed.end(), w.slot) != row.displayed.end();
+            how == Given::Chosen &&
+            (row.present == w.slot ||
+             std::find(row.displayed.begin(), row.displayed.end(), w.slot) != row.displayed.end());
         EXPECT_EQ(window->handled, expected ? std::vector<int>{command} : std::vector<int>{})
             << command << " on slot " << static_cast<int>(w.slot);
       }
@@ -141,6 +179,7 @@ TEST_F(RoutingTest, EachCommandReachesTheWindowsOfEveryKindItsRowNames) {
     ClickClose();
     DeleteClosedWindows();
   }
+  EXPECT_GT(given, windows.size() * 10);
   EXPECT_TRUE(Shown().empty());
 }
 
@@ -288,20 +327,24 @@ TEST_F(RoutingTest, AWindowWithoutAHandlerForTheMenuIdGetsTheToolbarId) {
   EXPECT_EQ(bill->handled, (std::vector<int>{cmd::kPrint, cmd::kFirstBill}));
 }
 
-// The routing of commands the bill window's popup gives, sent to the view while another window
-// is on display: no control offers them then, so they are sent as the popup sends them.
-TEST_F(RoutingTest, BillCommandsWithTheirGuardReachAHiddenBillWindow) {
-  TestWindow* bill = Open(4);
+// The commands of the bill window's popup, its 更多 included, reach the bill window, and the
+// query's 金额过滤 the query window, each chosen from the popup of the window on display (no
+// control gives them while another window is on display: the popup is the displayed window's).
+// A bill window showing the tree query's or the scales' popup gives 库存明细 with no tree query
+// window, and 选择电子称文件导入, to nothing.
+TEST_F(RoutingTest, BillCommandsWithTheirGuardReachTheBillWindow) {
   TestWindow* query = Open(6);
+  ChooseFromContextMenu(cmd::kExtraFilter);
+  TestWindow* bill = Open(4);
   for (int id : {cmd::kImportOrder, cmd::kDiscountRate, cmd::kTurnVoucher, cmd::kConfirm})
-    view_->OnCommand(id);
-  view_->OnCommand(cmd::kExtraFilter);
-  view_->OnCommand(cmd::kStockDetail);  // no tree query window: nothing
+    ChooseFromContextMenu(id);
+  bill->popup = 6;
+  ChooseFromContextMenu(cmd::kStockDetail);
+  bill->popup = 9;
+  ChooseFromContextMenu(cmd::kScaleImportChosen);
   EXPECT_EQ(bill->handled, (std::vector<int>{cmd::kImportOrder, cmd::kDiscountRate,
                                              cmd::kTurnVoucher, cmd::kConfirm}));
   EXPECT_EQ(query->handled, std::vector<int>{cmd::kExtraFilter});
-  view_->OnCommand(cmd::kScaleImportChosen);  // routed to nothing
-  EXPECT_EQ(bill->handled.size(), 4u);
 }
 
 TEST_F(RoutingTest, NavigationAsksTheSaveQuestionFirstExceptForTheRecordIds) {
@@ -402,10 +445,9 @@ TEST_F(RoutingTest, OtherProgramsNeedTheirRightAndOpenNothing) {
   EXPECT_FALSE(view_->CurrentWindow);
 }
 
-// The cost-to-voucher commands of the tree query's popup, sent to the view as the popup sends
-// them (the tree query window need not be on display for them). The window answers its totals
-// by field name, as its definition places the fields; the grid's delivered places hold other
-// figures, which no command may read.
+// The cost-to-voucher commands of the stock-cost query's popup, chosen from it. The window
+// answers its totals by field name, as its definition places the fields; the grid's delivered
+// places hold other figures, which no command may read.
 TEST_F(RoutingTest, CostToVoucherReadsTheTotalsOfTheStockCostQuerysFieldsByName) {
   std::vector<CostVoucherRequest> requests;
   RegisterCostVoucherDialog(
@@ -417,9 +459,8 @@ TEST_F(RoutingTest, CostToVoucherReadsTheTotalsOfTheStockCostQuerysFieldsByName)
   query->grid->SetCols(17);
   for (int col : {12, 14, 16}) query->grid->SetTextMatrix(2, col, "9.99");
   query->totals = {{"期末金额", "1,234.50"}, {"销售成本", "12,000.75"}, {"退货成本", "1,000.25"}};
-  Open(4);  // the tree query window need not be on display
-  view_->OnCommand(cmd::kStockCostVoucher);
-  view_->OnCommand(cmd::kSalesCostVoucher);
+  ChooseFromContextMenu(cmd::kStockCostVoucher);
+  ChooseFromContextMenu(cmd::kSalesCostVoucher);
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].kind, 0);
   EXPECT_EQ(requests[0].title, "库存成本转凭证");
@@ -431,11 +472,11 @@ TEST_F(RoutingTest, CostToVoucherReadsTheTotalsOfTheStockCostQuerysFieldsByName)
   // A query a designer left without a figure a voucher is made of says which, and opens none.
   query->totals.erase("退货成本");
   boxes_->Clear();
-  view_->OnCommand(cmd::kSalesCostVoucher);
+  ChooseFromContextMenu(cmd::kSalesCostVoucher);
   EXPECT_EQ(Shown(), Lines{"库存成本表中没有退货成本列!"});
   query->totals.erase("期末金额");
   boxes_->Clear();
-  view_->OnCommand(cmd::kStockCostVoucher);
+  ChooseFromContextMenu(cmd::kStockCostVoucher);
   EXPECT_EQ(Shown(), Lines{"库存成本表中没有期末金额列!"});
   EXPECT_EQ(requests.size(), 2u);
 
@@ -444,7 +485,7 @@ TEST_F(RoutingTest, CostToVoucherReadsTheTotalsOfTheStockCostQuerysFieldsByName)
   // A definition row alone, which no designer makes: the view reads only its kind.
   client_.accountSet().Exec("insert into ta_tablename (l_id, l_type, l_IsShow) values (83, 9, 1)");
   Open(9);
-  view_->OnCommand(cmd::kStockCostVoucher);
+  EXPECT_NE(ChooseFromContextMenu(cmd::kStockCostVoucher, false), Given::Chosen);
   EXPECT_EQ(requests.size(), 2u);
   RegisterCostVoucherDialog({});
 }

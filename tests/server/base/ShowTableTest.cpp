@@ -3,6 +3,7 @@
 #include "tests/server/base/ShowTableFixture.h"
 #include "tests/support/Command.h"
 #include "tests/support/FailureTold.h"
+#include "tests/support/LoginCases.h"
 #include "tests/support/LoginEnded.h"
 #include "tests/support/OperatorLogin.h"
 
@@ -261,14 +262,7 @@ TEST_F(ShowTableTest, DeleteBillDeletesTheBillOfTheNumberAsTheBillWindowDoes) {
     if (c.audited)
       accountSet_.Exec("update ta_" + S(bill) +
                        " set l_Aid = 1, l_aidmen = '李四' where l_billid = 1");
-    // Id 0 with no name is the super user; a name would make an operator of it.
-    LogInAgain({.ztId = accountSet_.ztId(),
-                .userId = c.userId,
-                .userName = c.userId ? std::optional<std::string>("Admin") : std::nullopt,
-                .rights = c.rights},
-               workstation_.computerName());
-    messages_.Clear();
-    const size_t logged = workstation_.install().ServerLog().size();
+    const size_t logged = LogInAs(accountSet_, workstation_, messages_, c.userId, c.rights);
     auto shower = Shower();
     EXPECT_EQ(shower->DeleteBill(bill, c.number), Variant()) << c.why;
     if (c.told.empty()) {
@@ -283,9 +277,7 @@ TEST_F(ShowTableTest, DeleteBillDeletesTheBillOfTheNumberAsTheBillWindowDoes) {
     EXPECT_EQ(Query(heads), (Lines{c.audited ? "1|1" : "1|0", "7|0"})) << c.why;
     EXPECT_EQ(Query(rows), (Lines{"7|1", "7|2", "1|3"})) << c.why;
     EXPECT_EQ(Query(marks), Lines{}) << c.why;
-    EXPECT_EQ(MessageTexts(messages_), Lines{c.told}) << c.why;
-    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(c.told), std::string::npos)
-        << c.why;
+    EXPECT_TRUE(RefusalTold(messages_, workstation_, logged, c.told)) << c.why;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "server/billcore/IAlterData.h"
 #include "server/bills/ICreateDD.h"
 #include "tests/server/trees/TreeFixture.h"
+#include "tests/support/LoginCases.h"
 #include "tests/support/LoginEnded.h"
 #include "tests/support/OperatorLogin.h"
 #include "tests/support/TableHold.h"
@@ -436,14 +437,7 @@ TEST_F(TreeDeletionTest, AlterBillDataMovesBillsOnlyUnderTheTreesAddRightAndNoAu
       accountSet_.Exec("update ta_" + S(r.bill) +
                            " set l_Aid = 1, l_aidmen = '李四' where l_billid = $1",
                        {c.audited});
-    // Id 0 with no name is the super user; a name would make an operator of it.
-    LogInAgain({.ztId = accountSet_.ztId(),
-                .userId = c.userId,
-                .userName = c.userId ? std::optional<std::string>("Admin") : std::nullopt,
-                .rights = c.rights},
-               workstation_.computerName());
-    messages_.Clear();
-    const size_t logged = workstation_.install().ServerLog().size();
+    const size_t logged = LogInAs(accountSet_, workstation_, messages_, c.userId, c.rights);
     auto trees = Trees();
     trees->AlterBillData(r.simple, 10000, 20000);
     if (c.told.empty()) {
@@ -456,9 +450,7 @@ TEST_F(TreeDeletionTest, AlterBillDataMovesBillsOnlyUnderTheTreesAddRightAndNoAu
     EXPECT_TRUE(trees.Failed()) << c.why;
     EXPECT_EQ(Query(bills), (Lines{"1|10000", "2|10000", "3|30000"})) << c.why;
     EXPECT_EQ(Query(marks), Lines{}) << c.why;
-    EXPECT_EQ(test::MessageTexts(messages_), Lines{c.told}) << c.why;
-    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(c.told), std::string::npos)
-        << c.why;
+    EXPECT_TRUE(RefusalTold(messages_, workstation_, logged, c.told)) << c.why;
   }
 }
 

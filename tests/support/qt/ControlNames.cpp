@@ -1,13 +1,15 @@
 #include "tests/support/qt/ControlNames.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QComboBox>
-#include <QRegularExpression>
 #include <QGroupBox>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
@@ -59,20 +61,43 @@ bool NamedOnlyByItsFrame(const QWidget& window, QWidget* control) {
   return fields > 1;
 }
 
+// Blanks read out between two words that are no Latin words or figures.
+bool SpacedOut(const QString& name) {
+  static const QRegularExpression spacedOut(
+      QStringLiteral("[^A-Za-z0-9\\s]\\s{2,}[^A-Za-z0-9\\s]"));
+  return spacedOut.match(name).hasMatch();
+}
+
 // A name a reader says that is no caption: a combo box named by nothing but the entry it shows
 // (on this platform a reader hears a box's value as its name), the blanks that space a caption
-// out, its colon or its key ("(D)") read out, a button heard by its dots. Empty when the name is
-// a caption's words (one blank may part two of them: "产品资料 全部").
+// out, its colon or its key ("(D)", "(-)") read out, a button heard by its dots. Empty when the
+// name is a caption's words (one blank may part two of them: "产品资料 全部").
 QString Misheard(QWidget& widget) {
   const QString name = NameOf(&widget);
   if (auto* box = qobject_cast<QComboBox*>(&widget);
-      box && box->accessibleName().trimmed().isEmpty())
+      box && box->accessibleName().trimmed().isEmpty() && name == box->currentText().trimmed())
     return name;
-  static const QRegularExpression spacedOut(
-      QStringLiteral("[^A-Za-z0-9\\s]\\s{2,}[^A-Za-z0-9\\s]|[:：]$|\\(&?[A-Za-z0-9]\\)"));
+  // A key is any one mark in brackets, "(&-)" as much as "(D)"; "(%)" is a unit.
+  static const QRegularExpression marks(
+      QStringLiteral("[:：]$|\\(&?[\\x{21}-\\x{24}\\x{26}\\x{27}\\x{2A}-\\x{7E}]\\)"));
   static const QRegularExpression dots(QStringLiteral("^[.…。]+$"));
-  if (spacedOut.match(name).hasMatch() || dots.match(name).hasMatch()) return name;
+  if (SpacedOut(name) || marks.match(name).hasMatch() || dots.match(name).hasMatch()) return name;
   return QString();
+}
+
+// What a reader hears amiss in the column headings of a list, tree or grid, its hidden headings
+// included (a reader walks them): a heading Qt numbers for want of one ("1"), or spaced out.
+std::vector<QString> HeadingsMisheard(QAbstractItemView& view) {
+  std::vector<QString> misheard;
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&view);
+  static const QRegularExpression numbered(QStringLiteral("^\\d+$"));
+  for (int i = 0; table && i < table->childCount(); ++i) {
+    QAccessibleInterface* child = table->child(i);
+    if (!child || child->role() != QAccessible::ColumnHeader) continue;
+    const QString name = child->text(QAccessible::Name).trimmed();
+    if (numbered.match(name).hasMatch() || SpacedOut(name)) misheard.push_back(name);
+  }
+  return misheard;
 }
 
 // A description that is only a dialog's answer the control's name does not say: "选择树" heard
@@ -139,9 +164,19 @@ std::vector<std::string> UnnamedControls(const QWidget& window) {
     }
     if (const QString misheard = Misheard(*widget); !misheard.isEmpty())
       told(ClassOf(*widget) + QStringLiteral(" heard as \"") + misheard + u'"');
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget))
+      for (const QString& heading : HeadingsMisheard(*view))
+        told(ClassOf(*widget) + QStringLiteral("'s heading heard as \"") + heading + u'"');
     if (const QString gainsaid = GainsaidBy(*widget); !gainsaid.isEmpty())
       told(ClassOf(*widget) + QStringLiteral(" ") + NameOf(widget) + QStringLiteral(" described as \"") +
            gainsaid + u'"');
+  }
+  // A text on show is heard as it stands: its spacing blanks read out.
+  for (QLabel* label : window.findChildren<QLabel*>()) {
+    if (label->window() != &window || !label->isVisibleTo(&window)) continue;
+    if (const QString name = NameOf(label); SpacedOut(name))
+      unnamed.push_back(
+          (title + QStringLiteral(": QLabel heard as \"") + name + u'"').toStdString());
   }
   return unnamed;
 }

@@ -23,7 +23,9 @@ std::vector<std::string> TabRound(QWidget& window);
 // hears without a name, or only by the caption of the frame around it while the frame holds
 // other fields too. The inner parts of a combo or spin box are the box's, and a tab widget's
 // pages are named by their tabs. A combo box's list unnamed is told too ("QComboBox's list"),
-// and a control described by nothing but a dialog's answer its name does not say ("确认").
+// and a control described by nothing but a dialog's answer its name does not say ("确认"), a
+// list's, tree's or grid's column heading heard as Qt's number or spaced out (a hidden heading
+// too: a reader walks it), and a text on show heard with its spacing blanks.
 std::vector<std::string> UnnamedControls(const QWidget& window);
 
 }  // namespace koval::test
