@@ -78,10 +78,14 @@ class BillModelTest : public ::testing::Test {
   }
   // The receipt's body sent through Formsmith's writer as the designer sends it.
   void SendReceiptBody(const std::vector<test::Field>& body) const {
-    db::Connection c;
-    client_.accountSet().Open(c);
-    const auto told = test::ModifyBillAsDesigned(kReceipt, "采购入库单",
-                                                 test::DesignedHead(c, kReceipt), body, 1);
+    // The head is read on a connection let go before the writer runs, so the writer's call takes
+    // the same server session instead of logging in a second one.
+    const std::vector<test::HeadField> head = [&] {
+      db::Connection c;
+      client_.accountSet().Open(c);
+      return test::DesignedHead(c, kReceipt);
+    }();
+    const auto told = test::ModifyBillAsDesigned(kReceipt, "采购入库单", head, body, 1);
     ASSERT_TRUE(told);
     ASSERT_EQ(*told, std::vector<std::string>{});
   }

@@ -14,16 +14,21 @@
 namespace koval::client {
 
 inline void RedesignReceipt(const test::ClientInstall& client) {
-  db::Connection c;
-  client.accountSet().Open(c);
-  std::vector<test::Field> body = test::DesignedFields(c, 15);
+  std::vector<test::Field> body;
+  std::vector<test::HeadField> head;
+  {
+    // Let go before the writer runs, so its call takes the same server session.
+    db::Connection c;
+    client.accountSet().Open(c);
+    body = test::DesignedFields(c, 15);
+    head = test::DesignedHead(c, 14);
+  }
   ASSERT_EQ(body.size(), 5u);
   ASSERT_EQ(body[2].name, "辅数量");
   body.erase(body.begin() + 2);
   body[3].formula = "[4]=[2]*[3]";
   body.push_back({.name = "备注", .width = "60"});
-  const auto told =
-      test::ModifyBillAsDesigned(14, "采购入库单", test::DesignedHead(c, 14), body, 1);
+  const auto told = test::ModifyBillAsDesigned(14, "采购入库单", head, body, 1);
   ASSERT_TRUE(told);
   ASSERT_EQ(*told, std::vector<std::string>{});
 }
