@@ -182,7 +182,10 @@ bool AlterCell(int32_t tableID, const std::string& TableName, int32_t ColID, int
     const std::string table = DataTableName(tableID);
     const std::string column = server::FieldColumnName(ColID);
     const db::Param value = CellValue(type, NewStr, ReadCellColumn(db, table, column, ColID));
-    stamp = server::RowForChange(db, tableID, RowID, readStamp, true).version;
+    stamp = server::RowForChange(
+                db, tableID, RowID, server::VersionKnownTo(db, author, tableID, RowID, readStamp),
+                true)
+                .version;
     if (IsHelpCode(TableName, type)) {
       if (!NewStr.empty() && HelpCodeTaken(db, tableID, NewStr)) {
         server::KeepNothing(db);
@@ -206,7 +209,8 @@ Variant RemoveRow(int32_t tableID, int32_t RowID, int32_t read, bool stamped) {
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     RequireRowChangeRight(db, server::Held(held), tableID, RowID, author);
-    const int32_t version = server::RemoveMarkedRow(db, tableID, RowID, read, author);
+    const int32_t version = server::RemoveMarkedRow(
+        db, tableID, RowID, server::VersionKnownTo(db, author, tableID, RowID, read), author);
     if (stamped) answer = Variant::Int(version);
   });
 }

@@ -152,7 +152,8 @@ Variant RemoveDetailRow(int32_t tableID, int32_t l_id, int32_t number, int32_t f
     trees::HoldRenumbered(db, tableID, later, l_id);
     // The caller's look may be older than a bill that took the row since.
     if (trees::DetailRowInUse(db, tableID, l_id)) throw db::Error(std::string(trees::kInUse));
-    const int32_t version = server::RemoveMarkedRow(db, tableID, l_id, read, author);
+    const int32_t version = server::RemoveMarkedRow(
+        db, tableID, l_id, server::VersionKnownTo(db, author, tableID, l_id, read), author);
     trees::WriteRenumbered(db, tableID, gap, later, author);
     answer = Variant::Int(version);
   });
@@ -165,7 +166,10 @@ Variant NumberDetailRow(int32_t tableID, int32_t l_id, int32_t number, int32_t f
                         int32_t read) {
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
-    int32_t version = server::RowForChange(db, tableID, l_id, read, true).version;
+    int32_t version =
+        server::RowForChange(db, tableID, l_id,
+                             server::VersionKnownTo(db, author, tableID, l_id, read), true)
+            .version;
     server::LockTableIds(db, server::DataTableName(tableID));
     const bool taken =
         !db.Execute("select 1 from " + TableName(tableID) +
