@@ -362,12 +362,16 @@ TEST_F(AlterDataTest, AChangeOfARowChangedElsewhereSinceItWasReadIsRefused) {
     int32_t table, row, field;
   } cases[] = {{"a row of a code table", table_, row, name_}, {"a product", 9, 50100, 20}};
   const std::string here = workstation_.computerName();
-  // 李四 changes the products under their tree's 修改, as stored with him.
+  // 李四 changes the products under their tree's 修改 and its categories' rights, as stored with
+  // him.
   const Lines productsChange = Query(
-      "select l_SmallPurivewID from TA_SmallPurview where l_PurivewID = 8 and l_Name = '修改'");
-  ASSERT_EQ(productsChange.size(), 1u);
-  Workstation other(Workstation::Login{
-      .ztId = accountSet_.ztId(), .userName = "李四", .rights = productsChange.front() + ","});
+      "select l_SmallPurivewID from TA_SmallPurview where l_PurivewID = 8 and l_Name in"
+      " ('修改', '成品权限', '原料权限', '其他权限') order by 1");
+  ASSERT_EQ(productsChange.size(), 4u);
+  std::string rights;
+  for (const std::string& id : productsChange) rights += id + ",";
+  Workstation other(
+      Workstation::Login{.ztId = accountSet_.ztId(), .userName = "李四", .rights = rights});
   const auto as = [](const std::string& computer) { setenv("COMPUTERNAME", computer.c_str(), 1); };
   for (const Case& c : cases) {
     const auto read = [&] {
