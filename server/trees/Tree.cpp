@@ -192,7 +192,7 @@ Variant Tree::NewAdd(int32_t tableID, int32_t tabletype, const Variant& para) {
   return answered;
 }
 
-// Part of adding a child: under the tree's 新增, within the node's category.
+// A step of adding a child: under the tree's 新增, within the node's category.
 Variant Tree::NewDetail(int32_t tableID, int32_t tabletype, int32_t RowID) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {

@@ -362,7 +362,7 @@ std::vector<int32_t> ExchangeIds(db::Connection& db, int32_t tableID, int32_t ID
 
 }  // namespace
 
-// Both are part of adding a child to node ID, under the tree's 新增 within the node's category.
+// Both are steps of adding a child to node ID, under the tree's 新增 within the node's category.
 Variant Tree::AddNextISDetail(int32_t tableID, int32_t ID, int32_t ID1) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
