@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "bench/BenchClock.h"
 #include "client/bill/BillSession.h"
@@ -22,6 +23,8 @@
 using namespace koval;
 
 namespace {
+
+constexpr std::string_view kOperator = "测试员";
 
 constexpr int32_t kReceipt = 14;
 constexpr int kProduct = 2, kQuantity = 3, kPrice = 5;
@@ -106,7 +109,9 @@ void RawSave(const test::AccountSet& accountSet, const std::string& recorder,
 int main(int argc, char** argv) {
   const int rowCount = static_cast<int>(bench::SizeArgument(argc, argv, 500));
   test::AccountSet accountSet;
-  test::Workstation workstation(accountSet.ztId());
+  // The login proves its operator: a stored one, with the rights of the bill types, as the tests
+  // log in.
+  test::Workstation workstation({.ztId = accountSet.ztId(), .userName = std::string(kOperator)});
   ui::MessageRecorder answers(ui::MessageResult::Yes);
   accountSet.Exec(
       "insert into ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20) "
@@ -125,7 +130,7 @@ int main(int argc, char** argv) {
         "select l_SmallPurivewID from TA_SmallPurview where l_PurivewID = $1", {kReceipt});
     for (; !rights.IsEOF(); rights.MoveNext()) session.rightIds.push_back(rights.Fields(0).AsInt());
   }
-  session.userName = "测试员";
+  session.userName = kOperator;
   session.ztId = accountSet.ztId();
   session.loginDate = "2030-06-15";
   session.startDate = "2030-01-01";
@@ -173,7 +178,7 @@ int main(int argc, char** argv) {
     Fail("the window's saves did not write the bill's rows again", answers);
   if (head.warehouse <= 0) Fail("the bill was stored without its warehouse", answers);
   const double rawMicros =
-      bench::MicrosPerCall(n, [&] { RawSave(accountSet, "测试员", head, rowCount); });
+      bench::MicrosPerCall(n, [&] { RawSave(accountSet, std::string(kOperator), head, rowCount); });
 
   std::printf("bill type 14, a stored bill of %d rows\n", rowCount);
   std::printf("open the window (definitions, rights, head)  %8.1f ms  %3lld middle-tier calls\n",

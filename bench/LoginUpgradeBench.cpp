@@ -12,10 +12,13 @@
 //   bench_login_upgrade [rounds]        (300 when not given)
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "bench/BenchClock.h"
 #include "platform/com/CreateObject.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "server/admin/quotawatch/IAddDataBaseField.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/SystemDatabaseCopy.h"
@@ -44,8 +47,18 @@ int main(int argc, char** argv) {
   test::AccountSet accountSet;
   // Made before the workstation's, so Gatehouse works on the workstation's while both live.
   const test::SystemDatabaseCopy bareSystem;
-  test::Workstation workstation({.ztId = accountSet.ztId()},
+  // The login proves its operator: a stored one, as the tests log in; the bare session row names
+  // the same.
+  test::Workstation workstation({.ztId = accountSet.ztId(), .userName = "测试员"},
                                 {"Billcore", "Gatehouse", "Quotawatch"});
+  const std::vector<std::string> stored = [&] {
+    db::Connection c;
+    accountSet.Open(c);
+    db::Recordset rs = c.Execute(
+        "select l_ID, rtrim(l_Name) from TA_EnterEmployee where rtrim(l_Name) = '测试员'");
+    if (rs.IsEOF()) Fail("the operator was not stored");
+    return std::vector<std::string>{rs.Fields(0).AsText(), rs.Fields(1).AsText()};
+  }();
   // The first login brings the set to what this build gives it; the ones measured find it so.
   const double first = bench::MillisOf(Upgrade);
 
@@ -54,8 +67,8 @@ int main(int argc, char** argv) {
     bareSystem.Open(c);
     c.Execute(
         "insert into l_CurrUser (l_ZtID, l_UserID, l_UserName, l_LoginTime, l_ComputerName)"
-        " values ($1, 0, '测试员', localtimestamp, $2)",
-        {accountSet.ztId(), kBareComputer});
+        " values ($1, $2::int, $3, localtimestamp, $4)",
+        {accountSet.ztId(), stored[0], stored[1], kBareComputer});
   };
   const auto [login, connect] = bench::InTurns(rounds, Upgrade, bare);
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <tuple>
 
+#include "platform/text/Trim.h"
+
 namespace koval::server {
 
 namespace {
@@ -31,6 +33,15 @@ bool IsOwnRow(std::string_view database, const ChangeAuthor& author, int32_t tab
               int32_t rowId) {
   const std::lock_guard lock(ownRowsMutex);
   return ownRows.contains(Key(database, author, tableId, rowId));
+}
+
+int32_t VersionKnownTo(db::Connection& db, const ChangeAuthor& author, int32_t tableId,
+                       int32_t rowId, int32_t read) {
+  if (read != kNoChangeStamp) return read;
+  const ChangeMark mark = PeekChangeMark(db, tableId, rowId);
+  const bool own = mark.version > 0 && text::Trim(mark.computer) == text::Trim(author.computer) &&
+                   text::Trim(mark.operatorName) == text::Trim(author.operatorName);
+  return own ? mark.version : read;
 }
 
 }  // namespace koval::server

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/db/Connection.h"
 #include "server/base/ChangeStamp.h"
 
 namespace koval::server {
@@ -16,5 +17,11 @@ void NoteOwnRow(std::string_view database, const ChangeAuthor& author, int32_t t
 // Whether `author`'s login added that row through this program.
 bool IsOwnRow(std::string_view database, const ChangeAuthor& author, int32_t tableId,
               int32_t rowId);
+
+// The version an unversioned change (kNoChangeStamp: `read`) of `author`'s is made on: the row's
+// when its last change was that login's own, which it knows of, so it is never told a stranger
+// changed the row; else none. A versioned change's is the version it read.
+int32_t VersionKnownTo(db::Connection& db, const ChangeAuthor& author, int32_t tableId,
+                       int32_t rowId, int32_t read);
 
 }  // namespace koval::server

@@ -9,6 +9,7 @@
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/ChangeStamp.h"
+#include "server/base/CodeTableRights.h"
 #include "server/base/ColumnRoom.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
@@ -118,42 +119,6 @@ bool HelpCodeTaken(db::Connection& db, int32_t tableID, const std::string& code)
               .IsEOF();
 }
 
-// The module whose rights guard the rows of ta_<tableID> in the code-table and product windows:
-// a list or tree table's own, a tree's detail table's tree. The rows of a bill or an order are
-// changed by saving it, which names the bill: a row id names a row of every bill, and an audited
-// bill is never changed. Other tables have no window that edits their rows. Refused, logged.
-int32_t CodeTableModule(db::Connection& db, int32_t tableID) {
-  namespace kind = server::kind;
-  db::Recordset rs = db.Execute(
-      "select l_type, coalesce(l_tableDetail, 0) from ta_tablename where l_id = $1 limit 1",
-      {tableID});
-  const int32_t type = rs.IsEOF() ? 0 : rs.Fields(0).AsInt();
-  switch (type) {
-    case kind::kBasic:
-    case kind::kTree:
-    case kind::kSimpleTree:
-      return tableID;
-    case kind::kTreeDetail:
-      return rs.Fields(1).AsInt() != 0 ? rs.Fields(1).AsInt() : tableID - 1;
-    case kind::kBill:
-    case kind::kBillDetail:
-    case kind::kOrder:
-    case kind::kOrderDetail:
-      server::RefuseLogged(db.DefaultDatabase(), "单据的数据只能在单据中修改!");
-    default:
-      server::RefuseLogged(db.DefaultDatabase(), "此表的数据不能在此修改!");
-  }
-}
-
-// A stored row changed or deleted as its window allows it: under the module's 修改, or a row this
-// login added through this program.
-void RequireRowChangeRight(db::Connection& db, const server::HeldRights& held, int32_t tableID,
-                           int32_t rowId, const server::ChangeAuthor& author) {
-  const int32_t module = CodeTableModule(db, tableID);
-  if (server::IsOwnRow(db.DefaultDatabase(), author, tableID, rowId)) return;
-  server::RequireFineRight(db, held, module, "修改");
-}
-
 }  // namespace
 
 namespace server {
@@ -183,11 +148,14 @@ bool AlterCell(int32_t tableID, const std::string& TableName, int32_t ColID, int
   }
   return server::RunFrame(saved, writing, [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
-    RequireRowChangeRight(db, server::Held(held), tableID, RowID, author);
+    server::RequireRowsChangeRight(db, server::Held(held), tableID, {RowID}, author);
     const std::string table = DataTableName(tableID);
     const std::string column = server::FieldColumnName(ColID);
     const db::Param value = CellValue(type, NewStr, ReadCellColumn(db, table, column, ColID));
-    stamp = server::RowForChange(db, tableID, RowID, readStamp, true).version;
+    stamp = server::RowForChange(
+                db, tableID, RowID, server::VersionKnownTo(db, author, tableID, RowID, readStamp),
+                true)
+                .version;
     if (IsHelpCode(TableName, type)) {
       if (!NewStr.empty() && HelpCodeTaken(db, tableID, NewStr)) {
         server::KeepNothing(db);
@@ -211,8 +179,9 @@ Variant RemoveRow(int32_t tableID, int32_t RowID, int32_t read, bool stamped) {
   if (!held) return server::EndedUnheld();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
-    RequireRowChangeRight(db, server::Held(held), tableID, RowID, author);
-    const int32_t version = server::RemoveMarkedRow(db, tableID, RowID, read, author);
+    server::RequireRowsChangeRight(db, server::Held(held), tableID, {RowID}, author);
+    const int32_t version = server::RemoveMarkedRow(
+        db, tableID, RowID, server::VersionKnownTo(db, author, tableID, RowID, read), author);
     if (stamped) answer = Variant::Int(version);
   });
 }
@@ -261,7 +230,7 @@ Variant AlterData::NewRow(int32_t tableID, int32_t tabletype) {
   const bool made = server::RunFrame(answered, writing, [&](db::Connection& db, Variant& answer) {
     author = server::ThisSessionAuthor();
     database = db.DefaultDatabase();
-    server::RequireFineRight(db, server::Held(held), CodeTableModule(db, tableID), "新增");
+    server::RequireCodeTableRight(db, server::Held(held), tableID, "新增");
     const std::string table = DataTableName(tableID);
     server::LockTableIds(db, table);
     // A row deleted leaves its change mark, so that a window still showing it is told it went:

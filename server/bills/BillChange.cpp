@@ -5,11 +5,21 @@
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
+#include "server/base/DefinitionWriter.h"
 #include "server/bills/BillTableSql.h"
 
 namespace koval::billtable {
 
 namespace {
+
+// Only a bill's or an order's head table holds bills: any other table (a list, a bill's rows, one
+// not defined) is refused in words before anything is looked for in it.
+void RequireBillHeads(db::Connection& db, int32_t tableID) {
+  if (db.Execute("select 1 from ta_tablename where l_id = $1 and l_type in ($2, $3)",
+                 {tableID, server::kind::kBill, server::kind::kOrder})
+          .IsEOF())
+    throw db::Error("此表不是单据!");
+}
 
 // The head rows' audit, `lock` appended to their read.
 void ReadHead(db::Connection& db, int32_t tableID, int32_t billid, std::string_view lock,
@@ -30,6 +40,7 @@ void ReadHead(db::Connection& db, int32_t tableID, int32_t billid, std::string_v
 }  // namespace
 
 HeldBill HoldBill(db::Connection& db, int32_t tableID, int32_t billid) {
+  RequireBillHeads(db, tableID);
   HeldBill bill;
   bill.mark = server::HoldChangeMark(db, tableID, billid);
   ReadHead(db, tableID, billid, " for update", bill);
@@ -37,6 +48,7 @@ HeldBill HoldBill(db::Connection& db, int32_t tableID, int32_t billid) {
 }
 
 HeldBill PeekBill(db::Connection& db, int32_t tableID, int32_t billid) {
+  RequireBillHeads(db, tableID);
   HeldBill bill;
   bill.mark = server::PeekChangeMark(db, tableID, billid);
   ReadHead(db, tableID, billid, "", bill);

@@ -13,6 +13,7 @@
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/ChangeStamp.h"
+#include "server/base/CodeTableRights.h"
 #include "server/base/ColumnRoom.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/NextTableId.h"
@@ -150,7 +151,10 @@ std::vector<CodeEntry> ReadCodeEntries(std::string_view list) {
 
 }  // namespace
 
+// A node is added under the tree's 新增, within its category (the parent's as stored) as the
+// window's 增加同级 and 增加下级 are.
 Variant Tree::NewAdd(int32_t tableID, int32_t tabletype, const Variant& para) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   std::string database;
   server::ChangeAuthor author;
   int32_t added = 0;
@@ -158,6 +162,8 @@ Variant Tree::NewAdd(int32_t tableID, int32_t tabletype, const Variant& para) {
       Variant(), {.transaction = true}, [&](db::Connection& db, Variant& answer) {
         author = server::ThisSessionAuthor();
         database = db.DefaultDatabase();
+        const server::CodeTable table = server::CodeTableOf(db, tableID);
+        server::RequireFineRight(db, server::Held(held), table.module, "新增");
         const TreeNodeRecord record = trees::ReadNodeRecord(para, true);
         NewNode node{.id = NextNodeId(db, tableID), .category = record.category};
         if (IsEmptyTree(db, tableID)) {
@@ -175,6 +181,7 @@ Variant Tree::NewAdd(int32_t tableID, int32_t tabletype, const Variant& para) {
             throw db::Error(TreeNodeRecord::LevelFullText(width));
           node.widths = record.widths;
         }
+        server::RequireCategoryRight(db, server::Held(held), table, node.category);
         InsertNode(db, tableID, tabletype, node);
         added = node.id;
         answer = Variant::Text(std::to_string(node.path[node.grade - 1]) + "," +
@@ -185,9 +192,15 @@ Variant Tree::NewAdd(int32_t tableID, int32_t tabletype, const Variant& para) {
   return answered;
 }
 
+// A step of adding a child: under the tree's 新增, within the node's category.
 Variant Tree::NewDetail(int32_t tableID, int32_t tabletype, int32_t RowID) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
-    db.Execute("update " + TableName(tableID) + " set l_IsDetail = 0 where l_ID = $1", {RowID});
+    server::RequireCodeTableRight(db, server::Held(held), tableID, "新增", RowID);
+    int64_t marked = 0;
+    db.Execute("update " + TableName(tableID) + " set l_IsDetail = 0 where l_ID = $1", {RowID},
+               &marked);
+    if (marked == 0) throw db::Error(std::string(server::kRowWords.gone));
   });
 }
 
@@ -199,6 +212,7 @@ namespace {
 // changes a node only while it carries none; the node is the record's id, or for such a caller
 // the node its path names. Answers the nodes changed and their versions after, in pairs.
 Variant RenumberNode(int32_t tableID, const Variant& para, int32_t read) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const TreeNodeRecord record = trees::ReadNodeRecord(para);
     const int32_t number = NewNumber(record.editText);
@@ -216,6 +230,8 @@ Variant RenumberNode(int32_t tableID, const Variant& para, int32_t read) {
       db::Recordset found = named.Run(db);
       node = found.IsEOF() ? 0 : found.Fields(0).AsInt();
     }
+    // The window's number cell: under 修改, or the login's own node.
+    server::RequireRowsChangeRight(db, server::Held(held), tableID, {node}, author);
     trees::Renumbering subtree{.column = std::string(kLevelColumns[record.grade - 1])};
     subtree.number = subtree.bound.Bind(number);
     subtree.which = trees::PathCondition(subtree.bound, record.levels, record.grade, "d.");
@@ -246,6 +262,7 @@ namespace {
 // changes a node's code only while the node carries no version. The registry rows follow the
 // codes. Answers the nodes changed and their versions after, in pairs.
 Variant WriteCodes(int32_t tableID, std::string_view list, int32_t node, int32_t read) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     std::map<int32_t, std::string> codes;
@@ -257,6 +274,10 @@ Variant WriteCodes(int32_t tableID, std::string_view list, int32_t node, int32_t
                       {id, code})
                .IsEOF())
         changing.push_back(id);
+    // The codes follow a node's number: as that did, under 修改 or of the login's own node; a
+    // caller that names no node, of its own nodes only.
+    server::RequireRowsChangeRight(db, server::Held(held), tableID,
+                                   node != 0 ? std::vector<int32_t>{node} : changing, author);
     trees::HoldRenumbered(db, tableID, changing, node);
     if (node != 0 || read != server::kNoChangeStamp)
       server::RowForChange(db, tableID, node, read, true);
@@ -303,6 +324,7 @@ namespace {
 // version. Answers the nodes changed and their versions after, in pairs.
 Variant CategorizeSubtree(int32_t tableID, int32_t node, int32_t first, int32_t category,
                           int32_t read) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     const auto firstOf = [&](std::string_view condition, int32_t value) {
@@ -325,6 +347,11 @@ Variant CategorizeSubtree(int32_t tableID, int32_t node, int32_t first, int32_t 
     if (node != 0 || read != server::kNoChangeStamp)
       server::RowForChange(db, tableID, node, read, true);
     if (first == 0 && read != server::kNoChangeStamp) throw db::Error("选择类别不正确!");
+    // As the window's radios: the login holds the right of the category the subtree leaves and
+    // of the one it takes.
+    const server::CodeTable table = server::CodeTableOf(db, tableID);
+    if (node != 0) server::RequireNodeCategoryRight(db, server::Held(held), tableID, node);
+    server::RequireCategoryRight(db, server::Held(held), table, category);
     // Picked again once the first-level node's mark is held: a node added under the subtree
     // meanwhile (NewAdd holds that mark) took the old category and takes the new one too.
     answer = Variant::IntList(trees::RenumberMarked(db, tableID, subtree, author));

@@ -12,6 +12,7 @@
 
 #include "platform/db/Error.h"
 #include "server/base/ChangeStamp.h"
+#include "server/base/CodeTableRights.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/HeldRights.h"
@@ -256,6 +257,7 @@ bool StoredPlace(db::Connection& db, int32_t tableID, int32_t id, TreeNodeRecord
 // the record's path and deletes it only while it carries no version; one that read a version, by
 // the record's id. Answers the node's version after.
 Variant RemoveNode(const Variant& para, int32_t treetype, int32_t tableID, int32_t read) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     TreeNodeRecord record = trees::ReadNodeRecord(para);
@@ -267,26 +269,25 @@ Variant RemoveNode(const Variant& para, int32_t treetype, int32_t tableID, int32
       db::Recordset found = named.Run(db);
       node = found.IsEOF() ? 0 : found.Fields(0).AsInt();
     }
+    // The window's 删除: under 修改, or the login's own node; within its category.
+    server::RequireRowsChangeRight(db, server::Held(held), tableID, {node}, author);
+    // Nothing at the record's place: nothing is deleted, and the caller is told so.
+    if (node == 0) throw db::Error(std::string(server::kRowWords.gone));
     // The subtree's marks in the order of their ids, the node's among them, before it is read.
-    if (node != 0) {
-      StoredPlace(db, tableID, node, record);
-      Statement picked;
-      picked << Subtree(picked, tableID, record, record.grade) << " order by l_id";
-      trees::HoldRenumbered(db, tableID, IdsOf(picked.Run(db)), node);
-    }
-    if (node != 0 || read != server::kNoChangeStamp) {
-      server::RowForChange(db, tableID, node, read, true);
-      StoredPlace(db, tableID, node, record);
-    }
+    StoredPlace(db, tableID, node, record);
+    Statement picked;
+    picked << Subtree(picked, tableID, record, record.grade) << " order by l_id";
+    trees::HoldRenumbered(db, tableID, IdsOf(picked.Run(db)), node);
+    server::RowForChange(db, tableID, node, read, true);
+    StoredPlace(db, tableID, node, record);
     // The caller's look may be older than a bill that took one of its products since.
-    if (node != 0 && trees::RowInUse(db, tableID, treetype, node))
-      throw db::Error(std::string(trees::kInUse));
+    if (trees::RowInUse(db, tableID, treetype, node)) throw db::Error(std::string(trees::kInUse));
     const bool withDetail = treetype != kind::kSimpleTree;
     DeleteSubtree(db, tableID, record, withDetail, author);
     DeleteOrphanedRegistryRows(db, tableID);
     if (withDetail) DeleteOrphanedRegistryRows(db, tableID + 1);
     MarkLeafWhenChildless(db, tableID, record);
-    answer = Variant::Int(node == 0 ? 0 : server::ReadChangeStamp(db, tableID, node));
+    answer = Variant::Int(server::ReadChangeStamp(db, tableID, node));
   });
 }
 
@@ -324,7 +325,7 @@ Variant Tree::AlterBillData(int32_t tableID, int32_t ID, int32_t NextID) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
   if (!held) return server::EndedUnheld();
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
-    server::RequireFineRight(db, server::Held(held), tableID, "新增");
+    server::RequireCodeTableRight(db, server::Held(held), tableID, "新增", ID);
     const bool hasLeaf = db.Execute("select (exists (select 1 from " + TableName(tableID) +
                                     " where l_isdetail = 1))::int")
                              .Fields(0)

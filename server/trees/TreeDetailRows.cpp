@@ -13,6 +13,7 @@
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/ChangeStamp.h"
+#include "server/base/CodeTableRights.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
@@ -115,13 +116,16 @@ void RequireLeaf(db::Connection& db, int32_t tree, int32_t node) {
 
 }  // namespace
 
+// The window's 增加明细: under the tree's 新增, within the node's category.
 Variant Tree::FillTreeDetail(int32_t tableID, int32_t firstID, int32_t tabletype) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   std::string database;
   server::ChangeAuthor author;
   const Variant answered = server::frame::Run(
       Variant(), {.transaction = true}, [&](db::Connection& db, Variant& answer) {
         author = server::ThisSessionAuthor();
         database = db.DefaultDatabase();
+        server::RequireCodeTableRight(db, server::Held(held), tableID, "新增", firstID);
         RequireLeaf(db, tableID - 1, firstID);
         const int32_t id = NextDetailId(db, tableID, firstID);
         const int32_t number = NextNumber(db, tableID, firstID);
@@ -144,15 +148,18 @@ namespace {
 // gap. Answers the row's version after.
 Variant RemoveDetailRow(int32_t tableID, int32_t l_id, int32_t number, int32_t firstID,
                         int32_t read) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
+    server::RequireRowsChangeRight(db, server::Held(held), tableID, {l_id}, author);
     const trees::Renumbering gap = ClosedGap(firstID, number);
     std::vector<int32_t> later = trees::RowsRenumbered(db, tableID, gap);
     std::erase(later, l_id);
     trees::HoldRenumbered(db, tableID, later, l_id);
     // The caller's look may be older than a bill that took the row since.
     if (trees::DetailRowInUse(db, tableID, l_id)) throw db::Error(std::string(trees::kInUse));
-    const int32_t version = server::RemoveMarkedRow(db, tableID, l_id, read, author);
+    const int32_t version = server::RemoveMarkedRow(
+        db, tableID, l_id, server::VersionKnownTo(db, author, tableID, l_id, read), author);
     trees::WriteRenumbered(db, tableID, gap, later, author);
     answer = Variant::Int(version);
   });
@@ -163,9 +170,14 @@ Variant RemoveDetailRow(int32_t tableID, int32_t l_id, int32_t number, int32_t f
 // when another row of the node holds it; no range is imposed.
 Variant NumberDetailRow(int32_t tableID, int32_t l_id, int32_t number, int32_t firstID,
                         int32_t read) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
-    int32_t version = server::RowForChange(db, tableID, l_id, read, true).version;
+    server::RequireRowsChangeRight(db, server::Held(held), tableID, {l_id}, author);
+    int32_t version =
+        server::RowForChange(db, tableID, l_id,
+                             server::VersionKnownTo(db, author, tableID, l_id, read), true)
+            .version;
     server::LockTableIds(db, server::DataTableName(tableID));
     const bool taken =
         !db.Execute("select 1 from " + TableName(tableID) +
@@ -262,9 +274,13 @@ void RequireRowsAsRead(db::Connection& db, int32_t table, int32_t node,
 Variant RenumberRows(int32_t tableID, int32_t node,
                      const std::function<trees::Renumbering()>& renumbering,
                      const std::optional<std::string>& readList) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     const trees::Renumbering r = renumbering();
+    // Under 修改, or of rows all the login's own; within their node's category.
+    server::RequireRowsChangeRight(db, server::Held(held), tableID,
+                                   trees::RowsRenumbered(db, tableID, r), author);
     if (readList) {
       RequireRowsAsRead(db, tableID, node, ReadVersions(*readList));
     } else {
@@ -346,8 +362,11 @@ std::vector<int32_t> ExchangeIds(db::Connection& db, int32_t tableID, int32_t ID
 
 }  // namespace
 
+// Both are steps of adding a child to node ID, under the tree's 新增 within the node's category.
 Variant Tree::AddNextISDetail(int32_t tableID, int32_t ID, int32_t ID1) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
+    server::RequireCodeTableRight(db, server::Held(held), tableID, "新增", ID);
     const std::vector<int32_t> versions =
         ExchangeIds(db, tableID, ID, ID1, server::ThisSessionAuthor());
     if (versions.empty()) return server::KeepNothing(db);
@@ -359,7 +378,9 @@ Variant Tree::AddNextISDetail(int32_t tableID, int32_t ID, int32_t ID1) {
 // the node's mark too, and none is added once the child stands under it.
 Variant Tree::AddNextISDetailAsStored(int32_t tableID, int32_t ID, int32_t ID1, int32_t Kind,
                                       int32_t Agreed) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
+    server::RequireCodeTableRight(db, server::Held(held), tableID, "新增", ID);
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     server::HoldChangeMarks(db, tableID, {std::min(ID, ID1), std::max(ID, ID1)});
     for (int32_t id : {ID, ID1})

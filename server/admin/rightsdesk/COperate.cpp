@@ -23,14 +23,17 @@ Variant GridOfAccountSet(std::string_view sql, const db::Params& params, int col
   return admin::GridOfAccountSet(sql, params, columns, kCells);
 }
 
-// The changes answer the integer 1 once their statement ran and was committed. A value the
+// The changes of operator `employeeId` answer the integer 1 once their statement ran and was
+// committed; one that found no such operator changed nothing and is refused naming it. A value the
 // column cannot hold (`misfit`, naming it) is refused in those words before anything is written.
-Variant ChangeAccountSet(std::string_view sql, const db::Params& params,
-                         const std::string& misfit = {}) {
+Variant ChangeOperator(int32_t employeeId, std::string_view sql, const db::Params& params,
+                       const std::string& misfit = {}) {
   return server::frame::Run(Variant(), admin::kInTransaction,
                             [&](db::Connection& db, Variant& answer) {
                               if (!misfit.empty()) throw db::Error(misfit);
-                              db.Execute(sql, params);
+                              int64_t changed = 0;
+                              db.Execute(sql, params, &changed);
+                              if (changed == 0) throw db::Error(admin::MissingOperator(employeeId));
                               answer = Variant::Int(1);
                             });
 }
@@ -92,7 +95,8 @@ Variant COperate::AlterOperate(int32_t HostID, int32_t EmployeeID, int32_t Code,
     misfit = server::IntegerPartMisfit(value, integer);
     value = server::PlainFigure(value);
   }
-  return ChangeAccountSet(kAlterOperate[static_cast<size_t>(Code)], {value, EmployeeID}, misfit);
+  return ChangeOperator(EmployeeID, kAlterOperate[static_cast<size_t>(Code)], {value, EmployeeID},
+                        misfit);
 }
 
 Variant COperate::AlterPurview(int32_t HostID, const Variant& para) {
@@ -100,7 +104,8 @@ Variant COperate::AlterPurview(int32_t HostID, const Variant& para) {
   std::optional<EmployeePurviewRecord> r;
   if (para.isString()) r = EmployeePurviewRecord::FromBytes(para.str());
   if (!r) return server::Refuse();
-  return ChangeAccountSet(
+  return ChangeOperator(
+      r->employeeId,
       "UPDATE TA_Employee SET l_State = $1, l_StartDate = $2, l_EndDate = $3, l_Property = $4, "
       "l_Purview = $5, l_GroupID = $6 WHERE l_EmployeeID = $7",
       {r->state, DateOrNull(r->startDate), DateOrNull(r->endDate), r->property, r->purview,
@@ -108,7 +113,7 @@ Variant COperate::AlterPurview(int32_t HostID, const Variant& para) {
 }
 
 Variant COperate::Del(int32_t HostID, int32_t EmployeeID) {
-  return ChangeAccountSet("DELETE FROM TA_Employee WHERE l_EmployeeID = $1", {EmployeeID});
+  return ChangeOperator(EmployeeID, "DELETE FROM TA_Employee WHERE l_EmployeeID = $1", {EmployeeID});
 }
 
 Variant COperate::Employee(int32_t HostID) {

@@ -12,6 +12,7 @@
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/LoginEnded.h"
+#include "tests/support/OperatorLogin.h"
 #include "tests/support/Workstation.h"
 
 namespace koval::test {
@@ -361,12 +362,16 @@ TEST_F(AlterDataTest, AChangeOfARowChangedElsewhereSinceItWasReadIsRefused) {
     int32_t table, row, field;
   } cases[] = {{"a row of a code table", table_, row, name_}, {"a product", 9, 50100, 20}};
   const std::string here = workstation_.computerName();
-  // 李四 changes the products under their tree's 修改, as stored with him.
+  // 李四 changes the products under their tree's 修改 and its categories' rights, as stored with
+  // him.
   const Lines productsChange = Query(
-      "select l_SmallPurivewID from TA_SmallPurview where l_PurivewID = 8 and l_Name = '修改'");
-  ASSERT_EQ(productsChange.size(), 1u);
-  Workstation other(Workstation::Login{
-      .ztId = accountSet_.ztId(), .userName = "李四", .rights = productsChange.front() + ","});
+      "select l_SmallPurivewID from TA_SmallPurview where l_PurivewID = 8 and l_Name in"
+      " ('修改', '成品权限', '原料权限', '其他权限') order by 1");
+  ASSERT_EQ(productsChange.size(), 4u);
+  std::string rights;
+  for (const std::string& id : productsChange) rights += id + ",";
+  Workstation other(
+      Workstation::Login{.ztId = accountSet_.ztId(), .userName = "李四", .rights = rights});
   const auto as = [](const std::string& computer) { setenv("COMPUTERNAME", computer.c_str(), 1); };
   for (const Case& c : cases) {
     const auto read = [&] {
@@ -445,12 +450,21 @@ TEST_F(AlterDataTest, AChangeOfARowDeletedElsewhereIsToldItWent) {
 }
 
 // Alter and DeleteRow carry no version: they change a row only while it carries none, as made
-// before any marked change; once another change was marked they are refused, naming who made
+// before any marked change, or while its last change is the caller's own (its workstation's and
+// operator's); once another workstation's change was marked they are refused, naming who made
 // it, and a window's look before its question refuses a row changed since it was read.
-TEST_F(AlterDataTest, CallsWithoutAVersionChangeOnlyARowThatCarriesNone) {
+TEST_F(AlterDataTest, CallsWithoutAVersionChangeOnlyARowThatCarriesNoneOrTheirOwnChange) {
   const int32_t row = Alterer()->NewRow(table_, 1).asInt();
   EXPECT_EQ(Alterer()->Alter(table_, "aa", name_, row, "甲", 1), Variant::Int(1));
   EXPECT_EQ(ReadVersion(table_, row), 1);
+  // The caller's own change is no stranger's.
+  messages_.Clear();
+  EXPECT_EQ(Alterer()->Alter(table_, "aa", name_, row, "丙", 1), Variant::Int(1));
+  EXPECT_EQ(Told(), "");
+  EXPECT_EQ(ReadVersion(table_, row), 2);
+  const OtherMaker other(accountSet_.ztId(), "王五");
+  other.Make([&] { EXPECT_EQ(AlterAsRead(table_, "aa", name_, row, "甲", 1), Variant::Int(1)); });
+  EXPECT_EQ(ReadVersion(table_, row), 3);
   struct Case {
     const char* why;
     std::function<Variant(IAlterData&)> change;
@@ -466,16 +480,16 @@ TEST_F(AlterDataTest, CallsWithoutAVersionChangeOnlyARowThatCarriesNone) {
     com::CallScope call;
     c.change(*alterer);
     EXPECT_EQ(call.Status(), com::CallStatus::Failed) << c.why;
-    EXPECT_TRUE(std::regex_match(Told(), std::regex("此行数据已被" + workstation_.computerName() +
-                                                    "/.+修改,请重新打开后再改!")))
+    EXPECT_TRUE(std::regex_match(Told(), std::regex("此行数据已被[^/]+/王五于.+修改,请重新打开后再改!")))
         << c.why << ": " << Told();
+    EXPECT_EQ(Told().find(workstation_.computerName()), std::string::npos) << c.why;
     EXPECT_EQ(Stored(row, name_), "甲") << c.why;
   }
   // Made on the version read, both go through, and each moves the version on.
   EXPECT_EQ(AlterAsRead(table_, "aa", name_, row, "乙", 1), Variant::Int(1));
-  EXPECT_EQ(ReadVersion(table_, row), 2);
-  EXPECT_EQ(Alterer()->CheckRowStamp(table_, row, 2), Variant::Int(1));
-  EXPECT_EQ(Alterer()->DeleteRowStamped(table_, row, 2), Variant::Int(3));
+  EXPECT_EQ(ReadVersion(table_, row), 4);
+  EXPECT_EQ(Alterer()->CheckRowStamp(table_, row, 4), Variant::Int(1));
+  EXPECT_EQ(Alterer()->DeleteRowStamped(table_, row, 4), Variant::Int(5));
   EXPECT_EQ(RowIds(), Lines{});
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "server/bills/IBillTable.h"
 #include "tests/server/base/ShowTableFixture.h"
 #include "tests/support/Command.h"
 #include "tests/support/FailureTold.h"
@@ -279,6 +280,42 @@ TEST_F(ShowTableTest, DeleteBillDeletesTheBillOfTheNumberAsTheBillWindowDoes) {
     EXPECT_EQ(Query(marks), Lines{}) << c.why;
     EXPECT_TRUE(RefusalTold(messages_, workstation_, logged, c.told)) << c.why;
   }
+}
+
+// A table that holds no bill's heads (a list, a bill's rows, one not defined) has no bill to
+// delete: told in words, by the bill window's deletion as by this one, and nothing deleted.
+TEST_F(ShowTableTest, DeletingABillOfATableThatIsNoBillsIsRefusedInWords) {
+  int32_t f = 0;
+  const int32_t bill = CreateBill(f);
+  accountSet_.Exec("insert into ta_" + S(bill + 1) + " (l_billid, l_" + S(f) + ") values (1, 3)");
+  const std::string rows = "select count(*) from ta_1";
+  const Lines units = Query(rows);
+  const struct {
+    const char* why;
+    int32_t table;
+  } cases[] = {
+      {"a list", 1},
+      {"a bill's rows", bill + 1},
+      {"a table not defined", NextId("ta_tablename")},
+  };
+  for (const auto& c : cases)
+    for (const bool window : {false, true}) {
+      const std::string why = std::string(c.why) + (window ? ", BillDel" : ", DeleteBill");
+      messages_.Clear();
+      if (window) {
+        auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
+        ASSERT_TRUE(bills);
+        bills->BillDel(c.table, 1);
+        EXPECT_TRUE(bills.Failed()) << why;
+      } else {
+        auto shower = Shower();
+        shower->DeleteBill(c.table, 1);
+        EXPECT_TRUE(shower.Failed()) << why;
+      }
+      EXPECT_EQ(MessageTexts(messages_), Lines{"此表不是单据!"}) << why;
+    }
+  EXPECT_EQ(Query(rows), units);
+  EXPECT_EQ(Query("select l_billid, l_" + S(f) + " from ta_" + S(bill + 1)), Lines{"1|3"});
 }
 
 TEST_F(ShowTableTest, DeleteBillOfABillWithoutBodyDeletesNothing) {

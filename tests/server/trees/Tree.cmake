@@ -5,6 +5,7 @@ koval_test(tree_tests
   TreeLookupsTest.cpp
   TreeNodesTest.cpp
   TreePickersTest.cpp
+  TreeRightsTest.cpp
   TreeScalesTest.cpp
   TreeStockTest.cpp
 )

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/server/trees/TreeFixture.h"
+#include "tests/support/OperatorLogin.h"
 
 namespace koval::test {
 namespace {
@@ -82,13 +83,18 @@ TEST_F(TreeDetailRowsTest, AProductGoesOnlyUnderALeaf) {
 
 // A row's number and its deletion are changes of the row: each moves its version on and is
 // refused, saying why, when made on a version the row no longer has (the calls without one, once
-// the row carries one); the number it holds already, or one another row holds, moves nothing.
+// the row carries another workstation's change); the number it holds already, or one another row
+// holds, moves nothing.
 TEST_F(TreeDetailRowsTest, ANumberOrADeletionIsAChangeOfTheRow) {
   const TestTree tree = CreateNodes();
   const int32_t detail = tree.detail();
   PutItem(tree, 30001, 30000, 1);
   PutItem(tree, 30002, 30000, 2);
-  EXPECT_EQ(Trees()->AlterTreeNumberStamped(detail, 30001, 5, 30000, 0), Variant::IntList({1, 1}));
+  const OtherMaker other(accountSet_.ztId(), "王五");
+  other.Make([&] {
+    EXPECT_EQ(Trees()->AlterTreeNumberStamped(detail, 30001, 5, 30000, 0),
+              Variant::IntList({1, 1}));
+  });
   EXPECT_EQ(Trees()->AlterTreeNumberStamped(detail, 30001, 5, 30000, 1), Variant::IntList({1, 1}));
   EXPECT_EQ(Trees()->AlterTreeNumberStamped(detail, 30001, 2, 30000, 1), Variant::IntList({0, 1}));
   EXPECT_EQ(messages_.Count(), 0u);
@@ -98,7 +104,7 @@ TEST_F(TreeDetailRowsTest, ANumberOrADeletionIsAChangeOfTheRow) {
   EXPECT_EQ(Trees()->DeleteMX(detail, 30001, 5, 30000), Variant::Int(0));
   ASSERT_EQ(messages_.Count(), 4u);
   for (const auto& message : messages_.Messages())
-    EXPECT_TRUE(std::regex_match(message.text, std::regex("此行数据已被.+修改,请重新打开后再改!")))
+    EXPECT_TRUE(std::regex_match(message.text, std::regex("此行数据已被.+/王五于.+修改,请重新打开后再改!")))
         << message.text;
   EXPECT_EQ(Numbers(detail, 30000), (Lines{"30001|5", "30002|2"}));
 

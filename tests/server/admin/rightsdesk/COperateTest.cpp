@@ -1,6 +1,9 @@
 #include "server/admin/rightsdesk/IOperate.h"
 
+#include <functional>
+
 #include "common/serverframe/PasswordHash.h"
+#include "platform/com/CallStatus.h"
 #include "server/admin/rightsdesk/EmployeePurviewRecord.h"
 #include "tests/server/admin/AdminServerTest.h"
 #include "tests/support/Command.h"
@@ -166,8 +169,32 @@ TEST_F(COperateTest, AlterPurviewSetsTheRecordsColumns) {
 
 TEST_F(COperateTest, DelDeletesOneOperator) {
   EXPECT_EQ(Op()->Del(1, 12), Variant::Int(1));
-  EXPECT_EQ(Op()->Del(1, 99), Variant::Int(1));
   EXPECT_EQ(Query("SELECT l_EmployeeID FROM TA_Employee ORDER BY 1"), (Lines{"11", "13"}));
+}
+
+// A change of an operator that is not there changes nothing: told naming it, never answered done.
+TEST_F(COperateTest, AChangeOfAnOperatorThatIsNotThereIsRefusedNamingIt) {
+  const Lines before = Query("SELECT l_EmployeeID, coalesce(l_Password, '') FROM TA_Employee ORDER BY 1");
+  EmployeePurviewRecord record{.employeeId = 99, .purview = ",1,"};
+  const struct {
+    const char* call;
+    std::function<Variant(IOperate&)> run;
+  } cases[] = {
+      {"Alter", [&](IOperate& op) { return op.Alter(Server(), User(), Database(), Password(), 99, "x"); }},
+      {"AlterOperate", [](IOperate& op) { return op.AlterOperate(1, 99, 2, "丁"); }},
+      {"AlterOperate of the password", [](IOperate& op) { return op.AlterOperate(1, 99, 0, "x"); }},
+      {"AlterPurview", [&](IOperate& op) { return op.AlterPurview(1, record.ToVariant()); }},
+      {"Del", [](IOperate& op) { return op.Del(1, 99); }},
+  };
+  for (const auto& c : cases) {
+    messages_.Clear();
+    auto op = Op();
+    com::CallScope call;
+    EXPECT_TRUE(c.run(*op).isEmpty()) << c.call;
+    EXPECT_EQ(call.Status(), com::CallStatus::Failed) << c.call;
+    EXPECT_EQ(MessageTexts(messages_), Lines{"操作员不存在: 99"}) << c.call;
+  }
+  EXPECT_EQ(Query("SELECT l_EmployeeID, coalesce(l_Password, '') FROM TA_Employee ORDER BY 1"), before);
 }
 
 TEST_F(COperateTest, ADatabaseErrorShowsTheServersMessageAndAnswersNothing) {
