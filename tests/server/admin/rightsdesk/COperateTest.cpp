@@ -180,7 +180,7 @@ TEST_F(COperateTest, AChangeOfAnOperatorThatIsNotThereIsRefusedNamingIt) {
     const char* call;
     std::function<Variant(IOperate&)> run;
   } cases[] = {
-      {"Alter", [&](IOperate& op) { return op.Alter(Server(), User(), Database(), Password(), 99, "x"); }},
+      {"Alter", [&](IOperate& op) { return op.Alter(Server(), User(), Database(), Password(), 99, "", "x"); }},
       {"AlterOperate", [](IOperate& op) { return op.AlterOperate(1, 99, 2, "丁"); }},
       {"AlterOperate of the password", [](IOperate& op) { return op.AlterOperate(1, 99, 0, "x"); }},
       {"AlterPurview", [&](IOperate& op) { return op.AlterPurview(1, record.ToVariant()); }},
