@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   util-linux procps iproute2 openssl
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev fonts-noto-cjk
-  poppler-utils xvfb qt6-translations-l10n libxcb1-dev
+  poppler-utils xvfb qt6-translations-l10n libxcb1-dev dbus-daemon at-spi2-core
   clang libclang-rt-dev
 )
 

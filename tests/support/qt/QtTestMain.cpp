@@ -12,6 +12,7 @@
 #include "tests/support/OutputAsItComes.h"
 #include "tests/support/main/CaseSupervisor.h"
 #include "tests/support/qt/ControlKeys.h"
+#include "tests/support/qt/ReaderBus.h"
 #include "tests/support/qt/WindowsLeftOpen.h"
 
 namespace {
@@ -30,6 +31,7 @@ QByteArray AllottedDisplay() {
 int main(int argc, char** argv) {
   koval::test::WriteOutputAsItComes();
   if (const auto status = koval::test::SuperviseCases(argc, argv)) return *status;
+  if (!koval::test::StartReaderBusWhereListened(argc, argv)) return 1;
   if (const QByteArray display = AllottedDisplay(); !display.isEmpty()) {
     qputenv("DISPLAY", display);
     qputenv("QT_QPA_PLATFORM", "xcb");
