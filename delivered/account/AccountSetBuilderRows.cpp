@@ -47,7 +47,7 @@ void AccountSetBuilder::SeedVersion() {
   db_.Execute(
       "insert into TA_Version (edition, schema_edition, procedures_digest, delivered_edition)"
       " values ($1, $2, $3, $4)",
-      {kEdition, kSchemaEdition, SetProceduresDigest(db_), kDeliveredSetEdition});
+      {kEdition, kSchemaEdition, SetProceduresDigest(), kDeliveredSetEdition});
 }
 
 void AccountSetBuilder::SeedTreeRows() {

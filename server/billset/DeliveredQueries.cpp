@@ -9,7 +9,6 @@
 // is what all of those add up to, which is what the cost balances of the month end sum to.
 #include "server/billset/DeliveredQueries.h"
 
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +21,7 @@
 #include "server/billset/BillSetProfile.h"
 #include "server/billset/CostQueryFields.h"
 #include "server/treequerysql/TreeQuerySqlGenerator.h"
+#include "server/trees/StockDocumentList.h"
 #include "server/trees/TreeQueryDefinition.h"
 
 namespace koval::delivered {
@@ -125,10 +125,6 @@ class CostQueryGrids {
     return design_;
   }
 
-  // Per query column, the quantity column whose movements make its figure: its own, or for an
-  // amount column the quantity column before it.
-  const std::map<int, int>& QuantityColumns() const { return quantityColumns_; }
-
  private:
   int Next() const { return static_cast<int>(design_.head.size()) + 1; }
 
@@ -180,7 +176,6 @@ class CostQueryGrids {
   // The quantity on hand at a time: every stock bill, in or out.
   void Stock(std::string_view name, std::string_view window) {
     const int column = Next();
-    quantityColumns_[column] = column;
     Number(name);
     for (const StockBill& bill : StockBills())
       Item(column, bill.inbound, bill, *bill.quantity, window);
@@ -189,7 +184,6 @@ class CostQueryGrids {
   void StockValue(std::string_view name, std::string_view window) {
     if (valuation_ == Valuation::Price) return Valued(name);
     const int column = Next();
-    quantityColumns_[column] = column - 1;
     Number(name);
     for (const StockBill& bill : StockBills())
       if (bill.value) Item(column, bill.inbound, bill, *bill.value, window);
@@ -197,7 +191,6 @@ class CostQueryGrids {
   // The quantity the bills of a list moved in the period.
   void Movement(std::string_view name, std::span<const int32_t> ids) {
     const int column = Next();
-    quantityColumns_[column] = column;
     Number(name);
     for (const StockBill& bill : BillsOf(ids)) Item(column, true, bill, *bill.quantity, "");
   }
@@ -205,7 +198,6 @@ class CostQueryGrids {
   void MovementValue(std::string_view name, std::span<const int32_t> ids) {
     if (valuation_ == Valuation::Price) return Valued(name);
     const int column = Next();
-    quantityColumns_[column] = column - 1;
     Number(name);
     for (const StockBill& bill : BillsOf(ids))
       if (bill.value) Item(column, true, bill, *bill.value, "");
@@ -213,7 +205,6 @@ class CostQueryGrids {
   // Earlier builds: the quantity in the row above at the price.
   void Valued(std::string_view name) {
     const int quantity = Next() - 1;
-    quantityColumns_[Next()] = quantity;
     Number(name, "[" + std::to_string(Next()) + "]=[" + std::to_string(quantity) + "]*[" +
                      std::to_string(kPriceColumn) + "]");
   }
@@ -239,7 +230,6 @@ class CostQueryGrids {
   Valuation valuation_;
   std::span<const int32_t> leftOut_;
   treequerysql::TreeQueryDesign design_;
-  std::map<int, int> quantityColumns_;
 };
 
 treequery::TreeQueryRequest CostQueryRequest(db::Connection& db,
@@ -313,75 +303,10 @@ bool StoredLayoutIs(db::Connection& db, const treequery::Layout& layout) {
          stored.Fields(1).AsText() == layout.itemGrid;
 }
 
-// A listed movement: the stock detail's column (the client's grid column, the query column + 1),
-// the detail table it comes from, the factor its stock movement is shown with, and the window of
-// dates (0 the period, 1 before its start, 2 up to its end).
-struct ListedMovement {
-  int tag;
-  int32_t table;
-  int factor;
-  int window;
-};
-
-std::vector<ListedMovement> ListedMovements(CostQueryGrids grids) {
-  const treequerysql::TreeQueryDesign design = grids.Design();
-  std::vector<ListedMovement> listed;
-  for (const auto& [column, quantityColumn] : grids.QuantityColumns())
-    for (const GridRow& item : design.items) {
-      if (std::stoi(item[2]) != quantityColumn) continue;
-      const int32_t table = std::stoi(item[8]);
-      int direction = 1;
-      for (const storage::StockBill& bill : storage::kStockBills)
-        if (bill.bill + 1 == table && !bill.BringsIn()) direction = -1;
-      const int window = item[12] == "√" ? 1 : item[12] == "√√" ? 2 : 0;
-      listed.push_back({column + 1, table, (item[3] == "加项" ? 1 : -1) * direction, window});
-    }
-  return listed;
-}
-
-// Movements of p_item_moves come with the sign they move stock by; a column shows a bill's
-// movements with the sign its item adds them by (and adding 0 makes a -0 of a quantity taken out
-// the 0 the list shows).
-std::string DocumentListFunction(const std::vector<ListedMovement>& listed) {
-  std::string values;
-  for (const ListedMovement& m : listed)
-    values += (values.empty() ? "" : ", ") +
-              ("(" + std::to_string(m.tag) + ", " + std::to_string(m.table) + ", " +
-               std::to_string(m.factor) + ", " + std::to_string(m.window) + ")");
-  const std::string columns = values.empty()
-                                  ? "select null::int, null::int, null::int, null::int where false"
-                                  : "values " + values;
-  return (
-      "create or replace function p_DW_KC_ShowDJ(p_begin varchar, p_end varchar, p_product int,"
-      " p_tag int, p_warehouse int) returns table (l_number varchar, l_count double precision,"
-      " l_fsl double precision) language sql stable as $body$ "
-      "with d as (select coalesce(nullif(trim(p_begin), ''), '1900-01-01')::timestamp as b,"
-      "                  coalesce(nullif(trim(p_end), ''), '1900-01-01')::timestamp as e),"
-      " c (l_tag, l_table, l_factor, l_window) as (" +
-      columns +
-      "),"
-      " m as (select * from p_item_moves(p_product) where p_warehouse = 0 or l_ck = p_warehouse),"
-      " listed as ("
-      "  select m.l_date, m.l_table, m.l_billid, m.l_count * c.l_factor as l_count,"
-      "         m.l_fsl * c.l_factor as l_fsl"
-      "    from m join c on c.l_table = m.l_table and c.l_tag = p_tag cross join d"
-      "   where case c.l_window when 1 then m.l_date < d.b when 2 then m.l_date <= d.e"
-      "         else m.l_date >= d.b and m.l_date <= d.e end"
-      "  union all"
-      "  select m.l_date, m.l_table, m.l_billid, m.l_count, m.l_fsl from m cross join d"
-      "   where not exists (select 1 from c where c.l_tag = p_tag)"
-      "     and m.l_date >= d.b and m.l_date <= d.e)"
-      " select (coalesce(t.l_name, '') || ' ' || l.l_billid)::varchar, l.l_count + 0,"
-      "        l.l_fsl + 0"
-      "   from listed as l left join ta_tablename as t on t.l_id = l.l_table - 1"
-      "  order by l.l_date, l.l_table, l.l_billid $body$");
-}
-
 }  // namespace
 
 void CreateDeliveredQueries(db::Connection& db) {
   CreateCostTreeQuery(db, CostQueryGrids(Valuation::Cost));
-  CreateDocumentList(db);
 }
 
 void CreateEarlierCostQuery(db::Connection& db, EarlierCostQuery which) {
@@ -405,27 +330,12 @@ void UpgradeDeliveredQueries(db::Connection& db) {
                {kCostQuery, design.treeTable});
     treequery::StoreLayout(db, kCostQuery, CostQueryLayout(design));
   }
-  CreateDocumentList(db);
 }
 
-bool HoldsDeliveredCostQuery(db::Connection& db) {
-  return StoredLayoutIs(db, DeliveredCostQueryLayout());
-}
-
-bool IsDeliveredCostQuery(const std::string& headGrid, const std::string& itemGrid) {
-  const treequery::Layout& delivered = DeliveredCostQueryLayout();
-  return headGrid == delivered.headGrid && itemGrid == delivered.itemGrid;
-}
-
-const std::string& DocumentListStatement(bool deliveredQuery) {
-  static const std::string statements[] = {
-      DocumentListFunction({}),
-      DocumentListFunction(ListedMovements(CostQueryGrids(Valuation::Cost)))};
-  return statements[deliveredQuery ? 1 : 0];
-}
-
-void CreateDocumentList(db::Connection& db) {
-  db.Execute(DocumentListStatement(HoldsDeliveredCostQuery(db)));
+const std::string& DeliveredDocumentListStatement() {
+  static const std::string statement = treequery::DocumentListStatement(
+      DeliveredCostQueryLayout().headGrid, DeliveredCostQueryLayout().itemGrid);
+  return statement;
 }
 
 }  // namespace koval::delivered

@@ -6,13 +6,14 @@
 
 #include "server/billset/DeliveredQueries.h"
 #include "server/billset/StockProcedures.h"
+#include "server/trees/StockDocumentList.h"
 
 namespace koval::delivered {
 namespace {
 
-std::vector<std::string> Statements(bool deliveredQuery) {
+std::vector<std::string> Statements() {
   std::vector<std::string> statements = StockProcedureStatements();
-  statements.push_back(DocumentListStatement(deliveredQuery));
+  statements.push_back(DeliveredDocumentListStatement());
   return statements;
 }
 
@@ -35,22 +36,17 @@ std::string Digest(const std::vector<std::string>& statements) {
 
 }  // namespace
 
-// This build's statements are the same at every login: their digests are made once.
-const std::string& SetProceduresDigest(bool deliveredCostQuery) {
-  static const std::string digests[] = {Digest(Statements(false)), Digest(Statements(true))};
-  return digests[deliveredCostQuery ? 1 : 0];
-}
-
-std::string SetProceduresDigest(db::Connection& db) {
-  return SetProceduresDigest(HoldsDeliveredCostQuery(db));
+// This build's statements are the same at every login: their digest is made once.
+const std::string& SetProceduresDigest() {
+  static const std::string digest = Digest(Statements());
+  return digest;
 }
 
 std::string CreateSetProcedures(db::Connection& db) {
   CreateStockProcedures(db);
-  const bool deliveredQuery = HoldsDeliveredCostQuery(db);
   // The document list, after the ledger it reads.
-  db.Execute(DocumentListStatement(deliveredQuery));
-  return SetProceduresDigest(deliveredQuery);
+  treequery::CreateDocumentList(db);
+  return SetProceduresDigest();
 }
 
 }  // namespace koval::delivered

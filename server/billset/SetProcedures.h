@@ -1,18 +1,18 @@
 #pragma once
 // The procedures an account set holds from the build that made or last upgraded it: the stock
 // procedures (StockProcedures.h) and the stock detail's document list for the stock-cost query the
-// set holds (DeliveredQueries.h). The set keeps a digest of the statements that made them, so a
-// login tells by reading alone whether this build's differ, and re-creates them only then.
+// set holds (server/trees/StockDocumentList.h). The set keeps a digest of this build's statements,
+// so a login tells by reading alone whether this build's differ, and re-creates them only then.
+// The document list follows the query whenever its layout is stored; the digest takes it as
+// made for the delivered query, which tells one build's way of making it from another's.
 #include <string>
 
 #include "platform/db/Connection.h"
 
 namespace koval::delivered {
 
-// This build's digest of them for the set on the connection; it only reads the set.
-std::string SetProceduresDigest(db::Connection& db);
-// The same for a set whose stock-cost query is the delivered one or not (IsDeliveredCostQuery).
-const std::string& SetProceduresDigest(bool deliveredCostQuery);
+// This build's digest of them.
+const std::string& SetProceduresDigest();
 
 // Creates them, with the indexes the stock ledger reads through; answers their digest. The bill
 // tables of the bill set must exist already, as for CreateStockProcedures.

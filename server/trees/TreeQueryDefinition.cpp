@@ -8,9 +8,11 @@
 #include "common/TabRowText.h"
 #include "platform/text/RoundMoney.h"
 #include "platform/text/Trim.h"
+#include "server/base/BillSetNumbers.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/NextTableId.h"
+#include "server/trees/StockDocumentList.h"
 
 namespace koval::treequery {
 namespace {
@@ -236,6 +238,9 @@ void StoreLayout(db::Connection& db, int32_t id, const Layout& layout) {
       // -1, the field list's "no choice", is no field.
       {id, layout.name, layout.module, layout.treeName, layout.headGrid, layout.itemGrid,
        std::max(layout.doubleCondition, 0)});
+  // The stock detail lists the documents of the stock-cost query's figures where they stand now.
+  if (id == billset::billstorage::kStockCostQuery)
+    db.Execute(DocumentListStatement(layout.headGrid, layout.itemGrid));
 }
 
 void WriteTreeQuery(db::Connection& db, int32_t id, const TreeQueryRequest& request) {

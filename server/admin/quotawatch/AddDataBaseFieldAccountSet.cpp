@@ -278,7 +278,7 @@ static_assert(std::end(kSteps)[-1].edition == delivered::kSchemaEdition);
 // pickers' work table is made at its first use, a bill type may have been deleted), as the
 // procedure it replaces did.
 void ProceduresOfThisBuild(SchemaChanges& schema, db::Connection& db) {
-  if (schema.ReadMarks().proceduresDigest == delivered::SetProceduresDigest(db)) return;
+  if (schema.ReadMarks().proceduresDigest == delivered::SetProceduresDigest()) return;
   const std::string checked =
       db.Execute("select current_setting('check_function_bodies')").Fields(0).AsText();
   db.Execute("select set_config('check_function_bodies', 'off', true)");
@@ -290,7 +290,7 @@ void ProceduresOfThisBuild(SchemaChanges& schema, db::Connection& db) {
 bool IsCurrent(const SetAtLogin& set) {
   return set.marks.schemaEdition >= delivered::kSchemaEdition &&
          set.marks.deliveredEdition >= delivered::kDeliveredSetEdition &&
-         set.marks.proceduresDigest == delivered::SetProceduresDigest(set.deliveredCostQuery);
+         set.marks.proceduresDigest == delivered::SetProceduresDigest();
 }
 
 // The login's one read, outside any transaction. While another workstation's upgrade holds a table
@@ -325,8 +325,6 @@ std::string AddDataBaseField::UpgradeAccountSet(db::Connection& db) {
   if (schema.ReadMarks().deliveredEdition < delivered::kDeliveredSetEdition) {
     delivered::BringDeliveredSetAlong(db);
     schema.SetDeliveredEdition(delivered::kDeliveredSetEdition);
-    // It may have brought the stock-cost query along, which the document list follows.
-    ProceduresOfThisBuild(schema, db);
   }
   // The names as the steps left them.
   std::string namesToChange = ReadSetAtLogin(db).namesToChange;

@@ -2,10 +2,8 @@
 
 #include "common/ShownNames.h"
 #include "server/admin/quotawatch/NamesToChange.h"
-#include "server/base/BillSetNumbers.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
-#include "server/billset/DeliveredQueries.h"
 
 namespace koval::quotawatch {
 namespace {
@@ -13,7 +11,7 @@ namespace {
 namespace kind = server::kind;
 
 // The parts of the answer, each row tagged with its part and ordered within it by `n`.
-enum Part { kMarks = 0, kCostQuery = 1, kDefinition = 2, kOperator = 3 };
+enum Part { kMarks = 0, kDefinition = 1, kOperator = 2 };
 
 // The version row as one value holds the marks it has, whichever they are (as ReadMarks reads
 // it). A detail table's definition carries its head's name: the head's row stands for both. A name
@@ -25,13 +23,12 @@ constexpr const char* kReadSql =
     " coalesce((v->>'delivered_edition')::int, 0) as m, coalesce(v->>'procedures_digest', '') as a,"
     " null::text as b"
     " from (select to_jsonb(t) as v from TA_Version as t limit 1) as r"
-    " union all select 1, 0, 0, l_grid, l_grid1 from ta_treequery where l_id = $1"
-    " union all select 2, l_id, 0, coalesce(l_name, ''), coalesce(l_extern, '') from ta_tablename"
-    "  where coalesce(l_type, 0) not in ($2, $3, $4) and (octet_length(l_name) > $5"
-    "  or octet_length(l_extern) > $5 or l_name ~ $7 or l_extern ~ $7)"
-    " union all select 3, (row_number() over (order by l_Number, l_ID))::int, 0,"
+    " union all select 1, l_id, 0, coalesce(l_name, ''), coalesce(l_extern, '') from ta_tablename"
+    "  where coalesce(l_type, 0) not in ($1, $2, $3) and (octet_length(l_name) > $4"
+    "  or octet_length(l_extern) > $4 or l_name ~ $6 or l_extern ~ $6)"
+    " union all select 2, (row_number() over (order by l_Number, l_ID))::int, 0,"
     "  coalesce(l_Name, ''), null from TA_EnterEmployee"
-    "  where octet_length(l_Name) > $6 or l_Name ~ $7"
+    "  where octet_length(l_Name) > $5 or l_Name ~ $6"
     " order by 1, 2";
 
 // A character GBK may lack.
@@ -46,17 +43,13 @@ SetAtLogin ReadSetAtLogin(db::Connection& db) {
   // whatever the tables' own widths, so a widened column changes nothing it answers).
   for (db::Recordset rs = db.ExecutePrepared(
            "koval_set_at_login", kReadSql,
-           {billset::billstorage::kStockCostQuery, kind::kTreeDetail, kind::kBillDetail,
-            kind::kOrderDetail, static_cast<int64_t>(server::kTitleBytes),
-            static_cast<int64_t>(kOperatorNameBytes), kBeyondAsciiAndIdeographs});
+           {kind::kTreeDetail, kind::kBillDetail, kind::kOrderDetail,
+            static_cast<int64_t>(server::kTitleBytes), static_cast<int64_t>(kOperatorNameBytes),
+            kBeyondAsciiAndIdeographs});
        !rs.IsEOF(); rs.MoveNext()) {
     switch (rs.Fields(0).AsInt()) {
       case kMarks:
         set.marks = {rs.Fields(1).AsInt(), rs.Fields(3).AsText(), rs.Fields(2).AsInt()};
-        break;
-      case kCostQuery:
-        set.deliveredCostQuery =
-            delivered::IsDeliveredCostQuery(rs.Fields(3).AsText(), rs.Fields(4).AsText());
         break;
       case kDefinition:
         names.AddDefinition(rs.Fields(1).AsInt(), rs.Fields(3).AsText(), rs.Fields(4).AsText());

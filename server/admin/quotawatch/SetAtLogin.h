@@ -1,7 +1,6 @@
 #pragma once
 // What a login reads of its account set, in one statement: the marks of the build that last
-// upgraded it, whether its stock-cost query is the one delivered (which the procedures' digest
-// depends on), and the names stored too long for the workstations. On a set this build has
+// upgraded it and the names stored too long for the workstations. On a set this build has
 // brought along, the login asks the set nothing else.
 #include <string>
 
@@ -12,7 +11,6 @@ namespace koval::quotawatch {
 
 struct SetAtLogin {
   SchemaChanges::Marks marks;
-  bool deliveredCostQuery = false;
   // NamesToChange's text; empty when every name fits.
   std::string namesToChange;
 };

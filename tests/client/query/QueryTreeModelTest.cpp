@@ -62,25 +62,24 @@ class QueryTreeModelTest : public QueryFixture {
       if (Trimmed(grid.Text(r, col)) == name) return r;
     return -1;
   }
-  // The stock-cost query as a designer confirms it with its columns in `order` (their delivered
-  // places) and `extra` more of its own after them, copies of the last one.
-  void Redesign(const std::vector<int>& order, int extra) {
+  // The stock-cost query as stored, with its columns in `order` (their delivered places) and
+  // `extra` more of its own after them, copies of the last one.
+  treequerysql::TreeQueryDesign Reordered(const std::vector<int>& order, int extra) {
     auto stored = [&](const char* grid) {
-      const Lines text = Query(
-          "select " + std::string(grid) + " from ta_treequery where l_id = $1", {kStockCostQuery});
+      const Lines text = Query("select " + std::string(grid) + " from ta_treequery where l_id = $1",
+                               {kStockCostQuery});
       return text.size() == 1 ? treequerysql::ReadDesignerGrid(text[0])
                               : std::vector<treequerysql::GridRow>{};
     };
-    treequerysql::TreeQueryDesign design{
-        .head = stored("l_grid"),
-        .items = stored("l_grid1"),
-        .treeTable = 8,
-        .treeName = "产品资料"};
-    ASSERT_EQ(design.head.size(), 15u);
+    treequerysql::TreeQueryDesign design{.head = stored("l_grid"),
+                                         .items = stored("l_grid1"),
+                                         .treeTable = 8,
+                                         .treeName = "产品资料"};
+    EXPECT_EQ(design.head.size(), 15u);
     std::vector<treequerysql::GridRow> head;
     std::map<std::string, std::string> placeOf;
     for (int column : order) {
-      head.push_back(design.head[column - 1]);
+      head.push_back(design.head.at(column - 1));
       placeOf[std::to_string(column)] = std::to_string(head.size());
       head.back()[1] = placeOf[std::to_string(column)];
     }
@@ -91,10 +90,24 @@ class QueryTreeModelTest : public QueryFixture {
     }
     design.head = head;
     for (treequerysql::GridRow& item : design.items) item[2] = placeOf.at(item[2]);
+    return design;
+  }
+  // Confirmed again through the designer's service, in place.
+  void Confirm(const treequerysql::TreeQueryDesign& design) {
     ASSERT_EQ(designer::ConfirmTreeQuery(design, "库存成本表", "查询报表",
                                          designer::TreeQueryGenerator::WithDetail, kStockCostQuery),
               1)
         << MessageTexts();
+  }
+  void Redesign(const std::vector<int>& order, int extra) { Confirm(Reordered(order, extra)); }
+  // The lines of the stock detail of a grid cell, "单号|主数量|辅数量", the totals row last.
+  static Lines StockDetailLines(const QueryTreeModel& model, int row, int col) {
+    const std::optional<QueryTreeModel::StockInputs> inputs = model.BeginStockDetail(row, col);
+    if (!inputs) return {"no stock detail"};
+    Lines lines = StockDetailGrid(*inputs).Lines(1);
+    for (std::string& line : lines)
+      for (size_t tab; (tab = line.find('\t')) != std::string::npos;) line[tab] = '|';
+    return lines;
   }
 };
 
@@ -458,6 +471,85 @@ TEST_F(QueryTreeModelTest, TheCostFiguresAreFoundWhereverADesignerMovedThem) {
     EXPECT_EQ(Trimmed(inputs->caption), name) << col;
     EXPECT_EQ(inputs->tag, col) << name;
     EXPECT_EQ(Trimmed(inputs->product), "橙汁") << name;
+  }
+}
+
+// A designer who reorders the stock-cost query and adds figures of its own: each figure's stock
+// detail lists the documents behind that figure only, as the delivered query listed them under
+// the same caption; a figure of the designer's lists the bills its items sum, and one made by a
+// formula the documents of the columns it names.
+TEST_F(QueryTreeModelTest, EachFigureListsItsOwnDocumentsInTheQueryADesignerConfirmed) {
+  const std::string set = client_.accountSet().name(), w = std::to_string(kWarehouse);
+  const auto save = [&](int32_t bill, const std::string& date, const test::FieldValues& head,
+                        const std::vector<test::FieldValues>& rows) {
+    EXPECT_GT(test::SaveBillByFields(set, bill, date, head, rows), 0) << bill << " " << date;
+  };
+  // 橙汁 bought before February and in it, received otherwise, sold and returned once.
+  save(14, "2024-01-10", {{2, w}}, {{{88, "111"}, {72, "10"}, {3017, "2"}, {2017, "20"}}});
+  save(14, "2024-02-03", {{2, w}}, {{{88, "111"}, {72, "20"}, {3017, "2"}, {2017, "40"}}});
+  save(44, "2024-02-04", {{114, w}}, {{{179, "111"}, {182, "4"}, {183, "3"}, {187, "12"}}});
+  Sale("2024-02-05", "张三", 7, {{111, 3, 2.5}});
+  save(56, "2024-02-06", {{153, "7"}},
+       {{{250, "111"}, {256, "1"}, {3080, "3"}, {267, "3"}, {1075, w}}});
+  CostAtTheirPrices();
+  const auto detailOf = [&](QueryTreeModel& model) {
+    model.m_dtStart = QDate(2024, 2, 1);
+    EXPECT_TRUE(model.ClickMark(CategoryTree::kRoot));
+    EXPECT_TRUE(model.OnQuery());
+    EXPECT_TRUE(model.OnSummaryGridDblClick(RowOf(model.SummaryGrid(), "果汁")));
+    return RowOf(model.DetailGrid(), "橙汁");
+  };
+
+  // The delivered query's lists, by caption.
+  std::map<std::string, Lines> listed;
+  {
+    QueryTreeModel delivered{app_};
+    Open(delivered);
+    const int orange = detailOf(delivered);
+    ASSERT_GT(orange, 0);
+    for (int col = 3; col < delivered.DetailGrid().Cols(); ++col)
+      listed[delivered.Columns().OfGridColumn(col)->caption] =
+          StockDetailLines(delivered, orange, col);
+  }
+  ASSERT_EQ(listed.size(), 14u);
+  EXPECT_EQ(listed.at("销售数量"), (Lines{"销售发货单 1|3.00|", "合 计|3.00|"}));
+  EXPECT_EQ(listed.at("期初数量"), (Lines{"采购入库单 1|10.00|", "合 计|10.00|"}));
+
+  // The figures in another order behind the name, then two of the designer's own: the receipts of
+  // the purchase and the other receipts in one, and their sum by a formula.
+  treequerysql::TreeQueryDesign design =
+      Reordered({1, 13, 12, 15, 14, 11, 10, 2, 3, 4, 5, 6, 7, 8, 9}, 2);
+  const auto placeOf = [&](const std::string& caption) {
+    for (const treequerysql::GridRow& row : design.head)
+      if (row[2] == caption) return row[1];
+    ADD_FAILURE() << caption;
+    return std::string();
+  };
+  design.head[15][2] = "入库数量";
+  design.head[16][2] = "入库合计";
+  design.head[16][12] = "[17]=[" + placeOf("采购入库数量") + "]+[" + placeOf("其他入库数量") + "]";
+  std::vector<treequerysql::GridRow> received;
+  for (const treequerysql::GridRow& item : design.items)
+    if (item[2] == placeOf("采购入库数量") || item[2] == placeOf("其他入库数量")) {
+      received.push_back(item);
+      received.back()[1] = std::to_string(design.items.size() + received.size());
+      received.back()[2] = "16";
+    }
+  ASSERT_EQ(received.size(), 5u);
+  design.items.insert(design.items.end(), received.begin(), received.end());
+  ASSERT_NO_FATAL_FAILURE(Confirm(design));
+  const Lines receipts{"采购入库单 2|20.00|", "其他入库单 1|4.00|", "合 计|24.00|"};
+  listed["入库数量"] = receipts;
+  listed["入库合计"] = receipts;
+
+  QueryTreeModel moved{app_};
+  Open(moved);
+  const int orange = detailOf(moved);
+  ASSERT_GT(orange, 0);
+  ASSERT_EQ(moved.DetailGrid().Cols(), 2 + 17);
+  for (int col = 3; col < moved.DetailGrid().Cols(); ++col) {
+    const std::string caption = moved.Columns().OfGridColumn(col)->caption;
+    EXPECT_EQ(StockDetailLines(moved, orange, col), listed.at(caption)) << col << " " << caption;
   }
 }
 
