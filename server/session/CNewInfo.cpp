@@ -162,9 +162,9 @@ ProvenOperator Prove(db::Connection& db, const GlobalInfoBlock& b) {
 
 Variant CNewInfo::AddInfo(const Variant& var) {
   // A block that is no string or too short is refused before anything is written.
-  if (!var.isString()) return server::Refuse(Variant::Int(0));
-  std::optional<GlobalInfoBlock> block = GlobalInfoBlock::FromBytes(var.str());
-  if (!block) return server::Refuse(Variant::Int(0));
+  std::optional<GlobalInfoBlock> block =
+      var.isString() ? GlobalInfoBlock::FromBytes(var.str()) : std::nullopt;
+  if (!block) return RefuseToldAndLogged("登录信息不完整,不能登录!");
   const GlobalInfoBlock& b = *block;
   if (auto refused = RefuseOtherWorkstation(b.computerName, LoginWrite::Change)) return *refused;
   // The password's column stays empty: servers take the password from SysSet.DAT.

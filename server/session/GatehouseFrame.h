@@ -62,4 +62,9 @@ std::optional<Variant> RefuseOtherWorkstation(std::string_view computer, LoginWr
                                               Variant refused = Variant::Int(0),
                                               const server::FrameOptions& options = kShowError);
 
+// A call refused before its work: `refusal` logged, told as `options` tell a failed call, and
+// answered `refused`.
+Variant RefuseToldAndLogged(const std::string& refusal, Variant refused = Variant::Int(0),
+                            const server::FrameOptions& options = kShowError);
+
 }  // namespace koval::gatehouse

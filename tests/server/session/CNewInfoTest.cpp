@@ -153,9 +153,18 @@ TEST_F(CNewInfoTest, AddInfoRefusesWhatIsNoWholeBlockAndWritesNothing) {
       {"one byte short", Variant::Bytes(whole.substr(0, 6699))},
       {"a short text", Variant::Text("WS")},
   };
-  for (const Case& c : cases) EXPECT_EQ(info_->AddInfo(c.var), Variant::Int(0)) << c.why;
+  const std::string told = "登录信息不完整,不能登录!";
+  for (const Case& c : cases) {
+    messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto info = Create<ICNewInfo>("gatehouse.cnewinfo");
+    EXPECT_EQ(info->AddInfo(c.var), Variant::Int(0)) << c.why;
+    EXPECT_TRUE(info.Failed()) << c.why;
+    EXPECT_EQ(test::MessageTexts(messages_), std::vector<std::string>{told}) << c.why;
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(told), std::string::npos)
+        << c.why;
+  }
   EXPECT_EQ(Rows(), 0);
-  EXPECT_EQ(messages_.Count(), 0u);
 }
 
 TEST_F(CNewInfoTest, AddInfoWithAMalformedDateShowsTheServersMessageAndAnswers0) {
