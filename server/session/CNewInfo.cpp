@@ -137,15 +137,16 @@ void RequirePassword(std::string_view database, const std::string& stored,
 
 ProvenOperator Prove(db::Connection& db, const GlobalInfoBlock& b) {
   const std::string system = db.DefaultDatabase();
+  // A login to an account set that is not there is no login, the super user's neither.
+  const std::string database = text::AsciiLower(server::AccountSetDatabaseName(b.ztId));
+  if (db.Execute("SELECT 1 FROM pg_database WHERE datname = $1", {database}).IsEOF())
+    server::RefuseLogged(system, MissingSet(b.ztId, "登录"));
   if (b.userId == kSuperUserId) {
     // A system database without the super user's row has no password set, as at the login.
     RequirePassword(system, admin::AdministratorPassword(db).value_or(""), b);
     return {std::string(kSuperUserName), std::string(kSuperUserRights)};
   }
-  // An operator of an account set that is not there, or has no operators' table, is no operator.
-  const std::string database = text::AsciiLower(server::AccountSetDatabaseName(b.ztId));
-  if (db.Execute("SELECT 1 FROM pg_database WHERE datname = $1", {database}).IsEOF())
-    server::RefuseLogged(system, admin::MissingOperator(b.userId));
+  // An operator of a set without an operators' table is no operator.
   db.SetDefaultDatabase(database);
   db::Recordset rs = db.Execute(
       "SELECT coalesce(l_Name, ''), coalesce(l_Purview, ''), coalesce(l_Password, '') "

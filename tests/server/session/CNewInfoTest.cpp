@@ -98,13 +98,24 @@ TEST_F(CNewInfoTest, ALoginThatDoesNotProveItsOperatorWritesNoRow) {
     EXPECT_NE(log.find(c.told), std::string::npos) << c.why << ": " << log;
     if (!c.password.empty()) EXPECT_EQ(log.find(c.password), std::string::npos) << c.why;
   }
-  // An account set that is not there has no operator either.
-  messages_.Clear();
-  GlobalInfoBlock elsewhere = real;
-  elsewhere.ztId = 9999;
-  EXPECT_EQ(info_->AddInfo(elsewhere.ToVariant()), Variant::Int(0));
-  EXPECT_EQ(test::MessageTexts(messages_), std::vector<std::string>{"操作员不存在: 12"});
-  EXPECT_EQ(Rows(), 0);
+  // An account set that is not there takes no login, the super user's with its password neither.
+  for (const auto& [userId, password] : {std::pair<int32_t, std::string>{12, real.password},
+                                         std::pair<int32_t, std::string>{0, "根口令"}}) {
+    messages_.Clear();
+    GlobalInfoBlock elsewhere = real;
+    elsewhere.ztId = 9999;
+    elsewhere.userId = userId;
+    elsewhere.password = password;
+    const size_t logged = workstation_.install().ServerLog().size();
+    EXPECT_EQ(info_->AddInfo(elsewhere.ToVariant()), Variant::Int(0)) << userId;
+    EXPECT_EQ(test::MessageTexts(messages_),
+              std::vector<std::string>{"第9999号账套不存在,不能登录!"})
+        << userId;
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find("第9999号账套不存在,不能登录!"),
+              std::string::npos)
+        << userId;
+    EXPECT_EQ(Rows(), 0) << userId;
+  }
 
   // The passwords that prove it, with the field's trailing blanks, write the stored operator.
   struct Proven {
@@ -193,7 +204,7 @@ TEST_F(CNewInfoTest, DelInfoAnswers1WhileThereWasARowAnd0After) {
 // name is refused, told and logged, and that workstation's rows stay as they were.
 TEST_F(CNewInfoTest, AnotherWorkstationsLoginIsNeitherWrittenNorEndedFromHere) {
   const std::string other = "WSB" + std::to_string(getpid());
-  const LoginElsewhere elsewhere(Workstation::Login{.ztId = 7}, other);
+  const LoginElsewhere elsewhere(Workstation::Login{.ztId = Block().ztId}, other);
   Exec("INSERT INTO EnterRecorder VALUES ($1, 30, localtimestamp - interval '1 hour')", {other});
   Exec(
       "INSERT INTO l_LoginInfo (l_Computer, l_ZtName, l_UserName, l_Date)"
