@@ -1,5 +1,6 @@
 #include "common/serverframe/HeldSessionRows.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,6 +26,7 @@ std::map<int32_t, Held>& Holds() {
 }
 
 thread_local std::optional<int32_t> hostRow;
+std::atomic<int> waitsForRetake{0};
 
 }  // namespace
 
@@ -61,6 +63,14 @@ std::vector<int32_t> RowsHeldHere() {
 bool HoldsSessionRow(int32_t rowId) {
   std::lock_guard guard(heldMutex);
   return Holds().contains(rowId);
+}
+
+void NoteWaitForRetake() {
+  ++waitsForRetake;
+}
+
+int WaitsForRetake() {
+  return waitsForRetake.load();
 }
 
 void NoteHostRow(std::optional<int32_t> rowId) {

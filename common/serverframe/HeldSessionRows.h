@@ -24,6 +24,12 @@ void LetGoSessionRows(const std::string& computer);
 std::vector<int32_t> RowsHeldHere();
 bool HoldsSessionRow(int32_t rowId);
 
+// A reader of the session rows found a workstation whose rows no program held and looked again:
+// counted, so that what costs a reader the wait can be counted.
+void NoteWaitForRetake();
+// How many times readers of this process have looked again so.
+int WaitsForRetake();
+
 // The row the host record this thread read last was made of (none: no row was found), noted by
 // the reader of the host record for the frame that asked for it.
 void NoteHostRow(std::optional<int32_t> rowId);

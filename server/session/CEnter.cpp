@@ -46,7 +46,7 @@ std::string WorkstationsInSet(db::Connection& db, int32_t ztId) {
 
 // A set that is not there: the call is refused naming it, shown and logged.
 Variant RefuseMissingSet(int32_t ztId, std::string_view act) {
-  const db::Error missing("第" + std::to_string(ztId) + "号账套不存在,不能" + std::string(act) + "!");
+  const db::Error missing(MissingSet(ztId, act));
   server::LogServerError("", missing);
   ui::ShowMessage("提示", missing.what(), ui::MessageIcon::Warning);
   return server::Refuse();

@@ -143,19 +143,18 @@ void RequirePassword(db::Connection& accountSet, const GlobalInfoBlock& b) {
 
 ProvenOperator Prove(db::Connection& db, const GlobalInfoBlock& b) {
   const std::string system = db.DefaultDatabase();
-  // An operator of an account set that is not there, or has no operators' table, is no operator;
-  // the super user logs in to a set too, where its wrong passwords are counted.
+  // A login to an account set that is not there is no login, the super user's neither; an
+  // operator of a set without an operators' table is no operator. The super user logs in to a set
+  // too, where its wrong passwords are counted.
   const std::string database = text::AsciiLower(server::AccountSetDatabaseName(b.ztId));
+  if (db.Execute("SELECT 1 FROM pg_database WHERE datname = $1", {database}).IsEOF())
+    server::RefuseLogged(system, MissingSet(b.ztId, "登录"));
   ProvenOperator proven{std::string(kSuperUserName), std::string(kSuperUserRights)};
-  const bool there =
-      !db.Execute("SELECT 1 FROM pg_database WHERE datname = $1", {database}).IsEOF();
-  if (!there && b.userId != kSuperUserId)
-    server::RefuseLogged(system, admin::MissingOperator(b.userId));
-  if (there) db.SetDefaultDatabase(database);
+  db.SetDefaultDatabase(database);
   if (b.userId == kSuperUserId &&
-      (!there || db.Execute("SELECT 1 WHERE to_regclass('ta_log') IS NOT NULL").IsEOF())) {
-    // A set that is not there, or has no operation log, has nowhere to count the super user's
-    // wrong passwords: checked uncounted, as before any count.
+      db.Execute("SELECT 1 WHERE to_regclass('ta_log') IS NOT NULL").IsEOF()) {
+    // A set without an operation log has nowhere to count the super user's wrong passwords:
+    // checked uncounted, as before any count.
     db.SetDefaultDatabase(system);
     if (admin::PasswordAccepted(admin::AdministratorPassword(db).value_or(""), b.password))
       return proven;
@@ -178,9 +177,9 @@ ProvenOperator Prove(db::Connection& db, const GlobalInfoBlock& b) {
 
 Variant CNewInfo::AddInfo(const Variant& var) {
   // A block that is no string or too short is refused before anything is written.
-  if (!var.isString()) return server::Refuse(Variant::Int(0));
-  std::optional<GlobalInfoBlock> block = GlobalInfoBlock::FromBytes(var.str());
-  if (!block) return server::Refuse(Variant::Int(0));
+  std::optional<GlobalInfoBlock> block =
+      var.isString() ? GlobalInfoBlock::FromBytes(var.str()) : std::nullopt;
+  if (!block) return RefuseToldAndLogged("登录信息不完整,不能登录!");
   const GlobalInfoBlock& b = *block;
   if (auto refused = RefuseOtherWorkstation(b.computerName, LoginWrite::Change)) return *refused;
   // The password's column stays empty: servers take the password from SysSet.DAT.

@@ -58,11 +58,18 @@ std::optional<Variant> RefuseOtherWorkstation(std::string_view computer, LoginWr
                                               const server::FrameOptions& options) {
   const std::string named(text::Trim(computer));
   if (text::EqualsNoCase(named, text::Trim(sys::ComputerName()))) return std::nullopt;
-  const db::Error refusal(write == LoginWrite::End ? "不能结束其他工作站" + named + "的登录!"
-                                                   : "不能更改其他工作站" + named + "的登录信息!");
-  server::LogServerError("", refusal);
+  return RefuseToldAndLogged(write == LoginWrite::End
+                                 ? "不能结束其他工作站" + named + "的登录!"
+                                 : "不能更改其他工作站" + named + "的登录信息!",
+                             std::move(refused), options);
+}
+
+Variant RefuseToldAndLogged(const std::string& refusal, Variant refused,
+                            const server::FrameOptions& options) {
+  const db::Error error(refusal);
+  server::LogServerError("", error);
   return OnSystemDatabase(std::move(refused), options,
-                          [&](db::Connection&, Variant&) { throw refusal; });
+                          [&](db::Connection&, Variant&) { throw error; });
 }
 
 }  // namespace koval::gatehouse

@@ -9,6 +9,7 @@
 //                                                                         Variant& answer) { ...
 //                                                                         });
 //   }
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,5 +62,15 @@ enum class LoginWrite { Change, End };
 std::optional<Variant> RefuseOtherWorkstation(std::string_view computer, LoginWrite write,
                                               Variant refused = Variant::Int(0),
                                               const server::FrameOptions& options = kShowError);
+
+// A call refused before its work: `refusal` logged, told as `options` tell a failed call, and
+// answered `refused`.
+Variant RefuseToldAndLogged(const std::string& refusal, Variant refused = Variant::Int(0),
+                            const server::FrameOptions& options = kShowError);
+
+// The words for an account set ztId that is not there, which a call meant to `act` on.
+inline std::string MissingSet(int32_t ztId, std::string_view act) {
+  return "第" + std::to_string(ztId) + "号账套不存在,不能" + std::string(act) + "!";
+}
 
 }  // namespace koval::gatehouse

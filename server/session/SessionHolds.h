@@ -20,7 +20,8 @@ inline constexpr std::chrono::milliseconds kRetakeBound = db::kRetakeRetry + std
 // The rows of l_CurrUser AS s that `where` selects (its parameters `params`, $1 on) serving as
 // logins: `columns` of them, then `tail` (ORDER BY, LIMIT). A workstation whose selected rows are
 // all unheld is looked at again until one of them is held or kRetakeBound has passed; then the
-// rows still unheld are no login.
+// rows still unheld are no login, and those that were unheld from the first look are removed
+// (each while no program holds it), so that no later reader waits for them.
 db::Recordset LoginRows(db::Connection& db, std::string_view columns, std::string_view where,
                         db::Params params, std::string_view tail);
 

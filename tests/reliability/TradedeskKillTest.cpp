@@ -200,7 +200,7 @@ TEST_F(TradedeskKillTest, WorkKilledAtAnyMomentIsWholeOrAbsentAndTheNextLoginWor
 // Workstation WSC's Tradedesk, a process of its own logged in as the clerk, dies (SIGKILL) and
 // leaves its session row behind: while it ran it counted as a workstation at work (the account
 // set's deletion names it, the clerk's login here is told of it); dead, it counts no more, and
-// neither is misled by it.
+// neither is misled by it: the first reader that waits the row out removes it.
 TEST_F(TradedeskKillTest, AWorkstationWhoseTradedeskDiedNoLongerCountsAsWorking) {
   const std::string wsc = "WSC-" + std::to_string(getpid());
   const std::string here = client_.computerName();
@@ -241,7 +241,7 @@ TEST_F(TradedeskKillTest, AWorkstationWhoseTradedeskDiedNoLongerCountsAsWorking)
   EXPECT_EQ(client_.QuerySystem("SELECT count(*) FROM l_CurrUser WHERE l_ComputerName = $1", {wsc})
                 .Fields(0)
                 .AsInt(),
-            1);
+            0);
   EXPECT_EQ(loginNotices(), std::vector<std::string>{});
   EXPECT_EQ(client_
                 .QuerySystem("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtID = $1",

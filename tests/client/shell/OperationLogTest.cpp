@@ -5,6 +5,7 @@
 #include "platform/db/Pool.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageHook.h"
+#include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 #include "tests/support/client/ClientInstall.h"
 
@@ -64,7 +65,8 @@ TEST_F(OperationLogTest, AnAccountSetThatDoesNotLogGetsNothing) {
 
 // Without the log service, a client that logs may not go on; its login ends with it.
 TEST(OperationLogDeathTest, AMissingLogServiceEndsTheClientAndItsLogin) {
-  test::Workstation workstation(test::Workstation::Login{.ztId = 7}, {"Gatehouse"});
+  const test::ScratchDatabase set;
+  test::Workstation workstation(test::Workstation::Login{.ztId = set.ztId()}, {"Gatehouse"});
   theApp.SessionProperty = 0;
   EXPECT_EQ(theApp.WriteOperationLog("执行结账操作", 1), 0);
   auto sessionRows = [&] {

@@ -4,6 +4,7 @@
 
 #include "server/session/ICNewInfo.h"
 #include "tests/support/TableHold.h"
+#include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 
 namespace koval::client {
@@ -20,7 +21,9 @@ class ServerAskTest : public ::testing::Test {
     return texts;
   }
 
-  Workstation workstation_{Workstation::Login{.ztId = 7}, {"Gatehouse"}};
+  // The set the login is to: a database of its own.
+  test::ScratchDatabase set_;
+  Workstation workstation_{Workstation::Login{.ztId = set_.ztId()}, {"Gatehouse"}};
   ui::MessageRecorder messages_;
 };
 

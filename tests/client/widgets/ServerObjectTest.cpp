@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "server/session/ICNewInfo.h"
+#include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 
 namespace koval::client {
@@ -13,7 +14,9 @@ using ui::MessageIcon;
 
 class ServerObjectTest : public ::testing::Test {
  protected:
-  Workstation workstation_{Workstation::Login{.ztId = 7}, {"Gatehouse"}};
+  // The set the login is to: a database of its own.
+  test::ScratchDatabase set_;
+  Workstation workstation_{Workstation::Login{.ztId = set_.ztId()}, {"Gatehouse"}};
   ui::MessageRecorder messages_;
 };
 

@@ -58,13 +58,14 @@ TEST_F(CDataBaseTest, HostInfoIsReadAgainOnceTheSessionRowsOrTheSettingsChange) 
 
   info->DelInfo(computer());
   EXPECT_TRUE(database_->HostInfo(1).isInt());
-  // The super user, who needs no operator of set 8.
+  // The super user, who needs no operator of another set.
+  const ScratchDatabase other;
   GlobalInfoBlock next = Block();
-  next.ztId = 8;
+  next.ztId = other.ztId();
   next.userId = 0;
   next.password.clear();
   Login(next);
-  EXPECT_EQ(HostInfoRecord::FromBytes(database_->HostInfo(1).str())->ztId, 8);
+  EXPECT_EQ(HostInfoRecord::FromBytes(database_->HostInfo(1).str())->ztId, other.ztId());
 
   // Another computer name is another session.
   setenv("COMPUTERNAME", (computer() + "-2").c_str(), 1);

@@ -3,16 +3,20 @@
 #include <unistd.h>
 
 #include <functional>
+#include <thread>
 #include <tuple>
 #include <utility>
 
 #include "common/HostInfoRecord.h"
 #include "common/SuperUser.h"
+#include "common/serverframe/HeldSessionRows.h"
 #include "common/serverframe/IDataBase.h"
 #include "common/serverframe/SystemSettings.h"
 #include "server/base/OperatorPassword.h"
 #include "server/session/ICLoginInfo.h"
+#include "server/session/IEnter.h"
 #include "tests/server/session/GatehouseFixture.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/FailureTold.h"
 #include "tests/support/LoginEnded.h"
 
@@ -125,13 +129,24 @@ TEST_F(CNewInfoTest, ALoginThatDoesNotProveItsOperatorWritesNoRow) {
     EXPECT_NE(log.find(c.told), std::string::npos) << c.why << ": " << log;
     if (!c.password.empty()) EXPECT_EQ(log.find(c.password), std::string::npos) << c.why;
   }
-  // An account set that is not there has no operator either.
-  messages_.Clear();
-  GlobalInfoBlock elsewhere = real;
-  elsewhere.ztId = 9999;
-  EXPECT_EQ(info_->AddInfo(elsewhere.ToVariant()), Variant::Int(0));
-  EXPECT_EQ(test::MessageTexts(messages_), std::vector<std::string>{"操作员不存在: 12"});
-  EXPECT_EQ(Rows(), 0);
+  // An account set that is not there takes no login, the super user's with its password neither.
+  for (const auto& [userId, password] : {std::pair<int32_t, std::string>{12, real.password},
+                                         std::pair<int32_t, std::string>{0, "根口令"}}) {
+    messages_.Clear();
+    GlobalInfoBlock elsewhere = real;
+    elsewhere.ztId = 9999;
+    elsewhere.userId = userId;
+    elsewhere.password = password;
+    const size_t logged = workstation_.install().ServerLog().size();
+    EXPECT_EQ(info_->AddInfo(elsewhere.ToVariant()), Variant::Int(0)) << userId;
+    EXPECT_EQ(test::MessageTexts(messages_),
+              std::vector<std::string>{"第9999号账套不存在,不能登录!"})
+        << userId;
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find("第9999号账套不存在,不能登录!"),
+              std::string::npos)
+        << userId;
+    EXPECT_EQ(Rows(), 0) << userId;
+  }
 
   // The passwords that prove it, with the field's trailing blanks, write the stored operator.
   struct Proven {
@@ -180,9 +195,18 @@ TEST_F(CNewInfoTest, AddInfoRefusesWhatIsNoWholeBlockAndWritesNothing) {
       {"one byte short", Variant::Bytes(whole.substr(0, 6699))},
       {"a short text", Variant::Text("WS")},
   };
-  for (const Case& c : cases) EXPECT_EQ(info_->AddInfo(c.var), Variant::Int(0)) << c.why;
+  const std::string told = "登录信息不完整,不能登录!";
+  for (const Case& c : cases) {
+    messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto info = Create<ICNewInfo>("gatehouse.cnewinfo");
+    EXPECT_EQ(info->AddInfo(c.var), Variant::Int(0)) << c.why;
+    EXPECT_TRUE(info.Failed()) << c.why;
+    EXPECT_EQ(test::MessageTexts(messages_), std::vector<std::string>{told}) << c.why;
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(told), std::string::npos)
+        << c.why;
+  }
   EXPECT_EQ(Rows(), 0);
-  EXPECT_EQ(messages_.Count(), 0u);
 }
 
 TEST_F(CNewInfoTest, AddInfoWithAMalformedDateShowsTheServersMessageAndAnswers0) {
@@ -211,7 +235,7 @@ TEST_F(CNewInfoTest, DelInfoAnswers1WhileThereWasARowAnd0After) {
 // name is refused, told and logged, and that workstation's rows stay as they were.
 TEST_F(CNewInfoTest, AnotherWorkstationsLoginIsNeitherWrittenNorEndedFromHere) {
   const std::string other = "WSB" + std::to_string(getpid());
-  const LoginElsewhere elsewhere(Workstation::Login{.ztId = 7}, other);
+  const LoginElsewhere elsewhere(Workstation::Login{.ztId = Block().ztId}, other);
   Exec("INSERT INTO EnterRecorder VALUES ($1, 30, localtimestamp - interval '1 hour')", {other});
   Exec(
       "INSERT INTO l_LoginInfo (l_Computer, l_ZtName, l_UserName, l_Date)"
@@ -360,6 +384,79 @@ TEST_F(CNewInfoTest, TheLoginsReadersAnswerTheRowsHeldTheHostRecordTheFirst) {
   ASSERT_TRUE(title);
   EXPECT_EQ(title->Rows(), 3);
   EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A workstation whose rows no program holds costs one reader the wait: that reader removes the
+// rows, naming the workstation in the log, and the readers after it do not wait. The row another
+// running program holds, and the row whose program takes its lock back while the reader looks
+// again, stay and serve.
+TEST_F(CNewInfoTest, ARowNoProgramHoldsCostsOneReaderTheWaitAndIsRemoved) {
+  const std::string pid = std::to_string(getpid());
+  db::Connection program;
+  workstation_.systemDatabase().Open(program);
+  auto row = [&](const std::string& computer, int32_t userId) {
+    return program
+        .Execute(
+            "INSERT INTO l_CurrUser (l_ZtID, l_ZtName, l_Server, l_ServerUser, l_UserID, "
+            "l_UserName, l_ManagerName, l_ComputerName, l_Bwb, l_Extern) "
+            "VALUES (7, '演示账套', '', '', $2, '王五', '', $1, '', '') RETURNING l_ID",
+            {computer, userId})
+        .Fields(0)
+        .AsInt();
+  };
+  auto rowsOf = [&](const std::string& computer) {
+    return Int("SELECT count(*) FROM l_CurrUser WHERE l_ComputerName = $1", {computer});
+  };
+
+  const std::string gone = "GONE-" + pid;
+  row(gone, 30);
+  const size_t logged = workstation_.install().ServerLog().size();
+  const int before = server::WaitsForRetake();
+  EXPECT_EQ(info_->CurrentComputerName(30), Variant::Int(0));
+  EXPECT_EQ(server::WaitsForRetake(), before + 1);
+  EXPECT_EQ(rowsOf(gone), 0);
+  const std::string log = workstation_.install().ServerLog().substr(logged);
+  EXPECT_NE(log.find("工作站" + gone + "的登录已没有程序使用,已删除。"), std::string::npos) << log;
+  EXPECT_EQ(info_->CurrentComputerName(30), Variant::Int(0));
+  EXPECT_EQ(info_->OtherComputerOfUser(computer(), 30, 7), Variant::Text(""));
+  EXPECT_EQ(server::WaitsForRetake(), before + 1);
+
+  const std::string held = "HELD-" + pid;
+  program.Execute("SELECT pg_advisory_lock($1, $2)", {server::kSessionLockKey, row(held, 31)});
+  EXPECT_EQ(info_->CurrentComputerName(31), Variant::Text(held));
+  EXPECT_EQ(server::WaitsForRetake(), before + 1);
+  EXPECT_EQ(rowsOf(held), 1);
+
+  const std::string back = "BACK-" + pid;
+  const int32_t backRow = row(back, 32);
+  auto reader = Create<ICNewInfo>("gatehouse.cnewinfo");
+  Variant answer;
+  std::thread reading([&] { answer = reader->CurrentComputerName(32); });
+  const bool looking = Eventually([&] { return server::WaitsForRetake() == before + 2; });
+  program.Execute("SELECT pg_advisory_lock($1, $2)", {server::kSessionLockKey, backRow});
+  reading.join();
+  ASSERT_TRUE(looking);
+  EXPECT_EQ(answer, Variant::Text(back));
+  EXPECT_EQ(rowsOf(back), 1);
+  EXPECT_EQ(messages_.Count(), 0u);
+  program.Execute("DELETE FROM l_CurrUser WHERE l_ComputerName IN ($1, $2)", {held, back});
+}
+
+// A call that checks the login's rights, made on a workstation whose row no program holds, looks
+// again once: the reading of the rights finds the row dead, and the rest of the call (its frame's
+// host record) does not wait for it a second time. The call is told the login ended, once.
+TEST_F(CNewInfoTest, ARightsCheckedCallUnderADeadRowLooksAgainOnce) {
+  Exec("INSERT INTO l_CurrUser (l_ZtID, l_ZtName, l_Server, l_ServerUser, l_UserID, l_UserName, "
+       "l_ManagerName, l_ComputerName, l_Bwb, l_Extern) "
+       "VALUES (7, '演示账套', '', '', 0, '超级用户', '', $1, '', '')",
+       {computer()});
+  const int before = server::WaitsForRetake();
+  auto enter = Create<IEnter>("Gatehouse.Enter");
+  enter->Delete(987654);
+  EXPECT_TRUE(enter.Failed());
+  EXPECT_EQ(server::WaitsForRetake(), before + 1);
+  EXPECT_EQ(test::MessageTexts(messages_), test::LoginEndedOnce());
+  EXPECT_EQ(Rows(), 0);
 }
 
 TEST_F(CNewInfoTest, CurrentComputerNameFindsTheOperatorsSession) {

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "common/PackedGrid.h"
+#include "common/serverframe/ConnectData.h"
 #include "platform/com/CreateObject.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
@@ -53,6 +54,12 @@ class SubjectTest : public ::testing::Test {
   }
   com::Ref<ISubject> Subjects() const { return com::CreateInstance<ISubject>("Acctchart.Subject"); }
 
+  // The account set the login is to: its database beside the finance one.
+  struct SetDatabase {
+    SetDatabase() { TestServer::Get().CreateDatabase(Name(), "template0"); }
+    ~SetDatabase() { TestServer::Get().DropDatabase(Name()); }
+    static std::string Name() { return text::AsciiLower(server::AccountSetDatabaseName(kZtId)); }
+  } setDatabase_;
   test::Workstation workstation_{test::Workstation::Login{.ztId = kZtId},
                                  {"Gatehouse", "Acctchart"}};
   ui::MessageRecorder messages_;
