@@ -332,6 +332,7 @@ Variant DeleteTable::FillGirdData() {
 
 Variant DeleteTable::DelBillData() {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     server::RequireFineRight(db, server::Held(held), server::kBackupFunction, kClearBillsRight);
     const server::ChangeAuthor author = server::ThisSessionAuthor();
@@ -358,6 +359,7 @@ Variant DeleteTable::DelFilterBillData(int32_t tableID, int32_t BillRangFlag, in
                                        int32_t ENumber, int32_t DateFlag, const std::string& BTime,
                                        const std::string& ETime) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     server::RequireFineRight(db, server::Held(held), server::kBackupFunction, kClearBillsRight);
     const server::ChangeAuthor author = server::ThisSessionAuthor();

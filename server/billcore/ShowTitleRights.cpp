@@ -238,6 +238,7 @@ Variant ShowTitle::SmallPurview(int32_t BigID) {
 Variant ShowTitle::SetPurview(const std::string& PurviewStr, int32_t Flag) {
   // Subdividing rights is the rights window's 权限细分, under its right whoever calls.
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
     server::RequireFineRight(db, server::Held(held), server::kRightsFunction, "权限细分");
     const std::vector<FineRight> rights = ReadFineRightRows(PurviewStr);

@@ -146,6 +146,7 @@ Variant BillTable::UnAidDW(int32_t /*tableID*/, int32_t billid) {
 // once one of them is audited; an order that is not there is named.
 Variant BillTable::DelteDDDW(int32_t /*tableID*/, int32_t billid) {
   const std::optional<server::HeldRights> rights = server::ThisSessionRights();
+  if (!rights) return server::EndedUnheld();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     const std::string plans = Table(chains::kDwPlanOrder);

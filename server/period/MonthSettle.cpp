@@ -251,6 +251,7 @@ Variant MonthSettle::SettleDW_FillCB(int32_t Year, const Variant& MonthVar,
 // run is one transaction for all of them.
 Variant MonthSettle::RunSettlement(const Run& run, int32_t Year, const Variant& MonthVar) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld(Variant::Int(1));
   return server::frame::RunForHost(
       Variant::Int(1), kSettling,
       [&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
@@ -309,6 +310,7 @@ void MonthSettle::RepriceFirst(db::Connection& db, const CostMonth& month) {
 // The cost columns of the bill rows stay; the next costing of their month writes them again.
 Variant MonthSettle::UnSettle(int32_t Year, const Variant& MonthVar) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld(Variant::Int(1));
   return server::frame::RunForHost(
       Variant::Int(1), kReversing,
       [&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {

@@ -65,6 +65,7 @@ Variant Loc::AddToLog(int32_t HostID, int32_t OperatorID, const std::string& Ope
 
 Variant Loc::DeleteLog(int32_t HostID, int32_t LogID) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
   return server::frame::Run(Variant(), admin::kInTransaction, [&](db::Connection& db, Variant&) {
     RequireLogDeletionRight(db, held);
     DeleteLines(db, {LogID});
@@ -88,6 +89,7 @@ Variant Loc::NewDelRecord(int32_t HostID, const std::string& strID) {
   // are deleted where they stand, however long the list: the other lines keep their ids and
   // lines added meanwhile stay.
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
   return server::frame::Run(Variant(), {.commandTimeout = kDeleteTimeoutSeconds},
                             [&](db::Connection& db, Variant&) {
                               RequireLogDeletionRight(db, held);

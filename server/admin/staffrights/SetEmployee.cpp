@@ -59,6 +59,7 @@ constexpr std::string_view kOperatorsRight = "操作员设置", kRightsRight = "
 
 Variant UnderRight(std::string_view right, const server::FrameWork& work) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
   return server::frame::Run(
       Variant(), admin::kInTransaction, [&](db::Connection& db, Variant& answer) {
         server::RequireFineRight(db, server::Held(held), server::kRightsFunction, right);
@@ -152,6 +153,7 @@ Variant SetEmployee::NewEmployee(int32_t HostID) {
 
 Variant SetEmployee::AddToPurview(int32_t HostID, int32_t ID, const std::string& PurStr) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
   return server::frame::Run(Variant(), admin::kInTransaction, [&](db::Connection& db, Variant&) {
     server::RequireFineRight(db, server::Held(held), server::kRightsFunction, kRightsRight);
     RequireOnlyHeldRightsChanged(db, server::Held(held), ID, PurStr);
