@@ -3,7 +3,9 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QTest>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/client/bill/BillDesk.h"
 #include "tests/support/client/EditorKeys.h"
@@ -15,11 +17,20 @@ namespace {
 
 const test::ListensAsAReader kReader;
 
-class BillReaderTest : public BillViewTest, public ::testing::WithParamInterface<const char*> {
+class BillReaderTest : public BillViewTest {
  protected:
   // Waits until the reader's last word is `expected`; false after the deadline.
   static bool LastHeard(const test::HeardByReader& reader, const std::string& expected) {
     return QTest::qWaitFor([&] { return reader.Last() == expected; }, 10000);
+  }
+  // Waits until the reader has been told `expected` since it was last cleared.
+  static bool Heard(const test::HeardByReader& reader, const std::string& expected) {
+    return QTest::qWaitFor(
+        [&] {
+          const std::vector<std::string> all = reader.All();
+          return std::find(all.begin(), all.end(), expected) != all.end();
+        },
+        10000);
   }
   static std::string Told(const test::HeardByReader& reader) {
     std::string all;
@@ -28,31 +39,43 @@ class BillReaderTest : public BillViewTest, public ::testing::WithParamInterface
   }
 };
 
-// The product cell's list, opened by what is typed (letters, or a word from the input method),
-// is heard by the cell's name; Escape closes it and the reader is told the keyboard is back in
-// the cell's editor, or it would stay on a list no longer shown.
-TEST_P(BillReaderTest, EscapeOnTheOpenProductListTellsAReaderTheKeyboardIsBackInTheCell) {
+// The product cell's list, opened by what is typed, is heard by the cell's name; Escape closes it
+// and the reader is told the keyboard is back in the cell's editor, or it would stay on a list no
+// longer shown. Typed again in the same window (letters, then a word from the input method), the
+// list opens again as it did the first time, while the reader listens.
+TEST_F(BillReaderTest, EscapeOnTheOpenProductListTellsAReaderTheKeyboardIsBackInTheCell) {
   test::HeardByReader reader;
   ASSERT_TRUE(reader.Listening()) << reader.Problem();
   ASSERT_TRUE(OpenWindow());
   Tool("新建");
   QComboBox& combo = *dlg_->m_cellCombo;
-  if (test::OpenAt(dlg_->InPlace()) != std::pair(1, kProduct)) ClickCell(1, kProduct);
-  ASSERT_TRUE(combo.isVisible());
-  const QString typed = QString::fromUtf8(GetParam());
-  test::Type(typed);
-  ASSERT_TRUE(QTest::qWaitFor([&combo] { return combo.view()->isVisible(); }));
-  ASSERT_TRUE(LastHeard(reader, "list: 产品 第1行")) << Told(reader);
-  reader.Clear();
-  test::Press(Qt::Key_Escape);
-  ASSERT_TRUE(QTest::qWaitFor([&combo] { return !combo.view()->isVisible(); }));
-  EXPECT_TRUE(LastHeard(reader, "combo box: 产品 第1行")) << Told(reader);
-  EXPECT_EQ(combo.currentText(), typed);
-  test::GrabScreen(*dlg_, typed.at(0).unicode() < 0x80 ? "bill_reader_list_closed_letters"
-                                                       : "bill_reader_list_closed_word");
+  ClickCell(1, kProduct);
+  for (const char* word : {"001", "螺"}) {
+    const QString typed = QString::fromUtf8(word);
+    SCOPED_TRACE(word);
+    ASSERT_TRUE(combo.isVisible());
+    reader.Clear();
+    test::Type(typed);
+    ASSERT_TRUE(QTest::qWaitFor([&combo] { return combo.view()->isVisible(); }))
+        << "the list did not open; the cell holds " << combo.currentText().toStdString()
+        << Told(reader);
+    // The highlighted entry may be told after the list.
+    ASSERT_TRUE(Heard(reader, "list: 产品 第1行")) << Told(reader);
+    reader.Clear();
+    test::Press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&combo] { return !combo.view()->isVisible(); }));
+    EXPECT_TRUE(LastHeard(reader, "combo box: 产品 第1行")) << Told(reader);
+    EXPECT_EQ(combo.currentText(), typed);
+    EXPECT_EQ(test::OpenAt(dlg_->InPlace()), std::pair(1, kProduct));
+    test::GrabScreen(*dlg_, typed.at(0).unicode() < 0x80 ? "bill_reader_list_closed_letters"
+                                                         : "bill_reader_list_closed_word");
+    // The typing thrown away, the editor closed, and the cell clicked for the next word, one
+    // after the other as a person does them.
+    test::Press(Qt::Key_Escape);
+    test::Press(Qt::Key_Escape);
+    ClickCell(1, kProduct);
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(Typed, BillReaderTest, ::testing::Values("001", "螺"));
 
 }  // namespace
 }  // namespace koval::client

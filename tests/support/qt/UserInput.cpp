@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -169,6 +171,36 @@ QWidget* CellTarget(ui::FlexGrid& grid, int row, int col, QPoint* at) {
   *at = centre;
   return target;
 }
+
+// With a screen reader linked, Qt's accessibility bridge holds each key until the reader has
+// been told of it, while clicks and input-method text go straight on; a person sees a key act
+// before the next input, so a key is given only once it has reached a widget, pressed and let go.
+class KeyReached : public QObject {
+ public:
+  explicit KeyReached(int key) : key_(key) { qApp->installEventFilter(this); }
+  ~KeyReached() override { qApp->removeEventFilter(this); }
+  KeyReached(const KeyReached&) = delete;
+  KeyReached& operator=(const KeyReached&) = delete;
+
+  void Await() const {
+    if (!QAccessible::isActive()) return;
+    if (!QTest::qWaitFor([this] { return pressed_ && released_; }, 10000))
+      ADD_FAILURE() << "the key " << key_ << " never reached a widget";
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        watched->isWidgetType() && static_cast<const QKeyEvent*>(event)->key() == key_)
+      (event->type() == QEvent::KeyPress ? pressed_ : released_) = true;
+    return false;
+  }
+
+ private:
+  int key_;
+  bool pressed_ = false;
+  bool released_ = false;
+};
 
 void SendText(const QString& text) {
   QObject* focus = QGuiApplication::focusObject();
@@ -484,14 +516,18 @@ void Type(const QString& text) {
     }
     const char ascii = static_cast<char>(c.unicode());
     const Qt::KeyboardModifiers modifiers = NeedsShift(c) ? Qt::ShiftModifier : Qt::NoModifier;
+    const KeyReached reached(QTest::asciiToKey(ascii));
     QTest::sendKeyEvent(QTest::Click, window, QTest::asciiToKey(ascii), QString(c), modifiers);
+    reached.Await();
   }
 }
 
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QWindow* window = FocusedWindow();
   ASSERT_TRUE(window) << "no window has the focus to take the key";
+  const KeyReached reached(key);
   QTest::keyClick(window, key, modifiers);
+  reached.Await();
 }
 
 void PressButtonKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
