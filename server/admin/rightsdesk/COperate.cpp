@@ -7,6 +7,7 @@
 #include "server/admin/rightsdesk/EmployeePurviewRecord.h"
 #include "server/admin/staffrights/AdminFrame.h"
 #include "server/base/ColumnRoom.h"
+#include "server/base/HeldRights.h"
 #include "server/base/IntListText.h"
 #include "server/base/OperatorPassword.h"
 #include "server/base/PasswordTries.h"
@@ -23,13 +24,25 @@ Variant GridOfAccountSet(std::string_view sql, const db::Params& params, int col
   return admin::GridOfAccountSet(sql, params, columns, kCells);
 }
 
-// The changes of operator `employeeId` answer the integer 1 once their statement ran and was
-// committed; one that found no such operator changed nothing and is refused naming it. A value the
-// column cannot hold (`misfit`, naming it) is refused in those words before anything is written.
+// No window calls this model's changes (the operators window works through Staffrights), so no
+// right of a window guards them: only the super user's login makes them.
+void RequireSuperUser(db::Connection& db, const std::optional<server::HeldRights>& held) {
+  if (!server::Held(held).superUser) server::RefuseLogged(db.DefaultDatabase(), server::kNoRight);
+}
+
+// The changes of operator `employeeId`, made for the super user alone, answer the integer 1 once
+// their statement ran and was committed; one that found no such operator changed nothing and is
+// refused naming it. A value the column cannot hold (`misfit`, naming it) is refused in those
+// words, and a change the call may not make (`refusal`) in its words, logged, before anything is
+// written.
 Variant ChangeOperator(int32_t employeeId, std::string_view sql, const db::Params& params,
-                       const std::string& misfit = {}) {
+                       const std::string& misfit = {}, std::string_view refusal = {}) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Run(Variant(), admin::kInTransaction,
                             [&](db::Connection& db, Variant& answer) {
+                              RequireSuperUser(db, held);
+                              if (!refusal.empty())
+                                server::RefuseLogged(db.DefaultDatabase(), refusal);
                               if (!misfit.empty()) throw db::Error(misfit);
                               int64_t changed = 0;
                               db.Execute(sql, params, &changed);
@@ -43,8 +56,8 @@ db::Param DateOrNull(const std::string& day) {
   return day.empty() ? db::Param::Null() : db::Param(day);
 }
 
-// AlterOperate's statement per Code. The number columns take an empty text as 0; the password is
-// stored as StoredPassword makes it.
+// AlterOperate's statement per Code. The number columns take an empty text as 0; the password's
+// is never run (see kPasswordNeedsTheOld).
 constexpr std::array<std::string_view, 4> kAlterOperate = {
     "UPDATE TA_Employee SET l_Password = $1 WHERE l_EmployeeID = $2",
     "UPDATE TA_Employee SET l_Number = coalesce(nullif($1, '')::integer, 0) "
@@ -54,6 +67,7 @@ constexpr std::array<std::string_view, 4> kAlterOperate = {
     "WHERE l_EmployeeID = $2",
 };
 constexpr int32_t kPasswordCode = 0;
+constexpr std::string_view kPasswordNeedsTheOld = "修改密码须输入旧密码!";
 // The integer columns among them, by the name the operator knows each by.
 constexpr std::array<std::string_view, 4> kIntegerFields = {"", "操作员编号", "", "操作员属性"};
 
@@ -88,7 +102,8 @@ Variant COperate::AlterOperate(int32_t HostID, int32_t EmployeeID, int32_t Code,
   // No column is chosen by a Code outside the list; nothing is changed.
   if (Code < 0 || Code >= static_cast<int32_t>(kAlterOperate.size())) return server::Refuse();
   std::string value(text::Trim(NewValue));
-  if (Code == kPasswordCode) value = admin::StoredPassword(value);
+  // A password is changed only by a caller proving the old one (Alter); this call carries none.
+  const std::string_view refusal = Code == kPasswordCode ? kPasswordNeedsTheOld : "";
   const std::string_view integer = kIntegerFields[static_cast<size_t>(Code)];
   std::string misfit;
   if (!integer.empty() && !value.empty()) {
@@ -96,7 +111,7 @@ Variant COperate::AlterOperate(int32_t HostID, int32_t EmployeeID, int32_t Code,
     value = server::PlainFigure(value);
   }
   return ChangeOperator(EmployeeID, kAlterOperate[static_cast<size_t>(Code)], {value, EmployeeID},
-                        misfit);
+                        misfit, refusal);
 }
 
 Variant COperate::AlterPurview(int32_t HostID, const Variant& para) {

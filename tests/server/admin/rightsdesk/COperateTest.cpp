@@ -5,9 +5,11 @@
 #include "common/serverframe/PasswordHash.h"
 #include "platform/com/CallStatus.h"
 #include "server/admin/rightsdesk/EmployeePurviewRecord.h"
+#include "server/base/HeldRights.h"
 #include "tests/server/admin/AdminServerTest.h"
 #include "tests/support/Command.h"
 #include "tests/support/LoginEnded.h"
+#include "tests/support/OperatorLogin.h"
 
 namespace koval::test {
 namespace {
@@ -118,8 +120,6 @@ TEST_F(COperateTest, AlterOperateSetsTheColumnOfItsCode) {
 }
 
 TEST_F(COperateTest, PasswordsAreStoredAsHashes) {
-  EXPECT_EQ(Op()->AlterOperate(1, 11, 0, " abc "), Variant::Int(1));
-  EXPECT_TRUE(server::VerifyPassword(StoredPassword(11), "abc"));
   EXPECT_EQ(Op()->Alter(Server(), User(), Database(), Password(), 13, "", "新密码"),
             Variant::Int(1));
   EXPECT_TRUE(server::VerifyPassword(StoredPassword(13), "新密码"));
@@ -140,10 +140,64 @@ TEST_F(COperateTest, PasswordsAreStoredAsHashes) {
                                      "root"));
   EXPECT_EQ(Op()->Alter(Server(), User(), Database(), Password(), 0, "root", "root2"),
             Variant::Int(1));
-  // An empty password is none.
-  EXPECT_EQ(Op()->AlterOperate(1, 11, 0, "  "), Variant::Int(1));
-  EXPECT_EQ(StoredPassword(11), "");
   EXPECT_EQ(Shown(), Lines{});
+}
+
+// AlterOperate takes no old password, so it sets none, whoever asks (the super user too): refused
+// in words, logged, the stored password kept.
+TEST_F(COperateTest, AlterOperateSetsNoPassword) {
+  for (const std::string value : {" abc ", "  "}) {
+    messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto op = Op();
+    EXPECT_TRUE(op->AlterOperate(1, 11, 0, value).isEmpty()) << value;
+    EXPECT_TRUE(op.Failed()) << value;
+    EXPECT_EQ(MessageTexts(messages_), Lines{"修改密码须输入旧密码!"}) << value;
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find("修改密码须输入旧密码!"),
+              std::string::npos)
+        << value;
+    EXPECT_EQ(StoredPassword(11), "old") << value;
+  }
+}
+
+// No window calls the changes of this older model: a login without the super user, even one
+// holding every right of 权限设置, is refused each in words, logged, and nothing is written.
+TEST_F(COperateTest, OnlyTheSuperUserChangesOrDeletesAnOperator) {
+  LogInAgain({.ztId = accountSet_.ztId(),
+              .userId = 1,
+              .userName = "Admin",
+              .rights = FineRightsOf(accountSet_.ztId(), {server::kRightsFunction})},
+             workstation_.computerName());
+  const std::string kEveryRow =
+      "SELECT l_EmployeeID || '|' || l_Number || '|' || coalesce(l_Name, '') || '|' || "
+      "l_Property || '|' || coalesce(l_Password, '') || '|' || coalesce(l_Purview, '') || '|' || "
+      "l_GroupID FROM TA_Employee ORDER BY l_EmployeeID";
+  const Lines before = Query(kEveryRow);
+  EmployeePurviewRecord record{.employeeId = 12, .groupId = 2, .purview = ",1,"};
+  const struct {
+    const char* call;
+    std::function<Variant(IOperate&)> run;
+  } cases[] = {
+      {"AlterOperate of the number", [](IOperate& op) { return op.AlterOperate(1, 12, 1, "7"); }},
+      {"AlterOperate of the name", [](IOperate& op) { return op.AlterOperate(1, 12, 2, "丁"); }},
+      {"AlterOperate of the property", [](IOperate& op) { return op.AlterOperate(1, 12, 3, "0"); }},
+      {"AlterOperate of the password", [](IOperate& op) { return op.AlterOperate(1, 12, 0, "x"); }},
+      {"AlterPurview", [&](IOperate& op) { return op.AlterPurview(1, record.ToVariant()); }},
+      {"Del", [](IOperate& op) { return op.Del(1, 12); }},
+  };
+  for (const auto& c : cases) {
+    messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto op = Op();
+    com::CallScope call;
+    EXPECT_TRUE(c.run(*op).isEmpty()) << c.call;
+    EXPECT_EQ(call.Status(), com::CallStatus::Failed) << c.call;
+    EXPECT_EQ(MessageTexts(messages_), Lines{"您没有操作此功能的权限!"}) << c.call;
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find("您没有操作此功能的权限!"),
+              std::string::npos)
+        << c.call;
+    EXPECT_EQ(Query(kEveryRow), before) << c.call;
+  }
 }
 
 TEST_F(COperateTest, AlterPurviewSetsTheRecordsColumns) {
@@ -182,7 +236,6 @@ TEST_F(COperateTest, AChangeOfAnOperatorThatIsNotThereIsRefusedNamingIt) {
   } cases[] = {
       {"Alter", [&](IOperate& op) { return op.Alter(Server(), User(), Database(), Password(), 99, "", "x"); }},
       {"AlterOperate", [](IOperate& op) { return op.AlterOperate(1, 99, 2, "丁"); }},
-      {"AlterOperate of the password", [](IOperate& op) { return op.AlterOperate(1, 99, 0, "x"); }},
       {"AlterPurview", [&](IOperate& op) { return op.AlterPurview(1, record.ToVariant()); }},
       {"Del", [](IOperate& op) { return op.Del(1, 99); }},
   };
