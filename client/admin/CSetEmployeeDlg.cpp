@@ -1,5 +1,6 @@
 #include "client/admin/CSetEmployeeDlg.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 
@@ -29,7 +30,15 @@ CSetEmployeeDlg::CSetEmployeeDlg(QWidget* parent)
                  .commit = [this](const InPlaceEditor::Typed&) { return SaveEdit() == 1; },
                  .go = [this](EditorEvent event) { Step(GridKeyOf(event)); },
                  .editable = [this](int row, int col) { return model_.EditorAt(row, col).Open(); },
-                 .moveTo = [this](int row, int col) { Grid->SetCurrent(row, col); }});
+                 .moveTo = [this](int row, int col) { Grid->SetCurrent(row, col); },
+                 // The number is the system's: typing on it sounds and is kept from the grid's
+                 // search, which would move the current operator.
+                 .refusesTyping =
+                     [this](int row, int col) {
+                       if (row < 1 || model_.EditorAt(row, col).Open()) return false;
+                       QApplication::beep();
+                       return true;
+                     }});
   Editor = editor_->Edit();
   connect(AddButton, &QPushButton::clicked, this, &CSetEmployeeDlg::OnAdd);
   connect(DeleteButton, &QPushButton::clicked, this, &CSetEmployeeDlg::OnDelete);

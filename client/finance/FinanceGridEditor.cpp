@@ -24,6 +24,15 @@ FinanceGridEditor::FinanceGridEditor(ui::FlexGrid& grid, Window window, QWidget*
                                [this](int row, int col) {
                                  grid_.SetCurrent(row, col);
                                  window_.open();
+                               },
+                           // A column without an editor is the window's own figure: typing
+                           // there sounds and is kept from the grid's search, which would move
+                           // the current line.
+                           .refusesTyping =
+                               [this](int row, int col) {
+                                 if (row < grid_.FixedRows() || window_.edited(col)) return false;
+                                 QApplication::beep();
+                                 return true;
                                }},
       button);
 }

@@ -255,6 +255,14 @@ bool BomModel::MayEdit(int row, int col) const {
   return row > 0 && col > 0 && row < TotalsRow() && col < grid_.Cols();
 }
 
+bool BomModel::RefusesTyping(int row, int col) const {
+  if (row < headRows_ || row >= TotalsRow() || col < 1 || col >= grid_.Cols() ||
+      HoldsRight(session_, rights_.modify))
+    return false;
+  Prompt("您没有操作此功能的权限!", ui::MessageIcon::Warning);
+  return true;
+}
+
 void BomModel::BeginEdit() {
   editor_ = {};
   if (!MayEdit(row_, col_)) return;

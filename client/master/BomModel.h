@@ -78,6 +78,9 @@ class BomModel {
   void MoveTo(int row, int col) { SetCurrentCell(row, col); }
   // Whether the cell gets an editor when it becomes current.
   bool MayEdit(int row, int col) const;
+  // Text typed on a line's cell with no editor: told (true) when the operator may not change
+  // compositions; other cells say nothing (false).
+  bool RefusesTyping(int row, int col) const;
   const CellEditor& Editor() const { return editor_; }
   void CloseEditor() { editor_ = {}; }
   // The commits of the open editor, on the cell it was opened on: 0 when the edit was refused, 1

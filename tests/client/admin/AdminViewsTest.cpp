@@ -160,6 +160,29 @@ TEST_F(AdminViewsTest, TheOperatorsGridRefusesANameLongerThanAnOperatorsMayBe) {
   EXPECT_EQ(Query("SELECT count(*) FROM TA_EnterEmployee WHERE l_Name LIKE '一二%'"), Lines{"0"});
 }
 
+// An operator's number has no editor: what is typed on it goes nowhere, and least of all into
+// the grid's search for a row, which would move the current operator.
+TEST_F(AdminViewsTest, TypingOnAnOperatorsNumberKeepsTheCurrentCell) {
+  CSetEmployeeDlg dlg;
+  test::ShowOnDesktop(dlg, {520, 380});
+  test::Click(test::Button(dlg, "增加"));
+  ASSERT_TRUE(dlg.Editor->isVisible());
+  test::Type("张三");
+  test::ClickCell(*dlg.Grid, 2, 1);
+  ASSERT_EQ(dlg.Grid->TextMatrix(2, 2), "张三");
+  ASSERT_FALSE(dlg.Editor->isVisible());
+  const QString first = dlg.Grid->TextMatrix(1, 1).left(1);
+  ASSERT_FALSE(first.isEmpty());
+  for (const QString& typed : {first, QStringLiteral("王")}) {
+    SCOPED_TRACE(typed.toStdString());
+    test::Type(typed);
+    EXPECT_EQ(dlg.Grid->Row(), 2);
+    EXPECT_EQ(dlg.Grid->Col(), 1);
+    EXPECT_FALSE(dlg.Editor->isVisible());
+  }
+  EXPECT_EQ(boxes_.Texts(), Lines{});
+}
+
 // A name typed over an operator's and thrown away by Escape stays away: Escape brings the name
 // back, then closes the editor; Enter steps on to the remark, which keeps what is typed; the
 // dialog's own Escape comes only after, and nothing was stored.

@@ -661,6 +661,32 @@ TEST_F(FinanceViewsTest, TheCostVouchersCellsFollowTheGridsOneRule) {
   EXPECT_TRUE(ran);
 }
 
+// The amount is the bill's, with no editor: what is typed on it goes nowhere, and least of all
+// into the grid's search for a row, which would move the current line.
+TEST_F(FinanceViewsTest, TypingOnACostVouchersAmountKeepsTheCurrentCell) {
+  bool ran = false;
+  test::WhenModal<CTurnVoucherDlg>([&](CTurnVoucherDlg& dlg) {
+    ran = true;
+    test::AwaitActive(dlg);
+    ui::FlexGrid& grid = *dlg.Grid;
+    ASSERT_GE(grid.Rows(), 3);
+    test::ClickCell(grid, 2, 3);
+    ASSERT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(2, 3));
+    boxes_.Clear();
+    for (const QString& typed : {QStringLiteral("1"), QStringLiteral("结")}) {
+      SCOPED_TRACE(typed.toStdString());
+      test::Type(typed);
+      EXPECT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(2, 3));
+      EXPECT_EQ(test::OpenAt(dlg.CellEditor()), std::pair(0, 0));
+    }
+    EXPECT_EQ(grid.TextMatrix(1, 3), "1,234.00");
+    EXPECT_EQ(boxes_.Texts(), Lines{});
+    test::Press(Qt::Key_Escape);
+  });
+  ASSERT_TRUE(RunCostVoucherDialog({0, "库存成本转凭证", "1,234.00"}, nullptr));
+  EXPECT_TRUE(ran);
+}
+
 // The subject's cell is its chooser's button alone, which takes the keys as any cell's editor
 // does; Space opens the chooser and the subject chosen stays in view with the button.
 TEST_F(FinanceViewsTest, TheTemplatesCellsFollowTheGridsOneRule) {

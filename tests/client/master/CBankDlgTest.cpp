@@ -159,15 +159,10 @@ TEST_F(CBankDlgWithoutModifyTest, TypingOnARowTheOperatorMayNotChangeIsToldWhy) 
   Click(*window->m_grid, 2, 2);
   EXPECT_TRUE(window->m_edit->isHidden());
   EXPECT_EQ(boxes.Texts(), Lines{});
-  for (const QString& typed : {QStringLiteral("个"), QStringLiteral("g")}) {
-    SCOPED_TRACE(typed.toStdString());
-    boxes.Clear();
-    test::Type(typed);
-    EXPECT_EQ(boxes.Texts(), Lines{"您没有操作此功能的权限!"});
-    EXPECT_EQ(window->m_grid->Row(), 2);
-    EXPECT_EQ(window->m_grid->Col(), 2);
-    EXPECT_TRUE(window->m_edit->isHidden());
-  }
+  EXPECT_EQ(window->m_grid->Row(), 2);
+  EXPECT_EQ(window->m_grid->Col(), 2);
+  ExpectTypingRefused(*window->m_grid, *window->m_edit, boxes, {"个", "g"},
+                      "您没有操作此功能的权限!");
   EXPECT_TRUE(SaveScreen(*window, "code_table_typing_refused"));
   EXPECT_EQ(window->m_grid->TextMatrix(2, 2), "米");
   EXPECT_EQ(Query("select l_1 from ta_1 order by l_id"), (Lines{"个", "米"}));

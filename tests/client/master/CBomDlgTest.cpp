@@ -51,12 +51,14 @@ class CBomDlgTest : public ProductTest {
         "insert into ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20) values"
         " (50007, 60001, 8, 1, '成品甲型冷轧不锈钢板材（一级品，宽幅）')");
     Exec("insert into ta_ID (l_id, l_tablenameid, l_type) values (50007, 9, 2)");
-    LogInWithAllRights({kComposition});
+    LogInOperator();
     window_ = OpenFromMenu<CBomDlg>(QStringLiteral("物料组成"));
     ASSERT_TRUE(window_);
     // The test's install has no cell-report library: the main view says so once, as it starts.
     boxes_.Clear();
   }
+
+  virtual void LogInOperator() { LogInWithAllRights({kComposition}); }
 
   QTreeWidgetItem* Item(const std::string& start) const {
     const QList<QTreeWidgetItem*> found = window_->m_tree->findItems(
@@ -250,6 +252,28 @@ TEST_F(CBomDlgTest, ASerialThatIsNoNumberIsRefusedAndTheTypingStays) {
   EXPECT_EQ(boxes_.Texts(), (Lines{"数据格式错误!"}));
   EXPECT_EQ(theApp.EditState, 0);
   EXPECT_TRUE(SaveScreen(*window_, "bill_of_materials_serial_refused"));
+}
+
+// An operator who may add compositions but not change them.
+class CBomDlgWithoutModifyTest : public CBomDlgTest {
+ protected:
+  void LogInOperator() override { LogIn({kComposition}, {{kComposition, "新增"}}); }
+};
+
+// A line he may not change opens no editor; what he types on it is told, not dropped without a
+// word into the grid's search for a row, and the current cell and the line stay as they were.
+TEST_F(CBomDlgWithoutModifyTest, TypingOnALineTheOperatorMayNotChangeIsToldWhy) {
+  ClickProduct("005 称重商品");
+  Click(*window_->m_grid, 1, 3);
+  EXPECT_TRUE(window_->m_edit->isHidden());
+  EXPECT_EQ(boxes_.Texts(), Lines{});
+  EXPECT_EQ(window_->m_grid->Row(), 1);
+  EXPECT_EQ(window_->m_grid->Col(), 3);
+  ExpectTypingRefused(*window_->m_grid, *window_->m_edit, boxes_, {"个", "4", "合"},
+                      "您没有操作此功能的权限!");
+  EXPECT_TRUE(SaveScreen(*window_, "bill_of_materials_typing_refused"));
+  EXPECT_EQ(Shown(1, 3), "2.50");
+  EXPECT_NE(theApp.EditState, 2);
 }
 
 }  // namespace

@@ -69,6 +69,22 @@ void MasterTest::Click(ui::FlexGrid& grid, int row, int col) {
   test::ClickCell(grid, row, col);
 }
 
+void MasterTest::ExpectTypingRefused(ui::FlexGrid& grid, const QWidget& edit,
+                                     test::MessageBoxes& boxes, const std::vector<QString>& typed,
+                                     const std::string& told) {
+  const int row = grid.Row();
+  const int col = grid.Col();
+  for (const QString& text : typed) {
+    SCOPED_TRACE(text.toStdString());
+    boxes.Clear();
+    test::Type(text);
+    EXPECT_EQ(boxes.Texts(), Lines{told});
+    EXPECT_EQ(grid.Row(), row);
+    EXPECT_EQ(grid.Col(), col);
+    EXPECT_TRUE(edit.isHidden());
+  }
+}
+
 bool MasterTest::SaveScreen(QWidget& window, const std::string& name) {
   // The test programs live in the build folder's bin/.
   const QString folder = QApplication::applicationDirPath() + "/../screens";

@@ -14,6 +14,7 @@
 #include "platform/ui/qt/FlexGrid.h"
 #include "tests/support/client/ClientInstall.h"
 #include "tests/support/client/MainWindowHost.h"
+#include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client::master {
@@ -76,6 +77,10 @@ class MasterTest : public ::testing::Test {
 
   // A left click on the grid's cell, scrolled into view first as the operator scrolls to it.
   static void Click(ui::FlexGrid& grid, int row, int col);
+  // Each of `typed` typed on the grid's current cell, which has no editor: told by `told` alone
+  // (in `boxes`), the current cell kept and `edit` still hidden.
+  static void ExpectTypingRefused(ui::FlexGrid& grid, const QWidget& edit, test::MessageBoxes& boxes,
+                                  const std::vector<QString>& typed, const std::string& told);
   // The window as it looks now, into the build folder's screens/<name>.png; false when the
   // picture could not be written.
   static bool SaveScreen(QWidget& window, const std::string& name);
