@@ -82,8 +82,9 @@ const std::set<std::string_view> kOwnLoginWrites = {
     "Gatehouse.CNewInfo.AddInfo", "Gatehouse.CNewInfo.DelInfo", "Gatehouse.CNewInfo.UpdateDateTime",
     "Gatehouse.CLoginInfo.AddToLoginInfo", "Gatehouse.Enter.Enter"};
 
-// A record a method reads texts from, with `text` in them.
-std::string RecordWith(std::string_view kind, const std::string& text) {
+// A record a method reads texts from, with `text` in them; a login's block names the test's
+// account set, since a login to a set that is not there is refused before any statement.
+std::string RecordWith(std::string_view kind, const std::string& text, int32_t ztId) {
   if (kind == "$bill:") {
     BillSaveRecord record;
     record.IsNew = 1;
@@ -104,6 +105,7 @@ std::string RecordWith(std::string_view kind, const std::string& text) {
     return record.ToBytes();
   }
   GlobalInfoBlock block;
+  block.ztId = ztId;
   block.ztName = block.userName = block.computerName = block.managerName = text;
   block.loginTime = block.startDate = block.payBillDate = "2024-03-01";
   return block.ToBytes();
@@ -501,7 +503,7 @@ class HostileTexts : public ::testing::Test {
       for (size_t hole = word.find("{}"); hole != std::string::npos; hole = word.find("{}"))
         word.replace(hole, 2, filled);
       if (const size_t colon = word.find(':'); word[0] == '$' && colon != std::string::npos) {
-        args.push_back(Variant::Bytes(RecordWith(word.substr(0, colon + 1), filled)));
+        args.push_back(Variant::Bytes(RecordWith(word.substr(0, colon + 1), filled, accountSet_.ztId())));
         continue;
       }
       args.push_back(mtcall::ParseArgument(word, method.params[i]));
