@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QScrollBar>
@@ -15,6 +14,7 @@
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/Accessibility.h"
+#include "tests/support/qt/GridSight.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::ui {
@@ -307,25 +307,6 @@ TEST(FlexGrid, TheHeadersOnScreenFollowAGridGrownAtItsScrolledEnd) {
   }
 }
 
-// The column shown at a point of the screen, in grid coordinates: what a person sees there.
-int ColumnSeenAt(const FlexGrid& grid, QPoint global) {
-  for (QWidget* at = QApplication::widgetAt(global); at; at = at->parentWidget()) {
-    int column = -1;
-    QWidget* view = at;
-    if (auto* header = qobject_cast<QHeaderView*>(at)) {
-      column = header->logicalIndexAt(header->mapFromGlobal(global));
-      view = header->parentWidget();
-    } else if (auto* cells = qobject_cast<QAbstractItemView*>(at)) {
-      column = cells->indexAt(cells->viewport()->mapFromGlobal(global)).column();
-    } else {
-      continue;
-    }
-    const bool ours = view == &grid || (view && view->parentWidget() == &grid);
-    return ours && column >= 0 ? column + 1 : -1;
-  }
-  return -1;
-}
-
 // Fixed columns past the row header stay at the left of the view when a wide grid is scrolled
 // sideways, by keys or by the scroll bar's slider, their titles over them, and the column beside
 // them, reached by Left, comes out from under them.
@@ -357,11 +338,11 @@ TEST(FlexGrid, FixedColumnsStayInSightWhenTheGridScrollsSideways) {
     const int headY = grid.horizontalHeader()->geometry().center().y();
     for (int col : {1, 2}) {
       const int x = view.left() + 90 * (col - 1) + 45;
-      EXPECT_EQ(ColumnSeenAt(grid, grid.mapToGlobal(QPoint(x, rowY))), col);
+      EXPECT_EQ(test::ColumnSeenAt(grid, grid.mapToGlobal(QPoint(x, rowY))), col);
       const QRect cell = grid.CellRect(2, col);
       EXPECT_TRUE(view.contains(cell)) << col;
       EXPECT_TRUE(grid.rect().contains(grid.CellRect(0, col))) << col;
-      EXPECT_EQ(ColumnSeenAt(grid, grid.mapToGlobal(QPoint(x, headY))), col) << "title";
+      EXPECT_EQ(test::ColumnSeenAt(grid, grid.mapToGlobal(QPoint(x, headY))), col) << "title";
     }
     test::GrabScreen(window, byKeys ? "FlexGrid_fixedColumns_keys" : "FlexGrid_fixedColumns_slider");
     if (!byKeys) continue;
