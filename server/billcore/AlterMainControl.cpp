@@ -1,10 +1,12 @@
 #include "server/billcore/AlterMainControl.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
+#include "server/base/HeldRights.h"
 
 namespace koval {
 namespace {
@@ -31,7 +33,10 @@ std::vector<int32_t> ReadPackedIntList(const Variant& list) {
 
 // 0 only once every picture is committed; the preset 1 for anything less.
 Variant AlterMainControl::AlterPic(const Variant& PicID, const Variant& ModuleID) {
+  // The rights window's 控制台设置, whoever calls.
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::WithTransaction(Variant::Int(1), [&](db::Connection& db, Variant& answer) {
+    server::RequireFineRight(db, server::Held(held), server::kRightsFunction, "控制台设置");
     const std::vector<int32_t> pictures = ReadPackedIntList(PicID);
     const std::vector<int32_t> modules = ReadPackedIntList(ModuleID);
     // Surplus pictures are ignored; a module without its picture would store a made-up one.

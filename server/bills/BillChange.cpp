@@ -6,6 +6,7 @@
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/DefinitionWriter.h"
+#include "server/base/OwnRows.h"
 #include "server/bills/BillTableSql.h"
 
 namespace koval::billtable {
@@ -73,7 +74,10 @@ void RequireMayChange(const HeldBill& bill, int32_t read, std::string_view subje
 
 int32_t TakeBillForSave(db::Connection& db, int32_t tableID, int32_t billid, int32_t read,
                         const server::ChangeAuthor& author) {
-  RequireMayChange(HoldBill(db, tableID, billid), read, server::kBillWords.subject, "再次保存");
+  const HeldBill bill = HoldBill(db, tableID, billid);
+  // Without a version, the caller's own last change is the one it knows of.
+  RequireMayChange(bill, server::VersionKnownTo(db, author, tableID, billid, read),
+                   server::kBillWords.subject, "再次保存");
   return server::MoveChangeMark(db, tableID, billid, author);
 }
 

@@ -36,8 +36,9 @@ void RequireMayChange(const HeldBill& bill, int32_t read, std::string_view subje
                       std::string_view action);
 
 // A save over stored bill `billid` made on version `read`, before it removes and writes the bill:
-// held and refused as RequireMayChange says (an audited bill is not saved again), its mark moved
-// on as `author`'s change. Answers the new version.
+// held and refused as RequireMayChange says (an audited bill is not saved again; one saved without
+// a version is made on the bill's when `author` changed it last), its mark moved on as `author`'s
+// change. Answers the new version.
 int32_t TakeBillForSave(db::Connection& db, int32_t tableID, int32_t billid, int32_t read,
                         const server::ChangeAuthor& author);
 

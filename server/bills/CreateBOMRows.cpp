@@ -17,6 +17,7 @@
 #include "server/base/ColumnRoom.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/FrameAnswers.h"
+#include "server/base/OwnRows.h"
 #include "server/bills/BillTableSql.h"
 #include "server/bills/CreateBOM.h"
 
@@ -48,7 +49,9 @@ Variant ChangeLines(int32_t tableID, int32_t item, int32_t read,
   return server::AnswerIfCommitted(Variant(), [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     const server::ChangeMark mark = server::HoldChangeMark(db, tableID, item);
-    server::RequireUnchanged(mark, read, true, kLinesWords);
+    // Without a version, the caller's own last change is the one it knows of.
+    server::RequireUnchanged(mark, server::VersionKnownTo(db, author, tableID, item, read), true,
+                             kLinesWords);
     const std::string before = LinesState(db, tableID, item);
     change(db);
     if (LinesState(db, tableID, item) == before) {

@@ -238,7 +238,8 @@ Variant RenumberNode(int32_t tableID, const Variant& para, int32_t read) {
     const std::vector<int32_t> renumbered = trees::RowsRenumbered(db, tableID, subtree);
     trees::HoldRenumbered(db, tableID, renumbered, node);
     if (node != 0 || read != server::kNoChangeStamp)
-      server::RowForChange(db, tableID, node, read, true);
+      server::RowForChange(db, tableID, node,
+                           server::VersionKnownTo(db, author, tableID, node, read), true);
     answer = Variant::IntList(trees::WriteRenumbered(db, tableID, subtree, renumbered, author));
   });
 }
@@ -283,7 +284,8 @@ Variant WriteCodes(int32_t tableID, std::string_view list, int32_t node, int32_t
       server::RowForChange(db, tableID, node, read, true);
     else
       for (int32_t id : changing)
-        server::RequireUnchanged(server::PeekChangeMark(db, tableID, id), read, true,
+        server::RequireUnchanged(server::PeekChangeMark(db, tableID, id),
+                                 server::VersionKnownTo(db, author, tableID, id, read), true,
                                  server::kRowWords);
     std::vector<int32_t> changed;
     for (const auto& [id, code] : codes) {
@@ -345,7 +347,8 @@ Variant CategorizeSubtree(int32_t tableID, int32_t node, int32_t first, int32_t 
     subtree.which = "d.l_First = " + subtree.bound.Bind(first);
     trees::HoldRenumbered(db, tableID, trees::RowsRenumbered(db, tableID, subtree), node);
     if (node != 0 || read != server::kNoChangeStamp)
-      server::RowForChange(db, tableID, node, read, true);
+      server::RowForChange(db, tableID, node,
+                           server::VersionKnownTo(db, author, tableID, node, read), true);
     if (first == 0 && read != server::kNoChangeStamp) throw db::Error("选择类别不正确!");
     // As the window's radios: the login holds the right of the category the subtree leaves and
     // of the one it takes.

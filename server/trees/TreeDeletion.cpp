@@ -16,6 +16,7 @@
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/HeldRights.h"
+#include "server/base/OwnRows.h"
 #include "server/trees/Tree.h"
 #include "server/trees/TreeSql.h"
 
@@ -278,7 +279,8 @@ Variant RemoveNode(const Variant& para, int32_t treetype, int32_t tableID, int32
     Statement picked;
     picked << Subtree(picked, tableID, record, record.grade) << " order by l_id";
     trees::HoldRenumbered(db, tableID, IdsOf(picked.Run(db)), node);
-    server::RowForChange(db, tableID, node, read, true);
+    server::RowForChange(db, tableID, node,
+                         server::VersionKnownTo(db, author, tableID, node, read), true);
     StoredPlace(db, tableID, node, record);
     // The caller's look may be older than a bill that took one of its products since.
     if (trees::RowInUse(db, tableID, treetype, node)) throw db::Error(std::string(trees::kInUse));

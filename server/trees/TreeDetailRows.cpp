@@ -287,8 +287,10 @@ Variant RenumberRows(int32_t tableID, int32_t node,
       const std::vector<int32_t> ids = trees::RowsRenumbered(db, tableID, r);
       server::HoldChangeMarks(db, tableID, ids);
       for (int32_t id : ids)
-        server::RequireUnchanged(server::PeekChangeMark(db, tableID, id), server::kNoChangeStamp,
-                                 true, server::kRowWords);
+        server::RequireUnchanged(
+            server::PeekChangeMark(db, tableID, id),
+            server::VersionKnownTo(db, author, tableID, id, server::kNoChangeStamp), true,
+            server::kRowWords);
     }
     answer = Variant::IntList(trees::RenumberMarked(db, tableID, r, author));
   });

@@ -236,9 +236,10 @@ TEST_F(BillTableStale, AnAuditNamesItsAuditorAndAnAuditedBillIsNotAuditedAgain) 
   EXPECT_EQ(Audit(), Lines{Row(0, "")});
 }
 
-// A save that carries no version saves over a bill only while the bill carries none: the call
-// without one, from a program of its own, does not store an old copy over a newer bill.
-TEST_F(BillTableStale, ASaveWithoutAVersionDoesNotGoOverABillThatCarriesOne) {
+// A save that carries no version saves over a bill only while the bill carries none or the
+// caller's own last change: the call without one, from a program of its own, does not store an
+// old copy over a bill another workstation changed.
+TEST_F(BillTableStale, ASaveWithoutAVersionDoesNotGoOverABillAnotherWorkstationChanged) {
   ASSERT_GT(ReadStamp(), 0);
   const auto [output, status] =
       ThereByProgram("SaveBillData " + S(bill_.id) + " " +
@@ -252,6 +253,14 @@ TEST_F(BillTableStale, ASaveWithoutAVersionDoesNotGoOverABillThatCarriesOne) {
   EXPECT_EQ(Save(bill_.id, Record(1, false), kStaleRowHere, kStaleHead), Variant::Int(0));
   EXPECT_EQ(Quantities(), Lines{Row(1, "2.5")});
   EXPECT_NE(Told().find("请重新打开后再改!"), std::string::npos) << Told();
+
+  // Once this workstation changed it last, its save without a version goes over it.
+  ASSERT_EQ(SaveRead(ReadStamp(), kStaleRowThere).second, false);
+  EXPECT_EQ(Quantities(), Lines{Row(1, 444)});
+  messages_.Clear();
+  EXPECT_EQ(Save(bill_.id, Record(1, false), kStaleRowHere, kStaleHead), Variant::Int(1));
+  EXPECT_EQ(Quantities(), Lines{Row(1, 333)});
+  EXPECT_EQ(messages_.Count(), 0u) << Told();
 }
 
 // A confirmation stored by another workstation (a program of its own) is a change of the bill: a

@@ -343,11 +343,16 @@ TEST_F(CreateBOMStale, OnlyAChangeOfTheLinesMovesTheirVersion) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
-// The calls that carry no version change an item's lines only while those carry none: once a
-// versioned change marked them, they are refused as made on none.
-TEST_F(CreateBOMStale, TheCallsWithoutAVersionChangeOnlyLinesThatCarryNone) {
+// The calls that carry no version change an item's lines only while those carry none or the
+// caller's own last change: once another workstation's change marked them, they are refused
+// naming it.
+TEST_F(CreateBOMStale, TheCallsWithoutAVersionChangeOnlyLinesThatCarryNoneOrTheirOwnChange) {
   ASSERT_EQ(Boms()->SaveData(table_, 8, 500, kTwoLines), Variant::Int(1));
   ASSERT_EQ(ReadStamp(500), 1);
+  EXPECT_EQ(Boms()->SaveData(table_, 8, 500, kLineHere), Variant::Int(1));
+  EXPECT_EQ(Boms()->SaveData(table_, 8, 500, kTwoLines), Variant::Int(1));
+  EXPECT_EQ(messages_.Count(), 0u);
+  ASSERT_EQ(ReadStamp(500), 3);
   const Lines saved = Stored();
   As(*other_);
   const std::function<Variant()> calls[] = {
@@ -365,7 +370,7 @@ TEST_F(CreateBOMStale, TheCallsWithoutAVersionChangeOnlyLinesThatCarryNone) {
                                             "/超级用户于.+修改,请重新打开后再改!")))
         << messages_.Messages()[0].text;
   }
-  EXPECT_EQ(ReadStamp(500), 1);
+  EXPECT_EQ(ReadStamp(500), 3);
 }
 
 }  // namespace

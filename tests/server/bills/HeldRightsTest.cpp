@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "server/billcore/IAlterData.h"
+#include "server/billcore/IAlterMainControl.h"
 #include "server/billcore/IDeleteTable.h"
 #include "server/billcore/IShowTitle.h"
 #include "server/period/IMonthSettle.h"
@@ -21,6 +22,8 @@ const std::string kSavedRow = "50004,'2.5','2024-03-01',3,'电汇',50004,'第一
 constexpr int32_t kOperatorOne = 1;
 // The system rights, as every set numbers them: 清除单据 of 数据备份 and 结帐 of 月末结账.
 const std::string kClearBillsRight = "5016,", kSettleRight = "5018,";
+// 控制台设置 of 权限设置.
+const std::string kConsoleRight = "5006,";
 
 Variant SettledMonths(std::initializer_list<int32_t> numbers) {
   std::string bytes;
@@ -119,6 +122,14 @@ TEST_F(HeldRights, ACommandTheWindowGuardsIsRefusedToALoginWithoutItsRight) {
          title->SetPurview("99999,1,'细分',28;", 0);
          return title.Failed();
        }},
+      {"storing the console's pictures without 控制台设置", kSettleRight,
+       [&] {
+         auto console = com::CreateInstance<IAlterMainControl>("Billcore.AlterMainControl");
+         EXPECT_TRUE(console);
+         EXPECT_EQ(console->AlterPic(Variant::IntList({490}), Variant::IntList({14})),
+                   Variant::Int(1));
+         return console.Failed();
+       }},
   };
   for (const Case& c : cases) {
     LogInHolding(c.rights);
@@ -150,6 +161,11 @@ TEST_F(HeldRights, ALoginHoldingTheRightOrTheSuperUserIsServed) {
   LogInHolding("", 0);
   EXPECT_EQ(deletion->DelBillData(), Variant::Int(0));
   EXPECT_EQ(Query("select l_billid from ta_" + S(bill_.id)), Lines{});
+  LogInHolding(kConsoleRight);
+  auto console = com::CreateInstance<IAlterMainControl>("Billcore.AlterMainControl");
+  ASSERT_TRUE(console);
+  EXPECT_EQ(console->AlterPic(Variant::IntList({490}), Variant::IntList({14})), Variant::Int(0));
+  EXPECT_EQ(Query("select l_picture from ta_tablename where l_id = 14"), Lines{"490"});
   EXPECT_EQ(messages_.Count(), 0u);
 }
 

@@ -304,7 +304,8 @@ TEST_F(TreeDelTest, TheIdsOfADeletedSubtreeAreNotGivenAgain) {
 }
 
 // A node's deletion is a change of the node made on the version its caller read of it: a node
-// renamed since (or, without a version, one that carries one) is told and kept with its subtree;
+// renamed since (or, without a version, one another workstation changed) is told and kept with its
+// subtree;
 // the node is the one its id names, wherever it stands now, not whatever took the place the
 // caller's record gives.
 TEST_F(TreeDelTest, ANodesDeletionIsMadeOnTheVersionItsCallerRead) {
@@ -314,15 +315,19 @@ TEST_F(TreeDelTest, ANodesDeletionIsMadeOnTheVersionItsCallerRead) {
     record.id = id;
     return record.ToVariant();
   };
-  auto alter = com::CreateInstance<IAlterData>("Billcore.AlterData");
-  ASSERT_TRUE(alter);
-  EXPECT_TRUE(alter->AlterStamped(tree.id, "aa", tree.nodeName, 20000, "改名", 1, 0).isIntList());
+  const OtherMaker other(accountSet_.ztId(), "王五");
+  other.Make([&] {
+    auto alter = com::CreateInstance<IAlterData>("Billcore.AlterData");
+    ASSERT_TRUE(alter);
+    EXPECT_TRUE(alter->AlterStamped(tree.id, "aa", tree.nodeName, 20000, "改名", 1, 0).isIntList());
+  });
   const Lines all{"10000", "20000", "30000", "40000", "50000"};
   EXPECT_EQ(Trees()->Del(1, Record(2, {1, 1}).ToVariant(), 2, tree.id), Variant::Int(0));
   EXPECT_EQ(Trees()->DelStamped(node(20000, {1, 1}), 2, tree.id, 0), Variant());
   ASSERT_EQ(messages_.Count(), 2u);
   for (const auto& message : messages_.Messages())
-    EXPECT_TRUE(std::regex_match(message.text, std::regex("此行数据已被.+修改,请重新打开后再改!")))
+    EXPECT_TRUE(
+        std::regex_match(message.text, std::regex("此行数据已被.+/王五于.+修改,请重新打开后再改!")))
         << message.text;
   EXPECT_EQ(Ids(tree.id), all);
   EXPECT_EQ(Ids(tree.detail()), (Lines{"30001", "40001", "50001"}));

@@ -259,18 +259,34 @@ TEST_F(TreeDetailRowsTest, ABulkRenumberingMovesTheVersionOfEachRowItRenumbers) 
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
-// The calls that renumber a node's rows without a version change no row that carries one: a row
-// another window changed is told naming who, and nothing is renumbered.
-TEST_F(TreeDetailRowsTest, ARenumberingWithoutAVersionLeavesARowThatCarriesOne) {
+// The calls that renumber a node's rows without a version change rows whose last change was the
+// caller's own; a row another workstation changed last is told naming who, and nothing is
+// renumbered.
+TEST_F(TreeDetailRowsTest, ARenumberingWithoutAVersionLeavesARowAnotherWorkstationChanged) {
   const TestTree tree = CreateNodes();
   const int32_t detail = tree.detail();
   for (int32_t n = 1; n <= 3; ++n) PutItem(tree, 30000 + n, 30000, n);
   ASSERT_EQ(Trees()->AlterTreeNumberStamped(detail, 30003, 7, 30000, 0), Variant::IntList({1, 1}));
+  EXPECT_EQ(Trees()->AlterNumber(detail, 2, 30000, 1), Variant());
+  EXPECT_EQ(Numbers(detail, 30000), (Lines{"30001|1", "30002|3", "30003|8"}));
+  EXPECT_EQ(Trees()->AlterTreeDetailNumber(detail, "30003\t30001\t30002\t"), Variant());
+  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(Numbers(detail, 30000), (Lines{"30001|2", "30002|3", "30003|1"}));
+
+  const int32_t read = std::stoi(Query("select l_version from ta_ChangeStamp where l_tableid = $1"
+                                       " and l_rowid = 30003",
+                                       {detail})
+                                     .at(0));
+  const OtherMaker other(accountSet_.ztId(), "王五");
+  other.Make([&] {
+    EXPECT_EQ(Trees()->AlterTreeNumberStamped(detail, 30003, 9, 30000, read),
+              Variant::IntList({1, read + 1}));
+  });
   struct Case {
     const char* what;
     std::function<Variant()> call;
   } cases[] = {
-      {"a shift", [&] { return Trees()->AlterNumber(detail, 2, 30000, 1); }},
+      {"a shift", [&] { return Trees()->AlterNumber(detail, 1, 30000, 1); }},
       {"a list", [&] { return Trees()->AlterTreeDetailNumber(detail, "30003\t30001\t30002\t"); }},
   };
   for (const Case& c : cases) {
@@ -279,9 +295,9 @@ TEST_F(TreeDetailRowsTest, ARenumberingWithoutAVersionLeavesARowThatCarriesOne) 
     EXPECT_EQ(c.call(), Variant());
     ASSERT_EQ(messages_.Count(), 1u);
     EXPECT_TRUE(std::regex_match(messages_.Messages()[0].text,
-                                 std::regex("此行数据已被.+修改,请重新打开后再改!")))
+                                 std::regex("此行数据已被.+/王五于.+修改,请重新打开后再改!")))
         << messages_.Messages()[0].text;
-    EXPECT_EQ(Numbers(detail, 30000), (Lines{"30001|1", "30002|2", "30003|7"}));
+    EXPECT_EQ(Numbers(detail, 30000), (Lines{"30001|2", "30002|3", "30003|9"}));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/server/trees/TreeFixture.h"
+#include "tests/support/OperatorLogin.h"
 
 namespace koval::test {
 namespace {
@@ -248,7 +249,8 @@ TEST_F(TreeNodesTest, AlterTreeRefusesANumberWiderThanItsLevel) {
 
 // A node's number is a change of the node and of every node under it: each moves its version on,
 // a number it holds already moves nothing, and a number given on a version the node no longer
-// has (or without one, to a node that carries one) is refused, saying why, and changes nothing.
+// has (or without one, to a node another workstation changed) is refused, saying why, and
+// changes nothing.
 TEST_F(TreeNodesTest, ANodesNumberIsAChangeOfEveryNodeItRenumbers) {
   const TestTree tree = CreateSubtrees();
   // Each a level-2 node.
@@ -263,20 +265,25 @@ TEST_F(TreeNodesTest, ANodesNumberIsAChangeOfEveryNodeItRenumbers) {
                  " and l_rowid = l_id), 0) from ta_" + S(tree.id) + " order by l_id",
                  {tree.id});
   };
-  EXPECT_EQ(Trees()->AlterTreeStamped(tree.id, node(20000, {3, 4}, "7"), 0),
-            Variant::IntList({20000, 1, 30000, 1}));
+  // Made elsewhere: the calls without a version are refused only another workstation's change.
+  const OtherMaker other(accountSet_.ztId(), "王五");
+  other.Make([&] {
+    EXPECT_EQ(Trees()->AlterTreeStamped(tree.id, node(20000, {3, 4}, "7"), 0),
+              Variant::IntList({20000, 1, 30000, 1}));
+  });
   EXPECT_EQ(Trees()->AlterTreeStamped(tree.id, node(20000, {3, 7}, "7"), 1), Variant::IntList({}));
   EXPECT_EQ(Trees()->AlterTree(tree.id, 2, node(0, {3, 5}, "6")), Variant());
   EXPECT_EQ(messages_.Count(), 0u);
   const Lines renumbered{"10000|3/0/0|0", "20000|3/7/0|1", "30000|3/7/1|1", "40000|3/6/0|1"};
   EXPECT_EQ(versions(), renumbered);
 
-  // Stale, and without a version on a node that carries one.
+  // Stale, and without a version on a node another workstation changed.
   EXPECT_EQ(Trees()->AlterTreeStamped(tree.id, node(20000, {3, 7}, "8"), 0), Variant());
   EXPECT_EQ(Trees()->AlterTree(tree.id, 2, node(0, {3, 7}, "8")), Variant());
   ASSERT_EQ(messages_.Count(), 2u);
   for (const auto& message : messages_.Messages())
-    EXPECT_TRUE(std::regex_match(message.text, std::regex("此行数据已被.+修改,请重新打开后再改!")))
+    EXPECT_TRUE(
+        std::regex_match(message.text, std::regex("此行数据已被.+/王五于.+修改,请重新打开后再改!")))
         << message.text;
   EXPECT_EQ(versions(), renumbered);
 
@@ -285,6 +292,60 @@ TEST_F(TreeNodesTest, ANodesNumberIsAChangeOfEveryNodeItRenumbers) {
   EXPECT_EQ(Trees()->AlterTreeStamped(tree.id, node(40000, {3, 6}, "9"), 1), Variant());
   ASSERT_EQ(messages_.Count(), 1u);
   EXPECT_EQ(messages_.Messages()[0].text, "此行已被删除");
+}
+
+// The calls without a version change a node whose last change was the caller's own (it knows of
+// it), and are refused, naming who, a node another workstation changed last.
+TEST_F(TreeNodesTest, CallsWithoutAVersionChangeANodeOnlyWhenItsLastChangeWasTheCallersOwn) {
+  const TestTree tree = CreateSubtrees();
+  const auto nodes = [&] {
+    return Query("select l_id, concat_ws('/', l_First, l_Second, l_Third), l_Code, l_type from ta_" +
+                 S(tree.id) + " order by l_id");
+  };
+  const auto version = [&](int32_t id) {
+    return std::stoi(Query("select coalesce((select l_version from ta_ChangeStamp where"
+                           " l_tableid = $1 and l_rowid = $2), 0)",
+                           {tree.id, id})
+                         .at(0));
+  };
+  TreeNodeRecord moved = Record(2, {3, 5}, 0, "6");
+  moved.id = 40000;
+  ASSERT_EQ(Trees()->AlterTreeStamped(tree.id, moved.ToVariant(), 0),
+            Variant::IntList({40000, 1}));
+  EXPECT_EQ(Trees()->AlterTree(tree.id, 2, Record(2, {3, 6}, 0, "7").ToVariant()), Variant());
+  EXPECT_EQ(Trees()->AlterAllCode(tree.id, "003007,40000;"), Variant());
+  ASSERT_EQ(Trees()->AlterLeiBieStamped(tree.id, 10000, 2, 0),
+            Variant::IntList({10000, 1, 20000, 1, 30000, 1, 40000, 4}));
+  EXPECT_EQ(Trees()->AlterLeiBie(tree.id, "003", 1), Variant::Int(1));
+  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(nodes(), (Lines{"10000|3/0/0|003|1", "20000|3/4/0|003004|1", "30000|3/4/1|003004001|1",
+                            "40000|3/7/0|003007|1"}));
+  EXPECT_EQ(Trees()->Del(1, Record(2, {3, 7}).ToVariant(), 2, tree.id), Variant::Int(1));
+  EXPECT_EQ(messages_.Count(), 0u);
+
+  // 王五 changes the subtree's category elsewhere: every node carries his change.
+  const OtherMaker other(accountSet_.ztId(), "王五");
+  other.Make([&] {
+    EXPECT_EQ(Trees()->AlterLeiBieStamped(tree.id, 10000, 2, version(10000)),
+              Variant::IntList({10000, 3, 20000, 3, 30000, 3}));
+  });
+  const Lines his = nodes();
+  const std::string told = "此行数据已被.+/王五于.+修改,请重新打开后再改!";
+  const Refusal refused[] = {
+      {"a number", [&] { return Trees()->AlterTree(tree.id, 2, Record(2, {3, 4}, 0, "8").ToVariant()); },
+       told},
+      {"a code", [&] { return Trees()->AlterAllCode(tree.id, "003008,20000;"); }, told},
+      {"a category", [&] { return Trees()->AlterLeiBie(tree.id, "003", 1); }, told},
+      {"a deletion",
+       [&] {
+         return Trees()->Del(1, Record(2, {3, 4}).ToVariant(), 2, tree.id) == Variant::Int(0)
+                    ? Variant()
+                    : Variant::Int(1);
+       },
+       told},
+  };
+  ExpectRefused(refused);
+  EXPECT_EQ(nodes(), his);
 }
 
 // The sibling after 999 of a three-digit level has no code: adding it is refused.
@@ -310,7 +371,8 @@ TEST_F(TreeNodesTest, AlterAllCodeWritesTheCodesOfTheClosedEntries) {
 }
 
 // A node's code is a change of the node: each node whose code changes moves its version on, one
-// whose code stays moves nothing; without a version a node that carries one keeps its code, and
+// whose code stays moves nothing; without a version a node another workstation changed keeps its
+// code, and
 // on a version the renumbered node no longer has (or once it went) nothing is written; each
 // refusal says why.
 TEST_F(TreeNodesTest, ACodeIsAChangeOfEveryNodeWhoseCodeChanges) {
@@ -331,8 +393,13 @@ TEST_F(TreeNodesTest, ACodeIsAChangeOfEveryNodeWhoseCodeChanges) {
   EXPECT_EQ(messages_.Count(), 0u);
   EXPECT_EQ(versions(), recoded);
 
-  EXPECT_EQ(Trees()->AlterAllCodeStamped(tree.id, "003008,20000;003008001,30000;", 20000, 1),
-            Variant::IntList({20000, 2, 30000, 2}));
+  // Made elsewhere: the call without a version is refused only another workstation's change.
+  const OtherMaker other(accountSet_.ztId(), "王五");
+  other.Make([&] {
+    EXPECT_EQ(
+        Trees()->AlterAllCodeStamped(tree.id, "003008,20000;003008001,30000;", 20000, 1),
+        Variant::IntList({20000, 2, 30000, 2}));
+  });
   const Lines stamped{"10000|003|0", "20000|003008|2", "30000|003008001|2", "40000|003005|0"};
   EXPECT_EQ(versions(), stamped);
   EXPECT_EQ(Registry(tree.id),
@@ -341,7 +408,7 @@ TEST_F(TreeNodesTest, ACodeIsAChangeOfEveryNodeWhoseCodeChanges) {
   accountSet_.Exec("delete from ta_" + S(tree.id) + " where l_id = 40000");
   const Refusal refused[] = {
       {"without a version", [&] { return Trees()->AlterAllCode(tree.id, "003007,20000;"); },
-       "此行数据已被.+修改,请重新打开后再改!"},
+       "此行数据已被.+/王五于.+修改,请重新打开后再改!"},
       {"stale",
        [&] { return Trees()->AlterAllCodeStamped(tree.id, "003007,20000;", 20000, 1); },
        "此行数据已被.+修改,请重新打开后再改!"},
@@ -410,8 +477,9 @@ TEST_F(TreeNodesTest, AlterLeiBieSetsTheCategoryOfAFirstLevelSubtree) {
 }
 
 // A subtree's category is a change of every node whose category changes, made on the version
-// read of its first-level node: a stale caller, or one without a version once the node carries
-// one, is told and changes nothing; only a first-level node names a subtree.
+// read of its first-level node: a stale caller, or one without a version once another
+// workstation changed the node, is told and changes nothing; only a first-level node names a
+// subtree.
 TEST_F(TreeNodesTest, ACategoryIsAChangeOfEveryNodeItChanges) {
   const TestTree tree = CreateSubtrees();
   PutNode(tree.id, 50000, 1, {4}, "004");
@@ -422,8 +490,12 @@ TEST_F(TreeNodesTest, ACategoryIsAChangeOfEveryNodeItChanges) {
             S(tree.id) + " order by l_id",
         {tree.id});
   };
-  EXPECT_EQ(Trees()->AlterLeiBieStamped(tree.id, 10000, 2, 0),
-            Variant::IntList({10000, 1, 20000, 1, 30000, 1, 40000, 1}));
+  // Made elsewhere: the call without a version is refused only another workstation's change.
+  const OtherMaker other(accountSet_.ztId(), "王五");
+  other.Make([&] {
+    EXPECT_EQ(Trees()->AlterLeiBieStamped(tree.id, 10000, 2, 0),
+              Variant::IntList({10000, 1, 20000, 1, 30000, 1, 40000, 1}));
+  });
   // The category it holds already changes nothing.
   EXPECT_EQ(Trees()->AlterLeiBieStamped(tree.id, 10000, 2, 1), Variant::IntList({}));
   EXPECT_EQ(messages_.Count(), 0u);
@@ -434,7 +506,7 @@ TEST_F(TreeNodesTest, ACategoryIsAChangeOfEveryNodeItChanges) {
       {"stale", [&] { return Trees()->AlterLeiBieStamped(tree.id, 10000, 3, 0); },
        "此行数据已被.+修改,请重新打开后再改!"},
       {"without a version", [&] { return Trees()->AlterLeiBie(tree.id, "003", 3); },
-       "此行数据已被.+修改,请重新打开后再改!"},
+       "此行数据已被.+/王五于.+修改,请重新打开后再改!"},
       {"no first-level node", [&] { return Trees()->AlterLeiBieStamped(tree.id, 20000, 3, 1); },
        "选择类别不正确!"},
   };
