@@ -60,10 +60,6 @@ void CDisCountDlg::OnApply(int mode) {
   accept();
 }
 
-void CDisCountDlg::reject() {
-  OnApply(0);
-}
-
 void CDisCountDlg::OnCancelDiscount() {
   m_nMode = 2;
   accept();

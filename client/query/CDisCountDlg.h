@@ -1,7 +1,7 @@
 #pragma once
 // "打折比率": the discount rate of a bill, for the whole bill (全单), the current line (单一打折)
-// or none (取消打折). The opener reads the mode and the rate after OK. Escape (and the window's
-// close) is 单一打折: the dialog has no other way out.
+// or none (取消打折). The opener reads the mode and the rate after OK. Escape and the window's
+// close change nothing: a line discounted already would be discounted again.
 #include <QDialog>
 #include <QLineEdit>
 #include <cstdint>
@@ -21,8 +21,6 @@ class CDisCountDlg : public QDialog {
   // 全单 (mode 1) and 单一打折 (mode 0): the rate must read as an amount.
   void OnApply(int mode);
   void OnCancelDiscount();
-  // Escape: 单一打折, with its checks.
-  void reject() override;
 
   int32_t m_nMode = 1;  // 1 whole bill, 0 current line, 2 no discount
   double m_dRate = 0;

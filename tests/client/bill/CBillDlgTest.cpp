@@ -879,7 +879,7 @@ TEST_F(BillViewTest, ARateOutsideItsRangeIsRefusedAndTheTypingReplacesTheLastRat
       test::Click(dialog.WholeBillButton);
       stayed = dialog.isVisible();
       test::GrabScreen(dialog, "bill_discount_rate_refused");
-      // Escape would apply the refused rate to the line: 取消打折 leaves the undiscounted bill.
+      // 取消打折 leaves the undiscounted bill.
       if (dialog.isVisible()) test::Click(dialog.CancelDiscountButton);
     });
     Command("打折比率");
@@ -891,19 +891,18 @@ TEST_F(BillViewTest, ARateOutsideItsRangeIsRefusedAndTheTypingReplacesTheLastRat
   }
 }
 
-// Escape in the rate box is 单一打折: the rate typed is applied to the current line; the box then
-// opens with that rate, its decimals kept.
-TEST_F(BillViewTest, EscapeInTheRateBoxDiscountsTheLineAndTheRateKeepsItsDecimals) {
+// Escape in the rate box leaves the bill as it is: a line already discounted is not discounted
+// again, and the box opens with the last rate, its decimals kept.
+TEST_F(BillViewTest, EscapeInTheRateBoxChangesNothingAndTheRateKeepsItsDecimals) {
   ASSERT_TRUE(OpenWindow());
   Tool("新建");
   TypeFirstRow("螺丝", "3", "2");
   test::WhenModal<CDisCountDlg>([](CDisCountDlg& dialog) {
     QTRY_VERIFY(dialog.RateEdit->hasFocus());
     test::Type(QStringLiteral("85.5"));
-    test::Press(Qt::Key_Escape);
+    test::Click(dialog.SingleLineButton);
   });
   Command("打折比率");
-  EXPECT_EQ(boxes_->Texts(), Lines{});
   EXPECT_EQ(Shown(1, kPrice), "1.71");
   EXPECT_EQ(Shown(1, kAmount), "5.13");
   QString shown;
@@ -911,11 +910,13 @@ TEST_F(BillViewTest, EscapeInTheRateBoxDiscountsTheLineAndTheRateKeepsItsDecimal
     QTRY_VERIFY(dialog.RateEdit->hasFocus());
     shown = dialog.RateEdit->text();
     test::GrabScreen(dialog, "bill_discount_rate_kept");
-    test::Click(dialog.CancelDiscountButton);
+    test::Press(Qt::Key_Escape);
   });
   Command("打折比率");
   EXPECT_EQ(shown.toStdString(), "85.5");
-  EXPECT_EQ(Shown(1, kPrice), "2.00");
+  EXPECT_EQ(boxes_->Texts(), Lines{});
+  EXPECT_EQ(Shown(1, kPrice), "1.71");
+  EXPECT_EQ(Shown(1, kAmount), "5.13");
 }
 
 // The product picker of the product cell takes the product highlighted in its tree when none is

@@ -68,7 +68,8 @@ TEST_F(SmallDialogsTest, TheDiscountDialogChecksTheRateItApplies) {
             QDialog::Accepted);
   EXPECT_EQ(none.m_nMode, 2);
 
-  // Escape is 单一打折: the rate shown with its decimals, checked as the button checks it.
+  // Escape cancels the dialog, whatever was typed: the opener reads nothing. The last rate is
+  // shown with its decimals.
   CDisCountDlg escaped;
   escaped.m_dRate = 85.5;
   QString shown;
@@ -77,15 +78,10 @@ TEST_F(SmallDialogsTest, TheDiscountDialogChecksTheRateItApplies) {
                                       shown = d.RateEdit->text();
                                       test::ReplaceText(*d.RateEdit, "150");
                                       test::Press(Qt::Key_Escape);
-                                      EXPECT_TRUE(d.isVisible()) << "a rate of 150";
-                                      test::ReplaceText(*d.RateEdit, "85.5");
-                                      test::Press(Qt::Key_Escape);
                                     }),
-            QDialog::Accepted);
+            QDialog::Rejected);
   EXPECT_EQ(shown.toStdString(), "85.5");
-  EXPECT_EQ(escaped.m_nMode, 0);
-  EXPECT_DOUBLE_EQ(escaped.m_dRate, 85.5);
-  EXPECT_EQ(boxes.Texts(), (Lines{"数据格式错误!", "打折比率必须大于0并且小于100!"}));
+  EXPECT_EQ(boxes.Texts(), Lines{"数据格式错误!"});
 }
 
 TEST_F(SmallDialogsTest, TheAmountAndNameDialogsCheckWhatWasTyped) {
@@ -163,8 +159,6 @@ TEST_F(SmallDialogsTest, EveryFieldOfTheSmallDialogsIsHeardByItsCaption) {
     test::Press(Qt::Key_Escape);
   };
   CDisCountDlg discount;
-  // Escape applies the rate shown: one the box takes.
-  discount.m_dRate = 90;
   RunDialog<CDisCountDlg>(discount, heard);
   CFuJiaFilterDlg amounts;
   RunDialog<CFuJiaFilterDlg>(amounts, heard);

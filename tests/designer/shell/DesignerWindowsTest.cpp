@@ -266,13 +266,15 @@ TEST_F(DesignerWindowsTest, AModifiedBillIsConfirmedWithItsButtonAndItsOperatorK
   // A clerk who may open the bill type and save in it, and finds it on the console.
   const std::string rights = ",13," + std::to_string(id) + ",5900,";
   const int clerk = client_.AddOperator("王五", "secret", rights);
-  // Adding an operator took the workstation's session for a moment: the designer logs in again.
-  ASSERT_TRUE(client_.LogIn(designer_, "secret"));
   client_.accountSet().Exec(
       "insert into TA_SmallPurview (l_SmallPurivewID, l_Number, l_Name, l_PurivewID) "
       "values (5900, 1, '保存', $1)",
       {id});
+  // The console's pictures are stored under 控制台设置, which the super user holds and the
+  // designer does not; then the designer logs in again.
+  ASSERT_TRUE(client_.LogIn(0, ""));
   ASSERT_TRUE(test::StoreConsolePictures({id}, {490}));
+  ASSERT_TRUE(client_.LogIn(designer_, "secret"));
   Start();
   Open("修改表", "采购管理", "进货单");
   auto* bill = Current<CreateBill>();
