@@ -95,6 +95,16 @@ bool CTradedeskApp::InitInstance() {
   if (!ReadSessionRecord() || !ReadSessionRights(computerName)) return EndLoggedInStartup();
   // The console groups, before the main window exists.
   if (!BuildConsoleGroups()) return EndLoggedInStartup();
+  if (!MakeMainWindow()) return false;
+  // Its normal place is the whole screen too, for a desktop that does not maximise windows.
+  if (QScreen* screen = m_pMainWnd->screen()) m_pMainWnd->setGeometry(screen->availableGeometry());
+  m_pMainWnd->showMaximized();
+  m_pMainWnd->update();
+  ShowStartAlarms();
+  return true;
+}
+
+bool CTradedeskApp::MakeMainWindow() {
   // Document, main frame (which shows the splash) and view.
   auto frame = std::make_unique<CMainFrame>();
   if (!frame->OnCreate()) return EndLoggedInStartup();
@@ -105,11 +115,6 @@ bool CTradedeskApp::InitInstance() {
     delete m_pMainWnd.data();
     return EndStartup();
   }
-  // Its normal place is the whole screen too, for a desktop that does not maximise windows.
-  if (QScreen* screen = m_pMainWnd->screen()) m_pMainWnd->setGeometry(screen->availableGeometry());
-  m_pMainWnd->showMaximized();
-  m_pMainWnd->update();
-  ShowStartAlarms();
   return true;
 }
 

@@ -82,6 +82,10 @@ class CTradedeskApp {
   // second without a main window.
   bool BuildConsoleGroups();
   bool BuildModuleMenus();
+  // The start-up's main window once the console groups are built: the frame with its document
+  // and view, then the module menus on its menu bar; not yet shown. False when either fails, the
+  // start-up ended (the login with it).
+  bool MakeMainWindow();
   // The session's module data from a catalog (BuildConsoleGroups reads one from Billcore), whose
   // menus BuildModuleMenus then puts on the menu bar.
   void ApplyCatalog(ModuleCatalog catalog);

@@ -543,15 +543,14 @@ TEST_F(FinanceViewsTest, ARightClickInTheStockCostQueryReachesTheCostToVoucherDi
   LogIn(kLoginDate, clerk, "secret");
   ASSERT_TRUE(theApp.BuildConsoleGroups());
   theApp.RunMutex = std::make_unique<ipc::NamedMutex>(kRunMutexName);
-  QPointer<CMainFrame> frame = new CMainFrame;
-  ASSERT_TRUE(frame->OnCreate());
-  theApp.m_pMainWnd = frame;
+  ASSERT_TRUE(theApp.MakeMainWindow());
+  QPointer<CMainFrame> frame = theApp.m_pMainWnd.data();
+  ASSERT_TRUE(frame);
   frame->resize(1100, 720);
   frame->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
   CTradedeskView* view = frame->View();
   // The query is no console button: its group's menu on the menu bar offers it.
-  ASSERT_TRUE(theApp.BuildModuleMenus());
   QMenuBar* menus = frame->menuBar();
   QAction* group = nullptr;
   for (QAction* action : menus->actions())

@@ -165,10 +165,9 @@ class ConsoleTest : public LoginTest {
 
   // The main frame and view as the start-up makes them, with the module menus of the catalog.
   void MakeFrame() {
-    frame_ = new CMainFrame;
-    ASSERT_TRUE(frame_->OnCreate());
-    theApp.m_pMainWnd = frame_;
-    ASSERT_TRUE(theApp.BuildModuleMenus());
+    ASSERT_TRUE(theApp.MakeMainWindow());
+    frame_ = theApp.m_pMainWnd.data();
+    ASSERT_TRUE(frame_);
     frame_->resize(1024, 700);
     frame_->show();
     view_ = frame_->View();
