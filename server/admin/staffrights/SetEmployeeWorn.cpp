@@ -1,5 +1,7 @@
 #include "server/admin/staffrights/SetEmployeeWorn.h"
 
+#include <optional>
+
 #include "server/admin/staffrights/AdminFrame.h"
 #include "server/base/HeldRights.h"
 #include "server/base/OperatorPassword.h"
@@ -19,9 +21,11 @@ Variant SetEmployeeWorn::EmployeeWorn(int32_t EmployeeID) {
 }
 
 // An operator deleted meanwhile, or never there, is told rather than answered with a save that
-// stored nothing.
+// stored nothing. The rights window's 报警设置, whoever calls.
 Variant SetEmployeeWorn::SaveEmployeeWorm(int32_t EmployeeID, const std::string& WormID) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Run(Variant(), admin::kInTransaction, [&](db::Connection& db, Variant&) {
+    server::RequireFineRight(db, server::Held(held), server::kRightsFunction, "报警设置");
     int64_t changed = 0;
     db.Execute("UPDATE TA_EnterEmployee SET l_EmployeeWorn = $1 WHERE l_ID = $2",
                {WormID, EmployeeID}, &changed);

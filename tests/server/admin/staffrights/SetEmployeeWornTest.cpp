@@ -1,6 +1,7 @@
 #include "server/admin/staffrights/ISetEmployeeWorn.h"
 
 #include "tests/server/admin/AdminServerTest.h"
+#include "tests/support/OperatorLogin.h"
 
 namespace koval::test {
 namespace {
@@ -39,6 +40,35 @@ TEST_F(SetEmployeeWornTest, AnOperatorsAlarmListIsStoredAsGivenAndReadBack) {
   }
   // The super user and unknown ids have no operator row.
   EXPECT_EQ(GridRows(Worn()->EmployeeWorn(0), 1), Lines{});
+  EXPECT_EQ(Shown(), Lines{});
+}
+
+// Whoever calls, an operator's alarms are stored by a login holding 报警设置 (of 权限设置), as the
+// rights window lets it; another is refused in the window's words, logged, and nothing is written.
+TEST_F(SetEmployeeWornTest, AnOperatorsAlarmsAreStoredOnlyUnderTheWindowsRight) {
+  const int32_t id = std::stoi(
+      Query("INSERT INTO TA_EnterEmployee (l_Number, l_Name, l_EmployeeWorn) VALUES (1, '甲', ';3;')"
+            " RETURNING l_ID")
+          .at(0));
+  // The operator who logs in is another than the one whose alarms change.
+  constexpr int32_t kAdmin = 1000;
+  LogInAgain({.ztId = accountSet_.ztId(), .userId = kAdmin, .rights = "5005,5006,"},
+             workstation_.computerName());
+  messages_.Clear();
+  const size_t logged = workstation_.install().ServerLog().size();
+  auto worn = Worn();
+  worn->SaveEmployeeWorm(id, ";1;");
+  EXPECT_TRUE(worn.Failed());
+  EXPECT_EQ(Shown(), Lines{"提示|您没有操作此功能的权限!"});
+  EXPECT_NE(workstation_.install().ServerLog().substr(logged).find("您没有操作此功能的权限!"),
+            std::string::npos);
+  EXPECT_EQ(GridRows(Worn()->EmployeeWorn(id), 1), Lines{";3;"});
+
+  LogInAgain({.ztId = accountSet_.ztId(), .userId = kAdmin, .rights = "5007,"},
+             workstation_.computerName());
+  messages_.Clear();
+  EXPECT_TRUE(Worn()->SaveEmployeeWorm(id, ";1;").isEmpty());
+  EXPECT_EQ(GridRows(Worn()->EmployeeWorn(id), 1), Lines{";1;"});
   EXPECT_EQ(Shown(), Lines{});
 }
 
