@@ -16,7 +16,8 @@ namespace koval::server {
 
 // What a caller sends when it read no version (a new bill, a caller of the calls without one). A
 // change of a stored bill or row that read none counts as one made on what stood before any
-// change was marked: once the bill or row carries a version, such a change is refused.
+// change was marked: once the bill or row carries a version, such a change is refused (the
+// writers first take a last change of the caller's own as known to it: VersionKnownTo, OwnRows.h).
 inline constexpr int32_t kNoChangeStamp = -1;
 // What a call that names a bill and acts on it as it stands at the call passes (an audit, a
 // deletion by number): it writes nothing it read, so it has no version to compare; what it finds

@@ -22,7 +22,9 @@ class IAlterData {
   // Every change of a row (a cell, its deletion) moves the row's change version on, and is made on
   // the version its caller read with the row: made on another, it is refused naming who changed
   // the row, or "此行已被删除" when the row went since. Alter and DeleteRow carry none: they change
-  // a row only while it carries none. A cell of a row that is not there is never stored.
+  // a row that never changed or whose last change was this login's own (this workstation, this
+  // operator), and are refused naming another who changed it. A cell of a row that is not there
+  // is never stored.
   //
   // Stores NewStr in column l_<ColID> of row RowID of table ta_<tableID>; `type` is the column's
   // value type (1 text, 2 integer, 3 real, 4 date) and TableName "helpcode" marks the row's help

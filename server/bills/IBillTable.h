@@ -36,9 +36,10 @@ class IBillTable {
   virtual Variant SaveBillData(int32_t tableID, const Variant& para, const std::string& GridData,
                                const std::string& HeadData, const std::string& StrBillID,
                                const std::string& StrNumberID) = 0;
-  // A stored bill is saved over only by a caller that read its change version with it: SaveBillData
-  // carries none, so it saves over a bill only while the bill carries none (new bills are saved
-  // whatever). An audited bill is never saved over, whatever the caller read.
+  // SaveBillData carries no change version: it saves over a stored bill that never changed or
+  // whose last change was this login's own (this workstation, this operator); after another's
+  // change it is refused naming who made it (new bills are saved whatever). An audited bill is
+  // never saved over, whatever the caller read.
   //
   // As SaveBillData, for a window that read the bill's change version with it (ReadStamp; -1
   // for none, as for a new bill): a bill stored since by another workstation is refused, naming

@@ -22,8 +22,9 @@ class ICreateBOM {
                             const std::string& IsDoublePrintData) = 0;
   // The lines of an item are changed only by a caller that read their change version with them
   // (BomStamp): a save, removal or paste made on an older version is refused, naming who changed
-  // the lines since; one that changes nothing moves nothing. SaveData, Del and PasteDat carry none,
-  // so they change the lines of an item only while those carry none.
+  // the lines since; one that changes nothing moves nothing. SaveData, Del and PasteDat carry none:
+  // they change the lines of an item that never changed or whose last change was this login's own
+  // (this workstation, this operator), and are refused naming another who changed them.
   //
   // Replaces the lines of item ItemID by the lines of GridData: per line the line number, the
   // component id, then l_chileid and one value per field as SQL literals, each followed by ",",

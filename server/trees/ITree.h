@@ -3,6 +3,10 @@
 // detail rows, the usage checks before a deletion, the tree pickers, help-code and derived-value
 // lookups, the electronic-scale answers and the stock and price lookups of the delivered bill
 // set. A tree is ta_<id> with six level columns; its detail rows lie in ta_<id + 1>.
+//
+// A change that carries no version (a call with a Stamped form beside it) is made while the row
+// never changed or its last change was this login's own (this workstation, this operator); after
+// another's change it is refused naming who made it, as the Stamped form on an old version is.
 #include <string>
 #include <string_view>
 
@@ -28,24 +32,22 @@ class ITree {
   // A node's number (para's edit text) given to the node and its subtree at the node's level. A
   // change of every node it renumbers: made on the version its caller read of the node (refused
   // naming who changed it, or "此行已被删除", when it changed or went since); AlterTree carries
-  // none and changes a node only while the node carries none. AlterTree answers nothing;
-  // AlterTreeStamped the integer list of the nodes it changed and their versions after: id,
-  // version, id, version ...
+  // none (above). AlterTree answers nothing; AlterTreeStamped the integer list of the nodes it
+  // changed and their versions after: id, version, id, version ...
   virtual Variant AlterTree(int32_t tableID, int32_t tabletype, const Variant& para) = 0;
   virtual Variant AlterTreeStamped(int32_t tableID, const Variant& para, int32_t ReadStamp) = 0;
   // The codes of a list of "code,id;" entries: a change of each node whose code changes (one whose
-  // code stays moves nothing). AlterAllCode carries no version and changes a node's code only
-  // while the node carries none; answers nothing. AlterAllCodeStamped is made on the version its
-  // caller read of node NodeID (the node renumbered: refused as AlterTree's) and answers
-  // AlterTreeStamped's list.
+  // code stays moves nothing). AlterAllCode carries no version (above) and answers nothing.
+  // AlterAllCodeStamped is made on the version its caller read of node NodeID (the node
+  // renumbered: refused as AlterTree's) and answers AlterTreeStamped's list.
   virtual Variant AlterAllCode(int32_t tableID, const std::string& Code) = 0;
   virtual Variant AlterAllCodeStamped(int32_t tableID, const std::string& Code, int32_t NodeID,
                                       int32_t ReadStamp) = 0;
   // The category given to every node of a first-level subtree: a change of each node whose
   // category changes, made on the version its caller read of the first-level node (refused as
-  // AlterTree's). AlterLeiBie names the subtree by its code and carries no version: integer 1
-  // once done, empty on failure; AlterLeiBieStamped names the first-level node by its id and
-  // answers AlterTreeStamped's list.
+  // AlterTree's). AlterLeiBie names the subtree by its code and carries no version (above):
+  // integer 1 once done, empty on failure; AlterLeiBieStamped names the first-level node by its id
+  // and answers AlterTreeStamped's list.
   virtual Variant AlterLeiBie(int32_t tableID, const std::string& FirstCode, int32_t LeiBie) = 0;
   virtual Variant AlterLeiBieStamped(int32_t tableID, int32_t FirstID, int32_t LeiBie,
                                      int32_t ReadStamp) = 0;
@@ -53,9 +55,9 @@ class ITree {
   // Deletion, usage checks and re-pointing.
   // The record's node, its subtree and their detail rows deleted: a change of each row that goes,
   // made on the version its caller read of the node (refused naming who changed it, or
-  // "此行已被删除", when it changed or went since); Del carries none and deletes a node only while
-  // the node carries none. Del answers integer 1 when they went, else 0; DelStamped the node's
-  // version after (integer), the node named by the record's id and deleted at its stored place.
+  // "此行已被删除", when it changed or went since); Del carries none (above). Del answers integer 1
+  // when they went, else 0; DelStamped the node's version after (integer), the node named by the
+  // record's id and deleted at its stored place.
   virtual Variant Del(int32_t HostID, const Variant& para, int32_t treetype, int32_t tableID) = 0;
   virtual Variant DelStamped(const Variant& para, int32_t treetype, int32_t tableID,
                              int32_t ReadStamp) = 0;
@@ -89,8 +91,7 @@ class ITree {
   // Detail rows (tableID is the detail table). A row's deletion and its number are changes of the
   // row, as IAlterData's are: each moves the row's change version on and is made on the version
   // its caller read, refused naming who changed the row, or "此行已被删除", when it changed or
-  // went since; DeleteMX and AlterTreeNumber carry none and change a row only while it carries
-  // none.
+  // went since; DeleteMX and AlterTreeNumber carry none (above).
   // Integer: the id of the row added under node firstID; empty when none was added. A deleted
   // row's id is not given again while a window may still show that row. A node with a node under
   // it (one added elsewhere since the caller listed its rows) takes no row, told naming it.
@@ -110,11 +111,11 @@ class ITree {
   // The node's rows numbered from `number` on moved by count; the rows of the list (ids, each
   // followed by a TAB) numbered 1, 2, 3 ... in its order. Each row whose number changes is a
   // change of it and moves its version on; one whose number stays moves nothing. AlterNumber and
-  // AlterTreeDetailNumber carry no version and change a row only while it carries none; nothing
-  // answered. The Stamped forms are made on the node's rows as their caller read them (ReadStamps:
-  // "id,version,id,version ..." of every row of node firstID; the list numbers only rows of that
-  // node): refused naming who changed or added a row since, or "此行已被删除"; they answer the
-  // integer list of the rows changed and their versions after: id, version, id, version ...
+  // AlterTreeDetailNumber carry no version (above); nothing answered. The Stamped forms are made
+  // on the node's rows as their caller read them (ReadStamps: "id,version,id,version ..." of
+  // every row of node firstID; the list numbers only rows of that node): refused naming who
+  // changed or added a row since, or "此行已被删除"; they answer the integer list of the rows
+  // changed and their versions after: id, version, id, version ...
   virtual Variant AlterNumber(int32_t tableID, int32_t number, int32_t firstID, int32_t count) = 0;
   virtual Variant AlterTreeDetailNumber(int32_t tableID, const std::string& StrNumber) = 0;
   virtual Variant AlterNumberStamped(int32_t tableID, int32_t number, int32_t firstID,

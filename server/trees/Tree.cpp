@@ -209,8 +209,8 @@ namespace {
 // A node's number, as a caller that read the node's version `read` asks: the node and every node
 // under it take it at the node's level, each one whose number changes moving its version on (the
 // codes follow through AlterAllCode, which the client calls next). A caller that read none
-// changes a node only while it carries none; the node is the record's id, or for such a caller
-// the node its path names. Answers the nodes changed and their versions after, in pairs.
+// changes a node on the version known to it (server::VersionKnownTo); the node is the record's
+// id, or for such a caller the node its path names. Answers the nodes changed and their versions after, in pairs.
 Variant RenumberNode(int32_t tableID, const Variant& para, int32_t read) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
@@ -260,8 +260,8 @@ namespace {
 // The codes of a list of "code,id;" entries (an id listed twice takes its last code), as a caller
 // that read node `node`'s version `read` asks: each node whose code changes is a change of it and
 // moves its version on; one whose code stays moves nothing. A caller that read none (node 0)
-// changes a node's code only while the node carries no version. The registry rows follow the
-// codes. Answers the nodes changed and their versions after, in pairs.
+// changes a node's code on the version known to it (server::VersionKnownTo). The registry rows
+// follow the codes. Answers the nodes changed and their versions after, in pairs.
 Variant WriteCodes(int32_t tableID, std::string_view list, int32_t node, int32_t read) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
@@ -322,8 +322,8 @@ namespace {
 
 // The category of a first-level subtree, as a caller that read the first-level node's version
 // `read` asks: each node whose category changes moves its version on. A caller that read none
-// names the subtree by its first level's number and changes it only while its node carries no
-// version. Answers the nodes changed and their versions after, in pairs.
+// names the subtree by its first level's number and changes it on the version of its node known
+// to it (server::VersionKnownTo). Answers the nodes changed and their versions after, in pairs.
 Variant CategorizeSubtree(int32_t tableID, int32_t node, int32_t first, int32_t category,
                           int32_t read) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();

@@ -255,8 +255,8 @@ bool StoredPlace(db::Connection& db, int32_t tableID, int32_t id, TreeNodeRecord
 
 // A node deleted with its subtree as a caller that read the node's version `read` asks (a change
 // of the node: refused when it changed or went since). A caller that read none names the node by
-// the record's path and deletes it only while it carries no version; one that read a version, by
-// the record's id. Answers the node's version after.
+// the record's path and deletes it on the version known to it (server::VersionKnownTo); one that
+// read a version, by the record's id. Answers the node's version after.
 Variant RemoveNode(const Variant& para, int32_t treetype, int32_t tableID, int32_t read) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {

@@ -269,8 +269,8 @@ void RequireRowsAsRead(db::Connection& db, int32_t table, int32_t node,
 }
 
 // Rows of a node renumbered together: on the versions the caller read of the node's rows, or for
-// a caller that read none (nullopt) only while each row it changes carries none. Answers the rows
-// changed and their versions after, in pairs.
+// a caller that read none (nullopt) on the version each row it changes is known to it at
+// (server::VersionKnownTo). Answers the rows changed and their versions after, in pairs.
 Variant RenumberRows(int32_t tableID, int32_t node,
                      const std::function<trees::Renumbering()>& renumbering,
                      const std::optional<std::string>& readList) {
