@@ -14,9 +14,11 @@
 #include "platform/com/CreateObject.h"
 #include "platform/text/Trim.h"
 #include "server/admin/staffrights/ISetEmployeeWorn.h"
+#include "server/base/HeldRights.h"
 #include "server/trees/ITreeQuery.h"
 #include "tests/client/shell/ConsoleFixture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Workstation.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/SmallScreen.h"
@@ -237,10 +239,28 @@ class StartAlarmsTest : public ConsoleTest {
     ASSERT_EQ(theApp.BuildModuleMenu(), 1);
     ASSERT_EQ(theApp.AlarmTableIds, std::vector<int32_t>{kAlarmTable});
   }
+  // The clerk's alarm list, stored as a shop stores it: by a manager whom the rights window gave
+  // 报警设置, logged in on a workstation of its own, while the clerk's login here stands.
   void SetAlarmText(const std::string& text) {
-    auto worn = com::CreateInstance<ISetEmployeeWorn>("Staffrights.SetEmployeeWorn");
-    ASSERT_TRUE(worn);
-    worn->SaveEmployeeWorm(clerk_, text);
+    if (manager_ == 0) {
+      const std::string alarmRight =
+          client_
+              .QueryAccountSet(
+                  "select l_SmallPurivewID from TA_SmallPurview where l_PurivewID = $1 and "
+                  "l_Name = '报警设置'",
+                  {server::kRightsFunction})
+              .Fields(0)
+              .AsText();
+      manager_ = client_.AddOperator("主管", "secret", "," + alarmRight + ",");
+    }
+    const test::LoginElsewhere office(
+        {.ztId = client_.accountSet().ztId(), .userId = manager_, .password = "secret"});
+    test::AsWorkstation(office.computerName(), [&] {
+      auto worn = com::CreateInstance<ISetEmployeeWorn>("Staffrights.SetEmployeeWorn");
+      ASSERT_TRUE(worn);
+      worn->SaveEmployeeWorm(clerk_, text);
+      ASSERT_FALSE(worn.Failed()) << text;
+    });
   }
   // The alarm window's one table: the stock-cost query, with one or two header rows.
   static void UseOnePage(int twoHeaderRows) {
@@ -253,6 +273,8 @@ class StartAlarmsTest : public ConsoleTest {
     return TreeQueryRowCount(
         query->FillData(kAlarmTable, 1, "2099-01-01", "2099-01-01", 0, "").str());
   }
+
+  int manager_ = 0;  // made at the first list stored
 };
 
 TEST_F(StartAlarmsTest, TheOperatorsAlarmTablesWithRowsGetAPageEach) {
