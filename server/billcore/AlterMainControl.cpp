@@ -35,6 +35,7 @@ std::vector<int32_t> ReadPackedIntList(const Variant& list) {
 Variant AlterMainControl::AlterPic(const Variant& PicID, const Variant& ModuleID) {
   // The rights window's 控制台设置, whoever calls.
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld(Variant::Int(1));
   return server::frame::WithTransaction(Variant::Int(1), [&](db::Connection& db, Variant& answer) {
     server::RequireFineRight(db, server::Held(held), server::kRightsFunction, "控制台设置");
     const std::vector<int32_t> pictures = ReadPackedIntList(PicID);

@@ -8,7 +8,9 @@
 #include "platform/com/CreateObject.h"
 #include "server/admin/rightsdesk/ILoc.h"
 #include "server/admin/staffrights/ISetEmployee.h"
+#include "server/admin/staffrights/ISetEmployeeWorn.h"
 #include "server/billcore/IAlterData.h"
+#include "server/billcore/IAlterMainControl.h"
 #include "server/billcore/IDeleteTable.h"
 #include "server/billcore/IShowTitle.h"
 #include "server/bills/IBillTable.h"
@@ -76,6 +78,15 @@ TEST_F(OutageRightsTest, ACallWhoseRightsCannotBeReadIsToldOnce) {
                              [](com::Ref<ISetEmployee>& e) { e->Delete(1, 1); })},
       {"adding a code-table row",
        Calling<IAlterData>("Billcore.AlterData", [](com::Ref<IAlterData>& a) { a->NewRow(1, 1); })},
+      {"storing an operator's alarms", Calling<ISetEmployeeWorn>("Staffrights.SetEmployeeWorn",
+                                                                 [](com::Ref<ISetEmployeeWorn>& w) {
+                                                                   w->SaveEmployeeWorm(1, ";");
+                                                                 })},
+      {"storing the console's pictures",
+       Calling<IAlterMainControl>("Billcore.AlterMainControl",
+                                  [](com::Ref<IAlterMainControl>& c) {
+                                    c->AlterPic(Variant::IntList({490}), Variant::IntList({14}));
+                                  })},
   };
   test::MessageBoxes boxes;
   server.Stop();

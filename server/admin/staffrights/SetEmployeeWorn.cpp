@@ -24,6 +24,7 @@ Variant SetEmployeeWorn::EmployeeWorn(int32_t EmployeeID) {
 // stored nothing. The rights window's 报警设置, whoever calls.
 Variant SetEmployeeWorn::SaveEmployeeWorm(int32_t EmployeeID, const std::string& WormID) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
   return server::frame::Run(Variant(), admin::kInTransaction, [&](db::Connection& db, Variant&) {
     server::RequireFineRight(db, server::Held(held), server::kRightsFunction, "报警设置");
     int64_t changed = 0;
