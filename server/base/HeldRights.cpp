@@ -51,9 +51,10 @@ namespace {
 
 // This workstation's login, read at once from its session row (the one the host record is made
 // of), so the operator and the rights are never of two rows: the operator's id (none without a
-// login here) and the rights the login stored.
+// login here), the computer the row names and the rights the login stored.
 struct SessionLogin {
   std::optional<int32_t> operatorId;
+  std::string computer;
   std::vector<int32_t> rights;
 };
 
@@ -63,8 +64,9 @@ thread_local bool sessionRowUnread = false;
 
 // nullopt when the row could not be read (Gatehouse has told why).
 std::optional<SessionLogin> ThisSessionLogin() {
-  // getNewOutInfo's columns, as AddInfo lists them: l_UserID is the seventh, l_Right the tenth.
-  constexpr int kUserIdColumn = 6, kRightsColumn = 9;
+  // getNewOutInfo's columns, as AddInfo lists them: l_UserID is the seventh, l_Right the tenth,
+  // l_ComputerName the fourteenth.
+  constexpr int kUserIdColumn = 6, kRightsColumn = 9, kComputerColumn = 13;
   const std::optional<Variant> answer = AskSessionRow("getNewOutInfo");
   const std::optional<PackedGrid> grid =
       answer ? PackedGrid::FromVariant(*answer) : std::optional<PackedGrid>();
@@ -72,8 +74,9 @@ std::optional<SessionLogin> ThisSessionLogin() {
   if (!grid) return std::nullopt;
   SessionLogin login;
   // The first row is the login the host record is made of.
-  if (grid->Rows() > 0 && grid->Columns() > kRightsColumn) {
+  if (grid->Rows() > 0 && grid->Columns() > kComputerColumn) {
     login.operatorId = text::LeadingInt(grid->Cell(0, kUserIdColumn));
+    login.computer = grid->CellString(0, kComputerColumn);
     login.rights = fineright::HeldIdsOf(grid->CellString(0, kRightsColumn));
   }
   return login;
@@ -113,9 +116,15 @@ std::optional<std::vector<std::string>> WorkstationsWorkingIn(int32_t ztId) {
 }
 
 std::optional<int32_t> ThisSessionOperatorId() {
-  const std::optional<SessionLogin> login = ThisSessionLogin();
+  const std::optional<SessionOperator> login = ThisSessionOperator();
   if (!login) return std::nullopt;
-  return login->operatorId;
+  return login->id;
+}
+
+std::optional<SessionOperator> ThisSessionOperator() {
+  std::optional<SessionLogin> login = ThisSessionLogin();
+  if (!login || !login->operatorId) return std::nullopt;
+  return SessionOperator{*login->operatorId, std::move(login->computer)};
 }
 
 int32_t FineRightId(db::Connection& db, int32_t moduleId, std::string_view name) {
@@ -162,7 +171,8 @@ void LoggingRefusals(std::string_view database, const std::function<void()>& wor
 
 void RequireOperatorNamed(db::Connection& db, std::string_view field, const std::string& name,
                           const std::string& operatorName) {
-  if (text::Trim(name).empty()) RefuseLogged(db.DefaultDatabase(), std::string(field) + "不能为空!");
+  if (text::Trim(name).empty())
+    RefuseLogged(db.DefaultDatabase(), std::string(field) + "不能为空!");
   db::Recordset rs =
       db.Execute("select (lower(rtrim($1)) = lower(rtrim($2)))::int", {name, operatorName});
   if (operatorName.empty() || rs.Fields(0).AsInt() != 1)

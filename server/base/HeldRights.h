@@ -45,6 +45,13 @@ std::optional<std::vector<std::string>> WorkstationsWorkingIn(int32_t ztId);
 // no login here.
 std::optional<int32_t> ThisSessionOperatorId();
 
+// The same with the computer the session row names (trimmed), read from one row.
+struct SessionOperator {
+  int32_t id = 0;
+  std::string computer;
+};
+std::optional<SessionOperator> ThisSessionOperator();
+
 // The id of right `name` of module `moduleId` (a bill type's id, say) as the account set defines
 // it; 0 when it defines none, which leaves the command to everyone.
 inline constexpr std::string_view kFineRightIdSql =
@@ -84,8 +91,9 @@ void RequireSystemRight(const HeldRights& held, int32_t function, std::string_vi
 // it on.
 void LoggingRefusals(std::string_view database, const std::function<void()>& work);
 
-// Refuses (db::Error, logged) a name that an act of this login records (its 审核人, its 录入人: `field`)
-// other than its operator's, `operatorName`: "<field><name>不是当前登录的操作员!", and no name
+// Refuses (db::Error, logged) a name that an act of this login records (its 审核人, its 录入人:
+// `field`) other than its operator's, `operatorName`: "<field><name>不是当前登录的操作员!", and no
+// name
 // "<field>不能为空!". Names compare as the batch audit compares them: case and trailing blanks
 // aside.
 void RequireOperatorNamed(db::Connection& db, std::string_view field, const std::string& name,

@@ -1,8 +1,15 @@
 #include "server/base/OperationLog.h"
 
 #include "common/serverframe/ServerLog.h"
+#include "server/base/HeldRights.h"
 
 namespace koval::server {
+
+std::optional<OperationLogLine> ThisSessionLogLine(std::string operate, int32_t flag) {
+  std::optional<SessionOperator> login = ThisSessionOperator();
+  if (!login) return std::nullopt;
+  return OperationLogLine{login->id, std::move(operate), std::move(login->computer), flag};
+}
 
 std::string OperationLogInsert(const OperationLogLine& line,
                                const std::function<std::string(db::Param)>& bind) {

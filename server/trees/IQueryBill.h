@@ -44,8 +44,9 @@ class IQueryBill {
                                  const std::string& HeadeID, const std::string& GridID,
                                  const std::string& Columns) = 0;
   // FillDataPage's first page of a run, the line of the run in the operation log written by the
-  // same statement: operator OperatorID did Operate on computer ComputerName (flag 1, stamped
-  // with the workstation's time), as ILoc.AddToLog writes it. A call that fails writes no line.
+  // same statement: this workstation's login did Operate (flag 1, stamped with the workstation's
+  // time), as ILoc.AddToLog writes it; OperatorID and ComputerName are not read. A call that fails
+  // writes no line.
   virtual Variant FillFirstPage(const std::string& BTime, const std::string& ETime,
                                 const std::string& SName, int32_t BID, int32_t EID, int32_t tableID,
                                 const std::string& HeadFilter, const std::string& HeadeID,

@@ -18,6 +18,7 @@
 #include "server/base/DefinitionStamp.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
+#include "server/base/HeldRights.h"
 #include "server/base/IntListText.h"
 #include "server/base/OperationLog.h"
 #include "server/trees/QueryBillFilter.h"
@@ -432,9 +433,11 @@ Variant QueryBill::FillFirstPage(const std::string& BTime, const std::string& ET
                                  const std::string& HeadeID, const std::string& GridID,
                                  int32_t Lines, int32_t OperatorID, const std::string& Operate,
                                  const std::string& ComputerName) {
-  const server::OperationLogLine line{OperatorID, Operate, ComputerName};
+  // The line names the login that runs the query, whatever the caller passes.
+  const std::optional<server::OperationLogLine> line = server::ThisSessionLogLine(Operate, 1);
+  if (!line) return server::EndedUnheld();
   return ListPage({BTime, ETime, SName, BID, EID, tableID, HeadFilter}, HeadeID, GridID, "", Lines,
-                  &line);
+                  &*line);
 }
 
 Variant QueryBill::FillDataID(const std::string& BTime, const std::string& ETime,

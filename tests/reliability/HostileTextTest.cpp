@@ -254,9 +254,10 @@ const std::vector<Call> kCalls = {
     // The place a page follows is read as a date and numbers, refused whole when it is none.
     {"Billcore.QueryBill.FillDataPage",
      {"{}", "{}", "{}", "0", "0", "15", "and a.al_67 = '{''}'", "2", "72", "", "100"}},
-    // The log line is bound as the log service binds it.
+    // The log line is bound as the log service binds it; the computer it names is not read.
     {"Billcore.QueryBill.FillFirstPage",
-     {"{}", "{}", "{}", "0", "0", "15", "and a.al_67 = '{''}'", "2", "72", "100", "1", "{}", "{}"}},
+     {"{}", "{}", "{}", "0", "0", "15", "and a.al_67 = '{''}'", "2", "72", "100", "1", "{}",
+      "$computer"}},
     {"Billcore.QueryBill.FillDataDW",
      {"{}", "{}", "{}", "0", "0", "15", "and a.al_67 = '{''}'", "2", "72"}},
     // The columns totalled are numbers of the answer's columns.
@@ -342,7 +343,8 @@ const std::vector<Call> kCalls = {
     // make one); the name of the computer that asks is not read.
     {"Booksetup.CreateDatabase.CreateZt",
      {"x", "x", "x", "127.0.0.1,1", "x", "x", "1", "1", "x", "x", "x", "x", "x", "x", "0", "0"}},
-    {"Rightsdesk.Loc.AddToLog", {"1", "1", "{}", "{}", "1"}},
+    // The line names the login's operator and computer, not the ones the call names.
+    {"Rightsdesk.Loc.AddToLog", {"1", "1", "{}", "$computer", "1"}},
     // Log lines' ids.
     {"Rightsdesk.Loc.NewDelRecord", {"1", "99999,"}},
     {"Rightsdesk.Loc.SearchInfo", {"1", "$log:{}"}},
@@ -503,7 +505,8 @@ class HostileTexts : public ::testing::Test {
       for (size_t hole = word.find("{}"); hole != std::string::npos; hole = word.find("{}"))
         word.replace(hole, 2, filled);
       if (const size_t colon = word.find(':'); word[0] == '$' && colon != std::string::npos) {
-        args.push_back(Variant::Bytes(RecordWith(word.substr(0, colon + 1), filled, accountSet_.ztId())));
+        args.push_back(
+            Variant::Bytes(RecordWith(word.substr(0, colon + 1), filled, accountSet_.ztId())));
         continue;
       }
       args.push_back(mtcall::ParseArgument(word, method.params[i]));

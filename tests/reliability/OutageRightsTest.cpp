@@ -1,7 +1,7 @@
 // The database server stopped after the login, under the calls that read the session's rights
-// before their work: each call fails, told once (网络异常), and opens no connection of its own
-// to be told of again. A program of its own, since the server it stops replaces the shared test
-// server for the whole process.
+// (or its operator, for a log line) before their work: each call fails, told once (网络异常), and
+// opens no connection of its own to be told of again. A program of its own, since the server it
+// stops replaces the shared test server for the whole process.
 #include <functional>
 
 #include "common/serverframe/MethodFrame.h"
@@ -15,6 +15,7 @@
 #include "server/billcore/IShowTitle.h"
 #include "server/bills/IBillTable.h"
 #include "server/period/IMonthSettle.h"
+#include "server/trees/IQueryBill.h"
 #include "tests/client/master/MasterFixture.h"
 #include "tests/support/OwnServer.h"
 #include "tests/support/qt/MessageBoxes.h"
@@ -87,6 +88,16 @@ TEST_F(OutageRightsTest, ACallWhoseRightsCannotBeReadIsToldOnce) {
                                   [](com::Ref<IAlterMainControl>& c) {
                                     c->AlterPic(Variant::IntList({490}), Variant::IntList({14}));
                                   })},
+      // The calls that write a line of the log read whose line it is first.
+      {"writing a log line",
+       Calling<ILoc>("Rightsdesk.Loc",
+                     [](com::Ref<ILoc>& l) { l->AddToLog(1, 0, "执行保存操作", "PC", 1); })},
+      {"a query's first page with its log line",
+       Calling<IQueryBill>("Billcore.QueryBill",
+                           [](com::Ref<IQueryBill>& q) {
+                             q->FillFirstPage("2024-01-01", "2024-01-31", "", 0, 0, 15, "", "", "",
+                                              10, 0, "执行查询操作", "PC");
+                           })},
   };
   test::MessageBoxes boxes;
   server.Stop();

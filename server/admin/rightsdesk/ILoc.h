@@ -20,7 +20,8 @@ class ILoc {
   // PackedGrid operator id, operator name of the log's operators; the lines of operators without
   // an operator row (the super user among them) fold into one row with no id and "无名氏".
   virtual Variant AddToOperatorCombo(int32_t HostID) = 0;
-  // Adds one line stamped with this workstation's time. No answer.
+  // Adds one line stamped with this workstation's time, naming the operator and computer of this
+  // workstation's login (OperatorID and ComputerName are not read). No answer.
   virtual Variant AddToLog(int32_t HostID, int32_t OperatorID, const std::string& Operate,
                            const std::string& ComputerName, int32_t Flag) = 0;
   // Deletes one line. No answer.

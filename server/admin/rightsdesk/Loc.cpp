@@ -52,14 +52,17 @@ Variant Loc::AddToOperatorCombo(int32_t HostID) {
   return Grid(kLogOperators, {}, 2);
 }
 
+// The log tells who did what: its line names the login that writes it, whatever operator and
+// computer the caller passes.
 Variant Loc::AddToLog(int32_t HostID, int32_t OperatorID, const std::string& Operate,
                       const std::string& ComputerName, int32_t Flag) {
+  const std::optional<server::OperationLogLine> line = server::ThisSessionLogLine(Operate, Flag);
+  if (!line) return server::EndedUnheld();
   db::Params params;
-  const std::string sql =
-      server::OperationLogInsert({OperatorID, Operate, ComputerName, Flag}, [&](db::Param value) {
-        params.push_back(std::move(value));
-        return "$" + std::to_string(params.size());
-      });
+  const std::string sql = server::OperationLogInsert(*line, [&](db::Param value) {
+    params.push_back(std::move(value));
+    return "$" + std::to_string(params.size());
+  });
   return admin::ExecuteOnAccountSet(sql, params);
 }
 

@@ -100,8 +100,8 @@ class QueryBillTest : public DefinitionsFixture {
   void Redesign(int32_t rows, const std::function<void(std::vector<Field>&)>& change) {
     db::Connection c;
     accountSet_.Open(c);
-    const auto told = RedesignBill(c, rows - 1, [&](std::vector<HeadField>&,
-                                                   std::vector<Field>& body) { change(body); });
+    const auto told = RedesignBill(
+        c, rows - 1, [&](std::vector<HeadField>&, std::vector<Field>& body) { change(body); });
     ASSERT_TRUE(told);
   }
 
@@ -157,9 +157,9 @@ TEST_F(QueryBillTest, LookupShowsOneChainedStepOrTheTextKeptBesideTheId) {
   const int32_t rows = OwnBill(product, amount);
   Redesign(rows, [](std::vector<Field>& body) { body[0].lid = "766"; });
   accountSet_.Exec("insert into ta_1 (l_id, l_1) values (111, '瓶')");
-  EXPECT_EQ(
-      GridLines(Queries()->FillData("2024-02-05", "2024-02-05", "", 0, 0, rows, "", "", S(product))),
-      (Lines{"columns 8", "1|2024-02-05|1|1|瓶|111|0|2", "1|2024-02-05|1|1||112|0|2"}));
+  EXPECT_EQ(GridLines(Queries()->FillData("2024-02-05", "2024-02-05", "", 0, 0, rows, "", "",
+                                          S(product))),
+            (Lines{"columns 8", "1|2024-02-05|1|1|瓶|111|0|2", "1|2024-02-05|1|1||112|0|2"}));
   // Purchase contracts (18, rows 19): the delivery way 109 is kept as a text beside its id.
   accountSet_.Exec("insert into ta_18 (l_billid, l_date) values (1, '2024-02-01')");
   accountSet_.Exec(
@@ -225,7 +225,8 @@ TEST_F(QueryBillTest, FieldsChangedElsewhereServeTheNextPage) {
 
 // The first page of a run writes the run's line of the operation log in its own statement: one
 // line a call, also where the fields it kept changed meanwhile and the page is read again, and
-// none where the call fails.
+// none where the call fails. The line names the login here, whatever operator and computer the
+// caller passes.
 TEST_F(QueryBillTest, TheFirstPageWritesTheLogLineOnce) {
   int32_t product = 0, amount = 0;
   const int32_t rows = OwnBill(product, amount);
@@ -244,16 +245,17 @@ TEST_F(QueryBillTest, TheFirstPageWritesTheLogLineOnce) {
   for (const Case& c : cases) {
     if (c.redesigned) Redesign(rows, [](std::vector<Field>& body) { body[0].lid = "766"; });
     accountSet_.Exec("delete from TA_Log");
-    const Lines page =
-        GridLines(Queries()->FillFirstPage("2024-02-05", "2024-02-05", "", 0, 0, c.table, "", "",
-                                           S(product), 10, 3, "执行查询采购明细查询操作", "前台一"));
+    const Lines page = GridLines(Queries()->FillFirstPage("2024-02-05", "2024-02-05", "", 0, 0,
+                                                          c.table, "", "", S(product), 10, 3,
+                                                          "执行查询采购明细查询操作", "前台一"));
     if (c.lines) {
       ASSERT_GE(page.size(), 2u) << c.what;
       EXPECT_EQ(page[1].substr(0, std::string(c.firstCell).size()), c.firstCell) << c.what;
     }
-    EXPECT_EQ(Query("select l_EmployeeID, l_Operate, l_ComputerName, l_Flag,"
-                    " l_Date is not null from TA_Log"),
-              Lines(c.lines, Row(3, "执行查询采购明细查询操作", "前台一", 1, "t")))
+    EXPECT_EQ(
+        Query("select l_EmployeeID, l_Operate, l_ComputerName, l_Flag,"
+              " l_Date is not null from TA_Log"),
+        Lines(c.lines, Row(0, "执行查询采购明细查询操作", workstation_.computerName(), 1, "t")))
         << c.what;
   }
   EXPECT_EQ(messages_.Count(), 1u);

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <functional>
+#include <optional>
 
 #include "platform/text/Trim.h"
 #include "tests/server/admin/AdminServerTest.h"
@@ -63,6 +64,7 @@ std::string Now() {
   return text;
 }
 
+// The line names the login here (the super user), not the operator and computer passed.
 TEST_F(LocTest, AddToLogWritesOneLineStampedWithTheWorkstationsTime) {
   const std::string before = Now();
   EXPECT_TRUE(Log()->AddToLog(1, 7, "执行保存 'A-1' 号销售单操作", "Ws-1 ", -1).isEmpty());
@@ -73,17 +75,77 @@ TEST_F(LocTest, AddToLogWritesOneLineStampedWithTheWorkstationsTime) {
   ASSERT_EQ(lines.size(), 1u);
   const std::string values = lines[0].substr(0, lines[0].rfind('|'));
   const std::string stamp = lines[0].substr(lines[0].rfind('|') + 1);
-  EXPECT_EQ(values, "7|执行保存 'A-1' 号销售单操作|Ws-1 |-1");
+  EXPECT_EQ(values, "0|执行保存 'A-1' 号销售单操作|" + workstation_.computerName() + "|-1");
   EXPECT_LE(before, stamp);
   EXPECT_LE(stamp, after);
   EXPECT_EQ(Shown(), Lines{});
 }
 
-TEST_F(LocTest, AComputerNameTooLongForItsColumnShowsTheServersMessageAndWritesNothing) {
-  EXPECT_TRUE(Log()->AddToLog(1, 0, "执行保存操作", std::string(51, 'W'), 1).isEmpty());
+// Whoever calls, in this program or in one of its own, and whatever operator and computer it
+// passes, the line names the operator and computer of the caller's login: no program writes a
+// line in another's name.
+TEST_F(LocTest, ALineNamesTheCallersOwnLoginWhateverItPasses) {
+  struct Case {
+    const char* why;
+    int32_t loggedIn;  // the operator of the caller's login
+    bool elsewhere;    // the caller is another workstation
+    bool ownProgram;   // the call is made by a program of its own
+    int32_t passedOperator;
+    std::string passedComputer;
+  } cases[] = {
+      {"the super user here, naming operator 7", 0, false, false, 7, "Ws-1 "},
+      {"operator 1 here, naming the super user", 1, false, false, 0, "PC"},
+      {"a computer name longer than the log's column", 1, false, false, 1, std::string(51, 'W')},
+      {"operator 2 on another workstation, naming this one", 2, true, false, 1,
+       workstation_.computerName()},
+      {"a program of its own on another workstation", 2, true, true, 3, "WS9"},
+  };
+  for (const Case& c : cases) {
+    Exec("DELETE FROM TA_Log");
+    std::optional<LoginElsewhere> there;
+    std::string computer = workstation_.computerName();
+    const Workstation::Login login{.ztId = accountSet_.ztId(), .userId = c.loggedIn, .rights = ""};
+    if (c.elsewhere) {
+      there.emplace(login);
+      computer = there->computerName();
+    } else {
+      LogInAgain(login, computer);
+    }
+    messages_.Clear();
+    if (c.ownProgram) {
+      int status = -1;
+      const std::string output =
+          CallAsWorkstation(KOVAL_MTCALL, computer,
+                            "Rightsdesk.Loc AddToLog 1 " + std::to_string(c.passedOperator) +
+                                " 执行保存操作 " + c.passedComputer + " 1",
+                            status);
+      EXPECT_EQ(status, 0) << c.why << output;
+    } else {
+      AsWorkstation(computer, [&] {
+        EXPECT_TRUE(
+            Log()->AddToLog(1, c.passedOperator, "执行保存操作", c.passedComputer, 1).isEmpty());
+      });
+    }
+    EXPECT_EQ(Query("SELECT l_EmployeeID || '|' || l_Operate || '|' || l_ComputerName FROM TA_Log"),
+              Lines{std::to_string(c.loggedIn) + "|执行保存操作|" + computer})
+        << c.why;
+    EXPECT_EQ(Shown(), Lines{}) << c.why;
+  }
+}
+
+// A program on a workstation without a live login (one started after the login ended, say) is
+// told so, the server log keeps it, and no line is written.
+TEST_F(LocTest, AProgramWithoutALoginIsToldItEndedAndWritesNoLine) {
+  const size_t logged = workstation_.install().ServerLog().size();
+  int status = -1;
+  const std::string output =
+      CallAsWorkstation(KOVAL_MTCALL, workstation_.computerName() + "-gone",
+                        "Rightsdesk.Loc AddToLog 1 0 执行保存操作 PC 1", status);
+  EXPECT_NE(status, 0) << output;
+  EXPECT_NE(output.find(server::kSessionEnded), std::string::npos) << output;
+  EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(server::kSessionEnded),
+            std::string::npos);
   EXPECT_EQ(Ids(), Lines{});
-  ASSERT_EQ(messages_.Count(), 1u);
-  EXPECT_EQ(messages_.Messages()[0].caption, "提示");
 }
 
 TEST_F(LocTest, TheComputerComboHasEveryWorkstationOnce) {
@@ -245,7 +307,7 @@ TEST_F(LocTest, CalledThroughMtcall) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(output, "empty\n");
   EXPECT_EQ(Query("SELECT l_EmployeeID || '|' || l_Operate || '|' || l_ComputerName FROM TA_Log"),
-            Lines{"3|进入权限设置模块|WS9"});
+            Lines{"0|进入权限设置模块|" + workstation_.computerName()});
 }
 
 }  // namespace
