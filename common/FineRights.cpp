@@ -18,6 +18,11 @@ constexpr SystemRight kSystemRights[] = {
     {5018, 2, "结帐", 10005},
 };
 
+constexpr SystemFunction kSystemFunctions[] = {
+    {"建账向导", 10000}, {"账套管理", 10004}, {"权限设置", 10001}, {"操作日志", 10003},
+    {"数据备份", 10002}, {"月末结账", 10005}, {"程序接口", 10006},
+};
+
 constexpr std::string_view kListRights[] = {"新增", "修改", "打印", "导出"};
 constexpr std::string_view kTreeRights[] = {"新增",     "修改",     "打印",    "导出",
                                             "成品权限", "原料权限", "其他权限"};
@@ -59,6 +64,16 @@ bool Allows(int32_t rightId, const std::vector<int32_t>& held) {
 
 std::span<const SystemRight> SystemRights() {
   return kSystemRights;
+}
+
+std::span<const SystemFunction> SystemFunctions() {
+  return kSystemFunctions;
+}
+
+std::string_view SystemFunctionName(int32_t id) {
+  for (const SystemFunction& function : kSystemFunctions)
+    if (function.id == id) return function.name;
+  return {};
 }
 
 std::span<const std::string_view> NamesOfKind(int32_t moduleKind) {

@@ -21,6 +21,15 @@ struct SystemRight {
 };
 std::span<const SystemRight> SystemRights();
 
+// The system functions the rights window lists under 系统设置, in its order, by their fixed ids.
+struct SystemFunction {
+  std::string_view name;
+  int32_t id = 0;
+};
+std::span<const SystemFunction> SystemFunctions();
+// A system function's name; empty for an id that is none.
+std::string_view SystemFunctionName(int32_t id);
+
 inline constexpr int32_t kFirstModuleRight = 5019;
 // The first fine right and the first id after the system functions' rights.
 inline constexpr int32_t kFirstFineRight = 5000;
@@ -53,6 +62,5 @@ bool Allows(int32_t rightId, const std::vector<int32_t>& held);
 // An operator's rights text without fine-right ids (5000 to 9999): after a whole-set subdivision
 // those ids name other rights than the ones the operator was given.
 std::string WithoutFineRights(std::string_view rightsText);
-
 
 }  // namespace koval::fineright

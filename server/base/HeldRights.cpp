@@ -54,6 +54,7 @@ namespace {
 // login here), the computer the row names and the rights the login stored.
 struct SessionLogin {
   std::optional<int32_t> operatorId;
+  std::string operatorName;
   std::string computer;
   std::vector<int32_t> rights;
 };
@@ -64,9 +65,9 @@ thread_local bool sessionRowUnread = false;
 
 // nullopt when the row could not be read (Gatehouse has told why).
 std::optional<SessionLogin> ThisSessionLogin() {
-  // getNewOutInfo's columns, as AddInfo lists them: l_UserID is the seventh, l_Right the tenth,
-  // l_ComputerName the fourteenth.
-  constexpr int kUserIdColumn = 6, kRightsColumn = 9, kComputerColumn = 13;
+  // getNewOutInfo's columns, as AddInfo lists them: l_UserID is the seventh, l_UserName the
+  // eighth, l_Right the tenth, l_ComputerName the fourteenth.
+  constexpr int kUserIdColumn = 6, kUserNameColumn = 7, kRightsColumn = 9, kComputerColumn = 13;
   const std::optional<Variant> answer = AskSessionRow("getNewOutInfo");
   const std::optional<PackedGrid> grid =
       answer ? PackedGrid::FromVariant(*answer) : std::optional<PackedGrid>();
@@ -76,6 +77,7 @@ std::optional<SessionLogin> ThisSessionLogin() {
   // The first row is the login the host record is made of.
   if (grid->Rows() > 0 && grid->Columns() > kComputerColumn) {
     login.operatorId = text::LeadingInt(grid->Cell(0, kUserIdColumn));
+    login.operatorName = grid->CellString(0, kUserNameColumn);
     login.computer = grid->CellString(0, kComputerColumn);
     login.rights = fineright::HeldIdsOf(grid->CellString(0, kRightsColumn));
   }
@@ -87,7 +89,10 @@ std::optional<SessionLogin> ThisSessionLogin() {
 std::optional<HeldRights> ThisSessionRights() {
   std::optional<SessionLogin> login = ThisSessionLogin();
   if (!login || !login->operatorId) return std::nullopt;
-  return HeldRights{.superUser = *login->operatorId == kSuperUser, .ids = std::move(login->rights)};
+  return HeldRights{.superUser = *login->operatorId == kSuperUser,
+                    .ids = std::move(login->rights),
+                    .operatorId = *login->operatorId,
+                    .operatorName = std::move(login->operatorName)};
 }
 
 Variant EndedUnheld(Variant failed) {
@@ -137,26 +142,53 @@ bool HoldsFineRight(db::Connection& db, const HeldRights& held, int32_t moduleId
   return Holds(held, FineRightId(db, moduleId, name));
 }
 
+namespace {
+
+// "<module>/<right>": a system function by its fixed name, a window's module by its definition's
+// (its id where it has none).
+std::string FunctionName(db::Connection* db, int32_t moduleId, std::string_view right) {
+  std::string module(fineright::SystemFunctionName(moduleId));
+  if (module.empty() && db) {
+    db::Recordset rs = db->Execute(
+        "select coalesce(rtrim(l_name), '') from ta_tablename where l_id = $1 limit 1", {moduleId});
+    if (!rs.IsEOF()) module = rs.Fields(0).AsText();
+  }
+  if (module.empty()) module = std::to_string(moduleId);
+  return module + "/" + std::string(right);
+}
+
+}  // namespace
+
 void RequireFineRight(db::Connection& db, const HeldRights& held, int32_t moduleId,
                       std::string_view name, std::string_view refusal) {
-  if (!HoldsFineRight(db, held, moduleId, name)) RefuseLogged(db.DefaultDatabase(), refusal);
+  if (!HoldsFineRight(db, held, moduleId, name))
+    RefuseRight(db.DefaultDatabase(), held, FunctionName(&db, moduleId, name), refusal);
 }
 
 void RequireSystemRight(const HeldRights& held, int32_t function, std::string_view name,
                         std::string_view refusal) {
   for (const fineright::SystemRight& right : fineright::SystemRights())
     if (right.parent == function && right.name == name) {
-      if (!Holds(held, right.id)) RefuseLogged("", refusal);
+      if (!Holds(held, right.id))
+        RefuseRight("", held, FunctionName(nullptr, function, name), refusal);
       return;
     }
   // A right the fixed table does not list guards nothing: refused rather than let through.
-  RefuseLogged("", refusal);
+  RefuseRight("", held, FunctionName(nullptr, function, name), refusal);
 }
 
 void RefuseLogged(std::string_view database, std::string_view refusal) {
   const LoggedRefusal error{std::string(refusal)};
   LogServerError(database, error);
   throw error;
+}
+
+void RefuseRight(std::string_view database, const HeldRights& held, std::string_view function,
+                 std::string_view refusal) {
+  LogServerError(database,
+                 db::Error("操作员" + std::to_string(held.operatorId) + "(" + held.operatorName +
+                           ")使用" + std::string(function) + "被拒绝: " + std::string(refusal)));
+  throw LoggedRefusal{std::string(refusal)};
 }
 
 void LoggingRefusals(std::string_view database, const std::function<void()>& work) {

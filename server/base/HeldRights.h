@@ -16,10 +16,13 @@
 namespace koval::server {
 
 // What the login on this workstation holds: the rights it stored in its session row, and whether
-// its operator is the super user, who holds every right as the windows let it.
+// its operator is the super user, who holds every right as the windows let it; and who that
+// operator is, for the server log's line of a refusal.
 struct HeldRights {
   bool superUser = false;
   std::vector<int32_t> ids;
+  int32_t operatorId = 0;
+  std::string operatorName;
 };
 
 // The rights as the login stored them in this workstation's session row, read through Gatehouse
@@ -86,6 +89,12 @@ void RequireSystemRight(const HeldRights& held, int32_t function, std::string_vi
 
 // A refusal of who may act (a right, a name) goes to the server log as well as to the caller.
 [[noreturn]] void RefuseLogged(std::string_view database, std::string_view refusal);
+
+// The same for a login refused `function` (what it asked to do: a module's right,
+// "权限设置/报警设置"): the caller reads `refusal`, the server log names the operator and the
+// function as well, "操作员<id>(<name>)使用<function>被拒绝: <refusal>".
+[[noreturn]] void RefuseRight(std::string_view database, const HeldRights& held,
+                              std::string_view function, std::string_view refusal = kNoRight);
 
 // Runs `work`, logging a refusal it ends with (a db::Error of the system's own) before passing
 // it on.

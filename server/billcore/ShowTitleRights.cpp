@@ -158,20 +158,11 @@ void AddTreeRow(db::Connection& db, const std::optional<std::string>& name, int3
 constexpr int32_t kSystemGroup = -1;
 constexpr const char* kSystemGroupName = "系统设置";
 
-struct SystemFunction {
-  const char* name;
-  int32_t id;
-};
-constexpr SystemFunction kSystemFunctions[] = {
-    {"建账向导", 10000}, {"账套管理", 10004}, {"权限设置", 10001}, {"操作日志", 10003},
-    {"数据备份", 10002}, {"月末结账", 10005}, {"程序接口", 10006},
-};
-
 void AddSystemGroup(db::Connection& db) {
   AddTreeRow(db, kSystemGroupName, kSystemGroup, 1, 1, 0);
   int32_t number = 0;
-  for (const SystemFunction& function : kSystemFunctions)
-    AddTreeRow(db, function.name, function.id, 2, 1, ++number);
+  for (const fineright::SystemFunction& function : fineright::SystemFunctions())
+    AddTreeRow(db, std::string(function.name), function.id, 2, 1, ++number);
 }
 
 // The first group takes id -2 and place 2, the next -3 and 3, …; the system group has place 1.

@@ -25,9 +25,12 @@ Variant GridOfAccountSet(std::string_view sql, const db::Params& params, int col
 }
 
 // No window calls this model's changes (the operators window works through Staffrights), so no
-// right of a window guards them: only the super user's login makes them.
-void RequireSuperUser(db::Connection& db, const std::optional<server::HeldRights>& held) {
-  if (!server::Held(held).superUser) server::RefuseLogged(db.DefaultDatabase(), server::kNoRight);
+// right of a window guards them: only the super user's login makes them (`function` names the
+// change in the server log's line of a refusal).
+void RequireSuperUser(db::Connection& db, const std::optional<server::HeldRights>& held,
+                      std::string_view function) {
+  if (!server::Held(held).superUser)
+    server::RefuseRight(db.DefaultDatabase(), server::Held(held), function);
 }
 
 // The changes of operator `employeeId`, made for the super user alone, answer the integer 1 once
@@ -35,12 +38,13 @@ void RequireSuperUser(db::Connection& db, const std::optional<server::HeldRights
 // refused naming it. A value the column cannot hold (`misfit`, naming it) is refused in those
 // words, and a change the call may not make (`refusal`) in its words, logged, before anything is
 // written.
-Variant ChangeOperator(int32_t employeeId, std::string_view sql, const db::Params& params,
-                       const std::string& misfit = {}, std::string_view refusal = {}) {
+Variant ChangeOperator(std::string_view function, int32_t employeeId, std::string_view sql,
+                       const db::Params& params, const std::string& misfit = {},
+                       std::string_view refusal = {}) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
   return server::frame::Run(Variant(), admin::kInTransaction,
                             [&](db::Connection& db, Variant& answer) {
-                              RequireSuperUser(db, held);
+                              RequireSuperUser(db, held, function);
                               if (!refusal.empty())
                                 server::RefuseLogged(db.DefaultDatabase(), refusal);
                               if (!misfit.empty()) throw db::Error(misfit);
@@ -110,8 +114,8 @@ Variant COperate::AlterOperate(int32_t HostID, int32_t EmployeeID, int32_t Code,
     misfit = server::IntegerPartMisfit(value, integer);
     value = server::PlainFigure(value);
   }
-  return ChangeOperator(EmployeeID, kAlterOperate[static_cast<size_t>(Code)], {value, EmployeeID},
-                        misfit, refusal);
+  return ChangeOperator("修改操作员", EmployeeID, kAlterOperate[static_cast<size_t>(Code)],
+                        {value, EmployeeID}, misfit, refusal);
 }
 
 Variant COperate::AlterPurview(int32_t HostID, const Variant& para) {
@@ -120,7 +124,7 @@ Variant COperate::AlterPurview(int32_t HostID, const Variant& para) {
   if (para.isString()) r = EmployeePurviewRecord::FromBytes(para.str());
   if (!r) return server::Refuse();
   return ChangeOperator(
-      r->employeeId,
+      "修改操作员权限", r->employeeId,
       "UPDATE TA_Employee SET l_State = $1, l_StartDate = $2, l_EndDate = $3, l_Property = $4, "
       "l_Purview = $5, l_GroupID = $6 WHERE l_EmployeeID = $7",
       {r->state, DateOrNull(r->startDate), DateOrNull(r->endDate), r->property, r->purview,
@@ -128,7 +132,8 @@ Variant COperate::AlterPurview(int32_t HostID, const Variant& para) {
 }
 
 Variant COperate::Del(int32_t HostID, int32_t EmployeeID) {
-  return ChangeOperator(EmployeeID, "DELETE FROM TA_Employee WHERE l_EmployeeID = $1", {EmployeeID});
+  return ChangeOperator("删除操作员", EmployeeID, "DELETE FROM TA_Employee WHERE l_EmployeeID = $1",
+                        {EmployeeID});
 }
 
 Variant COperate::Employee(int32_t HostID) {

@@ -85,7 +85,9 @@ void RequireOnlyHeldRightsChanged(db::Connection& db, const server::HeldRights& 
   std::ranges::set_symmetric_difference(before, after, std::back_inserter(changed));
   for (int32_t id : changed)
     if (!fineright::Allows(id, held.ids))
-      server::RefuseLogged(db.DefaultDatabase(), server::kNoRight);
+      server::RefuseRight(
+          db.DefaultDatabase(), held,
+          "权限设置/" + std::string(kRightsRight) + "(权限" + std::to_string(id) + ")");
 }
 
 }  // namespace

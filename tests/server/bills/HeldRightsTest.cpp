@@ -77,6 +77,7 @@ TEST_F(HeldRights, ACommandTheWindowGuardsIsRefusedToALoginWithoutItsRight) {
     const char* why;
     std::string rights;
     std::function<bool()> call;  // whether the call failed
+    const char* function;        // what the server log names as refused
   } cases[] = {
       {"saving over a stored bill without the type's 修改 right", kClearBillsRight + kSettleRight,
        [&] {
@@ -85,43 +86,50 @@ TEST_F(HeldRights, ACommandTheWindowGuardsIsRefusedToALoginWithoutItsRight) {
          bills->SaveBillDataStamped(bill_.id, Record(1, false).ToVariant(), kSavedRow,
                                     "2,'改',0,0,", "", "", read);
          return bills.Failed();
-       }},
+       },
+       "领料单/修改"},
       {"clearing every bill without 清除单据", change_ + kSettleRight,
        [&] {
          auto deletion = clearing();
          deletion->DelBillData();
          return deletion.Failed();
-       }},
+       },
+       "数据备份/清除单据"},
       {"clearing bills by number without 清除单据", change_,
        [&] {
          auto deletion = clearing();
          deletion->DelFilterBillData(bill_.id, 1, 1, 1, 0, "", "");
          return deletion.Failed();
-       }},
+       },
+       "数据备份/清除单据"},
       {"settling a month without 结帐", kClearBillsRight,
        [&] {
          auto settle = settlement();
          EXPECT_EQ(settle->Settle(2024, SettledMonths({0}), 0), Variant::Int(1));
          return settle.Failed();
-       }},
+       },
+       "月末结账/结帐"},
       {"settling the whole year without 结帐", kClearBillsRight,
        [&] {
          auto settle = settlement();
          EXPECT_EQ(settle->SettleWhole(2024, SettledMonths({0}), 0, 1), Variant::Int(1));
          return settle.Failed();
-       }},
+       },
+       "月末结账/结帐"},
       {"reversing a settlement without 结帐", kClearBillsRight,
        [&] {
          auto settle = settlement();
          EXPECT_EQ(settle->UnSettle(2024, SettledMonths({0})), Variant::Int(1));
          return settle.Failed();
-       }},
+       },
+       "月末结账/结帐"},
       {"subdividing rights without 权限细分", kSettleRight,
        [&] {
          auto title = titles();
          title->SetPurview("99999,1,'细分',28;", 0);
          return title.Failed();
-       }},
+       },
+       "权限设置/权限细分"},
       {"storing the console's pictures without 控制台设置", kSettleRight,
        [&] {
          auto console = com::CreateInstance<IAlterMainControl>("Billcore.AlterMainControl");
@@ -129,7 +137,8 @@ TEST_F(HeldRights, ACommandTheWindowGuardsIsRefusedToALoginWithoutItsRight) {
          EXPECT_EQ(console->AlterPic(Variant::IntList({490}), Variant::IntList({14})),
                    Variant::Int(1));
          return console.Failed();
-       }},
+       },
+       "权限设置/控制台设置"},
   };
   for (const Case& c : cases) {
     LogInHolding(c.rights);
@@ -139,9 +148,17 @@ TEST_F(HeldRights, ACommandTheWindowGuardsIsRefusedToALoginWithoutItsRight) {
     EXPECT_TRUE(c.call()) << c.why;
     EXPECT_EQ(ChangesSince(before), Lines{}) << c.why;
     EXPECT_EQ(test::MessageTexts(messages_), Lines{"您没有操作此功能的权限!"}) << c.why;
+    // The line names the workstation, the operator and what it was refused.
     const std::string log = Log().substr(logged);
-    EXPECT_NE(log.find("您没有操作此功能的权限!"), std::string::npos) << c.why << log;
     EXPECT_NE(log.find(workstation_.computerName()), std::string::npos) << c.why << log;
+    const std::string name =
+        Query("select coalesce(trim(l_Name), '') from TA_EnterEmployee where l_ID = $1",
+              {kOperatorOne})
+            .at(0);
+    EXPECT_NE(log.find("操作员1(" + name + ")使用" + std::string(c.function) +
+                       "被拒绝: 您没有操作此功能的权限!"),
+              std::string::npos)
+        << c.why << log;
   }
 }
 
@@ -215,9 +232,10 @@ TEST_F(HeldRights, CodeTableRowsAreChangedUnderTheirWindowsRightsAndBillRowsNeve
   };
   // Bill 1, audited by 李四, and bill 2 hold a row of the same id.
   ASSERT_EQ(Save(bill_.id, Record(0, true), kSavedRow, kSavedHead), Variant::Int(2));
-  accountSet_.Exec("update ta_" + S(bill_.id) + " set l_Aid = 1, l_aidmen = '李四' where l_billid = 1");
-  const int32_t billRow = std::stoi(
-      Query("select min(l_id) from ta_" + S(bill_.id + 1) + " where l_billid = 1").at(0));
+  accountSet_.Exec("update ta_" + S(bill_.id) +
+                   " set l_Aid = 1, l_aidmen = '李四' where l_billid = 1");
+  const int32_t billRow =
+      std::stoi(Query("select min(l_id) from ta_" + S(bill_.id + 1) + " where l_billid = 1").at(0));
   const std::string named = "select l_3013 from ta_72 order by l_id";
   const std::string kBillRows = "单据的数据只能在单据中修改!";
   struct Case {
@@ -269,11 +287,8 @@ TEST_F(HeldRights, CodeTableRowsAreChangedUnderTheirWindowsRightsAndBillRowsNeve
        [&] { return alter(kWarehouses, kWarehouseName, 1, "改名"); }, "", Lines{"改名", "原料库"}},
       {"a row deleted under 修改", modify, [&] { return remove(kWarehouses, 2); }, "",
        Lines{"成品库"}},
-      {"a name changed by the super user",
-       "",
-       [&] { return alter(kWarehouses, kWarehouseName, 2, "改名"); },
-       "",
-       Lines{"成品库", "改名"},
+      {"a name changed by the super user", "",
+       [&] { return alter(kWarehouses, kWarehouseName, 2, "改名"); }, "", Lines{"成品库", "改名"},
        0},
       {"a row added under 新增 is the login's own: named and deleted without 修改", add,
        [&] {
@@ -284,8 +299,9 @@ TEST_F(HeldRights, CodeTableRowsAreChangedUnderTheirWindowsRightsAndBillRowsNeve
        "", Lines{"成品库", "原料库"}},
   };
   for (const Case& c : cases) {
-    accountSet_.Exec("delete from ta_72; delete from ta_ID where l_tablenameid = 72;"
-                     "insert into ta_72 (l_id, l_3013) values (1, '成品库'), (2, '原料库')");
+    accountSet_.Exec(
+        "delete from ta_72; delete from ta_ID where l_tablenameid = 72;"
+        "insert into ta_72 (l_id, l_3013) values (1, '成品库'), (2, '原料库')");
     LogInHolding(c.rights, c.userId);
     messages_.Clear();
     const Lines before = Snapshot();
