@@ -136,8 +136,8 @@ TEST_F(COperateTest, PasswordsAreStoredAsHashes) {
   EXPECT_EQ(Shown(), Lines(4, "提示|密码输入错误!"));
   messages_.Clear();
   EXPECT_TRUE(server::VerifyPassword(StoredPassword(13), "新密码"));
-  EXPECT_TRUE(server::VerifyPassword(SystemQuery("SELECT l_Password FROM l_Administrator").at(0),
-                                     "root"));
+  EXPECT_TRUE(
+      server::VerifyPassword(SystemQuery("SELECT l_Password FROM l_Administrator").at(0), "root"));
   EXPECT_EQ(Op()->Alter(Server(), User(), Database(), Password(), 0, "root", "root2"),
             Variant::Int(1));
   EXPECT_EQ(Shown(), Lines{});
@@ -177,13 +177,19 @@ TEST_F(COperateTest, OnlyTheSuperUserChangesOrDeletesAnOperator) {
   const struct {
     const char* call;
     std::function<Variant(IOperate&)> run;
+    const char* function;  // what the server log names as refused
   } cases[] = {
-      {"AlterOperate of the number", [](IOperate& op) { return op.AlterOperate(1, 12, 1, "7"); }},
-      {"AlterOperate of the name", [](IOperate& op) { return op.AlterOperate(1, 12, 2, "丁"); }},
-      {"AlterOperate of the property", [](IOperate& op) { return op.AlterOperate(1, 12, 3, "0"); }},
-      {"AlterOperate of the password", [](IOperate& op) { return op.AlterOperate(1, 12, 0, "x"); }},
-      {"AlterPurview", [&](IOperate& op) { return op.AlterPurview(1, record.ToVariant()); }},
-      {"Del", [](IOperate& op) { return op.Del(1, 12); }},
+      {"AlterOperate of the number", [](IOperate& op) { return op.AlterOperate(1, 12, 1, "7"); },
+       "修改操作员"},
+      {"AlterOperate of the name", [](IOperate& op) { return op.AlterOperate(1, 12, 2, "丁"); },
+       "修改操作员"},
+      {"AlterOperate of the property", [](IOperate& op) { return op.AlterOperate(1, 12, 3, "0"); },
+       "修改操作员"},
+      {"AlterOperate of the password", [](IOperate& op) { return op.AlterOperate(1, 12, 0, "x"); },
+       "修改操作员"},
+      {"AlterPurview", [&](IOperate& op) { return op.AlterPurview(1, record.ToVariant()); },
+       "修改操作员权限"},
+      {"Del", [](IOperate& op) { return op.Del(1, 12); }, "删除操作员"},
   };
   for (const auto& c : cases) {
     messages_.Clear();
@@ -193,9 +199,12 @@ TEST_F(COperateTest, OnlyTheSuperUserChangesOrDeletesAnOperator) {
     EXPECT_TRUE(c.run(*op).isEmpty()) << c.call;
     EXPECT_EQ(call.Status(), com::CallStatus::Failed) << c.call;
     EXPECT_EQ(MessageTexts(messages_), Lines{"您没有操作此功能的权限!"}) << c.call;
-    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find("您没有操作此功能的权限!"),
+    // The line names the operator and the change refused.
+    const std::string log = workstation_.install().ServerLog().substr(logged);
+    EXPECT_NE(log.find("操作员1(Admin)使用" + std::string(c.function) +
+                       "被拒绝: 您没有操作此功能的权限!"),
               std::string::npos)
-        << c.call;
+        << c.call << log;
     EXPECT_EQ(Query(kEveryRow), before) << c.call;
   }
 }
@@ -228,13 +237,17 @@ TEST_F(COperateTest, DelDeletesOneOperator) {
 
 // A change of an operator that is not there changes nothing: told naming it, never answered done.
 TEST_F(COperateTest, AChangeOfAnOperatorThatIsNotThereIsRefusedNamingIt) {
-  const Lines before = Query("SELECT l_EmployeeID, coalesce(l_Password, '') FROM TA_Employee ORDER BY 1");
+  const Lines before =
+      Query("SELECT l_EmployeeID, coalesce(l_Password, '') FROM TA_Employee ORDER BY 1");
   EmployeePurviewRecord record{.employeeId = 99, .purview = ",1,"};
   const struct {
     const char* call;
     std::function<Variant(IOperate&)> run;
   } cases[] = {
-      {"Alter", [&](IOperate& op) { return op.Alter(Server(), User(), Database(), Password(), 99, "", "x"); }},
+      {"Alter",
+       [&](IOperate& op) {
+         return op.Alter(Server(), User(), Database(), Password(), 99, "", "x");
+       }},
       {"AlterOperate", [](IOperate& op) { return op.AlterOperate(1, 99, 2, "丁"); }},
       {"AlterPurview", [&](IOperate& op) { return op.AlterPurview(1, record.ToVariant()); }},
       {"Del", [](IOperate& op) { return op.Del(1, 99); }},
@@ -247,7 +260,8 @@ TEST_F(COperateTest, AChangeOfAnOperatorThatIsNotThereIsRefusedNamingIt) {
     EXPECT_EQ(call.Status(), com::CallStatus::Failed) << c.call;
     EXPECT_EQ(MessageTexts(messages_), Lines{"操作员不存在: 99"}) << c.call;
   }
-  EXPECT_EQ(Query("SELECT l_EmployeeID, coalesce(l_Password, '') FROM TA_Employee ORDER BY 1"), before);
+  EXPECT_EQ(Query("SELECT l_EmployeeID, coalesce(l_Password, '') FROM TA_Employee ORDER BY 1"),
+            before);
 }
 
 TEST_F(COperateTest, ADatabaseErrorShowsTheServersMessageAndAnswersNothing) {

@@ -245,19 +245,24 @@ TEST_F(SetEmployeeTest, OperatorsAndRightsAreChangedOnlyUnderTheWindowsRights) {
     std::function<bool(com::Ref<ISetEmployee>&)> call;  // whether the call failed
     std::string purview;                                // empty: refused, nothing changed
     int32_t userId = kAdmin;
+    const char* refusedAs = "";  // what the server log names as refused
   } cases[] = {
       {"adding an operator without 操作员设置", "5005,",
-       [](auto& s) { return s->NewEmployee(1), s.Failed(); }},
+       [](auto& s) { return s->NewEmployee(1), s.Failed(); }, "", kAdmin, "权限设置/操作员设置"},
       {"renaming an operator without 操作员设置", "5005,",
-       [&](auto& s) { return s->AlterEmployee(1, id, 2, "乙"), s.Failed(); }},
+       [&](auto& s) { return s->AlterEmployee(1, id, 2, "乙"), s.Failed(); }, "", kAdmin,
+       "权限设置/操作员设置"},
       {"deleting an operator without 操作员设置", "5005,",
-       [&](auto& s) { return s->Delete(1, id), s.Failed(); }},
+       [&](auto& s) { return s->Delete(1, id), s.Failed(); }, "", kAdmin, "权限设置/操作员设置"},
       {"changing rights without 修改权限", "5004,5009,5010,",
-       [&](auto& s) { return s->AddToPurview(1, id, ",5009,"), s.Failed(); }},
+       [&](auto& s) { return s->AddToPurview(1, id, ",5009,"), s.Failed(); }, "", kAdmin,
+       "权限设置/修改权限"},
       {"giving a right the login does not hold", "5005,5009,5010,",
-       [&](auto& s) { return s->AddToPurview(1, id, ",5009,5010,5011,"), s.Failed(); }},
+       [&](auto& s) { return s->AddToPurview(1, id, ",5009,5010,5011,"), s.Failed(); }, "", kAdmin,
+       "权限设置/修改权限(权限5011)"},
       {"taking a right the login does not hold", "5005,5009,",
-       [&](auto& s) { return s->AddToPurview(1, id, ",5009,"), s.Failed(); }},
+       [&](auto& s) { return s->AddToPurview(1, id, ",5009,"), s.Failed(); }, "", kAdmin,
+       "权限设置/修改权限(权限5010)"},
       {"taking a right the login holds", "5005,5010,",
        [&](auto& s) { return s->AddToPurview(1, id, ",5009,"), s.Failed(); }, ",5009,"},
       {"the super user giving any right", "",
@@ -285,7 +290,10 @@ TEST_F(SetEmployeeTest, OperatorsAndRightsAreChangedOnlyUnderTheWindowsRights) {
     EXPECT_EQ(Query("SELECT l_ID, l_Number, l_Name, l_Purview FROM TA_EnterEmployee"), before)
         << c.why;
     const std::string log = workstation_.install().ServerLog().substr(logged);
-    EXPECT_NE(log.find("您没有操作此功能的权限!"), std::string::npos) << c.why << log;
+    EXPECT_NE(log.find("操作员1000(操作员1000)使用" + std::string(c.refusedAs) +
+                       "被拒绝: 您没有操作此功能的权限!"),
+              std::string::npos)
+        << c.why << log;
   }
 }
 
