@@ -59,7 +59,7 @@ void ChangePassword(db::Connection& accountSet, int32_t employeeId, std::string_
     };
   if (!superUser && !storedOf(accountSet))
     server::RefuseLogged(database, MissingOperator(employeeId));
-  if (!ProvePassword(accountSet, employeeId, oldPassword, PasswordRule::Login, storedOf)) {
+  if (!ProvePassword(accountSet, employeeId, oldPassword, PasswordRule::Old, storedOf)) {
     server::LogServerError(database, db::Error("操作员" + std::to_string(employeeId) +
                                                "修改密码被拒绝: 密码错误"));
     throw db::Error("密码输入错误!");

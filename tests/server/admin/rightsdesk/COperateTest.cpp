@@ -180,6 +180,11 @@ TEST_F(COperateTest, PasswordsAreStoredAsHashes) {
   EXPECT_EQ(Op()->Alter(Server(), User(), Database(), Password(), 0, "root", "root2"),
             Variant::Int(1));
   EXPECT_EQ(Shown(), Lines{});
+  // An operator without a password proves that with an empty old one only.
+  EXPECT_TRUE(Op()->Alter(Server(), User(), Database(), Password(), 12, "x", "y").isEmpty());
+  EXPECT_EQ(Shown(), Lines{"提示|密码输入错误!"});
+  EXPECT_EQ(Query("SELECT coalesce(l_Password, 'null') FROM TA_Employee WHERE l_EmployeeID = 12"),
+            Lines{"null"});
 }
 
 // AlterOperate takes no old password, so it sets none, whoever asks (the super user too): refused
