@@ -11,14 +11,19 @@
 
 namespace koval::admin {
 
+std::string CountedWrongPassword() {
+  return "(l_Operate = '" + std::string(kWrongPasswordLine) + "' AND l_Date > localtimestamp - " +
+         "interval '" + std::string(kWrongPasswordPause) + "')";
+}
+
 bool ProvePassword(db::Connection& accountSet, int32_t employeeId, std::string_view typed,
                    PasswordRule rule, const StoredPasswordOf& storedOf) {
   const std::string computer = sys::ComputerName();
   const std::string database = accountSet.DefaultDatabase();
   db::Recordset wrong = accountSet.Execute(
-      "SELECT count(*) FROM TA_Log WHERE l_EmployeeID = $1 AND l_ComputerName = $2 "
-      "AND l_Operate = $3 AND l_Date > localtimestamp - $4::interval",
-      {employeeId, computer, std::string(kWrongPasswordLine), std::string(kWrongPasswordPause)});
+      "SELECT count(*) FROM TA_Log WHERE l_EmployeeID = $1 AND l_ComputerName = $2 AND " +
+          CountedWrongPassword(),
+      {employeeId, computer});
   if (wrong.Fields(0).AsInt() >= kWrongPasswordsAllowed)
     server::RefuseLogged(database, kTooManyWrongPasswords);
 

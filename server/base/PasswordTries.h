@@ -21,6 +21,11 @@ inline constexpr std::string_view kWrongPasswordPause = "5 minutes";
 inline constexpr std::string_view kTooManyWrongPasswords = "密码错误次数太多,请5分钟后再试!";
 inline constexpr std::string_view kWrongPasswordLine = "密码错误";
 
+// The condition on a line of TA_Log that counts now as a wrong answer, whoever's and from
+// wherever: ProvePassword counts those of one operator from one workstation, and the log's deletion
+// keeps them all (deleted, they would let the next guesses in). NULL for a line without a time.
+std::string CountedWrongPassword();
+
 // How the typed text is compared: as the login compares (trailing blanks aside, no password set
 // lets in), or as the proof of a change compares the old one (OldPasswordMatches: exactly, so an
 // operator without a password proves it with an empty text only).
