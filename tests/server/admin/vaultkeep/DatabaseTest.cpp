@@ -210,6 +210,27 @@ TEST_F(VaultkeepTest, AFailedRestoreLeavesTheAccountSetAsItWas) {
   }
 }
 
+// A backup of another database (no account set's) would leave the set without the operation log
+// every login counts its wrong passwords in: it is refused naming what it lacks, logged, and the
+// set stays as it was.
+TEST_F(VaultkeepTest, ABackupOfAnotherDatabaseIsNotRestoredOverTheSet) {
+  const ScratchDatabase other;
+  other.Exec("create table t (x int)");
+  const fs::path file = BackupFile("other.bak");
+  ASSERT_EQ(Vault()->data(1, other.name(), file.string(), "别的"), Variant());
+  const Lines current = Snapshot();
+  messages_.Clear();
+  const size_t logged = workstation_.install().ServerLog().size();
+  auto vault = Vault();
+  EXPECT_EQ(vault->RestoreData(1, SetName(), file.string(), ""), Variant());
+  EXPECT_TRUE(vault.Failed());
+  const std::string told = "所选的备份不是账套的备份(其中没有操作日志TA_Log),不能恢复!";
+  EXPECT_EQ(test::MessageTexts(messages_), Lines{told});
+  EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(told), std::string::npos);
+  EXPECT_EQ(Snapshot(), current);
+  EXPECT_EQ(DatabasesLikeTheSet(), Lines{accountSet_.name()});
+}
+
 // A workstation logged in to the set and idle holds no connection to it, yet works in it: the set
 // is not replaced under it, and the refusal names it. The caller's own login does not count, and
 // once the other has logged out the restore is made.
