@@ -348,11 +348,12 @@ TEST_F(CreateZtTest, AFailedCreationLeavesNeitherRowNorDatabase) {
     bool templateFile;
     int32_t copyZtId;
     bool wrongPassword;
+    const char* told;  // the words shown and logged, where the caller can mend the request
   } cases[] = {
-      {"no template backup", false, 0, false},
-      {"a template backup that is no backup", true, 0, false},
-      {"a set to copy that does not exist", false, 99999, false},
-      {"a wrong password", true, 0, true},
+      {"no template backup", false, 0, false, nullptr},
+      {"a template backup that is no backup", true, 0, false, nullptr},
+      {"a set to copy that does not exist", false, 99999, false, "第99999号账套不存在,不能复制!"},
+      {"a wrong password", true, 0, true, nullptr},
   };
   const Lines directory = Directory("select * from TZ_ZtInfo order by l_ZtID");
   for (const Case& c : cases) {
@@ -366,9 +367,15 @@ TEST_F(CreateZtTest, AFailedCreationLeavesNeitherRowNorDatabase) {
     Request request;
     request.copyZtId = c.copyZtId;
     if (c.wrongPassword) request.serverPassword = "wrong";
+    const size_t logged = workstation_.install().ServerLog().size();
     EXPECT_EQ(CreateZt(request), Variant()) << c.why;
     ASSERT_EQ(messages_.Count(), 1u) << c.why;
     EXPECT_EQ(messages_.Messages()[0].caption, "提示") << c.why;
+    if (c.told) {
+      EXPECT_EQ(messages_.Messages()[0].text, c.told) << c.why;
+      EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(c.told), std::string::npos)
+          << c.why;
+    }
     messages_.Clear();
     EXPECT_EQ(Directory("select * from TZ_ZtInfo order by l_ZtID"), directory) << c.why;
     EXPECT_FALSE(DatabaseExists(reserved.Database())) << c.why;
