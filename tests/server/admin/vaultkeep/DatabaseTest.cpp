@@ -194,15 +194,18 @@ TEST_F(VaultkeepTest, AFailedRestoreLeavesTheAccountSetAsItWas) {
     const char* why;
     fs::path file;
     bool inUse;
+    std::string told;  // empty: not looked at here
   } cases[] = {
-      {"a file that is not there", BackupFile("missing.bak"), false},
-      {"a file that is no backup", text, false},
-      {"an account set in use", backup, true},
+      {"a file that is not there", BackupFile("missing.bak"), false,
+       "备份文件不存在或不能读取: " + BackupFile("missing.bak").string()},
+      {"a file that is no backup", text, false, "所选的文件不是备份文件: " + text.string()},
+      {"an account set in use", backup, true, ""},
   };
   for (const Case& c : cases) {
     if (!c.inUse) someoneElse.Close();
     if (c.inUse) accountSet_.Open(someoneElse);
     EXPECT_EQ(Vault()->RestoreData(1, SetName(), c.file.string(), ""), Variant()) << c.why;
+    if (!c.told.empty()) EXPECT_EQ(test::MessageTexts(messages_), Lines{c.told}) << c.why;
     ExpectOneErrorShown(c.why);
     someoneElse.Close();
     EXPECT_EQ(Snapshot(), current) << c.why;
