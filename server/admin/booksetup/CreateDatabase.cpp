@@ -13,6 +13,7 @@
 #include "server/admin/booksetup/AccountSetTemplate.h"
 #include "server/admin/vaultkeep/DatabaseDump.h"
 #include "server/base/BillSetNumbers.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/HeldRights.h"
@@ -53,6 +54,25 @@ struct NewAccountSet {
   std::string superUserPassword;
   int32_t costing = 0;
 };
+
+// The values of the dialog the directory row keeps, each looked at against its column: one it
+// cannot hold is refused naming its field, before anything is made.
+void RequireDirectoryHolds(const NewAccountSet& set) {
+  using Kind = server::ColumnRoom::Kind;
+  const struct {
+    std::string_view text;
+    server::ColumnRoom room;
+    std::string_view field;
+  } values[] = {
+      {set.ztName, {Kind::Text, 200}, "账套名称"},  {set.unitName, {Kind::Text, 200}, "单位名称"},
+      {set.bwb, {Kind::Text, 20}, "本位币"},        {set.superUser, {Kind::Text, 50}, "超级用户"},
+      {set.startSession, {Kind::Date}, "启用日期"},
+  };
+  for (const auto& value : values)
+    if (std::string misfit = server::ValueMisfit(value.room, value.text, value.field);
+        !misfit.empty())
+      throw db::Error(misfit);
+}
 
 // A password is kept as its salted hash; no password stays empty.
 db::Param PasswordParam(const std::string& password) {
@@ -192,6 +212,7 @@ Variant CreateDatabase::CreateZt(const std::string&, const std::string& ZtName,
         const Target target{
             helper.GetConnectString(set.server),
             vaultkeep::ServerLoginFor(helper, set.server, set.serverUser, password)};
+        RequireDirectoryHolds(set);
         const std::string source = text::AsciiLower(server::AccountSetDatabaseName(CopyZtID));
         // A set deleted since the dialog listed it is named, not met as a failed copy.
         if (CopyZtID > 0 && !vaultkeep::DatabaseExists(admin, source))
