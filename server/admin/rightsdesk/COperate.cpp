@@ -73,8 +73,19 @@ constexpr std::array<std::string_view, 4> kAlterOperate = {
 };
 constexpr int32_t kPasswordCode = 0;
 constexpr std::string_view kPasswordNeedsTheOld = "修改密码须输入旧密码!";
-// The integer columns among them, by the name the operator knows each by.
-constexpr std::array<std::string_view, 4> kIntegerFields = {"", "操作员编号", "", "操作员属性"};
+// What each Code's column holds, by the name the operator knows it by: a value it cannot hold is
+// refused naming it. The password's holds nothing a call may give.
+struct OperatorColumn {
+  server::ColumnRoom room;
+  std::string_view field;
+};
+using Kind = server::ColumnRoom::Kind;
+constexpr std::array<OperatorColumn, 4> kOperatorColumns = {{
+    {{}, ""},
+    {{.kind = Kind::Integer}, "操作员编号"},
+    {{.kind = Kind::Text, .characters = 50}, "操作员姓名"},
+    {{.kind = Kind::Integer}, "操作员属性"},
+}};
 
 constexpr std::string_view kCodes = "0(密码)、1(编号)、2(姓名)或3(属性)";
 const std::string kPurviewRecordNotWhole =
@@ -114,10 +125,12 @@ Variant COperate::AlterOperate(int32_t HostID, int32_t EmployeeID, int32_t Code,
   std::string value(text::Trim(NewValue));
   // A password is changed only by a caller proving the old one (Alter); this call carries none.
   std::string refusal = Code == kPasswordCode ? std::string(kPasswordNeedsTheOld) : "";
-  const std::string_view integer = kIntegerFields[static_cast<size_t>(Code)];
-  if (!integer.empty() && !value.empty()) {
-    refusal = server::IntegerPartMisfit(value, integer);
+  const OperatorColumn& column = kOperatorColumns[static_cast<size_t>(Code)];
+  if (column.room.kind == Kind::Integer && !value.empty()) {
+    refusal = server::IntegerPartMisfit(value, column.field);
     value = server::PlainFigure(value);
+  } else if (column.room.kind == Kind::Text) {
+    refusal = server::ValueMisfit(column.room, value, column.field);
   }
   return ChangeOperator(EmployeeID, kAlterOperate[static_cast<size_t>(Code)], {value, EmployeeID},
                         refusal);
@@ -128,12 +141,15 @@ Variant COperate::AlterPurview(int32_t HostID, const Variant& para) {
   std::optional<EmployeePurviewRecord> r;
   if (para.isString()) r = EmployeePurviewRecord::FromBytes(para.str());
   if (!r) return RefuseChange(kPurviewRecordNotWhole);
+  std::string refusal = server::ValueMisfit({.kind = Kind::Date}, r->startDate, "开始日期");
+  if (refusal.empty()) refusal = server::ValueMisfit({.kind = Kind::Date}, r->endDate, "结束日期");
   return ChangeOperator(
       r->employeeId,
       "UPDATE TA_Employee SET l_State = $1, l_StartDate = $2, l_EndDate = $3, l_Property = $4, "
       "l_Purview = $5, l_GroupID = $6 WHERE l_EmployeeID = $7",
       {r->state, DateOrNull(r->startDate), DateOrNull(r->endDate), r->property, r->purview,
-       r->groupId, r->employeeId});
+       r->groupId, r->employeeId},
+      refusal);
 }
 
 Variant COperate::Del(int32_t HostID, int32_t EmployeeID) {

@@ -141,6 +141,21 @@ TEST_F(COperateTest, ArgumentsThatChooseNothingOrDoNotFitAreRefusedInWordsAndLog
        [](IOperate& op) { return op.AlterPurview(1, Variant::Int(3248)); }, notWhole},
       {"a number that is no figure",
        [](IOperate& op) { return op.AlterOperate(1, 12, 1, "12abc"); }, "操作员编号不是有效的数字"},
+      {"a name longer than its column",
+       [](IOperate& op) { return op.AlterOperate(1, 12, 2, std::string(51, 'a')); },
+       "操作员姓名最长50个字符,现有51个字符"},
+      {"a start that is no date",
+       [](IOperate& op) {
+         return op.AlterPurview(
+             1, EmployeePurviewRecord{.employeeId = 12, .startDate = "2026-02-30"}.ToVariant());
+       },
+       "开始日期不是有效的日期: \"2026-02-30\""},
+      {"an end that is no date",
+       [](IOperate& op) {
+         return op.AlterPurview(
+             1, EmployeePurviewRecord{.employeeId = 12, .endDate = "x"}.ToVariant());
+       },
+       "结束日期不是有效的日期: \"x\""},
   };
   for (const auto& c : cases) {
     messages_.Clear();
