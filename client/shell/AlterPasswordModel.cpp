@@ -12,8 +12,9 @@ AlterPasswordModel::Result AlterPasswordModel::Change(const std::string& oldPass
   using ui::MessageIcon;
   ServerAsk<ISetEmployee> employee("staffrights.SetEmployee", CreationFailure::Silent());
   if (!employee) return Result::Failed;
+  // Checked by the rule the change itself proves it by, before anything else is looked at.
   const std::optional<Variant> oldAccepted = employee([&](ISetEmployee& s) {
-    return s.CheckPassword(Service, ServiceUser, DataName, ServicePassword, UserID, oldPassword);
+    return s.CheckOldPassword(Service, ServiceUser, DataName, ServicePassword, UserID, oldPassword);
   });
   // A call that failed was told by the server (too many wrong passwords, say): one box.
   if (!oldAccepted) return Result::Failed;

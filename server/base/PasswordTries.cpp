@@ -11,14 +11,19 @@
 
 namespace koval::admin {
 
+std::string CountedWrongPassword() {
+  return "(l_Operate = '" + std::string(kWrongPasswordLine) + "' AND l_Date > localtimestamp - " +
+         "interval '" + std::string(kWrongPasswordPause) + "')";
+}
+
 bool ProvePassword(db::Connection& accountSet, int32_t employeeId, std::string_view typed,
                    PasswordRule rule, const StoredPasswordOf& storedOf) {
   const std::string computer = sys::ComputerName();
   const std::string database = accountSet.DefaultDatabase();
   db::Recordset wrong = accountSet.Execute(
-      "SELECT count(*) FROM TA_Log WHERE l_EmployeeID = $1 AND l_ComputerName = $2 "
-      "AND l_Operate = $3 AND l_Date > localtimestamp - $4::interval",
-      {employeeId, computer, std::string(kWrongPasswordLine), std::string(kWrongPasswordPause)});
+      "SELECT count(*) FROM TA_Log WHERE l_EmployeeID = $1 AND l_ComputerName = $2 AND " +
+          CountedWrongPassword(),
+      {employeeId, computer});
   if (wrong.Fields(0).AsInt() >= kWrongPasswordsAllowed)
     server::RefuseLogged(database, kTooManyWrongPasswords);
 
@@ -59,7 +64,7 @@ void ChangePassword(db::Connection& accountSet, int32_t employeeId, std::string_
     };
   if (!superUser && !storedOf(accountSet))
     server::RefuseLogged(database, MissingOperator(employeeId));
-  if (!ProvePassword(accountSet, employeeId, oldPassword, PasswordRule::Login, storedOf)) {
+  if (!ProvePassword(accountSet, employeeId, oldPassword, PasswordRule::Old, storedOf)) {
     server::LogServerError(database, db::Error("操作员" + std::to_string(employeeId) +
                                                "修改密码被拒绝: 密码错误"));
     throw db::Error("密码输入错误!");

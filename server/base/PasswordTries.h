@@ -21,8 +21,14 @@ inline constexpr std::string_view kWrongPasswordPause = "5 minutes";
 inline constexpr std::string_view kTooManyWrongPasswords = "密码错误次数太多,请5分钟后再试!";
 inline constexpr std::string_view kWrongPasswordLine = "密码错误";
 
+// The condition on a line of TA_Log that counts now as a wrong answer, whoever's and from
+// wherever: ProvePassword counts those of one operator from one workstation, and the log's deletion
+// keeps them all (deleted, they would let the next guesses in). NULL for a line without a time.
+std::string CountedWrongPassword();
+
 // How the typed text is compared: as the login compares (trailing blanks aside, no password set
-// lets in), or as the change-password dialog compares the old one (OldPasswordMatches).
+// lets in), or as the proof of a change compares the old one (OldPasswordMatches: exactly, so an
+// operator without a password proves it with an empty text only).
 enum class PasswordRule { Login, Old };
 
 // On `accountSet` (a connection on the set's database, no transaction open): whether `typed`
@@ -42,7 +48,8 @@ struct PasswordTable {
 };
 
 // A change of a password, as every operator service makes it: whoever holds the server's login
-// could call it, so the old password is the proof (counted as ProvePassword counts). Refused with
+// could call it, so the old password is the proof, compared by PasswordRule::Old as the
+// change-password dialog's own check compares it (counted as ProvePassword counts). Refused with
 // words, logged, nothing written: an operator that is not there, a wrong old password
 // ("密码输入错误!", the change-password dialog's words, the log naming the operator, never a
 // password), a new one longer than the login's block holds. The super user's goes to the system

@@ -154,7 +154,8 @@ ProvenOperator Prove(db::Connection& db, const GlobalInfoBlock& b) {
   if (b.userId == kSuperUserId &&
       db.Execute("SELECT 1 WHERE to_regclass('ta_log') IS NOT NULL").IsEOF()) {
     // A set without an operation log has nowhere to count the super user's wrong passwords:
-    // checked uncounted, as before any count.
+    // checked uncounted, as before any count. No set the system makes or restores is one (a
+    // restore takes only a set's backup): such a database was made outside it.
     db.SetDefaultDatabase(system);
     if (admin::PasswordAccepted(admin::AdministratorPassword(db).value_or(""), b.password))
       return proven;

@@ -13,8 +13,10 @@
 #include "server/admin/booksetup/AccountSetTemplate.h"
 #include "server/admin/vaultkeep/DatabaseDump.h"
 #include "server/base/BillSetNumbers.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
+#include "server/base/HeldRights.h"
 #include "standins/financedb/FinanceAccountSet.h"
 
 namespace koval::booksetup {
@@ -52,6 +54,25 @@ struct NewAccountSet {
   std::string superUserPassword;
   int32_t costing = 0;
 };
+
+// The values of the dialog the directory row keeps, each looked at against its column: one it
+// cannot hold is refused naming its field, before anything is made.
+void RequireDirectoryHolds(const NewAccountSet& set) {
+  using Kind = server::ColumnRoom::Kind;
+  const struct {
+    std::string_view text;
+    server::ColumnRoom room;
+    std::string_view field;
+  } values[] = {
+      {set.ztName, {Kind::Text, 200}, "账套名称"},  {set.unitName, {Kind::Text, 200}, "单位名称"},
+      {set.bwb, {Kind::Text, 20}, "本位币"},        {set.superUser, {Kind::Text, 50}, "超级用户"},
+      {set.startSession, {Kind::Date}, "启用日期"},
+  };
+  for (const auto& value : values)
+    if (std::string misfit = server::ValueMisfit(value.room, value.text, value.field);
+        !misfit.empty())
+      throw db::Error(misfit);
+}
 
 // A password is kept as its salted hash; no password stays empty.
 db::Param PasswordParam(const std::string& password) {
@@ -185,31 +206,35 @@ Variant CreateDatabase::CreateZt(const std::string&, const std::string& ZtName,
   const std::string password =
       helper.PasswordFor(set.server, set.serverUser, trimmed(ServerPassword));
   Variant answer;
-  server::RunFrameOn(helper, {set.server, set.serverUser, password, ""}, answer, {},
-                     [&](db::Connection& admin, Variant& answer) {
-                       const Target target{
-                           helper.GetConnectString(set.server),
-                           vaultkeep::ServerLoginFor(helper, set.server, set.serverUser, password)};
-                       db::Connection directory;
-                       OpenOn(directory, target, server::SystemDatabaseName());
-                       directory.BeginTrans();
-                       const ZtRow row = InsertZtInfo(directory, set);
-                       const std::string database = text::AsciiLower(row.database);
-                       std::optional<DatabaseUnderConstruction> made;
-                       if (CopyZtID > 0)
-                         CopyAccountSet(admin, target, database,
-                                        text::AsciiLower(server::AccountSetDatabaseName(CopyZtID)),
-                                        IsBuildSubject != 0, made);
-                       else
-                         RestoreTemplate(admin, target, database, TemplateBackup(helper), made);
-                       // The finance program's side of the set, for its finance login.
-                       financedb::MakeFinanceAccountSet(
-                           {target.connectString, target.login.user, target.login.password},
-                           {row.ztId, set.ztName, set.server, set.serverUser, ThisYear()});
-                       directory.CommitTrans();
-                       made->Keep();
-                       answer = Variant::Int(1);
-                     });
+  server::RunFrameOn(
+      helper, {set.server, set.serverUser, password, ""}, answer, {},
+      [&](db::Connection& admin, Variant& answer) {
+        const Target target{
+            helper.GetConnectString(set.server),
+            vaultkeep::ServerLoginFor(helper, set.server, set.serverUser, password)};
+        RequireDirectoryHolds(set);
+        const std::string source = text::AsciiLower(server::AccountSetDatabaseName(CopyZtID));
+        // A set deleted since the dialog listed it is named, not met as a failed copy.
+        if (CopyZtID > 0 && !vaultkeep::DatabaseExists(admin, source))
+          server::RefuseLogged("", "第" + std::to_string(CopyZtID) + "号账套不存在,不能复制!");
+        db::Connection directory;
+        OpenOn(directory, target, server::SystemDatabaseName());
+        directory.BeginTrans();
+        const ZtRow row = InsertZtInfo(directory, set);
+        const std::string database = text::AsciiLower(row.database);
+        std::optional<DatabaseUnderConstruction> made;
+        if (CopyZtID > 0)
+          CopyAccountSet(admin, target, database, source, IsBuildSubject != 0, made);
+        else
+          RestoreTemplate(admin, target, database, TemplateBackup(helper), made);
+        // The finance program's side of the set, for its finance login.
+        financedb::MakeFinanceAccountSet(
+            {target.connectString, target.login.user, target.login.password},
+            {row.ztId, set.ztName, set.server, set.serverUser, ThisYear()});
+        directory.CommitTrans();
+        made->Keep();
+        answer = Variant::Int(1);
+      });
   return answer;
 }
 

@@ -35,24 +35,28 @@ void RequireSuperUser(db::Connection& db, const std::optional<server::HeldRights
 
 // The changes of operator `employeeId`, made for the super user alone, answer the integer 1 once
 // their statement ran and was committed; one that found no such operator changed nothing and is
-// refused naming it. A value the column cannot hold (`misfit`, naming it) is refused in those
-// words, and a change the call may not make (`refusal`) in its words, logged, before anything is
-// written.
+// refused naming it. A caller's value the call cannot take (`refusal`: a value its column cannot
+// hold, a change the call may not make, a record or code that chooses nothing) is refused in its
+// words before anything is written. Every refusal is logged.
 Variant ChangeOperator(std::string_view function, int32_t employeeId, std::string_view sql,
-                       const db::Params& params, const std::string& misfit = {},
-                       std::string_view refusal = {}) {
+                       const db::Params& params, const std::string& refusal = {}) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
-  return server::frame::Run(Variant(), admin::kInTransaction,
-                            [&](db::Connection& db, Variant& answer) {
-                              RequireSuperUser(db, held, function);
-                              if (!refusal.empty())
-                                server::RefuseLogged(db.DefaultDatabase(), refusal);
-                              if (!misfit.empty()) throw db::Error(misfit);
-                              int64_t changed = 0;
-                              db.Execute(sql, params, &changed);
-                              if (changed == 0) throw db::Error(admin::MissingOperator(employeeId));
-                              answer = Variant::Int(1);
-                            });
+  return server::frame::Run(
+      Variant(), admin::kInTransaction, [&](db::Connection& db, Variant& answer) {
+        RequireSuperUser(db, held, function);
+        if (!refusal.empty()) server::RefuseLogged(db.DefaultDatabase(), refusal);
+        int64_t changed = 0;
+        db.Execute(sql, params, &changed);
+        if (changed == 0)
+          server::RefuseLogged(db.DefaultDatabase(), admin::MissingOperator(employeeId));
+        answer = Variant::Int(1);
+      });
+}
+
+// A call refused for its arguments alone: refused, logged and told as ChangeOperator refuses, after
+// the check of who may make it.
+Variant RefuseChange(std::string_view function, const std::string& refusal) {
+  return ChangeOperator(function, 0, {}, {}, refusal);
 }
 
 // A date of the record: NULL when it is empty.
@@ -72,8 +76,23 @@ constexpr std::array<std::string_view, 4> kAlterOperate = {
 };
 constexpr int32_t kPasswordCode = 0;
 constexpr std::string_view kPasswordNeedsTheOld = "修改密码须输入旧密码!";
-// The integer columns among them, by the name the operator knows each by.
-constexpr std::array<std::string_view, 4> kIntegerFields = {"", "操作员编号", "", "操作员属性"};
+// What each Code's column holds, by the name the operator knows it by: a value it cannot hold is
+// refused naming it. The password's holds nothing a call may give.
+struct OperatorColumn {
+  server::ColumnRoom room;
+  std::string_view field;
+};
+using Kind = server::ColumnRoom::Kind;
+constexpr std::array<OperatorColumn, 4> kOperatorColumns = {{
+    {{}, ""},
+    {{.kind = Kind::Integer}, "操作员编号"},
+    {{.kind = Kind::Text, .characters = 50}, "操作员姓名"},
+    {{.kind = Kind::Integer}, "操作员属性"},
+}};
+
+constexpr std::string_view kCodes = "0(密码)、1(编号)、2(姓名)或3(属性)";
+const std::string kPurviewRecordNotWhole =
+    "操作员权限记录不完整(应为" + std::to_string(EmployeePurviewRecord::kSize) + "字节),未作修改!";
 
 }  // namespace
 
@@ -104,31 +123,36 @@ Variant COperate::Alter(const std::string& Service, const std::string& ServiceUs
 Variant COperate::AlterOperate(int32_t HostID, int32_t EmployeeID, int32_t Code,
                                const std::string& NewValue) {
   // No column is chosen by a Code outside the list; nothing is changed.
-  if (Code < 0 || Code >= static_cast<int32_t>(kAlterOperate.size())) return server::Refuse();
+  if (Code < 0 || Code >= static_cast<int32_t>(kAlterOperate.size()))
+    return RefuseChange("修改操作员", admin::UnknownCode(Code, kCodes));
   std::string value(text::Trim(NewValue));
   // A password is changed only by a caller proving the old one (Alter); this call carries none.
-  const std::string_view refusal = Code == kPasswordCode ? kPasswordNeedsTheOld : "";
-  const std::string_view integer = kIntegerFields[static_cast<size_t>(Code)];
-  std::string misfit;
-  if (!integer.empty() && !value.empty()) {
-    misfit = server::IntegerPartMisfit(value, integer);
+  std::string refusal = Code == kPasswordCode ? std::string(kPasswordNeedsTheOld) : "";
+  const OperatorColumn& column = kOperatorColumns[static_cast<size_t>(Code)];
+  if (column.room.kind == Kind::Integer && !value.empty()) {
+    refusal = server::IntegerPartMisfit(value, column.field);
     value = server::PlainFigure(value);
+  } else if (column.room.kind == Kind::Text) {
+    refusal = server::ValueMisfit(column.room, value, column.field);
   }
   return ChangeOperator("修改操作员", EmployeeID, kAlterOperate[static_cast<size_t>(Code)],
-                        {value, EmployeeID}, misfit, refusal);
+                        {value, EmployeeID}, refusal);
 }
 
 Variant COperate::AlterPurview(int32_t HostID, const Variant& para) {
   // A record that is not whole is refused before anything is written.
   std::optional<EmployeePurviewRecord> r;
   if (para.isString()) r = EmployeePurviewRecord::FromBytes(para.str());
-  if (!r) return server::Refuse();
+  if (!r) return RefuseChange("修改操作员权限", kPurviewRecordNotWhole);
+  std::string refusal = server::ValueMisfit({.kind = Kind::Date}, r->startDate, "开始日期");
+  if (refusal.empty()) refusal = server::ValueMisfit({.kind = Kind::Date}, r->endDate, "结束日期");
   return ChangeOperator(
       "修改操作员权限", r->employeeId,
       "UPDATE TA_Employee SET l_State = $1, l_StartDate = $2, l_EndDate = $3, l_Property = $4, "
       "l_Purview = $5, l_GroupID = $6 WHERE l_EmployeeID = $7",
       {r->state, DateOrNull(r->startDate), DateOrNull(r->endDate), r->property, r->purview,
-       r->groupId, r->employeeId});
+       r->groupId, r->employeeId},
+      refusal);
 }
 
 Variant COperate::Del(int32_t HostID, int32_t EmployeeID) {

@@ -21,8 +21,9 @@ class IOperate {
                             const std::string& DatabaseName,
                             const std::string& ServicePassword) = 0;
   // Sets a password (EmployeeID 0: the super user's, in the system database) once OldPassword
-  // opens the stored one as the login compares them, counted as every password check; integer
-  // 1, else nothing with the refusal told.
+  // matches the stored one as the change-password dialog compares them (no password set: only an
+  // empty OldPassword), counted as every password check; integer 1, else nothing with the refusal
+  // told.
   virtual Variant Alter(const std::string& Service, const std::string& ServiceUser,
                         const std::string& DatabaseName, const std::string& ServicePassword,
                         int32_t EmployeeID, const std::string& OldPassword,

@@ -1,5 +1,6 @@
 #include "server/admin/rightsdesk/Loc.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "server/base/HeldRights.h"
 #include "server/base/IntListText.h"
 #include "server/base/OperationLog.h"
+#include "server/base/PasswordTries.h"
 
 namespace koval::rightsdesk {
 namespace {
@@ -29,12 +31,46 @@ void RequireLogDeletionRight(db::Connection& db, const std::optional<server::Hel
 
 // Deletes the lines `ids`; a list none of whose lines is there any more is refused naming its
 // first, as the viewer's list is older than the log (lines another viewer deleted meanwhile are
-// passed over when others go).
-void DeleteLines(db::Connection& db, const std::vector<int32_t>& ids) {
-  int64_t deleted = 0;
-  db.Execute("DELETE FROM TA_Log WHERE l_ID = ANY($1)", {db::Param::IntArray(ids)}, &deleted);
+// passed over when others go). The wrong passwords the count of wrong answers still needs stay:
+// deleted, they would let the next guesses in. A list of nothing else is refused; answers how many
+// stayed.
+int64_t DeleteLines(db::Connection& db, const std::vector<int32_t>& ids) {
+  db::Recordset rs = db.Execute(
+      "WITH listed AS MATERIALIZED (SELECT l_ID, coalesce(" + admin::CountedWrongPassword() +
+          ", false) AS counted FROM TA_Log WHERE l_ID = ANY($1) FOR UPDATE), "
+          "gone AS (DELETE FROM TA_Log AS d USING listed WHERE d.l_ID = listed.l_ID "
+          "AND NOT listed.counted RETURNING 1) "
+          "SELECT (SELECT count(*) FROM gone), (SELECT count(*) FROM listed WHERE counted)",
+      {db::Param::IntArray(ids)});
+  const int64_t deleted = rs.Fields(0).AsInt(), kept = rs.Fields(1).AsInt();
+  if (kept > 0 && deleted == 0)
+    server::RefuseLogged(db.DefaultDatabase(),
+                         "所选的记录都是最近5分钟内的密码错误记录,暂不能删除"
+                         "(密码错误次数的限制还要用到)!");
   if (deleted == 0 && !ids.empty())
     server::RefuseLogged(db.DefaultDatabase(), "操作日志不存在: " + std::to_string(ids.front()));
+  return kept;
+}
+
+// A deletion of the lines `listed` gives (read in the frame, where a list that is none fails the
+// call), under the log window's right; the lines kept are told once the rest are gone.
+Variant DeleteUnderRight(const server::FrameOptions& options,
+                         const std::function<std::vector<int32_t>()>& listed) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
+  int64_t kept = 0;
+  Variant answer;
+  const bool done = server::RunFrame(answer, options, [&](db::Connection& db, Variant&) {
+    RequireLogDeletionRight(db, held);
+    kept = DeleteLines(db, listed());
+  });
+  if (done && kept > 0)
+    ui::ShowMessage("提示",
+                    "有" + std::to_string(kept) +
+                        "条最近5分钟内的密码错误记录暂不能删除(密码错误次数的限制还要用到),"
+                        "其余记录已删除。",
+                    ui::MessageIcon::Warning);
+  return answer;
 }
 
 // The log's cells: integers "%d", texts without trailing blanks, dates as stored.
@@ -67,12 +103,7 @@ Variant Loc::AddToLog(int32_t HostID, int32_t OperatorID, const std::string& Ope
 }
 
 Variant Loc::DeleteLog(int32_t HostID, int32_t LogID) {
-  const std::optional<server::HeldRights> held = server::ThisSessionRights();
-  if (!held) return server::EndedUnheld();
-  return server::frame::Run(Variant(), admin::kInTransaction, [&](db::Connection& db, Variant&) {
-    RequireLogDeletionRight(db, held);
-    DeleteLines(db, {LogID});
-  });
+  return DeleteUnderRight(admin::kInTransaction, [&] { return std::vector<int32_t>{LogID}; });
 }
 
 Variant Loc::IsDataTooMuch(int32_t HostID) {
@@ -91,13 +122,8 @@ Variant Loc::NewDelRecord(int32_t HostID, const std::string& strID) {
   // The viewer closes its list with a comma; the last character goes, whatever it is. The ids
   // are deleted where they stand, however long the list: the other lines keep their ids and
   // lines added meanwhile stay.
-  const std::optional<server::HeldRights> held = server::ThisSessionRights();
-  if (!held) return server::EndedUnheld();
-  return server::frame::Run(Variant(), {.commandTimeout = kDeleteTimeoutSeconds},
-                            [&](db::Connection& db, Variant&) {
-                              RequireLogDeletionRight(db, held);
-                              DeleteLines(db, server::ParseClosedIntList(strID));
-                            });
+  return DeleteUnderRight({.commandTimeout = kDeleteTimeoutSeconds},
+                          [&] { return server::ParseClosedIntList(strID); });
 }
 
 namespace {

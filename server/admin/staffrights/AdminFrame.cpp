@@ -22,6 +22,10 @@ Variant ExecuteOnAccountSet(std::string_view sql, const db::Params& params) {
                             [&](db::Connection& db, Variant&) { db.Execute(sql, params); });
 }
 
+std::string UnknownCode(int32_t code, std::string_view choices) {
+  return "修改项代码" + std::to_string(code) + "无效,只能是" + std::string(choices) + "!";
+}
+
 Variant OnDatabase(const DatabaseLogin& login, const std::string& database, Variant preset,
                    const server::FrameOptions& options, const server::FrameWork& work) {
   server::ConnectData helper;

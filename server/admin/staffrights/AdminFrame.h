@@ -27,6 +27,10 @@ Variant GridOfAccountSet(std::string_view sql, const db::Params& params, int col
 // not (a failure shows the server's message).
 Variant ExecuteOnAccountSet(std::string_view sql, const db::Params& params);
 
+// The words for a code that chooses none of a change's columns: "<code>" and the codes there are
+// (`choices`, each with the column it chooses).
+std::string UnknownCode(int32_t code, std::string_view choices);
+
 // A server address with the login to use on it, as the caller passed them: the login dialog's
 // methods are given these, so they work before anyone has logged in.
 struct DatabaseLogin {

@@ -42,10 +42,10 @@ class ISetEmployee {
   virtual Variant OperateInfo(const std::string& Service, const std::string& ServiceUser,
                               const std::string& DatabaseName, const std::string& ServicePassword,
                               int32_t EmployeeID) = 0;
-  // Stores a new password (id 0: the super user's) once the old one opens the stored one as the
-  // login compares them (a wrong old password counts as CheckPassword's); integer 1, else 0 with
-  // the refusal told: a wrong old password, an operator that is not there, a new password longer
-  // than the login's block holds.
+  // Stores a new password (id 0: the super user's) once the old one matches the stored one as
+  // CheckOldPassword compares them (a wrong old password counts as CheckPassword's); integer 1,
+  // else 0 with the refusal told: a wrong old password, an operator that is not there, a new
+  // password longer than the login's block holds.
   virtual Variant AlterPassword(int32_t HostID, const std::string& Service,
                                 const std::string& ServiceUser, const std::string& DataName,
                                 const std::string& ServicePassword, int32_t UserID,

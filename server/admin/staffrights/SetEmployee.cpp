@@ -75,7 +75,7 @@ void RequireOnlyHeldRightsChanged(db::Connection& db, const server::HeldRights& 
   db::Recordset rs =
       db.Execute("SELECT coalesce(l_Purview, '') FROM TA_EnterEmployee WHERE l_ID = $1 FOR UPDATE",
                  {employeeId});
-  if (rs.IsEOF()) throw db::Error(admin::MissingOperator(employeeId));
+  if (rs.IsEOF()) server::RefuseLogged(db.DefaultDatabase(), admin::MissingOperator(employeeId));
   if (held.superUser) return;
   std::vector<int32_t> before = fineright::HeldIdsOf(rs.Fields(0).AsText());
   std::vector<int32_t> after = fineright::HeldIdsOf(rightsText);
@@ -97,10 +97,11 @@ void RequireOnlyHeldRightsChanged(db::Connection& db, const server::HeldRights& 
 // save or audit of that operator later.
 Variant SetEmployee::AlterEmployee(int32_t HostID, int32_t BillID, int32_t Order,
                                    const std::string& NewValue) {
-  // No column is chosen by an Order outside the list; nothing is changed.
-  if (Order < 0 || Order >= static_cast<int32_t>(kAlterEmployee.size())) return server::Refuse();
   const std::string value(text::TrimRight(NewValue));
   return UnderRight(kOperatorsRight, [&](db::Connection& db, Variant&) {
+    // No column is chosen by an Order outside the list; nothing is changed.
+    if (Order < 0 || Order >= static_cast<int32_t>(kAlterEmployee.size()))
+      throw db::Error(admin::UnknownCode(Order, "0(ID)、1(编号)、2(姓名)或3(备注)"));
     if (Order == kIdOrder) throw db::Error("操作员ID不能修改!");
     const EmployeeColumn& column = kEmployeeColumns[static_cast<size_t>(Order)];
     if (std::string misfit = server::ValueMisfit(column.room, value, column.field); !misfit.empty())

@@ -11,6 +11,7 @@
 #include "common/serverframe/SystemSettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/Pool.h"
 #include "platform/system/ComputerName.h"
 #include "platform/text/Trim.h"
 #include "server/admin/vaultkeep/DatabaseDump.h"
@@ -214,6 +215,24 @@ void RequireNoOtherWorkstationIn(int32_t ztId) {
     throw db::Error("工作站 " + others + " 正在使用此账套,不能恢复!请先让其退出。");
 }
 
+// A backup of another database (no account set's) is no set to log in to: without the operation
+// log every login counts its wrong passwords in, no login would be checked as it must be. Refused
+// before the restored copy takes the set's place; the copy's session is closed so that it can.
+void RequireAccountSetBackup(const HostLogin& login, const std::string& restored) {
+  server::FrameTarget target = login.target;
+  target.database = restored;
+  server::ConnectData helper;
+  bool hasLog = false;
+  {
+    db::Connection copy;
+    copy.Open(server::TargetConnectString(helper, target), target.user, target.password);
+    hasLog = !copy.Execute("select 1 where to_regclass('ta_log') is not null").IsEOF();
+  }
+  db::Pool::Instance().CloseDatabase(restored);
+  if (!hasLog)
+    server::RefuseLogged(restored, "所选的备份不是账套的备份(其中没有操作日志TA_Log),不能恢复!");
+}
+
 // The account set `database` replaced by the backup in `file`: restored beside it, then swapped
 // in. A refusal on the way leaves the set as it was and nothing else behind.
 void Restore(db::Connection& admin, const HostLogin& login, const std::string& database,
@@ -228,6 +247,7 @@ void Restore(db::Connection& admin, const HostLogin& login, const std::string& d
   DatabaseUnderConstruction restored(admin, restoring);
   try {
     RestoreDump(ToolLogin(login), file, restoring);
+    RequireAccountSetBackup(login, restoring);
     SwapIn(admin, restoring, target, replaced);
   } catch (const db::Error& failure) {
     restored.Abandon(failure,

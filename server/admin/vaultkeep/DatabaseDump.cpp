@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "common/serverframe/MethodFrame.h"
 #include "common/serverframe/ServerLog.h"
@@ -21,6 +22,19 @@ namespace {
 
 constexpr const char* kConnectTimeoutSeconds = "15";
 constexpr std::uintmax_t kSmallestWrite = 64 * 1024;
+
+// The first bytes of every dump the backup writes (the custom format's mark).
+constexpr std::string_view kDumpMark = "PGDMP";
+
+// A file the caller named that is not there, or is no dump, is named rather than met as the
+// tool's failure.
+void RequireDumpFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw db::Error("备份文件不存在或不能读取: " + file);
+  std::string mark(kDumpMark.size(), '\0');
+  if (!in.read(mark.data(), static_cast<std::streamsize>(mark.size())) || mark != kDumpMark)
+    throw db::Error("所选的文件不是备份文件: " + file);
+}
 
 std::string Quoted(const std::string& name) {
   return db::Connection::QuoteIdentifier(name);
@@ -124,6 +138,7 @@ void DumpDatabase(const ServerLogin& login, const std::string& database, const s
 }
 
 void RestoreDump(const ServerLogin& login, const std::string& file, const std::string& database) {
+  RequireDumpFile(file);
   // The objects become the restoring login's, whoever owned them where the dump was made.
   RunServerTool("pg_restore", login,
                 {"--dbname=" + database, "--no-owner", "--exit-on-error", "--single-transaction",

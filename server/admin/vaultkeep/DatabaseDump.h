@@ -40,7 +40,8 @@ void DumpDatabase(const ServerLogin& login, const std::string& database, const s
                   std::chrono::milliseconds lockWait = {}, std::string_view sessionName = {});
 
 // Restores a dump into the database, which exists and is empty, in one transaction: a failure
-// leaves it empty. Throws db::Error with the tool's own words.
+// leaves it empty. Throws db::Error naming a file that cannot be read or is no dump, else with the
+// tool's own words.
 void RestoreDump(const ServerLogin& login, const std::string& file, const std::string& database);
 
 // Database-level statements, run on a connection outside any transaction. Names are quoted; this

@@ -109,6 +109,24 @@ TEST_F(CAlterPasswordDlgTest, AnEmptyNewPasswordLetsAnyPasswordIn) {
   EXPECT_TRUE(Opens(clerk_, "anything"));
 }
 
+// The super user has no password here: only an empty old password proves that, and a wrong one is
+// told before the new one is looked at.
+TEST_F(CAlterPasswordDlgTest, WithoutAPasswordOnlyAnEmptyOldOneProvesIt) {
+  struct Case {
+    const char *old, *fresh, *again;
+  } cases[] = {{"x", "abc", "abc"}, {"x", "abc", "abd"}};
+  auto dialog = Open(0);
+  for (const Case& c : cases) {
+    boxes_.Clear();
+    Type(*dialog, c.old, c.fresh, c.again);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"密码输入错误!"}) << c.old << c.fresh << c.again;
+    EXPECT_TRUE(dialog->isVisible());
+  }
+  test::GrabFitting(*dialog, "CAlterPasswordDlg_no_password");
+  // Still none set: any password opens.
+  EXPECT_TRUE(Opens(0, "anything"));
+}
+
 TEST_F(CAlterPasswordDlgTest, TheSuperUserChangesTheAdministratorPassword) {
   auto dialog = Open(0);
   Type(*dialog, "", "boss42", "boss42");

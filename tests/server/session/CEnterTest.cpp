@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "common/serverframe/HeldSessionRows.h"
 #include "standins/financedb/FinanceAccountSet.h"
 #include "standins/financedb/FinanceDatabase.h"
 #include "tests/server/session/GatehouseFixture.h"
@@ -154,17 +155,31 @@ TEST_F(CEnterTest, DeleteDropsTheDatabaseThenRemovesTheRow) {
   EXPECT_EQ(Int("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtID = 1"), 0);
 }
 
+// A set whose database is in use stays whole. The row a program that is gone left in it, which the
+// deletion removed while it read the set's workstations, stays removed though the deletion
+// failed after that: the next reader does not wait for it again.
 TEST_F(CEnterTest, DeleteOfASetInUseKeepsItsRowAndItsDatabase) {
   LogInHolding();
   ScratchDatabase accountSet;
   Exec("INSERT INTO TZ_ZtInfo (l_ZtID, l_ZtNumber) VALUES ($1, 9)", {accountSet.ztId()});
+  Exec("INSERT INTO l_CurrUser (l_ZtID, l_ComputerName) VALUES ($1, 'GONE-9')",
+       {accountSet.ztId()});
   db::Connection working;
   accountSet.Open(working);
   working.Execute("SELECT 1");
+  const int waits = server::WaitsForRetake();
   enter_->Delete(accountSet.ztId());
+  EXPECT_TRUE(enter_.Failed());
   EXPECT_TRUE(DatabaseExists(accountSet.name()));
   EXPECT_EQ(Int("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtID = $1", {accountSet.ztId()}), 1);
   EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(server::WaitsForRetake(), waits + 1);
+  EXPECT_EQ(Int("SELECT count(*) FROM l_CurrUser WHERE l_ComputerName = 'GONE-9'"), 0);
+  const auto computers = PackedGrid::FromVariant(
+      Create<ICNewInfo>("gatehouse.cnewinfo")->WorkingComputers(accountSet.ztId()));
+  ASSERT_TRUE(computers);
+  EXPECT_EQ(computers->Rows(), 0);
+  EXPECT_EQ(server::WaitsForRetake(), waits + 1);
 }
 
 TEST_F(CEnterTest, DeleteOfASetAWorkstationIsLoggedInToIsRefusedNamingIt) {

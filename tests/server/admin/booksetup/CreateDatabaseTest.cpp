@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -348,11 +349,12 @@ TEST_F(CreateZtTest, AFailedCreationLeavesNeitherRowNorDatabase) {
     bool templateFile;
     int32_t copyZtId;
     bool wrongPassword;
+    const char* told;  // the words shown and logged, where the caller can mend the request
   } cases[] = {
-      {"no template backup", false, 0, false},
-      {"a template backup that is no backup", true, 0, false},
-      {"a set to copy that does not exist", false, 99999, false},
-      {"a wrong password", true, 0, true},
+      {"no template backup", false, 0, false, nullptr},
+      {"a template backup that is no backup", true, 0, false, nullptr},
+      {"a set to copy that does not exist", false, 99999, false, "第99999号账套不存在,不能复制!"},
+      {"a wrong password", true, 0, true, nullptr},
   };
   const Lines directory = Directory("select * from TZ_ZtInfo order by l_ZtID");
   for (const Case& c : cases) {
@@ -366,10 +368,51 @@ TEST_F(CreateZtTest, AFailedCreationLeavesNeitherRowNorDatabase) {
     Request request;
     request.copyZtId = c.copyZtId;
     if (c.wrongPassword) request.serverPassword = "wrong";
+    const size_t logged = workstation_.install().ServerLog().size();
     EXPECT_EQ(CreateZt(request), Variant()) << c.why;
     ASSERT_EQ(messages_.Count(), 1u) << c.why;
     EXPECT_EQ(messages_.Messages()[0].caption, "提示") << c.why;
+    if (c.told) {
+      EXPECT_EQ(messages_.Messages()[0].text, c.told) << c.why;
+      EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(c.told), std::string::npos)
+          << c.why;
+    }
     messages_.Clear();
+    EXPECT_EQ(Directory("select * from TZ_ZtInfo order by l_ZtID"), directory) << c.why;
+    EXPECT_FALSE(DatabaseExists(reserved.Database())) << c.why;
+  }
+}
+
+// A value of the dialog the set's directory row cannot hold is refused naming its field, and
+// nothing is made.
+TEST_F(CreateZtTest, AValueTheDirectoryCannotHoldIsRefusedNamingIt) {
+  WriteTemplateBackup();
+  const Lines directory = Directory("select * from TZ_ZtInfo order by l_ZtID");
+  struct Case {
+    const char* why;
+    std::function<void(Request&)> change;
+    std::string told;
+  } cases[] = {
+      {"a long set name", [](Request& r) { r.ztName = std::string(201, 'a'); },
+       "账套名称最长200个字符,现有201个字符"},
+      {"a long unit name", [](Request& r) { r.unitName = std::string(201, 'b'); },
+       "单位名称最长200个字符,现有201个字符"},
+      {"a long currency", [](Request& r) { r.bwb = std::string(21, 'c'); },
+       "本位币最长20个字符,现有21个字符"},
+      {"a long super user", [](Request& r) { r.user = std::string(51, 'd'); },
+       "超级用户最长50个字符,现有51个字符"},
+      {"a start that is no date", [](Request& r) { r.startSession = "2026-02-30"; },
+       "启用日期不是有效的日期: \"2026-02-30\""},
+  };
+  for (const Case& c : cases) {
+    ReservedSetNumber reserved;
+    NextSetGets(reserved);
+    Request request;
+    c.change(request);
+    messages_.Clear();
+    EXPECT_EQ(CreateZt(request), Variant()) << c.why;
+    ASSERT_EQ(messages_.Count(), 1u) << c.why;
+    EXPECT_EQ(messages_.Messages()[0].text, c.told) << c.why;
     EXPECT_EQ(Directory("select * from TZ_ZtInfo order by l_ZtID"), directory) << c.why;
     EXPECT_FALSE(DatabaseExists(reserved.Database())) << c.why;
   }

@@ -109,14 +109,68 @@ TEST_F(COperateTest, AlterOperateSetsTheColumnOfItsCode) {
         "UPDATE TA_Employee SET l_Number = 1, l_Name = '甲', l_Property = 1 "
         "WHERE l_EmployeeID = 12");
   }
-  // No column for a code outside the list: nothing changes, nothing is answered, the call fails.
-  for (int32_t code : {-1, 4}) {
-    auto op = Op();
-    EXPECT_TRUE(op->AlterOperate(1, 12, code, "9").isEmpty()) << code;
-    EXPECT_TRUE(op.Failed()) << code;
-  }
   EXPECT_EQ(Employee(12), Lines{before});
   EXPECT_EQ(Shown(), Lines{});
+}
+
+// Arguments that choose nothing to change (a code outside the list, a record that is not whole)
+// or a value its column cannot hold: each refused in words naming what is wrong, logged, the call
+// failed and nothing written.
+TEST_F(COperateTest, ArgumentsThatChooseNothingOrDoNotFitAreRefusedInWordsAndLogged) {
+  const std::string kEveryRow =
+      "SELECT l_EmployeeID || '|' || l_Number || '|' || coalesce(l_Name, '') || '|' || "
+      "l_Property || '|' || l_State || '|' || coalesce(l_Purview, '') || '|' || l_GroupID "
+      "FROM TA_Employee ORDER BY l_EmployeeID";
+  const Lines before = Query(kEveryRow);
+  const std::string record =
+      EmployeePurviewRecord{.employeeId = 12, .groupId = 2, .purview = ",1,", .state = 9}.ToBytes();
+  const std::string notWhole = "操作员权限记录不完整(应为3248字节),未作修改!";
+  const struct {
+    const char* call;
+    std::function<Variant(IOperate&)> run;
+    std::string told;  // the refusal shown contains it
+  } cases[] = {
+      {"a code below the list", [](IOperate& op) { return op.AlterOperate(1, 12, -1, "9"); },
+       "修改项代码-1无效,只能是0(密码)、1(编号)、2(姓名)或3(属性)!"},
+      {"a code past the list", [](IOperate& op) { return op.AlterOperate(1, 12, 4, "9"); },
+       "修改项代码4无效,只能是0(密码)、1(编号)、2(姓名)或3(属性)!"},
+      {"a record a byte short",
+       [&](IOperate& op) { return op.AlterPurview(1, Variant::Bytes(record.substr(0, 3247))); },
+       notWhole},
+      {"no record but a number",
+       [](IOperate& op) { return op.AlterPurview(1, Variant::Int(3248)); }, notWhole},
+      {"a number that is no figure",
+       [](IOperate& op) { return op.AlterOperate(1, 12, 1, "12abc"); }, "操作员编号不是有效的数字"},
+      {"a name longer than its column",
+       [](IOperate& op) { return op.AlterOperate(1, 12, 2, std::string(51, 'a')); },
+       "操作员姓名最长50个字符,现有51个字符"},
+      {"a start that is no date",
+       [](IOperate& op) {
+         return op.AlterPurview(
+             1, EmployeePurviewRecord{.employeeId = 12, .startDate = "2026-02-30"}.ToVariant());
+       },
+       "开始日期不是有效的日期: \"2026-02-30\""},
+      {"an end that is no date",
+       [](IOperate& op) {
+         return op.AlterPurview(
+             1, EmployeePurviewRecord{.employeeId = 12, .endDate = "x"}.ToVariant());
+       },
+       "结束日期不是有效的日期: \"x\""},
+  };
+  for (const auto& c : cases) {
+    messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto op = Op();
+    com::CallScope call;
+    EXPECT_TRUE(c.run(*op).isEmpty()) << c.call;
+    EXPECT_EQ(call.Status(), com::CallStatus::Failed) << c.call;
+    const Lines shown = MessageTexts(messages_);
+    ASSERT_EQ(shown.size(), 1u) << c.call;
+    EXPECT_NE(shown[0].find(c.told), std::string::npos) << c.call << ": " << shown[0];
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(shown[0]), std::string::npos)
+        << c.call;
+  }
+  EXPECT_EQ(Query(kEveryRow), before);
 }
 
 TEST_F(COperateTest, PasswordsAreStoredAsHashes) {
@@ -141,6 +195,11 @@ TEST_F(COperateTest, PasswordsAreStoredAsHashes) {
   EXPECT_EQ(Op()->Alter(Server(), User(), Database(), Password(), 0, "root", "root2"),
             Variant::Int(1));
   EXPECT_EQ(Shown(), Lines{});
+  // An operator without a password proves that with an empty old one only.
+  EXPECT_TRUE(Op()->Alter(Server(), User(), Database(), Password(), 12, "x", "y").isEmpty());
+  EXPECT_EQ(Shown(), Lines{"提示|密码输入错误!"});
+  EXPECT_EQ(Query("SELECT coalesce(l_Password, 'null') FROM TA_Employee WHERE l_EmployeeID = 12"),
+            Lines{"null"});
 }
 
 // AlterOperate takes no old password, so it sets none, whoever asks (the super user too): refused
@@ -219,14 +278,6 @@ TEST_F(COperateTest, AlterPurviewSetsTheRecordsColumns) {
                           .state = 3};
   EXPECT_EQ(Op()->AlterPurview(1, r.ToVariant()), Variant::Int(1));
   EXPECT_EQ(Employee(12), Lines{"1|甲|0|3|,10000,'5',|2026-02-01|null|2"});
-  // A record that is not whole is refused.
-  r.state = 9;
-  for (const Variant& para : {Variant::Bytes(r.ToBytes().substr(0, 3247)), Variant::Int(3248)}) {
-    auto op = Op();
-    EXPECT_TRUE(op->AlterPurview(1, para).isEmpty());
-    EXPECT_TRUE(op.Failed());
-  }
-  EXPECT_EQ(Employee(12), Lines{"1|甲|0|3|,10000,'5',|2026-02-01|null|2"});
   EXPECT_EQ(Shown(), Lines{});
 }
 
@@ -235,7 +286,8 @@ TEST_F(COperateTest, DelDeletesOneOperator) {
   EXPECT_EQ(Query("SELECT l_EmployeeID FROM TA_Employee ORDER BY 1"), (Lines{"11", "13"}));
 }
 
-// A change of an operator that is not there changes nothing: told naming it, never answered done.
+// A change of an operator that is not there changes nothing: told naming it and logged, never
+// answered done.
 TEST_F(COperateTest, AChangeOfAnOperatorThatIsNotThereIsRefusedNamingIt) {
   const Lines before =
       Query("SELECT l_EmployeeID, coalesce(l_Password, '') FROM TA_Employee ORDER BY 1");
@@ -254,11 +306,15 @@ TEST_F(COperateTest, AChangeOfAnOperatorThatIsNotThereIsRefusedNamingIt) {
   };
   for (const auto& c : cases) {
     messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
     auto op = Op();
     com::CallScope call;
     EXPECT_TRUE(c.run(*op).isEmpty()) << c.call;
     EXPECT_EQ(call.Status(), com::CallStatus::Failed) << c.call;
     EXPECT_EQ(MessageTexts(messages_), Lines{"操作员不存在: 99"}) << c.call;
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find("操作员不存在: 99"),
+              std::string::npos)
+        << c.call;
   }
   EXPECT_EQ(Query("SELECT l_EmployeeID, coalesce(l_Password, '') FROM TA_Employee ORDER BY 1"),
             before);

@@ -4,7 +4,9 @@
 #include <functional>
 #include <optional>
 
+#include "common/serverframe/PasswordHash.h"
 #include "platform/text/Trim.h"
+#include "server/admin/rightsdesk/IOperate.h"
 #include "tests/server/admin/AdminServerTest.h"
 #include "tests/support/Command.h"
 #include "tests/support/LoginEnded.h"
@@ -276,6 +278,43 @@ TEST_F(LocTest, ADeletionOfLinesThatAreNotThereIsRefusedNamingThem) {
   EXPECT_TRUE(Log()->NewDelRecord(1, "999999," + a + ",").isEmpty());
   EXPECT_EQ(Ids(), Lines{b});
   EXPECT_EQ(Shown(), Lines{});
+}
+
+// The wrong passwords of the last five minutes are what stops the next guess: the log's deletion
+// keeps those lines, tells how many it kept, and deletes the rest; a deletion of nothing but such
+// lines is refused in those words. The guesses stay stopped.
+TEST_F(LocTest, TheDeletionKeepsTheWrongPasswordsTheCountStillNeeds) {
+  Exec(
+      "INSERT INTO TA_Employee (l_EmployeeID, l_Number, l_Name, l_Password) "
+      "VALUES (21, 1, '甲', $1)",
+      {server::HashPassword("对的")});
+  auto guess = [&](const std::string& old) {
+    return Create<IOperate>("Rightsdesk.Operate")
+        ->Alter(Server(), User(), Database(), Password(), 21, old, "新的");
+  };
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(guess("错的").isEmpty());
+  const Lines guesses = Ids();
+  ASSERT_EQ(guesses.size(), 5u);
+  const std::string older = AddLine(21, "PC", "密码错误"), saved = AddLine(21, "PC");
+  Exec("UPDATE TA_Log SET l_Date = l_Date - interval '6 minutes' WHERE l_ID = $1", {older});
+  messages_.Clear();
+  std::string every;
+  for (const std::string& id : Ids()) every += id + ",";
+  auto deleting = Log();
+  EXPECT_TRUE(deleting->NewDelRecord(1, every).isEmpty());
+  EXPECT_FALSE(deleting.Failed());
+  EXPECT_EQ(Ids(), guesses);
+  EXPECT_EQ(Shown(),
+            Lines{"提示|有5条最近5分钟内的密码错误记录暂不能删除(密码错误次数的限制还要用到),"
+                  "其余记录已删除。"});
+  const std::string kept =
+      "所选的记录都是最近5分钟内的密码错误记录,暂不能删除(密码错误次数的限制还要用到)!";
+  ExpectRefused([&](auto& log) { log->NewDelRecord(1, every); }, kept, guesses, "the list again");
+  ExpectRefused([&](auto& log) { log->DeleteLog(1, std::stoi(guesses[0])); }, kept, guesses,
+                "one of them");
+  messages_.Clear();
+  EXPECT_TRUE(guess("对的").isEmpty());
+  EXPECT_EQ(Shown(), Lines{"提示|密码错误次数太多,请5分钟后再试!"});
 }
 
 class LocWithoutLoginTest : public AdminServerTest {

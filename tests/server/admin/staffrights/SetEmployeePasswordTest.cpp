@@ -3,6 +3,7 @@
 #include "common/serverframe/PasswordHash.h"
 #include "platform/com/CreateObject.h"
 #include "platform/com/Dispatch.h"
+#include "platform/text/Trim.h"
 #include "server/admin/staffrights/ISetEmployee.h"
 #include "tests/server/admin/AdminServerTest.h"
 
@@ -47,6 +48,21 @@ class SetEmployeePasswordTest : public AdminServerTest {
     else
       Exec("UPDATE TA_EnterEmployee SET l_Password = '" + server::HashPassword(password) +
            "' WHERE l_ID = " + std::to_string(user));
+  }
+  // No password set: the super user's row holds the empty text, an operator's none.
+  void Clear(int32_t user) {
+    if (user == 0)
+      SystemExec("UPDATE l_Administrator SET l_Password = ''");
+    else
+      Exec("UPDATE TA_EnterEmployee SET l_Password = NULL WHERE l_ID = $1", {user});
+  }
+  // The wrong answers for the user that count now.
+  int WrongAnswers(int32_t user) {
+    return std::stoi(
+        Query("SELECT count(*) FROM TA_Log WHERE l_EmployeeID = $1 AND "
+              "l_Operate = '密码错误' AND l_Date > localtimestamp - interval '5 minutes'",
+              {user})
+            .at(0));
   }
   // The wrong answers counted so far are forgotten, as when their pause has passed.
   void PauseOver() { Exec("UPDATE TA_Log SET l_Date = l_Date - interval '5 minutes'"); }
@@ -129,7 +145,9 @@ TEST_F(SetEmployeePasswordTest, TheOldPasswordIsComparedExactly) {
   for (const Case& c : cases) {
     PauseOver();
     if (c.set) {
-      ASSERT_EQ(Alter(operator_, c.set, last), Variant::Int(1)) << c.why;
+      // Each proven as the dialog compares it: the operator's without its trailing blanks.
+      ASSERT_EQ(Alter(operator_, c.set, std::string(text::TrimRight(last))), Variant::Int(1))
+          << c.why;
       ASSERT_EQ(Alter(0, c.set, last), Variant::Int(1)) << c.why;
       last = c.set;
     }
@@ -140,6 +158,46 @@ TEST_F(SetEmployeePasswordTest, TheOldPasswordIsComparedExactly) {
   }
   EXPECT_EQ(CheckOld(999999, ""), Variant::Int(0));
   EXPECT_EQ(Shown(), Lines{});
+}
+
+// A change proves the old password by the one rule CheckOldPassword answers by: an operator
+// without a password proves it with an empty old password, and anything else given is a wrong
+// answer, refused and counted as one, as CheckOldPassword counts it.
+TEST_F(SetEmployeePasswordTest, AChangeProvesTheOldPasswordAsCheckOldPasswordDoes) {
+  struct Case {
+    const char* why;
+    const char* set;  // nullptr: none set
+    const char* old;
+    bool proves;
+  } cases[] = {
+      {"no password, something given", nullptr, "abc", false},
+      {"no password, blanks given", nullptr, "  ", false},
+      {"no password, nothing given", nullptr, "", true},
+      {"the password", "abc", "abc", true},
+      {"the password with a trailing blank", "abc", "abc ", false},
+      {"a password, nothing given", "abc", "", false},
+  };
+  for (int32_t user : {0, operator_}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(user) + " " + c.why);
+      PauseOver();
+      if (c.set)
+        Store(user, c.set);
+      else
+        Clear(user);
+      messages_.Clear();
+      EXPECT_EQ(CheckOld(user, c.old), Variant::Int(c.proves ? 1 : 0));
+      const int wrongBefore = WrongAnswers(user);
+      const Lines storedBefore = Stored(user);
+      EXPECT_EQ(Alter(user, "新的", c.old), Variant::Int(c.proves ? 1 : 0));
+      EXPECT_EQ(WrongAnswers(user), wrongBefore + (c.proves ? 0 : 1));
+      EXPECT_EQ(Shown(), c.proves ? Lines{} : Lines{"提示|密码输入错误!"});
+      if (c.proves)
+        EXPECT_EQ(Check(user, "新的"), Variant::Int(1));
+      else
+        EXPECT_EQ(Stored(user), storedBefore);
+    }
+  }
 }
 
 TEST_F(SetEmployeePasswordTest, TheSuperUsersPasswordIsSetInEveryRowOfTheSystemDatabase) {

@@ -92,7 +92,7 @@ TEST_F(SetEmployeeTest, AlterEmployeeSetsTheColumnOfItsOrder) {
   } cases[] = {
       {1, "12", "12|张三|null"},        {1, "", "0|张三|null"},
       {2, "王五  ", "5|王五|null"},     {2, "O'Brien", "5|O'Brien|null"},
-      {3, "  备注  ", "5|张三|  备注"}, {7, "9", "5|张三|null"},
+      {3, "  备注  ", "5|张三|  备注"},
   };
   for (const Case& c : cases) {
     Exec("DELETE FROM TA_EnterEmployee");
@@ -142,6 +142,24 @@ TEST_F(SetEmployeeTest, AnOperatorsIdIsNeverChangedNorItsNumberGivenTwice) {
   }
 }
 
+// An Order outside the list chooses no column: refused in words naming it, logged, nothing written.
+TEST_F(SetEmployeeTest, AnOrderThatChoosesNoColumnIsRefusedNamingIt) {
+  const std::string id = AddOperator(5, "张三");
+  for (int32_t order : {-1, 4, 7}) {
+    messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto staff = Staff();
+    EXPECT_TRUE(staff->AlterEmployee(1, std::stoi(id), order, "9").isEmpty()) << order;
+    EXPECT_TRUE(staff.Failed()) << order;
+    const std::string told =
+        "修改项代码" + std::to_string(order) + "无效,只能是0(ID)、1(编号)、2(姓名)或3(备注)!";
+    EXPECT_EQ(Shown(), Lines{"提示|" + told}) << order;
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(told), std::string::npos)
+        << order;
+    EXPECT_EQ(Operators(), Lines{"5|张三|null"}) << order;
+  }
+}
+
 // A change or deletion of an operator that is not there (deleted from another workstation) is told
 // so, not answered as done.
 TEST_F(SetEmployeeTest, AnOperatorThatIsNotThereIsNeitherChangedNorDeleted) {
@@ -155,6 +173,7 @@ TEST_F(SetEmployeeTest, AnOperatorThatIsNotThereIsNeitherChangedNorDeleted) {
       {"renumbered", [](auto& s) { return s->AlterEmployee(1, 999999, 1, "7"); }},
       {"remarked", [](auto& s) { return s->AlterEmployee(1, 999999, 3, "备注"); }},
       {"deleted", [](auto& s) { return s->Delete(1, 999999); }},
+      {"given rights", [](auto& s) { return s->AddToPurview(1, 999999, ",1,"); }},
   };
   for (const Case& c : cases) {
     messages_.Clear();

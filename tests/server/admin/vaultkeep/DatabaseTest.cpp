@@ -194,20 +194,44 @@ TEST_F(VaultkeepTest, AFailedRestoreLeavesTheAccountSetAsItWas) {
     const char* why;
     fs::path file;
     bool inUse;
+    std::string told;  // empty: not looked at here
   } cases[] = {
-      {"a file that is not there", BackupFile("missing.bak"), false},
-      {"a file that is no backup", text, false},
-      {"an account set in use", backup, true},
+      {"a file that is not there", BackupFile("missing.bak"), false,
+       "备份文件不存在或不能读取: " + BackupFile("missing.bak").string()},
+      {"a file that is no backup", text, false, "所选的文件不是备份文件: " + text.string()},
+      {"an account set in use", backup, true, ""},
   };
   for (const Case& c : cases) {
     if (!c.inUse) someoneElse.Close();
     if (c.inUse) accountSet_.Open(someoneElse);
     EXPECT_EQ(Vault()->RestoreData(1, SetName(), c.file.string(), ""), Variant()) << c.why;
+    if (!c.told.empty()) EXPECT_EQ(test::MessageTexts(messages_), Lines{c.told}) << c.why;
     ExpectOneErrorShown(c.why);
     someoneElse.Close();
     EXPECT_EQ(Snapshot(), current) << c.why;
     EXPECT_EQ(DatabasesLikeTheSet(), Lines{accountSet_.name()}) << c.why;
   }
+}
+
+// A backup of another database (no account set's) would leave the set without the operation log
+// every login counts its wrong passwords in: it is refused naming what it lacks, logged, and the
+// set stays as it was.
+TEST_F(VaultkeepTest, ABackupOfAnotherDatabaseIsNotRestoredOverTheSet) {
+  const ScratchDatabase other;
+  other.Exec("create table t (x int)");
+  const fs::path file = BackupFile("other.bak");
+  ASSERT_EQ(Vault()->data(1, other.name(), file.string(), "别的"), Variant());
+  const Lines current = Snapshot();
+  messages_.Clear();
+  const size_t logged = workstation_.install().ServerLog().size();
+  auto vault = Vault();
+  EXPECT_EQ(vault->RestoreData(1, SetName(), file.string(), ""), Variant());
+  EXPECT_TRUE(vault.Failed());
+  const std::string told = "所选的备份不是账套的备份(其中没有操作日志TA_Log),不能恢复!";
+  EXPECT_EQ(test::MessageTexts(messages_), Lines{told});
+  EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(told), std::string::npos);
+  EXPECT_EQ(Snapshot(), current);
+  EXPECT_EQ(DatabasesLikeTheSet(), Lines{accountSet_.name()});
 }
 
 // A workstation logged in to the set and idle holds no connection to it, yet works in it: the set
