@@ -48,6 +48,7 @@
 #include "tests/support/client/TotalsInSight.h"
 #include "tests/support/qt/Accessibility.h"
 #include "tests/support/qt/ControlNames.h"
+#include "tests/support/qt/GridSight.h"
 #include "tests/support/qt/SmallScreen.h"
 
 namespace koval::client {
@@ -1269,6 +1270,56 @@ TEST_F(BillViewTest, TheUnifyCommandsOfTheMenuWorkFromTheRowRightClicked) {
   EXPECT_EQ(boxes_->Texts(), Lines{});
   EXPECT_EQ(Shown(1, unit) + "|" + Shown(2, unit) + "|" + Shown(3, unit), "箱|箱|箱");
   test::GrabScreen(*dlg_, "bill40_unifyUnit");
+}
+
+// A bill wider than its window (产成品入库单) keeps its 序号 column, title and cells, at the left
+// beside the row markers when the grid is scrolled sideways to its last column, and the cell
+// clicked there is typed into.
+TEST_F(BillViewTest, TheLineNumbersStayInSightWhenAWideBillScrollsSideways) {
+  AddUnitsAndItems();
+  constexpr int32_t kFinishedGoods = 40;
+  std::string rights = "," + std::to_string(kFinishedGoods) + ",";
+  db::Recordset fine = client_.QueryAccountSet(
+      "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID = $1", {kFinishedGoods});
+  for (; !fine.IsEOF(); fine.MoveNext()) rights += std::to_string(fine.Fields(0).AsInt()) + ",";
+  LogIn(client_.AddOperator("钱七", "", rights));
+  ASSERT_TRUE(OpenWindow(QStringLiteral("产成品入库单")));
+  Tool("新建");
+  ui::FlexGrid& grid = *dlg_->m_Grid;
+  int product = 0, unit = 0;
+  for (int c = 2; c < grid.Cols(); ++c) {
+    if (Shown(0, c) == "产品") product = c;
+    if (Shown(0, c) == "单位") unit = c;
+  }
+  ASSERT_TRUE(product && unit);
+  ASSERT_EQ(Shown(0, 1), "序号");
+  ClickCell(1, product);
+  test::Type(QStringLiteral("钢板"));
+  test::Press(Qt::Key_Return);
+  test::DragSliderToEnd(grid, Qt::Horizontal);
+  ASSERT_GT(grid.horizontalScrollBar()->value(), 0) << "the bill fits its window";
+  const QRect view = grid.viewport()->geometry();
+  const int left = view.left() + grid.ColWidth(1) / 2;
+  const int rowY = view.top() + grid.RowHeight(1) / 2;
+  const int titleY = grid.horizontalHeader()->geometry().center().y();
+  EXPECT_EQ(test::ColumnSeenAt(grid, grid.mapToGlobal(QPoint(left, titleY))), 1) << "title";
+  EXPECT_EQ(test::ColumnSeenAt(grid, grid.mapToGlobal(QPoint(left, rowY))), 1) << "first line";
+  const int rightEdge = view.left() + grid.ColWidth(1) - 2;
+  EXPECT_EQ(test::ColumnSeenAt(grid, grid.mapToGlobal(QPoint(rightEdge, rowY))), 1) << "its width";
+  EXPECT_TRUE(view.contains(grid.CellRect(1, 1)));
+  ClickCell(1, unit);
+  ASSERT_TRUE(dlg_->m_cellCombo->isVisible());
+  const int box = dlg_->m_cellCombo->findText(QStringLiteral("箱"), Qt::MatchContains);
+  ASSERT_GE(box, 0);
+  test::ChooseInCombo(*dlg_->m_cellCombo, box);
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(Shown(1, unit), "箱");
+  EXPECT_EQ(test::ColumnSeenAt(grid, grid.mapToGlobal(QPoint(left, rowY))), 1) << "after typing";
+  EXPECT_EQ(test::ColumnSeenAt(grid, grid.mapToGlobal(QPoint(view.left() + grid.ColWidth(1) - 2,
+                                                             rowY))),
+            1)
+      << "its width after typing";
+  test::GrabScreen(*dlg_, "bill40_fixedColumns");
 }
 
 TEST_F(BillViewTest, TheRequisitionWindowLaysOutItsHeadAndGrid) {

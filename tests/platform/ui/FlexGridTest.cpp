@@ -14,6 +14,7 @@
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/Accessibility.h"
+#include "tests/support/qt/GridSight.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::ui {
@@ -303,6 +304,53 @@ TEST(FlexGrid, TheHeadersOnScreenFollowAGridGrownAtItsScrolledEnd) {
     EXPECT_TRUE(test::AwaitShownAsDrawn(*header->viewport(), std::string("FlexGrid_grown_by_") +
                                                                  c.grown))
         << "the screen shows other titles than the header paints";
+  }
+}
+
+// Fixed columns past the row header stay at the left of the view when a wide grid is scrolled
+// sideways, by keys or by the scroll bar's slider, their titles over them, and the column beside
+// them, reached by Left, comes out from under them.
+TEST(FlexGrid, FixedColumnsStayInSightWhenTheGridScrollsSideways) {
+  for (const bool byKeys : {true, false}) {
+    SCOPED_TRACE(byKeys ? "keys" : "slider");
+    QWidget window;
+    auto& grid = *new FlexGrid(&window);
+    (new QVBoxLayout(&window))->addWidget(&grid);
+    grid.SetCols(12);
+    grid.SetRows(6);
+    grid.SetFixedCols(3);
+    for (int col = 0; col < grid.Cols(); ++col) {
+      grid.SetTextMatrix(0, col, QStringLiteral("列%1").arg(col));
+      grid.SetColWidth(col, 90);
+      for (int row = 1; row < grid.Rows(); ++row)
+        grid.SetTextMatrix(row, col, QStringLiteral("%1-%2").arg(row).arg(col));
+    }
+    test::ShowOnDesktop(window, {520, 300});
+    test::ClickCell(grid, 2, 3);
+    if (byKeys)
+      for (int k = 0; k < grid.Cols(); ++k) test::Press(Qt::Key_Right);
+    else
+      test::DragSliderToEnd(grid, Qt::Horizontal);
+    QTRY_COMPARE(grid.horizontalScrollBar()->value(), grid.horizontalScrollBar()->maximum());
+    ASSERT_GT(grid.horizontalScrollBar()->value(), 0);
+    const QRect view = grid.viewport()->geometry();
+    const int rowY = grid.CellRect(2, 3).center().y();
+    const int headY = grid.horizontalHeader()->geometry().center().y();
+    for (int col : {1, 2}) {
+      const int x = view.left() + 90 * (col - 1) + 45;
+      EXPECT_EQ(test::ColumnSeenAt(grid, grid.mapToGlobal(QPoint(x, rowY))), col);
+      const QRect cell = grid.CellRect(2, col);
+      EXPECT_TRUE(view.contains(cell)) << col;
+      EXPECT_TRUE(grid.rect().contains(grid.CellRect(0, col))) << col;
+      EXPECT_EQ(test::ColumnSeenAt(grid, grid.mapToGlobal(QPoint(x, headY))), col) << "title";
+    }
+    test::GrabScreen(window, byKeys ? "FlexGrid_fixedColumns_keys" : "FlexGrid_fixedColumns_slider");
+    if (!byKeys) continue;
+    for (int k = grid.Cols() - 1; k > 3; --k) test::Press(Qt::Key_Left);
+    QTRY_COMPARE(grid.Col(), 3);
+    const QRect beside = grid.CellRect(2, 3);
+    EXPECT_GE(beside.left(), grid.CellRect(2, 2).right());
+    EXPECT_TRUE(view.contains(beside));
   }
 }
 
