@@ -6,7 +6,6 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyleOptionHeader>
@@ -29,153 +28,10 @@ Qt::Alignment QtAlign(FlexGrid::Align align) {
   return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-const char kHeldColumns[] = "heldColumns";
-
-// Fixed columns past the first (the row header) are held at the left of the view by a second view
-// of the grid's own cells laid over it, titles and all, following the grid's rows; it takes no
-// keyboard, so keys and editors stay with the grid.
-class HeldColumns : public QTableView {
- public:
-  explicit HeldColumns(QTableWidget& grid)
-      : QTableView(&grid), grid_(grid), cells_(grid.viewport()) {
-    setObjectName(kHeldColumns);
-    setModel(grid.model());
-    setSelectionModel(grid.selectionModel());
-    setFocusPolicy(Qt::NoFocus);
-    setEditTriggers(NoEditTriggers);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setHighlightSections(false);
-    hide();
-    grid.viewport()->stackUnder(this);
-    connect(grid.verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
-            &QAbstractSlider::setValue);
-    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, grid.verticalScrollBar(),
-            &QAbstractSlider::setValue);
-    connect(grid.horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int col, int, int size) {
-              if (col >= held_) return;
-              setColumnWidth(col, size);
-              Place();
-            });
-    // A row hidden in the grid is one its header sized to nothing.
-    connect(grid.verticalHeader(), &QHeaderView::sectionResized, this,
-            [this](int row, int, int size) {
-              setRowHidden(row, size == 0);
-              if (size > 0) setRowHeight(row, size);
-            });
-    connect(grid.selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { KeepInSight(current); });
-    grid.installEventFilter(this);
-    grid.viewport()->installEventFilter(this);
-  }
-
-  // Holds the first `count` columns of the grid's table.
-  void Hold(int count) {
-    held_ = std::max(0, count);
-    verticalHeader()->setDefaultSectionSize(grid_.verticalHeader()->defaultSectionSize());
-    for (int c = 0; c < grid_.columnCount(); ++c) {
-      setColumnHidden(c, c >= held_ || grid_.isColumnHidden(c));
-      if (c < held_) setColumnWidth(c, grid_.columnWidth(c));
-    }
-    for (int r = 0; r < grid_.rowCount(); ++r) {
-      setRowHidden(r, grid_.isRowHidden(r));
-      setRowHeight(r, grid_.rowHeight(r));
-    }
-    CopySpans();
-    Place();
-  }
-
-  void CopySpans() {
-    clearSpans();
-    for (int c = 0; c < held_ && c < grid_.columnCount(); ++c)
-      for (int r = 0; r < grid_.rowCount(); ++r) {
-        const int rows = grid_.rowSpan(r, c);
-        if (rows > 1) setSpan(r, c, rows, 1);
-        r += std::max(0, rows - 1);
-      }
-  }
-
-  int HeldWidth() const {
-    int width = 0;
-    for (int c = 0; c < held_ && c < grid_.columnCount(); ++c)
-      if (!grid_.isColumnHidden(c)) width += grid_.columnWidth(c);
-    return width;
-  }
-
-  // Over the left of the grid's cells and of its titles, as wide as the held columns.
-  void Place() {
-    const int width = HeldWidth();
-    const QRect cells = grid_.viewport()->geometry();
-    const QHeaderView* titles = grid_.horizontalHeader();
-    const int titleHeight = titles->isVisibleTo(&grid_) ? titles->height() : 0;
-    horizontalHeader()->setVisible(titleHeight > 0);
-    horizontalHeader()->setFixedHeight(titleHeight);
-    setVerticalScrollMode(grid_.verticalScrollMode());
-    setGeometry(cells.left(), cells.top() - titleHeight, std::min(width, cells.width()),
-                cells.height() + titleHeight);
-    setVisible(width > 0);
-    verticalScrollBar()->setValue(grid_.verticalScrollBar()->value());
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    // The sideways place before a key or click, kept when it makes a held cell current.
-    if (watched == &grid_ && event->type() == QEvent::KeyPress) {
-      before_ = grid_.horizontalScrollBar()->value();
-      QMetaObject::invokeMethod(this, [this] { before_ = -1; }, Qt::QueuedConnection);
-    }
-    if (watched == cells_ && event->type() == QEvent::Resize) Place();
-    return QTableView::eventFilter(watched, event);
-  }
-  void mousePressEvent(QMouseEvent* event) override {
-    before_ = grid_.horizontalScrollBar()->value();
-    QTableView::mousePressEvent(event);
-    before_ = -1;
-  }
-
- private:
-  // A held cell is in sight wherever the grid is scrolled; any other is brought out from under
-  // the held columns.
-  void KeepInSight(const QModelIndex& current) {
-    QScrollBar* bar = grid_.horizontalScrollBar();
-    const int before = std::exchange(before_, -1);
-    if (!current.isValid() || held_ == 0) return;
-    if (current.column() < held_) {
-      if (before >= 0) bar->setValue(before);
-      return;
-    }
-    const int width = HeldWidth();
-    if (grid_.horizontalScrollMode() == ScrollPerPixel) {
-      const int hidden = width - grid_.columnViewportPosition(current.column());
-      if (hidden > 0) bar->setValue(bar->value() - hidden);
-      return;
-    }
-    while (grid_.columnViewportPosition(current.column()) < width && bar->value() > bar->minimum())
-      bar->setValue(bar->value() - 1);
-  }
-
-  QTableWidget& grid_;
-  // Compared with while the grid is taken down, when it may no longer be asked for it.
-  const QObject* cells_;
-  int held_ = 0;
-  int before_ = -1;
-};
-
-HeldColumns* HeldColumnsOf(const QTableWidget& grid) {
-  return static_cast<HeldColumns*>(
-      grid.findChild<QTableView*>(kHeldColumns, Qt::FindDirectChildrenOnly));
-}
-
 }  // namespace
 
-FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
+FlexGrid::FlexGrid(QWidget* parent) : HoldingTable<QTableWidget>(parent) {
   InstallGridAccessibility();
-  new HeldColumns(*this);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -205,7 +61,7 @@ void FlexGrid::updateGeometries() {
   QTableWidget::updateGeometries();
   if (verticalHeader()->offset() != rowsAt) verticalHeader()->viewport()->update();
   if (horizontalHeader()->offset() != colsAt) horizontalHeader()->viewport()->update();
-  if (HeldColumns* held = HeldColumnsOf(*this)) held->Place();
+  Held().Place();
 }
 
 QString FlexGrid::CornerText() const {
@@ -296,7 +152,8 @@ void FlexGrid::Reshape(int rows, int cols) {
       item->setBackground(kFixedBack);
       item->setFlags(Qt::ItemIsEnabled);
     }
-  if (HeldColumns* held = HeldColumnsOf(*this)) held->Hold(fixedCols_ - 1);
+  // Past the row header, the fixed columns stay at the left as the rows scroll sideways.
+  Held().Hold(std::max(0, fixedCols_ - 1));
 }
 
 void FlexGrid::RefreshColumnHeader(int col) {
@@ -531,7 +388,7 @@ void FlexGrid::ApplyMerges() {
       start = r;
     }
   }
-  if (HeldColumns* held = HeldColumnsOf(*this)) held->CopySpans();
+  Held().CopySpans();
 }
 
 void FlexGrid::AddItem(const QString& tabSeparated, int index) {
@@ -569,23 +426,19 @@ void FlexGrid::SetRowData(int row, qint64 value) {
 
 QRect FlexGrid::CellRect(int row, int col) const {
   if (row < 0 || row >= Rows() || col < 0 || col >= cols_) return {};
-  // A held column's cells are where the view holding them shows them.
-  const QTableView* held = HeldColumnsOf(*this);
-  const bool isHeld = held && held->isVisibleTo(this) && !InHeaderColumn(col) && col < fixedCols_;
-  const QTableView& shown = isHeld ? *held : *this;
-  const QPoint viewportAt = shown.viewport()->mapTo(this, QPoint(0, 0));
-  if (IsFixedRow(row)) {
-    if (InHeaderColumn(col)) return {0, 0, verticalHeader()->width(), horizontalHeader()->height()};
-    const int tc = TableCol(col);
-    return {viewportAt.x() + shown.columnViewportPosition(tc), 0, columnWidth(tc),
-            horizontalHeader()->height()};
-  }
-  const int tr = TableRow(row);
-  if (InHeaderColumn(col))
+  const QPoint viewportAt = viewport()->geometry().topLeft();
+  if (InHeaderColumn(col)) {
+    if (IsFixedRow(row)) return {0, 0, verticalHeader()->width(), horizontalHeader()->height()};
+    const int tr = TableRow(row);
     return {0, viewportAt.y() + rowViewportPosition(tr), verticalHeader()->width(), rowHeight(tr)};
+  }
+  // Where the cell shows: a held column's at the left whatever the sideways scroll.
   const int tc = TableCol(col);
-  return {viewportAt.x() + shown.columnViewportPosition(tc),
-          viewportAt.y() + shown.rowViewportPosition(tr), columnWidth(tc), rowHeight(tr)};
+  const int x = viewportAt.x() + columnViewportPosition(tc) +
+                (Held().Holds(tc) ? horizontalHeader()->offset() : 0);
+  if (IsFixedRow(row)) return {x, 0, columnWidth(tc), horizontalHeader()->height()};
+  const int tr = TableRow(row);
+  return {x, viewportAt.y() + rowViewportPosition(tr), columnWidth(tc), rowHeight(tr)};
 }
 
 void FlexGrid::SetRedraw(bool on) {

@@ -168,13 +168,6 @@ QWidget* CellTarget(ui::FlexGrid& grid, int row, int col, QPoint* at) {
     ADD_FAILURE() << "cell (" << row << ", " << col << ") is not in view";
     return nullptr;
   }
-  // A cell a view of the grid's own holds in place over the grid is clicked where it shows.
-  QWidget* seen = grid.childAt(cell.center());
-  for (QWidget* up = seen; up && up != &grid; up = up->parentWidget())
-    if (up != target && qobject_cast<QTableView*>(up) && up->parentWidget() == &grid) {
-      *at = seen->mapFrom(&grid, cell.center());
-      return seen;
-    }
   *at = centre;
   return target;
 }
