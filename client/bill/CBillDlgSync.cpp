@@ -90,7 +90,8 @@ void CBillDlg::SyncGrid() {
   const bool layout = sheet.LayoutVersion() != m_shownLayout;
   if (layout) {
     m_Grid->SetFixedRows(std::min(sheet.fixedRows, std::max(1, sheet.Rows() - 1)));
-    m_Grid->SetFixedCols(1);
+    // The row markers and 序号 stay in sight when a wide bill scrolls sideways.
+    m_Grid->SetFixedCols(2);
     m_Grid->SetCols(std::max(sheet.Cols(), 2));
     m_Grid->SetRows(std::max(sheet.Rows(), m_Grid->FixedRows() + 1));
     for (int c = 0; c < sheet.Cols(); ++c) {

@@ -109,7 +109,7 @@ void GridRowsModel::fetchMore(const QModelIndex& parent) {
   Refresh();
 }
 
-QueryTable::QueryTable(QWidget* parent) : QTableView(parent) {
+QueryTable::QueryTable(QWidget* parent) : ui::HoldingTable<QTableView>(parent) {
   setModel(&model_);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -127,9 +127,13 @@ QueryTable::QueryTable(QWidget* parent) : QTableView(parent) {
 
 void QueryTable::Show(GridRows* rows) {
   model_.Show(rows);
-  if (!rows) return;
+  if (!rows) {
+    Held().Hold(0);
+    return;
+  }
   for (int c = 0; c < rows->Cols(); ++c) setColumnWidth(c, rows->ColWidth(c) / kTwipsPerPixel);
   FitColumns(0, model_.rowCount() - 1);
+  Held().Hold(rows->FixedCols());
 }
 
 void QueryTable::FitColumns(int first, int last) {

@@ -1,7 +1,8 @@
 #pragma once
 // The grid on view of a query window whose rows may be many: a table view over a model's
 // GridRows, read cell by cell as they scroll into view. The heading rows show as the column
-// header, fixed columns grey, cells in their colours and alignments; widths are the grid's twips
+// header, fixed columns grey and held at the left as the rows scroll sideways, cells in their
+// colours and alignments; widths are the grid's twips
 // at 15 a pixel. When the operator scrolls to the end of a paged list the view asks it for the
 // next rows. The totals row that ends the lines is pinned under them (PinnedTotals), in sight
 // whichever lines are shown; the rows' data keep it last, for a print, an export or a copy.
@@ -11,6 +12,7 @@
 
 #include "client/query/QueryGrid.h"
 #include "client/widgets/PinnedTotals.h"
+#include "platform/ui/qt/HeldColumns.h"
 
 namespace koval::client::query {
 
@@ -47,7 +49,7 @@ class GridRowsModel : public QAbstractTableModel {
   int shown_ = 0;  // rows the view knows of
 };
 
-class QueryTable : public QTableView {
+class QueryTable : public ui::HoldingTable<QTableView> {
   Q_OBJECT
 
  public:

@@ -294,11 +294,14 @@ InPlaceEditor::InPlaceEditor(ui::FlexGrid& grid, Owner owner, QWidget* button)
     Watch(button);
   }
   if (owner_.refusesTyping) grid_.installEventFilter(this);
-  // The editor keeps to its cell as columns and rows change their size.
+  // The editor keeps to its cell as columns and rows change their size, and as the rows scroll
+  // sideways: they take it along, but a held cell stays where it is.
+  const auto follow = [this] {
+    if (IsOpen()) Place();
+  };
   for (QHeaderView* header : {grid_.horizontalHeader(), grid_.verticalHeader()})
-    connect(header, &QHeaderView::sectionResized, this, [this] {
-      if (IsOpen()) Place();
-    });
+    connect(header, &QHeaderView::sectionResized, this, follow);
+  connect(grid_.horizontalScrollBar(), &QScrollBar::valueChanged, this, follow);
 }
 
 InPlaceEditor::~InPlaceEditor() {

@@ -37,7 +37,7 @@ class RowsFetchedByTheGrid : public QIdentityProxyModel {
 }  // namespace
 
 PinnedTotals::PinnedTotals(QTableView& grid, std::function<bool()> pinned)
-    : QTableView(&grid),
+    : ui::HoldingTable<QTableView>(&grid),
       grid_(grid),
       gridObject_(&grid),
       rows_(grid.viewport()),
@@ -78,76 +78,43 @@ PinnedTotals::PinnedTotals(QTableView& grid, std::function<bool()> pinned)
             if (!GridAlive()) return;
             setColumnHidden(col, grid_.isColumnHidden(col));
             setColumnWidth(col, size);
-            PlaceFrozen();
           });
   connect(grid.verticalHeader(), &QHeaderView::geometriesChanged, this, [this] { Place(); });
   QScrollBar* sideways = grid.horizontalScrollBar();
   connect(sideways, &QScrollBar::valueChanged, horizontalScrollBar(), &QScrollBar::setValue);
-  connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this,
-          [this] {
-            if (GridAlive()) horizontalScrollBar()->setValue(grid_.horizontalScrollBar()->value());
-          });
+  connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+    if (GridAlive()) horizontalScrollBar()->setValue(grid_.horizontalScrollBar()->value());
+  });
   // The strip's one row in view is the totals, whatever rows came before it.
   connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
     if (row_ >= 0) verticalScrollBar()->setValue(row_);
   });
-  ForwardInput(*this);
+  ForwardInput();
+  if (const ui::HeldColumns* held = ui::HeldColumns::Of(grid)) {
+    connect(held, &ui::HeldColumns::CountChanged, this, &PinnedTotals::FreezeColumns);
+    if (held->Count() > 0) FreezeColumns(held->Count());
+  }
   rows_->installEventFilter(this);
   grid.installEventFilter(this);
   FollowColumns();
   Follow();
 }
 
-void PinnedTotals::ForwardInput(QAbstractItemView& view) {
+void PinnedTotals::ForwardInput() {
   auto source = [this](const QModelIndex& cell) {
     return static_cast<const QIdentityProxyModel*>(model())->mapToSource(cell);
   };
   // A press, either button, makes that cell the grid's current one as on the grid.
-  connect(&view, &QAbstractItemView::pressed, this,
+  connect(this, &QAbstractItemView::pressed, this,
           [this, source](const QModelIndex& cell) { grid_.setCurrentIndex(source(cell)); });
-  connect(&view, &QAbstractItemView::clicked, this,
+  connect(this, &QAbstractItemView::clicked, this,
           [this, source](const QModelIndex& cell) { emit grid_.clicked(source(cell)); });
-  connect(&view, &QAbstractItemView::doubleClicked, this,
+  connect(this, &QAbstractItemView::doubleClicked, this,
           [this, source](const QModelIndex& cell) { emit grid_.doubleClicked(source(cell)); });
 }
 
 void PinnedTotals::FreezeColumns(int count) {
-  if (!frozen_) {
-    frozen_ = new QTableView(this);
-    frozen_->setModel(model());
-    frozen_->setSelectionModel(selectionModel());
-    frozen_->setFrameShape(QFrame::NoFrame);
-    frozen_->horizontalHeader()->hide();
-    frozen_->verticalHeader()->hide();
-    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    frozen_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    frozen_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    frozen_->setAutoScroll(false);
-    frozen_->setFocusPolicy(Qt::NoFocus);
-    frozen_->setShowGrid(showGrid());
-    frozen_->setGridStyle(gridStyle());
-    frozen_->setFont(font());
-    ForwardInput(*frozen_);
-  }
-  frozenCols_ = count;
-  PlaceFrozen();
-}
-
-void PinnedTotals::PlaceFrozen() {
-  if (!frozen_ || !GridAlive()) return;
-  int width = 0;
-  for (int c = 0; c < model()->columnCount(); ++c) {
-    frozen_->setColumnHidden(c, c >= frozenCols_ || isColumnHidden(c));
-    frozen_->setColumnWidth(c, columnWidth(c));
-    if (!frozen_->isColumnHidden(c)) width += columnWidth(c);
-  }
-  frozen_->setVisible(row_ >= 0 && width > 0);
-  if (row_ < 0) return;
-  frozen_->verticalHeader()->setDefaultSectionSize(std::max(1, strip_));
-  frozen_->setGeometry(viewport()->x(), viewport()->y(), width, std::max(1, strip_));
-  frozen_->verticalScrollBar()->setValue(row_);
+  if (GridAlive()) Held().Hold(count);
 }
 
 PinnedTotals* PinnedTotals::Of(const QTableView& grid) {
@@ -193,7 +160,6 @@ void PinnedTotals::FollowColumns() {
     setColumnWidth(c, grid_.columnWidth(c));
   }
   horizontalScrollBar()->setValue(grid_.horizontalScrollBar()->value());
-  PlaceFrozen();
 }
 
 void PinnedTotals::Reserve() {
@@ -220,7 +186,6 @@ void PinnedTotals::Place() {
   }
   setGeometry(left, rows.bottom() + 1, rows.right() + 1 - left, strip_);
   horizontalScrollBar()->setValue(grid_.horizontalScrollBar()->value());
-  PlaceFrozen();
 }
 
 bool PinnedTotals::eventFilter(QObject* watched, QEvent* event) {

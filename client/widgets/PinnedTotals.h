@@ -4,16 +4,19 @@
 // so it is in sight whichever rows are scrolled into view. The strip views the grid's model; its
 // columns keep the grid's widths and follow its sideways scroll. The rows' data keep the totals
 // last, so whatever reads the grid's cells (adding rows, recomputing, a print, an export) is
-// unchanged. A click or double click on the strip is the grid's on that row.
+// unchanged. A click or double click on the strip is the grid's on that row. The columns the grid
+// holds at its left (HeldColumns) are held in the strip too.
 //
 //   auto* totals = new PinnedTotals(*m_grid);
 //   totals->NameFor(windowTitle());   // "<window> 合计"
 #include <QTableView>
 #include <functional>
 
+#include "platform/ui/qt/HeldColumns.h"
+
 namespace koval::client {
 
-class PinnedTotals : public QTableView {
+class PinnedTotals : public ui::HoldingTable<QTableView> {
   Q_OBJECT
 
  public:
@@ -29,7 +32,8 @@ class PinnedTotals : public QTableView {
   int Row() const { return row_; }
   // Follows the grid's rows, widths and place again (after the grid's model changed wholesale).
   void Follow();
-  // Keeps the first `count` columns in place when the rows scroll sideways, as the grid does.
+  // Keeps the first `count` columns in place when the rows scroll sideways, as the grid does (a
+  // grid that holds columns itself is followed without being asked).
   void FreezeColumns(int count);
 
  protected:
@@ -42,9 +46,8 @@ class PinnedTotals : public QTableView {
   void FollowColumns();
   // Names the pinned row's heading 合计 for a reader.
   void NameHeading();
-  void PlaceFrozen();
-  // A click, double click or press on `view`'s cells is the grid's on the same cells.
-  void ForwardInput(QAbstractItemView& view);
+  // A click, double click or press on the strip's cells is the grid's on the same cells.
+  void ForwardInput();
   // The grid is asked nothing once it is being destroyed (its model empties as it goes, while the
   // grid and its window are no table any more).
   bool GridAlive() const;
@@ -55,8 +58,6 @@ class PinnedTotals : public QTableView {
   std::function<bool()> pinned_;
   int row_ = -1;
   int strip_ = 0;  // the room kept under the rows, in pixels
-  QTableView* frozen_ = nullptr;  // the frozen columns' cells, over the strip's left end
-  int frozenCols_ = 0;
 };
 
 }  // namespace koval::client

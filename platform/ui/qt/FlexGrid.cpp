@@ -30,7 +30,7 @@ Qt::Alignment QtAlign(FlexGrid::Align align) {
 
 }  // namespace
 
-FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
+FlexGrid::FlexGrid(QWidget* parent) : HoldingTable<QTableWidget>(parent) {
   InstallGridAccessibility();
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -61,6 +61,7 @@ void FlexGrid::updateGeometries() {
   QTableWidget::updateGeometries();
   if (verticalHeader()->offset() != rowsAt) verticalHeader()->viewport()->update();
   if (horizontalHeader()->offset() != colsAt) horizontalHeader()->viewport()->update();
+  Held().Place();
 }
 
 QString FlexGrid::CornerText() const {
@@ -151,6 +152,8 @@ void FlexGrid::Reshape(int rows, int cols) {
       item->setBackground(kFixedBack);
       item->setFlags(Qt::ItemIsEnabled);
     }
+  // Past the row header, the fixed columns stay at the left as the rows scroll sideways.
+  Held().Hold(std::max(0, fixedCols_ - 1));
 }
 
 void FlexGrid::RefreshColumnHeader(int col) {
@@ -385,6 +388,7 @@ void FlexGrid::ApplyMerges() {
       start = r;
     }
   }
+  Held().CopySpans();
 }
 
 void FlexGrid::AddItem(const QString& tabSeparated, int index) {
@@ -423,18 +427,18 @@ void FlexGrid::SetRowData(int row, qint64 value) {
 QRect FlexGrid::CellRect(int row, int col) const {
   if (row < 0 || row >= Rows() || col < 0 || col >= cols_) return {};
   const QPoint viewportAt = viewport()->geometry().topLeft();
-  if (IsFixedRow(row)) {
-    if (InHeaderColumn(col)) return {0, 0, verticalHeader()->width(), horizontalHeader()->height()};
-    const int tc = TableCol(col);
-    return {viewportAt.x() + columnViewportPosition(tc), 0, columnWidth(tc),
-            horizontalHeader()->height()};
-  }
-  const int tr = TableRow(row);
-  if (InHeaderColumn(col))
+  if (InHeaderColumn(col)) {
+    if (IsFixedRow(row)) return {0, 0, verticalHeader()->width(), horizontalHeader()->height()};
+    const int tr = TableRow(row);
     return {0, viewportAt.y() + rowViewportPosition(tr), verticalHeader()->width(), rowHeight(tr)};
+  }
+  // Where the cell shows: a held column's at the left whatever the sideways scroll.
   const int tc = TableCol(col);
-  return {viewportAt.x() + columnViewportPosition(tc), viewportAt.y() + rowViewportPosition(tr),
-          columnWidth(tc), rowHeight(tr)};
+  const int x = viewportAt.x() + columnViewportPosition(tc) +
+                (Held().Holds(tc) ? horizontalHeader()->offset() : 0);
+  if (IsFixedRow(row)) return {x, 0, columnWidth(tc), horizontalHeader()->height()};
+  const int tr = TableRow(row);
+  return {x, viewportAt.y() + rowViewportPosition(tr), columnWidth(tc), rowHeight(tr)};
 }
 
 void FlexGrid::SetRedraw(bool on) {

@@ -3,17 +3,20 @@
 // rows and columns counted with their fixed (title) rows and columns, texts by row and column,
 // the first scrolled row, widths, alignments, colours, merged cells, per-row data and the cell
 // rectangles in-place editors are laid over. Fixed rows show as the column header and the first
-// fixed column as the row header, so titles never scroll away. The grid is read-only: windows edit
-// a cell through an editor of their own placed over CellRect.
+// fixed column as the row header, so titles never scroll away; further fixed columns are held at
+// the left as the rows scroll sideways (HeldColumns). The grid is read-only: windows edit a cell
+// through an editor of their own placed over CellRect.
 #include <QColor>
 #include <QRect>
 #include <QString>
 #include <QTableWidget>
 #include <QVector>
 
+#include "platform/ui/qt/HeldColumns.h"
+
 namespace koval::ui {
 
-class FlexGrid : public QTableWidget {
+class FlexGrid : public HoldingTable<QTableWidget> {
   Q_OBJECT
 
  public:

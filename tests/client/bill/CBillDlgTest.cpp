@@ -26,8 +26,8 @@
 
 #include "client/bill/CBillMoBanDlg.h"
 #include "client/query/CDisCountDlg.h"
-#include "client/widgets/CFlatDatetime1.h"
 #include "client/shell/ContextMenus.h"
+#include "client/widgets/CFlatDatetime1.h"
 #include "client/widgets/CFlatEdit.h"
 #include "client/widgets/CMyStatic.h"
 #include "client/widgets/CMytree.h"
@@ -48,6 +48,7 @@
 #include "tests/support/client/TotalsInSight.h"
 #include "tests/support/qt/Accessibility.h"
 #include "tests/support/qt/ControlNames.h"
+#include "tests/support/qt/GridSight.h"
 #include "tests/support/qt/SmallScreen.h"
 
 namespace koval::client {
@@ -233,8 +234,8 @@ TEST_F(BillViewTest, AReaderHearsEachLineHeadingByItsLineAndTheTotalsAsSuch) {
 TEST_F(BillViewTest, AReaderHearsAHeadListTypedIntoByItsCaptionAndOnlyItsTextHasTheKeyboard) {
   ASSERT_TRUE(OpenWindow());
   Tool("新建");
-  for (const auto& [caption, name] : {std::pair("供应商:", "供应商"), std::pair("仓库:", "仓库"),
-                                      std::pair("项目:", "项目")}) {
+  for (const auto& [caption, name] :
+       {std::pair("供应商:", "供应商"), std::pair("仓库:", "仓库"), std::pair("项目:", "项目")}) {
     auto* box = qobject_cast<QComboBox*>(&Head(caption));
     ASSERT_TRUE(box && box->lineEdit()) << caption;
     test::Click(box->lineEdit());
@@ -249,10 +250,10 @@ TEST_F(BillViewTest, AReaderHearsEveryHeadFieldByItsCaption) {
   ASSERT_TRUE(OpenWindow());
   Tool("新建");
   const std::pair<QWidget*, const char*> fields[] = {
-      {dlg_->m_datePicker, "日期"},    {dlg_->m_editNumber, "单号"},
-      {dlg_->m_editAuditor, "审核人"}, {dlg_->m_editRecorder, "录入人"},
-      {dlg_->m_editSearch, "指定张"},  {dlg_->m_editTemplateCount, "模板数量"},
-      {&Head("供应商:"), "供应商"},    {&Head("仓库:"), "仓库"},
+      {dlg_->m_datePicker, "日期"},      {dlg_->m_editNumber, "单号"},
+      {dlg_->m_editAuditor, "审核人"},   {dlg_->m_editRecorder, "录入人"},
+      {dlg_->m_editSearch, "指定张"},    {dlg_->m_editTemplateCount, "模板数量"},
+      {&Head("供应商:"), "供应商"},      {&Head("仓库:"), "仓库"},
       {dlg_->m_Grid, "采购入库单 明细"},
   };
   for (const auto& [field, name] : fields) EXPECT_EQ(test::AccessibleName(field), name);
@@ -1269,6 +1270,100 @@ TEST_F(BillViewTest, TheUnifyCommandsOfTheMenuWorkFromTheRowRightClicked) {
   EXPECT_EQ(boxes_->Texts(), Lines{});
   EXPECT_EQ(Shown(1, unit) + "|" + Shown(2, unit) + "|" + Shown(3, unit), "箱|箱|箱");
   test::GrabScreen(*dlg_, "bill40_unifyUnit");
+}
+
+// A new bill of a type wider than its window (产成品入库单), opened by an operator who may enter
+// it.
+class WideBillTest : public BillViewTest {
+ protected:
+  bool OpenNewFinishedGoods() {
+    AddUnitsAndItems();
+    constexpr int32_t kFinishedGoods = 40;
+    std::string rights = "," + std::to_string(kFinishedGoods) + ",";
+    db::Recordset fine = client_.QueryAccountSet(
+        "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID = $1", {kFinishedGoods});
+    for (; !fine.IsEOF(); fine.MoveNext()) rights += std::to_string(fine.Fields(0).AsInt()) + ",";
+    LogIn(client_.AddOperator("钱七", "", rights));
+    if (!OpenWindow(QStringLiteral("产成品入库单"))) return false;
+    Tool("新建");
+    return true;
+  }
+  // The grid column headed `caption`; 0 when none is.
+  int Column(const char* caption) const {
+    for (int c = 2; c < dlg_->m_Grid->Cols(); ++c)
+      if (Shown(0, c) == caption) return c;
+    return 0;
+  }
+};
+
+// A bill wider than its window (产成品入库单) keeps its 序号 column, title and cells, at the left
+// beside the row markers when the grid is scrolled sideways to its last column, and the cell
+// clicked there is typed into.
+TEST_F(WideBillTest, TheLineNumbersStayInSightWhenAWideBillScrollsSideways) {
+  ASSERT_TRUE(OpenNewFinishedGoods());
+  ui::FlexGrid& grid = *dlg_->m_Grid;
+  const int product = Column("产品"), unit = Column("单位");
+  ASSERT_TRUE(product && unit);
+  ASSERT_EQ(Shown(0, 1), "序号");
+  ClickCell(1, product);
+  test::Type(QStringLiteral("钢板"));
+  test::Press(Qt::Key_Return);
+  test::DragSliderToEnd(grid, Qt::Horizontal);
+  ASSERT_GT(grid.horizontalScrollBar()->value(), 0) << "the bill fits its window";
+  const QRect view = grid.viewport()->geometry();
+  const int left = view.left() + grid.ColWidth(1) / 2;
+  const int rowY = view.top() + grid.RowHeight(1) / 2;
+  const int titleY = grid.horizontalHeader()->geometry().center().y();
+  EXPECT_EQ(test::ColumnSeenAt(grid, grid.mapToGlobal(QPoint(left, titleY))), 1) << "title";
+  EXPECT_EQ(test::ColumnSeenAt(grid, grid.mapToGlobal(QPoint(left, rowY))), 1) << "first line";
+  const int rightEdge = view.left() + grid.ColWidth(1) - 2;
+  EXPECT_EQ(test::ColumnSeenAt(grid, grid.mapToGlobal(QPoint(rightEdge, rowY))), 1) << "its width";
+  EXPECT_TRUE(view.contains(grid.CellRect(1, 1)));
+  ClickCell(1, unit);
+  ASSERT_TRUE(dlg_->m_cellCombo->isVisible());
+  const int box = dlg_->m_cellCombo->findText(QStringLiteral("箱"), Qt::MatchContains);
+  ASSERT_GE(box, 0);
+  test::ChooseInCombo(*dlg_->m_cellCombo, box);
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(Shown(1, unit), "箱");
+  EXPECT_EQ(test::ColumnSeenAt(grid, grid.mapToGlobal(QPoint(left, rowY))), 1) << "after typing";
+  EXPECT_EQ(test::ColumnSeenAt(grid, grid.mapToGlobal(QPoint(rightEdge, rowY))), 1)
+      << "its width after typing";
+  test::GrabScreen(*dlg_, "bill40_fixedColumns");
+}
+
+// On a wide bill scrolled sideways, a click on a held 序号 is the grid's own click there: the text
+// typed into the open cell is taken first, that line's 序号 becomes the current cell with the
+// keyboard in the grid, and the rows stay scrolled; Right then opens the product's editor, in
+// sight. The totals stand under their columns, the held ones too.
+TEST_F(WideBillTest, AClickOnAHeldLineNumberIsTheGridsOwn) {
+  ASSERT_TRUE(OpenNewFinishedGoods());
+  ui::FlexGrid& grid = *dlg_->m_Grid;
+  const int product = Column("产品"), note = Column("备注");
+  ASSERT_TRUE(product && note);
+  ClickCell(1, product);
+  test::Type(QStringLiteral("钢板"));
+  test::Press(Qt::Key_Return);
+  test::DragSliderToEnd(grid, Qt::Horizontal);
+  const int scrolled = grid.horizontalScrollBar()->value();
+  ASSERT_GT(scrolled, 0) << "the bill fits its window";
+  ClickCell(1, note);
+  test::Type(QStringLiteral("急件"));
+  ClickCell(1, 1);
+  EXPECT_EQ(Shown(1, note), "急件");
+  EXPECT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(1, 1));
+  EXPECT_EQ(grid.horizontalScrollBar()->value(), scrolled);
+  EXPECT_EQ(test::FocusWidget(), &grid);
+  const test::TotalsRow totals = test::TotalsInSight(*dlg_);
+  ASSERT_TRUE(totals.view) << "the totals are out of sight";
+  test::ExpectUnderTheRows(grid, totals, *dlg_);
+  test::GrabScreen(*dlg_, "bill40_heldLineNumberClicked");
+  test::Press(Qt::Key_Right);
+  ASSERT_EQ(grid.Col(), product);
+  ASSERT_TRUE(dlg_->m_cellCombo->isVisible());
+  const QWidget* seen = test::WidgetSeenAt(grid.mapToGlobal(grid.CellRect(1, product).center()));
+  EXPECT_TRUE(seen == dlg_->m_cellCombo || dlg_->m_cellCombo->isAncestorOf(seen))
+      << "the product's editor is out of sight";
 }
 
 TEST_F(BillViewTest, TheRequisitionWindowLaysOutItsHeadAndGrid) {

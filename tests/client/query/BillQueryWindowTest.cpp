@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -43,6 +44,7 @@
 #include "tests/support/client/TotalsInSight.h"
 #include "tests/support/qt/Accessibility.h"
 #include "tests/support/qt/ControlNames.h"
+#include "tests/support/qt/GridSight.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/PastTheMoment.h"
 #include "tests/support/qt/SmallScreen.h"
@@ -376,6 +378,58 @@ TEST_F(BillQueryWindowTest, TheFixedColumnDialogChecksTheRangeAndWritesTheFile) 
   EXPECT_EQ(fixed, 3);
   const query::LayoutFiles files = query::LayoutFiles::Of(AppSession());
   EXPECT_EQ(test::FileBytes(files.FixColFile(kSalesQuery)), "03");
+}
+
+// 设置固定列 on the bill query: its first three columns stay at the left, titles and cells, when
+// the lines scroll sideways, the totals under their columns; a double click on a held cell other
+// than the date and the number opens that line's bill, as on any other of its cells.
+TEST_F(BillQueryWindowTest, HeldColumnsStayInSightAndADoubleClickOnOneOpensItsBill) {
+  Sale("2024-03-04", "张三", 7, {{111, 2, 2.5}});
+  const int32_t second = Sale("2024-03-05", "李四", 8, {{121, 3, 10}});
+  test::MessageBoxes boxes;
+  CQueryBillDlg* window = QueryMarch();
+  ASSERT_TRUE(window);
+  boxes.Answer(QMessageBox::Yes);
+  test::WhenModal<CSetFixColDlg>([](CSetFixColDlg& dialog) {
+    test::ShowOnDesktop(dialog);
+    test::ReplaceText(*dialog.FixColEdit, "3");
+    test::Click(test::Button(dialog, "确定(&O)"));
+  });
+  test::RightClick(window, {window->width() / 2, 60});
+  QMenu* popup = test::OpenMenu();
+  ASSERT_TRUE(popup);
+  test::ChooseInMenu(*popup, "设置固定列(&C)");
+  query::QueryTable& grid = *window->m_grid;
+  ASSERT_GE(grid.model()->rowCount(), 2);
+  // A column beyond the held ones dragged wider than the window.
+  QHeaderView& header = *grid.horizontalHeader();
+  const int edge = header.sectionViewportPosition(3) + header.sectionSize(3) - 1;
+  test::Drag(header.viewport(), {edge, header.height() / 2}, {edge + 700, header.height() / 2});
+  test::ScrollToEnd(grid, Qt::Horizontal);
+  ASSERT_GT(grid.horizontalScrollBar()->value(), 0) << "the lines fit the window";
+  const int titleY = header.mapToGlobal(header.rect().center()).y();
+  const int rowY = grid.viewport()->mapToGlobal(QPoint(0, grid.rowViewportPosition(1) + 2)).y();
+  // Where each column stands unscrolled.
+  std::vector<int> middles;
+  for (int col = 0, left = 0; col < 3; left += grid.columnWidth(col), ++col)
+    middles.push_back(
+        grid.viewport()->mapToGlobal(QPoint(left + grid.columnWidth(col) / 2, 0)).x());
+  for (int col = 0; col < 3; ++col) {
+    EXPECT_EQ(test::TableColumnSeenAt({middles[col], titleY}).column, col) << col;
+    EXPECT_EQ(test::TableColumnSeenAt({middles[col], rowY}).column, col) << col;
+  }
+  test::ExpectPaintedUnderTheirColumns(grid, {&grid.TotalsRow(), grid.TotalsRow().Row()});
+  test::GrabScreen(desk_->Frame(), "CQueryBillDlg_heldColumns");
+
+  int32_t shown = 0;
+  test::WhenModal<CShowBillDlg>([&](CShowBillDlg& card) {
+    test::ShowOnDesktop(card);
+    shown = card.m_model.m_nBillID;
+    test::Press(Qt::Key_Escape);
+  });
+  test::DoubleClick(grid.viewport(), grid.viewport()->mapFromGlobal(QPoint(middles[2], rowY)));
+  EXPECT_EQ(shown, second);
+  EXPECT_EQ(boxes.Texts(), Lines{"您真的要改变当前表格的固定列吗?一旦改变,设置将保存!"});
 }
 
 // A failure while the waiting program is up (the query service cannot be created, as on a

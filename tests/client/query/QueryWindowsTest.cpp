@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "client/bill/CShowBillDlg.h"
@@ -29,6 +30,7 @@
 #include "client/query/CMyPictureDlg.h"
 #include "client/query/CQueryBillDlg.h"
 #include "client/query/CQueryTreeDlg.h"
+#include "client/query/CSetFixColDlg.h"
 #include "client/shell/CTradedeskView.h"
 #include "client/shell/CommandIds.h"
 #include "designer/treedesign/TreeQueryConfirm.h"
@@ -42,6 +44,7 @@
 #include "tests/support/client/Screens.h"
 #include "tests/support/client/TotalsInSight.h"
 #include "tests/support/qt/ControlNames.h"
+#include "tests/support/qt/GridSight.h"
 #include "tests/support/qt/MenuKeys.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/SmallScreen.h"
@@ -77,6 +80,36 @@ class QueryWindowsTest : public query::QueryFixture {
     const QRect row = tree.visualItemRect(item);
     test::Click(tree.viewport(), {row.left() + 10, row.center().y()});
   }
+  // The stock-cost tree query on display, February 2024 typed as its period.
+  static CQueryTreeDlg* OpenFebruaryStockCost(QueryDesk& desk) {
+    CQueryTreeDlg* window = desk.Open<CQueryTreeDlg>("查询报表", "库存成本表");
+    if (window) TypePeriod(*window, "2024-02-01", "2024-02-29");
+    return window;
+  }
+  // Two February sales, of juices and of tea, costed at their prices.
+  void SellJuiceAndTea() {
+    Sale("2024-02-05", "张三", 7, {{111, 2, 2.5}, {112, 1, 4}});
+    Sale("2024-02-06", "李四", 8, {{121, 3, 10}});
+    CostAtTheirPrices();
+  }
+  // The item `caption` of the query's menu, right-clicked on the grid's first line (in its 更多
+  // submenu when the menu itself has none), with `answer` set to take what it opens.
+  static bool ChooseFromGridMenu(ui::FlexGrid& grid, const QString& caption,
+                                 const std::function<void()>& answer) {
+    test::RightClickCell(grid, grid.FixedRows(), 2);
+    QMenu* menu = test::OpenMenu();
+    if (!menu) return false;
+    answer();
+    for (QAction* action : menu->actions())
+      if (test::ReadableCaption(action->text()) == test::ReadableCaption(caption)) {
+        test::ChooseInMenu(*menu, caption);
+        return true;
+      }
+    test::ChooseInMenu(*menu, "更多");
+    if (!test::OpenMenu()) return false;
+    test::ChooseInMenu(*test::OpenMenu(), caption);
+    return true;
+  }
   // A ledger of sales amounts by partner (the sales bill's head field 145), "销售账".
   bool MakeSalesLedger() {
     auto row = [](const std::string& name, const std::string& type, int width,
@@ -108,9 +141,7 @@ bool ShowsWhole(QWidget& window, const QString& text) {
 // totals of the summary, of the detail and of the stock detail stand under their grid's rows
 // inside the window, column under column, named for a reader, and scroll sideways with them.
 TEST_F(QueryWindowsTest, TreeQueryMarksCategoriesAndOpensTheDetailByDoubleClick) {
-  Sale("2024-02-05", "张三", 7, {{111, 2, 2.5}, {112, 1, 4}});
-  Sale("2024-02-06", "李四", 8, {{121, 3, 10}});
-  CostAtTheirPrices();
+  SellJuiceAndTea();
   test::MessageBoxes boxes;
   QueryDesk desk;
   CQueryTreeDlg* window = desk.Open<CQueryTreeDlg>("查询报表", "库存成本表");
@@ -187,6 +218,53 @@ TEST_F(QueryWindowsTest, TreeQueryMarksCategoriesAndOpensTheDetailByDoubleClick)
   EXPECT_EQ(boxes.Texts(), Lines{});
 }
 
+// 设置固定列 on a tree query, chosen from its grid's menu: the row markers, 序号 and 名称 stay at
+// the left, titles and cells, when the summary scrolls sideways, its totals under their columns; a
+// double click on a held 名称 opens that category's detail as on any other of its cells.
+TEST_F(QueryWindowsTest, ATreeQuerysHeldColumnsStayInSightAndTakeTheDoubleClick) {
+  SellJuiceAndTea();
+  test::MessageBoxes boxes;
+  QueryDesk desk;
+  CQueryTreeDlg* window = OpenFebruaryStockCost(desk);
+  ASSERT_TRUE(window);
+  ClickMark(*window->m_tree, window->m_tree->topLevelItem(0));
+  desk.Command(QueryDesk::kQueryCommand);
+  ui::FlexGrid& summary = *window->m_gridSummary;
+  ASSERT_GT(summary.Rows(), summary.FixedRows() + 1);
+  ASSERT_TRUE(ChooseFromGridMenu(summary, "设置固定列(&C)", [&boxes] {
+    boxes.Answer(QMessageBox::Yes);
+    test::WhenModal<CSetFixColDlg>([](CSetFixColDlg& dialog) {
+      test::AwaitActive(dialog);
+      test::ReplaceText(*dialog.FixColEdit, "3");
+      test::Click(test::Button(dialog, "确定(&O)"));
+    });
+  }));
+  ASSERT_EQ(summary.FixedCols(), 3);
+  const int juice = RowOf(summary, 2, "果汁");
+  ASSERT_GT(juice, 0);
+  test::ScrollToEnd(summary, Qt::Horizontal);
+  ASSERT_GT(summary.horizontalScrollBar()->value(), 0);
+  const int titleY = summary.horizontalHeader()->geometry().center().y();
+  for (int col : {1, 2}) {
+    // Where the column stands unscrolled, right of the row markers.
+    int x = summary.viewport()->geometry().left() + summary.ColWidth(col) / 2;
+    for (int before = 1; before < col; ++before) x += summary.ColWidth(before);
+    const int rowY = summary.CellRect(juice, col).center().y();
+    EXPECT_EQ(test::ColumnSeenAt(summary, summary.mapToGlobal(QPoint(x, titleY))), col) << col;
+    EXPECT_EQ(test::ColumnSeenAt(summary, summary.mapToGlobal(QPoint(x, rowY))), col) << col;
+  }
+  const test::TotalsRow totals = test::TotalsInSight(*window);
+  ASSERT_TRUE(totals.view) << "the totals are out of sight";
+  test::ExpectUnderTheRows(summary, totals, *window);
+  test::GrabScreen(desk.Frame(), "CQueryTreeDlg_heldColumns");
+
+  test::DoubleClickCell(summary, juice, 2);
+  EXPECT_TRUE(window->m_gridDetail->isVisible());
+  EXPECT_FALSE(summary.isVisible());
+  EXPECT_EQ(window->m_gridDetail->TextMatrix(1, 2).trimmed().toStdString(), "橙汁");
+  EXPECT_EQ(window->m_gridDetail->FixedCols(), 3);
+}
+
 // The item picker opens on the tree's marks: with every category marked, every product ticked;
 // left with its exit button, the marks stay as they were.
 TEST_F(QueryWindowsTest, TheItemPickerOpensWithTheTreesMarksTicked) {
@@ -236,9 +314,8 @@ TEST_F(QueryWindowsTest, TheTotalRowNeverMergesWithTheOneRowAboveIt) {
   CostAtTheirPrices();
   test::MessageBoxes boxes;
   QueryDesk desk;
-  CQueryTreeDlg* window = desk.Open<CQueryTreeDlg>("查询报表", "库存成本表");
+  CQueryTreeDlg* window = OpenFebruaryStockCost(desk);
   ASSERT_TRUE(window);
-  TypePeriod(*window, "2024-02-01", "2024-02-29");
   const QList<QTreeWidgetItem*> raw =
       window->m_tree->findItems("原材料", Qt::MatchContains | Qt::MatchRecursive);
   ASSERT_EQ(raw.size(), 1);
@@ -527,9 +604,7 @@ bool ListsTheBars(const QMenu& menu, const CMainFrame& frame) {
 // below the rows) opens the query's menu at the pointer, the next right click elsewhere on the
 // grid while it is open too, and never the main window's own menu of its bars.
 TEST_F(QueryWindowsTest, EveryRightClickOnAQuerysGridOpensTheQuerysMenuAtThePointer) {
-  Sale("2024-02-05", "张三", 7, {{111, 2, 2.5}, {112, 1, 4}});
-  Sale("2024-02-06", "李四", 8, {{121, 3, 10}});
-  CostAtTheirPrices();
+  SellJuiceAndTea();
   LogInWithEveryRight("赵六");
   test::MessageBoxes boxes;
   QueryDesk desk;

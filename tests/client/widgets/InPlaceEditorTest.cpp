@@ -26,6 +26,7 @@
 #include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/Accessibility.h"
+#include "tests/support/qt/GridSight.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/PastTheMoment.h"
 #include "tests/support/qt/UserInput.h"
@@ -496,6 +497,45 @@ TEST_F(InPlaceEditorTest, TheEditorScrollsWithItsCell) {
   test::Type(QStringLiteral("丙"));
   test::Press(Qt::Key_Return);
   EXPECT_EQ(sheet.texts[1][2], "乙丙");
+}
+
+// A cell held at the left of a grid scrolled sideways is edited as any other: a click on it opens
+// the editor over it, in sight, named for it and with the keyboard, the rows staying where they
+// were scrolled; the editor stays over it as the rows scroll on, and Enter takes what was typed
+// and goes on to the next cell, which comes out from under the held ones.
+TEST_F(InPlaceEditorTest, AHeldCellIsEditedWhereItShows) {
+  ui::FlexGrid& grid = *sheet.grid;
+  sheet.editor->Show({});
+  grid.SetFixedCols(Sheet::kName + 1);
+  for (int c = Sheet::kName; c < Sheet::kCols; ++c) grid.SetColWidth(c, 160);
+  ASSERT_TRUE(test::AwaitPostedCalls()) << "the grid never laid out its columns";
+  test::DragSliderToEnd(grid, Qt::Horizontal);
+  const QScrollBar& sideways = *grid.horizontalScrollBar();
+  const int scrolled = sideways.value();
+  ASSERT_GT(scrolled, 0);
+  test::ClickCell(grid, 2, Sheet::kName);
+  ASSERT_EQ(At(), std::pair(2, static_cast<int>(Sheet::kName)));
+  EXPECT_EQ(sideways.value(), scrolled);
+  QWidget* edit = sheet.editor->Edit();
+  const auto seenOverTheCell = [&] {
+    const QRect cell = grid.CellRect(2, Sheet::kName);
+    const QWidget* seen = test::WidgetSeenAt(grid.mapToGlobal(cell.center()));
+    return edit->geometry().translated(grid.viewport()->geometry().topLeft()) == cell &&
+           (seen == edit || edit->isAncestorOf(seen));
+  };
+  EXPECT_TRUE(seenOverTheCell()) << "the editor is out of sight";
+  EXPECT_EQ(test::FocusWidget(), edit);
+  EXPECT_EQ(test::AccessibleName(edit), "名称 第2行");
+  test::Type(QStringLiteral("乙"));
+  test::GrabScreen(sheet, "InPlaceEditor_heldCell");
+  // The wheel turned over the sideways scroll bar, which scrolls the rows back a step.
+  test::Wheel(grid.horizontalScrollBar(), 120);
+  ASSERT_LT(sideways.value(), scrolled);
+  EXPECT_TRUE(seenOverTheCell()) << "the editor left its cell as the rows scrolled";
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(sheet.texts[2][Sheet::kName], "乙");
+  ASSERT_EQ(At(), std::pair(2, static_cast<int>(Sheet::kAmount)));
+  EXPECT_GE(grid.CellRect(2, Sheet::kAmount).left(), grid.CellRect(2, Sheet::kName).right());
 }
 
 // Opening the list is no leaving; its entries show whole however narrow the cell.

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -14,6 +16,7 @@
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/Accessibility.h"
+#include "tests/support/qt/GridSight.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::ui {
@@ -300,10 +303,122 @@ TEST(FlexGrid, TheHeadersOnScreenFollowAGridGrownAtItsScrolledEnd) {
     });
     test::DragSliderToEnd(grid, c.along);
     ASSERT_EQ(more, 0) << "the slider never reached the end";
-    EXPECT_TRUE(test::AwaitShownAsDrawn(*header->viewport(), std::string("FlexGrid_grown_by_") +
-                                                                 c.grown))
+    EXPECT_TRUE(
+        test::AwaitShownAsDrawn(*header->viewport(), std::string("FlexGrid_grown_by_") + c.grown))
         << "the screen shows other titles than the header paints";
   }
+}
+
+// A grid of 12 columns 90 pixels wide, the first three fixed, in a window too narrow for them:
+// its titles "列<column>", its cells "<row>-<column>".
+FlexGrid& WideGrid(QWidget& window, int rows) {
+  auto& grid = *new FlexGrid(&window);
+  (new QVBoxLayout(&window))->addWidget(&grid);
+  grid.SetCols(12);
+  grid.SetRows(rows);
+  grid.SetFixedCols(3);
+  for (int col = 0; col < grid.Cols(); ++col) {
+    grid.SetTextMatrix(0, col, QStringLiteral("列%1").arg(col));
+    grid.SetColWidth(col, 90);
+    for (int row = 1; row < grid.Rows(); ++row)
+      grid.SetTextMatrix(row, col, QStringLiteral("%1-%2").arg(row).arg(col));
+  }
+  test::ShowOnDesktop(window, {520, 300});
+  return grid;
+}
+
+// Fixed columns past the row header stay at the left of the view when a wide grid is scrolled
+// sideways, by keys or by the scroll bar's slider, their titles over them, and the column beside
+// them, reached by Left, comes out from under them.
+TEST(FlexGrid, FixedColumnsStayInSightWhenTheGridScrollsSideways) {
+  for (const bool byKeys : {true, false}) {
+    SCOPED_TRACE(byKeys ? "keys" : "slider");
+    QWidget window;
+    FlexGrid& grid = WideGrid(window, 6);
+    test::ClickCell(grid, 2, 3);
+    if (byKeys)
+      for (int k = 0; k < grid.Cols(); ++k) test::Press(Qt::Key_Right);
+    else
+      test::DragSliderToEnd(grid, Qt::Horizontal);
+    QTRY_COMPARE(grid.horizontalScrollBar()->value(), grid.horizontalScrollBar()->maximum());
+    ASSERT_GT(grid.horizontalScrollBar()->value(), 0);
+    const QRect view = grid.viewport()->geometry();
+    const int rowY = grid.CellRect(2, 3).center().y();
+    const int headY = grid.horizontalHeader()->geometry().center().y();
+    for (int col : {1, 2}) {
+      const int x = view.left() + 90 * (col - 1) + 45;
+      EXPECT_EQ(test::ColumnSeenAt(grid, grid.mapToGlobal(QPoint(x, rowY))), col);
+      const QRect cell = grid.CellRect(2, col);
+      EXPECT_TRUE(view.contains(cell)) << col;
+      EXPECT_TRUE(grid.rect().contains(grid.CellRect(0, col))) << col;
+      EXPECT_EQ(test::ColumnSeenAt(grid, grid.mapToGlobal(QPoint(x, headY))), col) << "title";
+    }
+    test::GrabScreen(window,
+                     byKeys ? "FlexGrid_fixedColumns_keys" : "FlexGrid_fixedColumns_slider");
+    if (!byKeys) continue;
+    for (int k = grid.Cols() - 1; k > 3; --k) test::Press(Qt::Key_Left);
+    QTRY_COMPARE(grid.Col(), 3);
+    const QRect beside = grid.CellRect(2, 3);
+    EXPECT_GE(beside.left(), grid.CellRect(2, 2).right());
+    EXPECT_TRUE(view.contains(beside));
+  }
+}
+
+// The mouse on a held cell, the grid scrolled sideways, is the grid's own on that cell: a click
+// makes it current and is the grid's click on it, the rows staying where they were scrolled and
+// the keyboard with the grid; a double click is the grid's double click; a right click asks for
+// the grid's menu at the pointer; the wheel scrolls the rows. A held title's edge dragged widens
+// its column.
+TEST(FlexGrid, TheMouseOnAHeldCellIsTheGridsOwnOnThatCell) {
+  QWidget window;
+  FlexGrid& grid = WideGrid(window, 40);
+  grid.setContextMenuPolicy(Qt::CustomContextMenu);
+  QSignalSpy clicks(&grid, &QTableWidget::cellClicked);
+  QSignalSpy doubles(&grid, &QTableWidget::cellDoubleClicked);
+  QSignalSpy menus(&grid, &QWidget::customContextMenuRequested);
+  test::ClickCell(grid, 2, 3);
+  test::DragSliderToEnd(grid, Qt::Horizontal);
+  const QScrollBar& sideways = *grid.horizontalScrollBar();
+  const int scrolled = sideways.value();
+  ASSERT_GT(scrolled, 0);
+  clicks.clear();
+
+  // The grid's cellClicked and cellDoubleClicked count the row header's column out.
+  test::ClickCell(grid, 3, 2);
+  EXPECT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(3, 2));
+  ASSERT_EQ(clicks.size(), 1);
+  EXPECT_EQ(clicks.last(), (QVariantList{2, 1}));
+  EXPECT_EQ(sideways.value(), scrolled);
+  EXPECT_EQ(test::FocusWidget(), &grid);
+
+  test::DoubleClickCell(grid, 4, 1);
+  ASSERT_EQ(doubles.size(), 1);
+  EXPECT_EQ(doubles.last(), (QVariantList{3, 0}));
+  EXPECT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(4, 1));
+  EXPECT_EQ(sideways.value(), scrolled);
+
+  test::RightClickCell(grid, 5, 2);
+  ASSERT_EQ(menus.size(), 1);
+  // The grid tells where in its cells it was asked.
+  EXPECT_EQ(grid.viewport()->mapTo(&grid, menus.last().at(0).toPoint()),
+            grid.CellRect(5, 2).center());
+  EXPECT_EQ(grid.Row(), 5);
+
+  // The wheel turned where a person turns it, over a held cell.
+  const QPoint held = grid.mapToGlobal(grid.CellRect(5, 1).center());
+  const int top = grid.verticalScrollBar()->value();
+  QWidget* under = QApplication::widgetAt(held);
+  test::Wheel(under, -120, under->mapFromGlobal(held));
+  EXPECT_GT(grid.verticalScrollBar()->value(), top);
+  EXPECT_EQ(sideways.value(), scrolled);
+
+  QHeaderView& titles = *grid.horizontalHeader();
+  const QRect title = grid.CellRect(0, 2).translated(-titles.geometry().topLeft());
+  const QPoint edge(title.right() - 1, title.center().y());
+  test::Drag(titles.viewport(), edge, edge + QPoint(30, 0));
+  EXPECT_EQ(grid.ColWidth(2), 120);
+  EXPECT_EQ(grid.ColWidth(8), 90);
+  test::GrabScreen(window, "FlexGrid_heldColumns_mouse");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // Whether a grid's totals are in sight as a person sees them: a row headed "合计" (its spacing
 // aside) drawn whole on a visible table of the window, and where it stands against the grid it
-// totals (right under its rows, inside the window, each column where the grid's is).
+// totals (right under its rows, inside the window, each column where the grid's is, held columns
+// too: what is painted in the strip stands under what is painted above it).
 //
 //   const test::TotalsRow totals = test::TotalsInSight(*window);
 //   ASSERT_TRUE(totals.view) << "the totals are out of sight";
@@ -17,6 +18,7 @@
 #include "client/widgets/PinnedTotals.h"
 #include "gtest/gtest.h"
 #include "platform/ui/qt/FlexGrid.h"
+#include "tests/support/qt/GridSight.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::test {
@@ -46,7 +48,8 @@ inline TotalsRow TotalsInSight(QWidget& window) {
     const int cols = std::min(3, rows.columnCount());
     for (int r = rows.rowCount() - 1; r >= 0; --r) {
       bool heads = HeadsTotals(rows.headerData(r, Qt::Vertical).toString());
-      for (int c = 0; c < cols && !heads; ++c) heads = HeadsTotals(rows.index(r, c).data().toString());
+      for (int c = 0; c < cols && !heads; ++c)
+        heads = HeadsTotals(rows.index(r, c).data().toString());
       if (!heads) continue;
       for (int c = 0; c < rows.columnCount(); ++c) {
         const QRect cell = view->visualRect(rows.index(r, c));
@@ -58,6 +61,42 @@ inline TotalsRow TotalsInSight(QWidget& window) {
   return {};
 }
 
+// Across the grid's cells, each total is painted under its column as the grid paints it above:
+// in its titles, or in its lowest row in view where it shows none.
+inline void ExpectPaintedUnderTheirColumns(const QTableView& grid, const TotalsRow& totals) {
+  const QTableView& sums = *totals.view;
+  const QHeaderView& titles = *grid.horizontalHeader();
+  int above = 0;
+  if (titles.isVisible()) {
+    above = titles.mapToGlobal(titles.rect().center()).y();
+  } else {
+    // The lowest row in view, below headings whose cells may join across columns.
+    int y = grid.viewport()->height() - 2;
+    for (int r = grid.model()->rowCount() - 1; grid.rowAt(y) < 0 && r >= 0; --r)
+      if (!grid.isRowHidden(r)) y = grid.rowViewportPosition(r) + grid.rowHeight(r) / 2;
+    if (y < 0 || y >= grid.viewport()->height() || grid.rowAt(y) < 0) return;
+    above = grid.viewport()->mapToGlobal(QPoint(0, y)).y();
+  }
+  const int below = sums.viewport()
+                        ->mapToGlobal(QPoint(0, sums.rowViewportPosition(totals.row) +
+                                                    sums.rowHeight(totals.row) / 2))
+                        .y();
+  std::string apart;
+  int compared = 0;
+  for (int x = 1; x < grid.viewport()->width() - 1; x += 3) {
+    const int at = grid.viewport()->mapToGlobal(QPoint(x, 0)).x();
+    const int column = TableColumnSeenAt({at, above}).column;
+    const int total = TableColumnSeenAt({at, below}).column;
+    if (column < 0 && total < 0) continue;
+    ++compared;
+    if (column != total)
+      apart += " x " + std::to_string(x) + ": " + std::to_string(total) + " under " +
+               std::to_string(column) + ";";
+  }
+  EXPECT_GT(compared, 0) << "neither the grid nor its totals are seen";
+  EXPECT_EQ(apart, "") << "totals painted under another column";
+}
+
 // The totals stand right under the grid's rows in view, inside the window, across the same
 // columns: each as wide as the grid's and starting where it does.
 inline void ExpectUnderTheRows(const QTableView& grid, const TotalsRow& totals,
@@ -65,11 +104,10 @@ inline void ExpectUnderTheRows(const QTableView& grid, const TotalsRow& totals,
   ASSERT_TRUE(totals.view);
   const QTableView& sums = *totals.view;
   const QRect rows(grid.viewport()->mapTo(&window, QPoint(0, 0)), grid.viewport()->size());
-  const QRect strip = InWindow(
-      sums,
-      QRect(0, sums.rowViewportPosition(totals.row), sums.viewport()->width(),
-            sums.rowHeight(totals.row)),
-      window);
+  const QRect strip = InWindow(sums,
+                               QRect(0, sums.rowViewportPosition(totals.row),
+                                     sums.viewport()->width(), sums.rowHeight(totals.row)),
+                               window);
   EXPECT_GT(strip.top(), rows.bottom() - 1) << "the totals stand over the rows";
   EXPECT_LE(strip.top() - rows.bottom(), 4) << "the totals stand apart from the rows";
   EXPECT_TRUE(window.rect().contains(strip)) << "the totals are out of the window";
@@ -80,6 +118,7 @@ inline void ExpectUnderTheRows(const QTableView& grid, const TotalsRow& totals,
               grid.viewport()->mapTo(&window, QPoint(grid.columnViewportPosition(c), 0)).x())
         << "column " << c;
   }
+  ExpectPaintedUnderTheirColumns(grid, totals);
 }
 
 // Where a person points at the grid's totals in column `col` (as the grid counts columns): their
@@ -94,8 +133,9 @@ inline PointAt TotalsCell(ui::FlexGrid& grid, int col) {
     ADD_FAILURE() << "the grid's totals are not pinned in sight";
     return {};
   }
-  const QRect cell = totals->visualRect(totals->model()->index(totals->Row(), col - grid.FixedCols()))
-                         .intersected(totals->viewport()->rect());
+  const QRect cell =
+      totals->visualRect(totals->model()->index(totals->Row(), col - grid.FixedCols()))
+          .intersected(totals->viewport()->rect());
   if (cell.isEmpty()) {
     ADD_FAILURE() << "the totals' column " << col << " is not in view";
     return {};
