@@ -1,10 +1,14 @@
 #include "client/widgets/PinnedTotals.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 
+#include "client/widgets/RefusedTyping.h"
 #include "platform/ui/qt/RowHeading.h"
 
 namespace koval::client {
@@ -83,10 +87,9 @@ PinnedTotals::PinnedTotals(QTableView& grid, std::function<bool()> pinned)
   connect(grid.verticalHeader(), &QHeaderView::geometriesChanged, this, [this] { Place(); });
   QScrollBar* sideways = grid.horizontalScrollBar();
   connect(sideways, &QScrollBar::valueChanged, horizontalScrollBar(), &QScrollBar::setValue);
-  connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this,
-          [this] {
-            if (GridAlive()) horizontalScrollBar()->setValue(grid_.horizontalScrollBar()->value());
-          });
+  connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+    if (GridAlive()) horizontalScrollBar()->setValue(grid_.horizontalScrollBar()->value());
+  });
   // The strip's one row in view is the totals, whatever rows came before it.
   connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
     if (row_ >= 0) verticalScrollBar()->setValue(row_);
@@ -239,6 +242,20 @@ bool PinnedTotals::eventFilter(QObject* watched, QEvent* event) {
     Follow();
   }
   return false;
+}
+
+bool PinnedTotals::HandedToGrid(QEvent& event) {
+  if (!IsTyping(event) || !GridAlive()) return false;
+  QCoreApplication::sendEvent(&grid_, &event);
+  return true;
+}
+
+void PinnedTotals::keyPressEvent(QKeyEvent* event) {
+  if (!HandedToGrid(*event)) QTableView::keyPressEvent(event);
+}
+
+void PinnedTotals::inputMethodEvent(QInputMethodEvent* event) {
+  if (!HandedToGrid(*event)) QTableView::inputMethodEvent(event);
 }
 
 }  // namespace koval::client

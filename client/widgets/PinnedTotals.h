@@ -4,7 +4,8 @@
 // so it is in sight whichever rows are scrolled into view. The strip views the grid's model; its
 // columns keep the grid's widths and follow its sideways scroll. The rows' data keep the totals
 // last, so whatever reads the grid's cells (adding rows, recomputing, a print, an export) is
-// unchanged. A click or double click on the strip is the grid's on that row.
+// unchanged. A click or double click on the strip is the grid's on that row, and so is what is
+// typed on it: the grid's window answers typing on its totals.
 //
 //   auto* totals = new PinnedTotals(*m_grid);
 //   totals->NameFor(windowTitle());   // "<window> 合计"
@@ -34,8 +35,12 @@ class PinnedTotals : public QTableView {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
 
  private:
+  // Typing on the strip handed to the grid; false for any other input, which the strip keeps.
+  bool HandedToGrid(QEvent& event);
   // Keeps the strip's room under the grid's rows and lays the strip in it.
   void Reserve();
   void Place();
@@ -54,7 +59,7 @@ class PinnedTotals : public QTableView {
   QWidget* rows_;  // the grid's viewport
   std::function<bool()> pinned_;
   int row_ = -1;
-  int strip_ = 0;  // the room kept under the rows, in pixels
+  int strip_ = 0;                 // the room kept under the rows, in pixels
   QTableView* frozen_ = nullptr;  // the frozen columns' cells, over the strip's left end
   int frozenCols_ = 0;
 };
