@@ -9,6 +9,7 @@
 #include "client/widgets/ClientToolTip.h"
 #include "client/widgets/ColumnAlignment.h"
 #include "client/widgets/FieldLabel.h"
+#include "client/widgets/RefusedTyping.h"
 
 namespace koval::client {
 namespace {
@@ -42,6 +43,8 @@ CAccountManageDlg::CAccountManageDlg(QWidget* parent)
   connect(Grid, &QTableWidget::currentCellChanged, this, [this] { OnCurrentRowChange(); });
   connect(Grid, &QTableWidget::cellClicked, this, [this] { OnCurrentRowChange(); });
   connect(Grid, &QTableWidget::cellDoubleClicked, this, [this] { OnModifySet(); });
+  // The current row is the set the commands act on; nothing is typed.
+  RefuseTypingOn(*Grid);
   OnInitDialog();
 }
 

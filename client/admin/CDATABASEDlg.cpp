@@ -12,6 +12,7 @@
 #include "client/widgets/ClientToolTip.h"
 #include "client/widgets/ColumnAlignment.h"
 #include "client/widgets/FieldLabel.h"
+#include "client/widgets/RefusedTyping.h"
 
 namespace koval::client {
 namespace {
@@ -44,6 +45,8 @@ CDATABASEDlg::CDATABASEDlg(QWidget* parent)
   connect(RestoreFileButton, &QPushButton::clicked, this, &CDATABASEDlg::OnRestoreFromFile);
   connect(RefreshButton, &QPushButton::clicked, this, &CDATABASEDlg::OnRefresh);
   connect(Grid, &QTableWidget::currentCellChanged, this, [this] { OnSelChange(); });
+  // The current row is the backup the commands act on; nothing is typed.
+  RefuseTypingOn(*Grid);
   OnInitDialog();
 }
 

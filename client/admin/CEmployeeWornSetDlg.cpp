@@ -7,6 +7,7 @@
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
 #include "client/widgets/FieldLabel.h"
+#include "client/widgets/RefusedTyping.h"
 
 namespace koval::client {
 namespace {
@@ -36,6 +37,8 @@ CEmployeeWornSetDlg::CEmployeeWornSetDlg(int32_t operatorId, std::string operato
   connect(RefreshButton, &QPushButton::clicked, this, &CEmployeeWornSetDlg::FillGrid);
   connect(ExitButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(Grid, &QTableWidget::cellDoubleClicked, this, [this] { OnGridDblClick(); });
+  // A double click ticks; nothing is typed.
+  RefuseTypingOn(*Grid);
 }
 
 void CEmployeeWornSetDlg::OnInitDialog() {

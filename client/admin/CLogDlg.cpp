@@ -13,6 +13,7 @@
 #include "client/widgets/ClientToolTip.h"
 #include "client/widgets/ColumnAlignment.h"
 #include "client/widgets/InPlaceEditor.h"
+#include "client/widgets/RefusedTyping.h"
 
 namespace koval::client {
 namespace {
@@ -44,6 +45,8 @@ CLogDlg::CLogDlg(QWidget* parent)
   for (CXPButton* hidden : {ExitButton, RefreshButton, ExportButton, PreviewButton, PrintButton})
     hidden->hide();
   Grid->installEventFilter(this);
+  // The lines are only looked at and marked.
+  RefuseTypingOn(*Grid);
   connect(QueryButton, &QPushButton::clicked, this, &CLogDlg::OnQuery);
   connect(ConditionsButton, &QPushButton::clicked, this, &CLogDlg::OnConditions);
   connect(DeleteButton, &QPushButton::clicked, this, &CLogDlg::OnDelete);

@@ -1,6 +1,5 @@
 #include "client/admin/CSetEmployeeDlg.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 
@@ -10,6 +9,7 @@
 #include "client/widgets/FieldLabel.h"
 #include "client/widgets/GridKeys.h"
 #include "client/widgets/InPlaceEditor.h"
+#include "client/widgets/RefusedTyping.h"
 
 namespace koval::client {
 
@@ -31,14 +31,10 @@ CSetEmployeeDlg::CSetEmployeeDlg(QWidget* parent)
                  .go = [this](EditorEvent event) { Step(GridKeyOf(event)); },
                  .editable = [this](int row, int col) { return model_.EditorAt(row, col).Open(); },
                  .moveTo = [this](int row, int col) { Grid->SetCurrent(row, col); },
-                 // The number is the system's: typing on it sounds and is kept from the grid's
-                 // search, which would move the current operator.
-                 .refusesTyping =
-                     [this](int row, int col) {
-                       if (row < 1 || model_.EditorAt(row, col).Open()) return false;
-                       QApplication::beep();
-                       return true;
-                     }});
+                 // The number is the system's.
+                 .refusesTyping = TypingRefusedBySound([this](int row, int col) {
+                   return row >= 1 && !model_.EditorAt(row, col).Open();
+                 })});
   Editor = editor_->Edit();
   connect(AddButton, &QPushButton::clicked, this, &CSetEmployeeDlg::OnAdd);
   connect(DeleteButton, &QPushButton::clicked, this, &CSetEmployeeDlg::OnDelete);

@@ -4,6 +4,7 @@
 
 #include "client/bill/CellInput.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/RefusedTyping.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/billcore/IShowTable.h"
@@ -74,6 +75,19 @@ bool BillCellEntry::Refused(int row, int col) const {
 bool BillCellEntry::Editable(int row, int col) const {
   return rules_.Modifiable() && row > 0 && row < bill_.sheet.Rows() && col >= 2 &&
          bill_.ColumnOf(col) && !Refused(row, col);
+}
+
+std::optional<std::string> BillCellEntry::TypingRefusal(int row, int col) const {
+  if (row < 1 || row >= bill_.sheet.Rows() || col < 1 || col >= bill_.sheet.Cols() ||
+      Editable(row, col))
+    return std::nullopt;
+  if (!rules_.Modifiable()) return "您没有操作此功能的权限!";
+  if (row == bill_.sheet.Rows() - 1) return kTotalsRowTakesNoTyping;
+  if (const BillColumn* column = bill_.ColumnOf(col); column && !column->alter) {
+    if (!column->formula.empty()) return kFormulaColumnTakesNoTyping;
+    if (col > 1 && column->derive == 1) return kDerivedColumnTakesNoTyping;
+  }
+  return std::string();
 }
 
 int BillCellEntry::Start() {

@@ -7,6 +7,7 @@
 // rows of their own, BillItemRows). Each window has its own; nothing of it is shared between
 // windows.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "client/bill/BillRules.h"
@@ -28,6 +29,11 @@ class BillCellEntry {
   int Start();
   // Whether Start opens an editor over the cell (the cells Tab stops at).
   bool Editable(int row, int col) const;
+  // Why text typed on a cell with no editor goes nowhere: the totals row and the columns the
+  // window fills itself (a formula's, a derived one) say what fills them, and a bill the operator
+  // may not change says so; the other such cells have no words (empty). Nullopt for a cell that
+  // takes typing.
+  std::optional<std::string> TypingRefusal(int row, int col) const;
   // The lookup column's items into the combo.
   void FillFilteredCombo(int col);
   // The open editor commits once, as when it loses the focus; false when its text was refused

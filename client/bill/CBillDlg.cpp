@@ -32,6 +32,7 @@
 #include "client/widgets/FieldLabel.h"
 #include "client/widgets/InPlaceEditor.h"
 #include "client/widgets/PinnedTotals.h"
+#include "client/widgets/RefusedTyping.h"
 #include "client/widgets/WindowEnd.h"
 #include "platform/text/Trim.h"
 
@@ -132,7 +133,9 @@ void CBillDlg::CreateControls() {
           .go = [this](EditorEvent event) { Run([&] { m_model.OnKeyDown(GridKeyOf(event)); }); },
           .editable = [this](int row, int col) { return m_model.CellEntry().Editable(row, col); },
           .moveTo = [this](int row, int col) { Run([&] { m_model.SetGridCell(row, col); }); },
-          .closed = [this] { Run([&] { m_model.bill.CloseEditor(); }); }},
+          .closed = [this] { Run([&] { m_model.bill.CloseEditor(); }); },
+          .refusesTyping = TypingRefusedWith(
+              [this](int row, int col) { return m_model.CellEntry().TypingRefusal(row, col); })},
       m_btnProducts);
   m_cellEdit = m_editor->Edit();
   m_cellCombo = m_editor->List();

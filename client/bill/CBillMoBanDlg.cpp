@@ -11,6 +11,7 @@
 #include "client/widgets/DialogLook.h"
 #include "client/widgets/FieldLabel.h"
 #include "client/widgets/InPlaceEditor.h"
+#include "client/widgets/RefusedTyping.h"
 #include "platform/ui/qt/FlexGrid.h"
 
 namespace koval::client {
@@ -42,7 +43,11 @@ CBillMoBanDlg::CBillMoBanDlg(QWidget* parent) : QDialog(parent) {
               [this] {
                 if (model_) model_->CloseEditor();
               },
-              [this] { Sync(); })});
+              [this] { Sync(); }),
+          // A template's number is the list's own.
+          .refusesTyping = TypingRefusedBySound([this](int row, int col) {
+            return model_ && row >= 1 && !model_->Editable(row, col);
+          })});
   m_editor = editor_->Edit();
   m_btnDelete = new CXPButton(QString::fromUtf8("删除(&D)"), this);
   m_btnConfirm = new CXPButton(QString::fromUtf8("确定(&O)"), this);

@@ -12,6 +12,7 @@
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/ClientToolTip.h"
 #include "client/widgets/DialogLook.h"
+#include "client/widgets/RefusedTyping.h"
 
 namespace koval::client {
 
@@ -24,7 +25,11 @@ CSelectDingDanDetailDlg::CSelectDingDanDetailDlg(const SourcePickRequest& reques
   auto* lines = new QGroupBox(QString::fromUtf8("明细"), this);
   m_grid = new QTableWidget(bills);
   m_lineGrid = new QTableWidget(lines);
-  for (QTableWidget* grid : {m_grid, m_lineGrid}) grid->verticalHeader()->hide();
+  for (QTableWidget* grid : {m_grid, m_lineGrid}) {
+    grid->verticalHeader()->hide();
+    // Bills and lines are only looked at and marked.
+    RefuseTypingOn(*grid);
+  }
   (new QVBoxLayout(bills))->addWidget(m_grid);
   (new QVBoxLayout(lines))->addWidget(m_lineGrid);
   m_btnOK = new CXPButton(QString::fromUtf8("引入单据(&O)"), this);

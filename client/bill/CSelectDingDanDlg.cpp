@@ -12,6 +12,7 @@
 #include "client/widgets/ClientToolTip.h"
 #include "client/widgets/DialogLook.h"
 #include "client/widgets/FieldLabel.h"
+#include "client/widgets/RefusedTyping.h"
 
 namespace koval::client {
 
@@ -52,6 +53,8 @@ CSelectDingDanDlg::CSelectDingDanDlg(const SourcePickRequest& request, QWidget* 
   m_grid = new QTableWidget(this);
   m_grid->verticalHeader()->hide();
   NameList(*m_grid, windowTitle(), QStringLiteral("单据"));
+  // The bills are only looked at and marked.
+  RefuseTypingOn(*m_grid);
   m_btnOK = new CXPButton(QString::fromUtf8("引入单据(&O)"), this);
   m_btnExit = new CXPButton(QString::fromUtf8("退出(&C)"), this);
   m_btnLocate = new CXPButton(QString::fromUtf8("定    位(&D)"), this);

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <utility>
 
+#include "client/widgets/RefusedTyping.h"
 #include "platform/ui/qt/FlexGrid.h"
 
 namespace koval::client {
@@ -25,15 +26,10 @@ FinanceGridEditor::FinanceGridEditor(ui::FlexGrid& grid, Window window, QWidget*
                                  grid_.SetCurrent(row, col);
                                  window_.open();
                                },
-                           // A column without an editor is the window's own figure: typing
-                           // there sounds and is kept from the grid's search, which would move
-                           // the current line.
-                           .refusesTyping =
-                               [this](int row, int col) {
-                                 if (row < grid_.FixedRows() || window_.edited(col)) return false;
-                                 QApplication::beep();
-                                 return true;
-                               }},
+                           // A column without an editor is the window's own figure.
+                           .refusesTyping = TypingRefusedBySound([this](int row, int col) {
+                             return row >= grid_.FixedRows() && !window_.edited(col);
+                           })},
       button);
 }
 

@@ -11,6 +11,7 @@
 #include "client/master/MasterPrint.h"
 #include "client/master/MasterText.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/RefusedTyping.h"
 #include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
@@ -255,12 +256,15 @@ bool BomModel::MayEdit(int row, int col) const {
   return row > 0 && col > 0 && row < TotalsRow() && col < grid_.Cols();
 }
 
-bool BomModel::RefusesTyping(int row, int col) const {
-  if (row < headRows_ || row >= TotalsRow() || col < 1 || col >= grid_.Cols() ||
-      HoldsRight(session_, rights_.modify))
-    return false;
-  Prompt("您没有操作此功能的权限!", ui::MessageIcon::Warning);
-  return true;
+std::optional<std::string> BomModel::TypingRefusal(int row, int col) const {
+  if (row < headRows_ || row > TotalsRow() || col < 1 || col >= grid_.Cols() || MayEdit(row, col))
+    return std::nullopt;
+  if (row == TotalsRow()) return kTotalsRowTakesNoTyping;
+  if (const FieldDef* field = fields_.ForColumn(col); field && field->alter == 0) {
+    if (!field->formula.empty()) return kFormulaColumnTakesNoTyping;
+    if (field->derive == 1) return kDerivedColumnTakesNoTyping;
+  }
+  return "您没有操作此功能的权限!";
 }
 
 void BomModel::BeginEdit() {

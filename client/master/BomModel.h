@@ -78,9 +78,10 @@ class BomModel {
   void MoveTo(int row, int col) { SetCurrentCell(row, col); }
   // Whether the cell gets an editor when it becomes current.
   bool MayEdit(int row, int col) const;
-  // Text typed on a line's cell with no editor: told (true) when the operator may not change
-  // compositions; other cells say nothing (false).
-  bool RefusesTyping(int row, int col) const;
+  // Why text typed on a cell with no editor goes nowhere: the totals row and the columns the
+  // window fills itself (derived, computed by a formula) say what fills them; a line of an
+  // operator who may not change compositions says so. Nullopt for a cell that takes typing.
+  std::optional<std::string> TypingRefusal(int row, int col) const;
   const CellEditor& Editor() const { return editor_; }
   void CloseEditor() { editor_ = {}; }
   // The commits of the open editor, on the cell it was opened on: 0 when the edit was refused, 1

@@ -102,11 +102,11 @@ bool CodeTableModel::MayEdit(int row, int col) const {
   return row >= 1 && row < grid_.Rows() && col >= 2 && col < grid_.Cols() && MayModifyRow(row);
 }
 
-bool CodeTableModel::RefusesTyping(int row, int col) const {
-  if (row < 1 || row >= grid_.Rows() || col < 2 || col >= grid_.Cols() || MayModifyRow(row))
-    return false;
-  Prompt("您没有操作此功能的权限!", ui::MessageIcon::Warning);
-  return true;
+std::optional<std::string> CodeTableModel::TypingRefusal(int row, int col) const {
+  if (row < 1 || row >= grid_.Rows() || col < 1 || col >= grid_.Cols() || MayEdit(row, col))
+    return std::nullopt;
+  if (col == 1) return std::string();
+  return "您没有操作此功能的权限!";
 }
 
 void CodeTableModel::BeginEdit() {

@@ -9,6 +9,7 @@
 // Grid: row 0 the heads, column 0 the "★" of the current row, column 1 the sequence number, the
 // table's fields from column 2; every data row carries its row id (0 on the offered row).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,10 @@ class CodeTableModel {
   void MoveTo(int row, int col) { SetCurrentCell(row, col); }
   // Whether the cell gets an editor when it becomes current.
   bool MayEdit(int row, int col) const;
-  // Text typed on a cell with no editor: a field of a row the operator may not change is told
-  // so (true); other cells say nothing (false).
-  bool RefusesTyping(int row, int col) const;
+  // Why text typed on a cell with no editor goes nowhere: a field of a row the operator may not
+  // change is told so; a row's number, the table's own, has no words (empty). Nullopt for a cell
+  // that takes typing.
+  std::optional<std::string> TypingRefusal(int row, int col) const;
   const CellEditor& Editor() const { return editor_; }
   void CloseEditor() { editor_ = {}; }
   // The commit of the open editor: 1 when saved, 0 when there was nothing to save, the operator

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/widgets/InPlaceEditor.h"
+#include "client/widgets/RefusedTyping.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -40,14 +41,11 @@ void CommitTextOrChoice(Model& model, const InPlaceEditor::Typed& typed) {
     model.CommitText(typed.text.toStdString());
 }
 
-// Where the model tells why a cell with no editor takes no typing (RefusesTyping), the editor
-// asks it; otherwise nothing is said.
+// Typing on a cell with no editor: told as the model says why the cell takes none
+// (TypingRefusal).
 template <class Model>
 std::function<bool(int, int)> RefusedTyping(Model& model) {
-  if constexpr (requires { model.RefusesTyping(0, 0); })
-    return [&model](int row, int col) { return model.RefusesTyping(row, col); };
-  else
-    return {};
+  return TypingRefusedWith([&model](int row, int col) { return model.TypingRefusal(row, col); });
 }
 
 // What a master-data window lends its in-place editor: the model's commit of what was typed

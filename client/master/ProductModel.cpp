@@ -432,10 +432,13 @@ bool ProductModel::MayEdit(int row, int col) const {
   return col != 1 || (!located_ && row != PendingRow());
 }
 
-bool ProductModel::RefusesTyping(int row, int col) {
-  if (row != row_ || row < 1 || row >= grid_.Rows() || col < 1 || col >= grid_.Cols())
-    return false;
-  return !RequireRights(rights_.modify, true, true);
+std::optional<std::string> ProductModel::TypingRefusal(int row, int col) const {
+  if (row != row_ || row < 1 || row >= grid_.Rows() || col < 1 || col >= grid_.Cols() ||
+      MayEdit(row, col))
+    return std::nullopt;
+  if (!HoldsRight(session_, rights_.modify) && !RowIsOwn(row)) return "您没有操作此功能的权限!";
+  if (kind_ == 2 && CategoryRight(category_) == 0) return "您没有设置该类别的权限!";
+  return std::string();
 }
 
 bool ProductModel::BeginEdit() {

@@ -104,9 +104,11 @@ class ProductModel {
   void MoveTo(int row, int col) { SetCurrentCell(row, col, false); }
   // Whether the cell gets an editor when it becomes current.
   bool MayEdit(int row, int col) const;
-  // Text typed on the current cell with no editor: a cell of a row the operator may not change,
-  // or of a category he may not set, is told so (true); other cells say nothing (false).
-  bool RefusesTyping(int row, int col);
+  // Why text typed on the current cell with no editor goes nowhere: a row the operator may not
+  // change, or a category he may not set, is told so; the other cells that take none (a number
+  // the window gives, the grid before a click arms it) have no words (empty). Nullopt for a cell
+  // that takes typing.
+  std::optional<std::string> TypingRefusal(int row, int col) const;
   const CellEditor& Editor() const { return editor_; }
   void CloseEditor() { editor_ = {}; }
   // The commits of the open editor, on the cell it was opened on: the edit's text, or the combo's

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "client/widgets/RefusedTyping.h"
 #include "platform/ui/qt/FlexGrid.h"
 #include "platform/ui/qt/RowHeading.h"
 
@@ -68,16 +69,6 @@ bool TypedIntoText(const QEvent& event) {
     default:
       return true;
   }
-}
-
-// A key or an input method's word that would write into a cell.
-bool IsTyping(const QEvent& event) {
-  if (event.type() == QEvent::InputMethod)
-    return !static_cast<const QInputMethodEvent&>(event).commitString().isEmpty();
-  if (event.type() != QEvent::KeyPress) return false;
-  const auto& key = static_cast<const QKeyEvent&>(event);
-  if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-  return !key.text().isEmpty() && key.text().front().isPrint();
 }
 
 bool IsEscape(const QEvent& event) {

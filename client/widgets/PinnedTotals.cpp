@@ -1,10 +1,14 @@
 #include "client/widgets/PinnedTotals.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 
+#include "client/widgets/RefusedTyping.h"
 #include "platform/ui/qt/RowHeading.h"
 
 namespace koval::client {
@@ -204,6 +208,20 @@ bool PinnedTotals::eventFilter(QObject* watched, QEvent* event) {
     Follow();
   }
   return false;
+}
+
+bool PinnedTotals::HandedToGrid(QEvent& event) {
+  if (!IsTyping(event) || !GridAlive()) return false;
+  QCoreApplication::sendEvent(&grid_, &event);
+  return true;
+}
+
+void PinnedTotals::keyPressEvent(QKeyEvent* event) {
+  if (!HandedToGrid(*event)) QTableView::keyPressEvent(event);
+}
+
+void PinnedTotals::inputMethodEvent(QInputMethodEvent* event) {
+  if (!HandedToGrid(*event)) QTableView::inputMethodEvent(event);
 }
 
 }  // namespace koval::client

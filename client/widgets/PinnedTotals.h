@@ -4,8 +4,9 @@
 // so it is in sight whichever rows are scrolled into view. The strip views the grid's model; its
 // columns keep the grid's widths and follow its sideways scroll. The rows' data keep the totals
 // last, so whatever reads the grid's cells (adding rows, recomputing, a print, an export) is
-// unchanged. A click or double click on the strip is the grid's on that row. The columns the grid
-// holds at its left (HeldColumns) are held in the strip too.
+// unchanged. A click or double click on the strip is the grid's on that row, and so is what is
+// typed on it: the grid's window answers typing on its totals. The columns the grid holds at its
+// left (HeldColumns) are held in the strip too.
 //
 //   auto* totals = new PinnedTotals(*m_grid);
 //   totals->NameFor(windowTitle());   // "<window> 合计"
@@ -38,8 +39,12 @@ class PinnedTotals : public ui::HoldingTable<QTableView> {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
 
  private:
+  // Typing on the strip handed to the grid; false for any other input, which the strip keeps.
+  bool HandedToGrid(QEvent& event);
   // Keeps the strip's room under the grid's rows and lays the strip in it.
   void Reserve();
   void Place();

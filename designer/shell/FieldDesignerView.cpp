@@ -7,6 +7,7 @@
 
 #include "client/widgets/CTamselGrid.h"
 #include "client/widgets/FieldLabel.h"
+#include "client/widgets/RefusedTyping.h"
 #include "client/widgets/WindowEnd.h"
 #include "designer/shell/DesignLook.h"
 #include "designer/shell/DesignState.h"
@@ -65,21 +66,24 @@ client::InPlaceEditor* FieldDesignerView::CellEditor(int index) const {
 }
 
 client::InPlaceEditor::Owner FieldDesignerView::EditorOwner() {
-  return {.commit =
-              [this](const client::InPlaceEditor::Typed& typed) {
-                model_->CommitEditor(typed.text.toStdString(), typed.index);
-                Show();
-                return true;
-              },
-          .go =
-              [this](client::EditorEvent event) {
-                if (const GridKey key = client::GridKeyOf(event); key != GridKey::Other)
-                  model_->OnKeyDown(key);
-                Show();
-              },
-          .tab = [this](bool forward) { return TabTo(forward); },
-          .closed =
-              client::ModelEditorClosed([this] { model_->HideEditors(); }, [this] { Show(); })};
+  return {
+      .commit =
+          [this](const client::InPlaceEditor::Typed& typed) {
+            model_->CommitEditor(typed.text.toStdString(), typed.index);
+            Show();
+            return true;
+          },
+      .go =
+          [this](client::EditorEvent event) {
+            if (const GridKey key = client::GridKeyOf(event); key != GridKey::Other)
+              model_->OnKeyDown(key);
+            Show();
+          },
+      .tab = [this](bool forward) { return TabTo(forward); },
+      .closed = client::ModelEditorClosed([this] { model_->HideEditors(); }, [this] { Show(); }),
+      // The model opens an editor wherever a cell takes typing: the current cell without one
+      // (a number, a flag, a formula) takes none.
+      .refusesTyping = client::TypingRefusedBySound([](int, int) { return true; })};
 }
 
 // Tab walks the grid as Right does (Shift+Tab as Left), over the cells that open no editor.

@@ -335,6 +335,80 @@ TEST_F(AdminViewsTest, TheAlarmGridTicksOnADoubleClickInItsTickColumn) {
   EXPECT_EQ(dlg.Grid->TextMatrix(2, 2), "");
 }
 
+// The alarm list takes no typing (a double click ticks): what is typed on it sounds and goes
+// nowhere, least of all into the grid's search for a row, which would move the current module.
+TEST_F(AdminViewsTest, TypingOnTheAlarmListKeepsTheCurrentModule) {
+  Exec("UPDATE ta_tablename SET l_warn = CASE WHEN l_id IN (14, 26) THEN 1 ELSE 0 END");
+  CEmployeeWornSetDlg dlg(clerk_, "王五");
+  test::ShowOnDesktop(dlg, {480, 360});
+  ASSERT_EQ(dlg.Grid->Rows(), 3);
+  test::ClickCell(*dlg.Grid, 2, 1);
+  ASSERT_EQ(std::pair(dlg.Grid->Row(), dlg.Grid->Col()), std::pair(2, 1));
+  const QString first = dlg.Grid->TextMatrix(1, 1).left(1);
+  ASSERT_FALSE(first.isEmpty());
+  for (const QString& typed : {first, QStringLiteral("1")}) {
+    SCOPED_TRACE(typed.toStdString());
+    test::Type(typed);
+    EXPECT_EQ(std::pair(dlg.Grid->Row(), dlg.Grid->Col()), std::pair(2, 1));
+  }
+  EXPECT_EQ(dlg.Grid->TextMatrix(2, 2), "");
+  EXPECT_EQ(boxes_.Texts(), Lines{});
+}
+
+// The account sets are chosen for 删除 and 修改 by the current row: what is typed on the list
+// sounds and goes nowhere, least of all into the grid's search for a row, which would put those
+// commands on another set.
+TEST_F(AdminViewsTest, TypingOnTheAccountSetsKeepsTheCurrentSet) {
+  client_.ExecSystem(
+      "INSERT INTO TZ_ZtInfo (l_ZtNumber, l_ZtName, l_Extern, l_IsUse) "
+      "VALUES (9, '测试公司二', '测试公司二', 0)");
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CAccountManageDlg>("账套管理...");
+  ASSERT_TRUE(dlg);
+  ui::FlexGrid& grid = *dlg->Grid;
+  ASSERT_EQ(grid.Rows(), 3);
+  test::ClickCell(grid, 2, 2);
+  ASSERT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(2, 2));
+  const QString first = grid.TextMatrix(1, 2).left(1);
+  ASSERT_FALSE(first.isEmpty());
+  for (const QString& typed : {first, QStringLiteral("9")}) {
+    SCOPED_TRACE(typed.toStdString());
+    test::Type(typed);
+    EXPECT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(2, 2));
+    EXPECT_EQ(grid.TextMatrix(2, 0), "★");
+  }
+  EXPECT_EQ(boxes_.Texts(), Lines{});
+}
+
+// The backups are chosen for 恢复 and 删除 by the current row: what is typed on the list sounds
+// and goes nowhere, least of all into the grid's search for a row, which would put those commands
+// on another backup.
+TEST_F(AdminViewsTest, TypingOnTheBackupsKeepsTheCurrentBackup) {
+  client_.ExecSystem(
+      "INSERT INTO ta_dabase (l_number, l_name, l_address, l_date, l_dataname, l_dataid) VALUES "
+      "(1, '测试', '/backups/one.DAT', '2026-12-01 10:00:00', 'one', $1), "
+      "(2, '测试', '/backups/two.DAT', '2026-12-02 10:00:00', 'two', $1)",
+      {client_.accountSet().ztId()});
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CDATABASEDlg>("数据备份...");
+  ASSERT_TRUE(dlg);
+  ui::FlexGrid& grid = *dlg->Grid;
+  ASSERT_EQ(grid.Rows(), 3);
+  test::ClickCell(grid, 2, 1);
+  ASSERT_EQ(dlg->CurRow, 2);
+  const QString first = grid.TextMatrix(1, 1).left(1);
+  ASSERT_FALSE(first.isEmpty());
+  for (const QString& typed : {first, QStringLiteral("测")}) {
+    SCOPED_TRACE(typed.toStdString());
+    test::Type(typed);
+    EXPECT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(2, 1));
+    EXPECT_EQ(dlg->CurRow, 2);
+  }
+  EXPECT_EQ(boxes_.Texts(), Lines{});
+}
+
 TEST_F(AdminViewsTest, TheConsoleSettingsGiveTheSelectedModuleTheSelectedPicture) {
   CMainControlSetDlg dlg;
   test::ShowOnDesktop(dlg, {640, 420});

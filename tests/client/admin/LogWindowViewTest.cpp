@@ -123,9 +123,7 @@ TEST_F(LogWindowViewTest, MarkAllMarksTheLinesListedWhateverWasPressedBefore) {
       {"查询 again", [&] { test::Click(test::Button(*dlg, "查询")); }, 200, 0},
       {"选择 on the new list", [&] { test::Click(test::Button(*dlg, "选择")); }, 200, 200},
       {"one line unmarked by a click",
-       [&] { test::ClickCell(*dlg->Grid, dlg->Grid->TopRow() + 1, 5); },
-       200,
-       199},
+       [&] { test::ClickCell(*dlg->Grid, dlg->Grid->TopRow() + 1, 5); }, 200, 199},
       {"选择 with a line unmarked", [&] { test::Click(test::Button(*dlg, "选择")); }, 200, 200},
       {"选择 with every line marked", [&] { test::Click(test::Button(*dlg, "选择")); }, 200, 0},
       {"选择 once more", [&] { test::Click(test::Button(*dlg, "选择")); }, 200, 200},
@@ -134,8 +132,7 @@ TEST_F(LogWindowViewTest, MarkAllMarksTheLinesListedWhateverWasPressedBefore) {
          for (int notch = 0; notch < 1000 && dlg->Grid->Rows() == 1 + 200; ++notch)
            test::Wheel(dlg->Grid->viewport(), -120);
        },
-       400,
-       200},
+       400, 200},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.step);
@@ -264,11 +261,10 @@ TEST_F(LogWindowViewTest, AReaderHearsTheListAndEachConditionByItsCaption) {
   Lines names;
   test::WhenModal<CSearchOptionDlg>([&](CSearchOptionDlg& options) {
     test::AwaitActive(options);
-    for (QWidget* field : {static_cast<QWidget*>(options.OperatorBox),
-                           static_cast<QWidget*>(options.ComputerBox),
-                           static_cast<QWidget*>(options.ContentEdit),
-                           static_cast<QWidget*>(options.ExecFromEdit),
-                           static_cast<QWidget*>(options.ExecToEdit)})
+    for (QWidget* field :
+         {static_cast<QWidget*>(options.OperatorBox), static_cast<QWidget*>(options.ComputerBox),
+          static_cast<QWidget*>(options.ContentEdit), static_cast<QWidget*>(options.ExecFromEdit),
+          static_cast<QWidget*>(options.ExecToEdit)})
       names.push_back(test::AccessibleName(field).toStdString());
     test::Click(test::Button(options, "取消"));
   });
@@ -309,7 +305,8 @@ TEST_F(LogWindowViewTest, AListReadAgainAfterADeletionStartsAtItsTopAndPagesOn) 
 
 // The next page brought by dragging the scroll bar's slider to its end, at either screen size:
 // the X server shows the row numbers (序号) as the header paints them, beside their lines.
-class LogWindowPagingTest : public LogWindowViewTest, public ::testing::WithParamInterface<QSize> {};
+class LogWindowPagingTest : public LogWindowViewTest,
+                            public ::testing::WithParamInterface<QSize> {};
 
 TEST_P(LogWindowPagingTest, TheRowNumbersOnScreenAreTheOnesOfTheLinesAPageBrings) {
   Exec(
@@ -337,6 +334,33 @@ INSTANTIATE_TEST_SUITE_P(Screens, LogWindowPagingTest,
                          [](const ::testing::TestParamInfo<QSize>& info) {
                            return "Wide" + std::to_string(info.param.width());
                          });
+
+// The log's lines take no typing: what is typed on them sounds and goes nowhere, least of all
+// into the grid's search for a row, which would move the current line.
+TEST_F(LogWindowViewTest, TypingOnTheLogKeepsTheCurrentLine) {
+  Exec(
+      "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
+      "SELECT 0, '第 ' || g || ' 行', '2005-01-01'::timestamp + g * interval '1 minute', 'WS1', 1 "
+      "FROM generate_series(1, 5) AS g");
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CLogDlg>("操作日志...");
+  ASSERT_TRUE(dlg);
+  test::Click(test::Button(*dlg, "查询"));
+  ui::FlexGrid& grid = *dlg->Grid;
+  // (The login is logged too.)
+  ASSERT_GE(grid.Rows(), 1 + 5);
+  test::ClickCell(grid, 3, 2);
+  ASSERT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(3, 2));
+  const QString first = grid.TextMatrix(1, 2).left(1);
+  ASSERT_FALSE(first.isEmpty());
+  for (const QString& typed : {first, QStringLiteral("w")}) {
+    SCOPED_TRACE(typed.toStdString());
+    test::Type(typed);
+    EXPECT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(3, 2));
+  }
+  EXPECT_EQ(boxes_.Texts(), Lines{});
+}
 
 }  // namespace
 }  // namespace koval::client

@@ -59,8 +59,11 @@ TEST_F(BillReaderTest, EscapeOnTheOpenProductListTellsAReaderTheKeyboardIsBackIn
     ASSERT_TRUE(QTest::qWaitFor([&combo] { return combo.view()->isVisible(); }))
         << "the list did not open; the cell holds " << combo.currentText().toStdString()
         << Told(reader);
-    // The highlighted entry may be told after the list.
+    // The entry Enter would take is told too: before the list as the list first takes the
+    // keyboard (its view marks its first entry then), after it on a later opening (the editor
+    // marks the best match once the list is open).
     ASSERT_TRUE(Heard(reader, "list: 产品 第1行")) << Told(reader);
+    EXPECT_TRUE(Heard(reader, "list item: A01  螺丝")) << Told(reader);
     reader.Clear();
     test::Press(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&combo] { return !combo.view()->isVisible(); }));

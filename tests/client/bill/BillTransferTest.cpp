@@ -641,6 +641,43 @@ TEST_F(BillTransferTest, TheLocateKeepsTheListedOrdersItFindsWithTheirStatesAndU
   EXPECT_EQ(Listed(lines.bills), (std::vector<std::string>{line(a, 1), line(b, 0), line(c, 0)}));
 }
 
+// Neither list of the line picker takes typing: what is typed on them sounds and goes nowhere,
+// least of all into a list's search for a row, which would move its current row.
+TEST_F(BillTransferViewTest, TypingOnTheLinePickersListsKeepsTheirCurrentRows) {
+  SaveOrder({{"螺丝", "10", "2"}, {"螺母", "4", "1"}});
+  SaveOrder({{"垫片", "3", "5"}});
+  test::MessageBoxes boxes;
+  CSelectDingDanDetailDlg lines(SourcePickRequest{.sourceTable = order_, .tableId = kReceipt},
+                                false);
+  test::ShowOnDesktop(lines);
+  ASSERT_EQ(lines.m_grid->rowCount(), 2);
+  ClickRow(*lines.m_grid, 1);
+  ClickRow(*lines.m_grid, 0);
+  ClickRow(*lines.m_grid, 1);
+  ASSERT_GE(lines.m_lineGrid->rowCount(), 2);
+  struct List {
+    const char* name;
+    QTableWidget* grid;
+    int col;
+  };
+  for (const List& list : {List{"单据", lines.m_grid, 1}, List{"明细", lines.m_lineGrid, 2}}) {
+    SCOPED_TRACE(list.name);
+    ClickRow(*list.grid, 1, list.col);
+    const auto current = [&list] {
+      return std::pair(list.grid->currentRow(), list.grid->currentColumn());
+    };
+    const std::pair<int, int> clicked = current();
+    // What the search for a row would find: the first row's text in the current column.
+    const QString first = list.grid->item(0, std::max(0, clicked.second))->text().left(1);
+    ASSERT_FALSE(first.isEmpty());
+    for (const QString& typed : {first, QStringLiteral("x")}) {
+      test::Type(typed);
+      EXPECT_EQ(current(), clicked);
+    }
+  }
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
+}
+
 TEST_F(BillTransferViewTest, TheBillWindowTakesTheWholeBillDeleteFromTheMainView) {
   const int32_t order = SaveOrder({{"螺丝", "10", "2"}});
   ASSERT_TRUE(OpenWindow());
@@ -956,8 +993,9 @@ TEST_F(BillTransferTest, TheCardKeepsItsFirstThreeColumnsInPlaceWhileTheRestScro
   const PinnedTotals* totals = PinnedTotals::Of(*dlg.m_grid);
   ASSERT_TRUE(totals && totals->isVisible());
   for (int c = 0; c < 3; ++c) {
-    const QPoint at(frozen.viewport()->mapTo(&dlg, frozen.visualRect(product.siblingAtColumn(c)).center()).x(),
-                    totals->mapTo(&dlg, totals->rect().center()).y());
+    const QPoint at(
+        frozen.viewport()->mapTo(&dlg, frozen.visualRect(product.siblingAtColumn(c)).center()).x(),
+        totals->mapTo(&dlg, totals->rect().center()).y());
     QWidget* seen = dlg.childAt(at);
     auto* view = seen ? qobject_cast<QAbstractItemView*>(seen->parentWidget()) : nullptr;
     ASSERT_TRUE(view) << "column " << c;

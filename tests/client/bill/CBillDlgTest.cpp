@@ -1047,6 +1047,66 @@ TEST_F(TemplateListTest, EscapeThrowsTheTypingAwayAndTheKeysGoOn) {
   EXPECT_EQ(boxes_->Texts(), Lines{"新增模板成功!请添加模板名称和累加列!"});
 }
 
+// A template's number is the list's own: what is typed on it sounds and goes nowhere, least of all
+// into the grid's search for a row, which would move to another template.
+TEST_F(TemplateListTest, TypingOnATemplatesNumberKeepsTheCurrentCell) {
+  WithTemplateList([](CBillMoBanDlg& list) {
+    ui::FlexGrid& grid = *list.m_Grid;
+    ASSERT_EQ(grid.Rows(), 3);
+    test::ClickCell(grid, 2, 1);
+    ASSERT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(2, 1));
+    const QString first = grid.TextMatrix(1, 1).trimmed().left(1);
+    ASSERT_FALSE(first.isEmpty());
+    for (const QString& typed : {first, QStringLiteral("模")}) {
+      SCOPED_TRACE(typed.toStdString());
+      test::Type(typed);
+      EXPECT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(2, 1));
+      EXPECT_EQ(test::OpenAt(list.InPlace()), std::pair(0, 0));
+    }
+  });
+  EXPECT_EQ(boxes_->Texts(), Lines{"新增模板成功!请添加模板名称和累加列!"});
+}
+
+// The cells of a bill that take no typing: 金额 computed by its formula, the totals, a line's
+// number. What is typed on them is told why, or sounds where there is nothing more to say, and
+// goes nowhere else: not into the grid's search for a row, which would move the current line.
+TEST_F(BillViewTest, TypingOnACellThatTakesNoTypingIsToldAndKeepsTheCell) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  TypeFirstRow("螺丝", "1", "10");
+  ui::FlexGrid& grid = *dlg_->m_Grid;
+  ClickCell(1, kQuantity);
+  const std::string amount = Shown(1, kAmount);
+  const int totals = grid.Rows() - 1;
+  const struct {
+    const char* cell;
+    int row, col;
+    const char* told;  // nothing: a sound
+  } cells[] = {{"金额", 1, kAmount, "计算列由公式算出,不能输入!"},
+               {"合计", totals, kQuantity, "合计行由各行相加得出,不能输入!"},
+               {"序号", 1, 1, nullptr}};
+  for (const auto& cell : cells) {
+    SCOPED_TRACE(cell.cell);
+    if (cell.row == totals)
+      test::ClickTotals(grid, cell.col);
+    else
+      ClickCell(cell.row, cell.col);
+    ASSERT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(cell.row, cell.col));
+    ASSERT_EQ(test::OpenAt(dlg_->InPlace()), std::pair(0, 0));
+    for (const QString& typed : {QStringLiteral("1"), QStringLiteral("螺")}) {
+      SCOPED_TRACE(typed.toStdString());
+      boxes_->Clear();
+      test::Type(typed);
+      EXPECT_EQ(boxes_->Texts(), cell.told ? Lines{cell.told} : Lines{});
+      EXPECT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(cell.row, cell.col));
+      EXPECT_EQ(test::OpenAt(dlg_->InPlace()), std::pair(0, 0));
+    }
+    if (cell.row == 1 && cell.col == kAmount) test::GrabScreen(*dlg_, "bill14_typing_refused");
+  }
+  EXPECT_EQ(Shown(1, kAmount), amount);
+  EXPECT_EQ(Shown(1, kQuantity), "1.00");
+}
+
 // The keys the toolbar's tips promise run their commands from anywhere in the window, an open
 // cell included (which commits first); no Alt chord types its letter into a cell or a field.
 TEST_F(BillViewTest, ThePromisedAltKeysWorkFromAnOpenCellAndTypeNothing) {

@@ -83,6 +83,36 @@ TEST_F(OrderLocateTest, ALocateThatFindsNothingIsGivenUpAndThePickerKeepsItsList
   EXPECT_EQ(Shown(1, kProduct), "");
 }
 
+// The picker's list of orders takes no typing: what is typed on it sounds and goes nowhere, least
+// of all into the list's search for a row, which would move the current order.
+TEST_F(OrderLocateTest, TypingOnThePickersListKeepsTheCurrentOrder) {
+  SaveOrderOfEastern();
+  SaveOrderOfEastern();
+  ASSERT_TRUE(OpenWindow(QStringLiteral("销售发货单")));
+  Tool("新建");
+  std::vector<std::pair<int, int>> current;
+  test::WhenModal<QDialog>([&](QDialog& picker) {
+    test::AwaitActive(picker);
+    auto* grid = picker.findChild<QTableWidget*>();
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->rowCount(), 2);
+    test::ClickItem(*grid, grid->model()->index(1, 1));
+    current.emplace_back(grid->currentRow(), grid->currentColumn());
+    // What the search for a row would find: the first row's text in the current column.
+    const QString first = grid->item(0, std::max(0, grid->currentColumn()))->text().left(1);
+    ASSERT_FALSE(first.isEmpty());
+    for (const QString& typed : {first, QStringLiteral("东")}) {
+      test::Type(typed);
+      current.emplace_back(grid->currentRow(), grid->currentColumn());
+    }
+    test::Press(Qt::Key_Escape);
+  });
+  Command("引入订单");
+  ASSERT_EQ(current.size(), 3u);
+  EXPECT_EQ(current, (std::vector<std::pair<int, int>>(3, current.front())));
+  EXPECT_EQ(boxes_->Texts(), std::vector<std::string>{});
+}
+
 // The locate dialog going while it is up, its partner list holding the keys (its owner goes
 // with it): the list loses the keys as the dialog hides on its way, when nothing of the dialog's
 // own is left to take the choice.

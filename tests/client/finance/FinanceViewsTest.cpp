@@ -686,6 +686,56 @@ TEST_F(FinanceViewsTest, TypingOnACostVouchersAmountKeepsTheCurrentCell) {
   EXPECT_TRUE(ran);
 }
 
+// Each finance grid's cells without an editor take no typing: what is typed on them sounds and
+// goes nowhere, least of all into the grid's search for a row, which would move the current line.
+// 转凭证设置's subject name follows its code; 转出纳's cheque number and amount are the bill's.
+TEST_F(FinanceViewsTest, TypingOnATemplateOrCashierCellWithoutAnEditorKeepsTheCurrentCell) {
+  const auto expectKept = [this](QWidget& dlg, ui::FlexGrid& grid, InPlaceEditor& editor,
+                                 std::pair<int, int> cell, const std::vector<QString>& typed) {
+    test::ClickCell(grid, cell.first, cell.second);
+    ASSERT_EQ(std::pair(grid.Row(), grid.Col()), cell);
+    ASSERT_EQ(test::OpenAt(editor), std::pair(0, 0));
+    boxes_.Clear();
+    for (const QString& text : typed) {
+      SCOPED_TRACE(text.toStdString());
+      test::Type(text);
+      EXPECT_EQ(std::pair(grid.Row(), grid.Col()), cell);
+      EXPECT_EQ(test::OpenAt(editor), std::pair(0, 0));
+    }
+    EXPECT_EQ(boxes_.Texts(), Lines{});
+    EXPECT_TRUE(dlg.isVisible());
+  };
+  {
+    SCOPED_TRACE("转凭证设置");
+    CTurnVoucherSetDlg dlg;
+    ShowConnectedOnPurchaseReceipts(dlg);
+    test::Click(test::Button(dlg, "增加分录"));
+    test::Click(test::Button(dlg, "增加分录"));
+    ASSERT_EQ(dlg.Grid->Rows(), 3);
+    test::ClickCell(*dlg.Grid, 2, 2);
+    test::Type("100201");
+    test::Press(Qt::Key_Return);
+    ASSERT_FALSE(dlg.Grid->TextMatrix(2, 3).isEmpty());
+    expectKept(dlg, *dlg.Grid, dlg.CellEditor(), {1, 3},
+               {dlg.Grid->TextMatrix(2, 3).left(1), QStringLiteral("1")});
+    EXPECT_EQ(dlg.Grid->TextMatrix(1, 3), "");
+    test::GrabFitting(dlg, "CTurnVoucherSetDlg_typing_kept");
+  }
+  {
+    SCOPED_TRACE("转出纳");
+    CTurnChuNaDlg dlg;
+    dlg.HandOver(bills::kSalesIssue, 1, "销售出库单",
+                 {"1\t\tNO-1\t货款\t\t\t\t1,250.50", "2\t\tNO-2\t运费\t\t\t\t30"});
+    test::ShowOnDesktop(dlg, {860, 520});
+    ConnectThroughBox(*dlg.LoginBox);
+    ui::FlexGrid& grid = *dlg.Grid;
+    expectKept(dlg, grid, dlg.CellEditor(), {1, 7}, {QStringLiteral("3"), QStringLiteral("运")});
+    expectKept(dlg, grid, dlg.CellEditor(), {1, 2}, {QStringLiteral("N"), QStringLiteral("2")});
+    EXPECT_EQ(grid.TextMatrix(1, 7), "1,250.50");
+    test::GrabFitting(dlg, "CTurnChuNaDlg_typing_kept");
+  }
+}
+
 // The subject's cell is its chooser's button alone, which takes the keys as any cell's editor
 // does; Space opens the chooser and the subject chosen stays in view with the button.
 TEST_F(FinanceViewsTest, TheTemplatesCellsFollowTheGridsOneRule) {
@@ -752,8 +802,8 @@ TEST_F(FinanceViewsTest, EscapeThrowsTheTypingAwayAndTheKeysGoOnInEveryFinanceGr
     ShowConnectedOnPurchaseReceipts(dlg);
     test::Click(test::Button(dlg, "增加分录"));
     boxes_.Clear();
-    test::EscapeThrowsTheTypingAway(dlg, *dlg.Grid, dlg.CellEditor(), {1, 1}, "乙",
-                                    Qt::Key_Return, {1, 2}, "1002");
+    test::EscapeThrowsTheTypingAway(dlg, *dlg.Grid, dlg.CellEditor(), {1, 1}, "乙", Qt::Key_Return,
+                                    {1, 2}, "1002");
     EXPECT_EQ(boxes_.Texts(), Lines{});
     test::GrabFitting(dlg, "CTurnVoucherSetDlg_escape");
     boxes_.Answer(QMessageBox::No);
@@ -766,14 +816,14 @@ TEST_F(FinanceViewsTest, EscapeThrowsTheTypingAwayAndTheKeysGoOnInEveryFinanceGr
     test::ShowOnDesktop(dlg, {860, 520});
     ConnectThroughBox(*dlg.LoginBox);
     boxes_.Clear();
-    test::EscapeThrowsTheTypingAway(dlg, *dlg.Grid, dlg.CellEditor(), {1, 3}, "乙",
-                                    Qt::Key_Return, {1, 4}, "甲公司");
+    test::EscapeThrowsTheTypingAway(dlg, *dlg.Grid, dlg.CellEditor(), {1, 3}, "乙", Qt::Key_Return,
+                                    {1, 4}, "甲公司");
     EXPECT_EQ(boxes_.Texts(), Lines{});
     test::GrabFitting(dlg, "CTurnChuNaDlg_escape");
   }
   InCostVoucherDialog([&](CTurnVoucherDlg& dlg) {
-    test::EscapeThrowsTheTypingAway(dlg, *dlg.Grid, dlg.CellEditor(), {1, 1}, "乙",
-                                    Qt::Key_Return, {1, 2}, "6401");
+    test::EscapeThrowsTheTypingAway(dlg, *dlg.Grid, dlg.CellEditor(), {1, 1}, "乙", Qt::Key_Return,
+                                    {1, 2}, "6401");
     EXPECT_EQ(boxes_.Texts(), Lines{});
     test::GrabFitting(dlg, "CTurnVoucherDlg_escape");
     test::Press(Qt::Key_Escape);

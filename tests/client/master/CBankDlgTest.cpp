@@ -141,6 +141,26 @@ TEST_F(CBankDlgTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
   EXPECT_TRUE(SaveScreen(*window, "code_table_refused"));
 }
 
+// A row's number is the table's own and opens no editor: what is typed on it sounds and goes
+// nowhere, least of all into the grid's search for a row, which would move the current row.
+TEST_F(CBankDlgTest, TypingOnARowsNumberKeepsTheCurrentCell) {
+  auto window = Open<CBankDlg>(1, kUnits);
+  test::MessageBoxes boxes;
+  ui::FlexGrid& grid = *window->m_grid;
+  Click(grid, 2, 1);
+  ASSERT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(2, 1));
+  ASSERT_TRUE(window->m_edit->isHidden());
+  const QString first = grid.TextMatrix(1, 1).trimmed().left(1);
+  ASSERT_FALSE(first.isEmpty());
+  for (const QString& typed : {first, QStringLiteral("米")}) {
+    SCOPED_TRACE(typed.toStdString());
+    test::Type(typed);
+    EXPECT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(2, 1));
+    EXPECT_TRUE(window->m_edit->isHidden());
+  }
+  EXPECT_EQ(boxes.Texts(), Lines{});
+}
+
 // An operator who may add units but not change them.
 class CBankDlgWithoutModifyTest : public MasterTest {
  protected:

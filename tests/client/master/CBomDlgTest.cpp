@@ -246,9 +246,9 @@ TEST_F(CBomDlgTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
 // open editor for the operator to mend.
 TEST_F(CBomDlgTest, ASerialThatIsNoNumberIsRefusedAndTheTypingStays) {
   ClickProduct("005 称重商品");
-  test::RunEditorKeys(*window_->m_grid, window_->Editor(),
-                      {{"a serial that is no number", {1, 1}, "x", test::Key(Qt::Key_Return),
-                        "1", {1, 1}, "x"}});
+  test::RunEditorKeys(
+      *window_->m_grid, window_->Editor(),
+      {{"a serial that is no number", {1, 1}, "x", test::Key(Qt::Key_Return), "1", {1, 1}, "x"}});
   EXPECT_EQ(boxes_.Texts(), (Lines{"数据格式错误!"}));
   EXPECT_EQ(theApp.EditState, 0);
   EXPECT_TRUE(SaveScreen(*window_, "bill_of_materials_serial_refused"));
@@ -273,6 +273,49 @@ TEST_F(CBomDlgWithoutModifyTest, TypingOnALineTheOperatorMayNotChangeIsToldWhy) 
                       "您没有操作此功能的权限!");
   EXPECT_TRUE(SaveScreen(*window_, "bill_of_materials_typing_refused"));
   EXPECT_EQ(Shown(1, 3), "2.50");
+  EXPECT_NE(theApp.EditState, 2);
+}
+
+// 单价 derived from the component, 数量 computed by its formula (用量 × 单价).
+class CBomDlgComputedTest : public CBomDlgTest {
+ protected:
+  void LogInOperator() override {
+    Exec("update ta_tablestruct set l_isDerive = 1 where l_id = 695");
+    Exec("update ta_tablestruct set l_Formula = '[4]=[2]*[3]' where l_id = 801");
+    CBomDlgTest::LogInOperator();
+  }
+};
+
+// The cells the window fills itself open no editor, whatever the operator may change: what he
+// types on them is told why, not dropped without a word into the grid's search for a row, and
+// the current cell and the lines stay as they were.
+TEST_F(CBomDlgComputedTest, TypingOnACellTheWindowFillsIsToldWhy) {
+  ClickProduct("005 称重商品");
+  ui::FlexGrid& grid = *window_->m_grid;
+  const std::string price = Shown(1, 4), count = Shown(1, 5);
+  const struct {
+    const char* cell;
+    int row, col;
+    const char* told;
+  } cells[] = {{"单价", 1, 4, "派生列随所选项目带出,不能输入!"},
+               {"数量", 1, 5, "计算列由公式算出,不能输入!"},
+               {"合计", 2, 3, "合计行由各行相加得出,不能输入!"}};
+  for (const auto& cell : cells) {
+    SCOPED_TRACE(cell.cell);
+    boxes_.Clear();
+    if (cell.row == window_->Model().TotalsRow())
+      test::ClickTotals(grid, cell.col);
+    else
+      Click(grid, cell.row, cell.col);
+    ASSERT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(cell.row, cell.col));
+    EXPECT_TRUE(window_->m_edit->isHidden());
+    EXPECT_TRUE(window_->m_combo->isHidden());
+    EXPECT_EQ(boxes_.Texts(), Lines{});
+    ExpectTypingRefused(grid, *window_->m_edit, boxes_, {"5", "价"}, cell.told);
+    if (cell.row == 1) EXPECT_TRUE(SaveScreen(*window_, "bill_of_materials_computed_refused"));
+  }
+  EXPECT_EQ(Shown(1, 4), price);
+  EXPECT_EQ(Shown(1, 5), count);
   EXPECT_NE(theApp.EditState, 2);
 }
 

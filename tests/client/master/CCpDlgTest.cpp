@@ -44,8 +44,9 @@ class CCpDlgTest : public ProductTest {
  protected:
   void SetUp() override {
     ProductTest::SetUp();
-    LogInWithAllRights({kProducts, kPartners, kUnitTable});
+    LogInOperator();
   }
+  virtual void LogInOperator() { LogInWithAllRights({kProducts, kPartners, kUnitTable}); }
 
   // The product priced 8.5 and not named, offered in 称重产品's list of the window.
   void OfferAPricedProduct(CCpDlg& window) {
@@ -230,9 +231,17 @@ TEST_F(CCpDlgTest, ARowAddedByItsKeyFromTheTreeTakesTheTypingIntoItsName) {
     const char* name;
     const char* stored;
   } cases[] = {
-      {2, kProducts, "005 称重产品", {Qt::Key_M, Qt::Key_B}, "螺丝刀",
+      {2,
+       kProducts,
+       "005 称重产品",
+       {Qt::Key_M, Qt::Key_B},
+       "螺丝刀",
        "select l_20 from ta_9 where l_firstid = 50000 order by l_number"},
-      {7, kPartners, "001 华东公司", {Qt::Key_Y}, "华东一部",
+      {7,
+       kPartners,
+       "001 华东公司",
+       {Qt::Key_Y},
+       "华东一部",
        "select l_3011 from ta_70 where l_id <> 10000"},
   };
   for (const Case& c : cases) {
@@ -510,6 +519,55 @@ TEST_F(CCpDlgTest, AnUnnamedProductIsAskedAboutOnEveryExit) {
   EXPECT_EQ(boxes_.Texts(), Lines{question});
   EXPECT_FALSE(desk_->View().CurrentWindow);
   EXPECT_EQ(Query(products), (Lines{"2"}));
+}
+
+// A product offered by 增加明细 is numbered by the window: what is typed on its number goes
+// nowhere, and least of all into the grid's search for a row, which would leave the offered row
+// and so drop it.
+TEST_F(CCpDlgTest, TypingOnAnOfferedProductsNumberKeepsTheRow) {
+  auto window = Open<CCpDlg>(2, kProducts);
+  ClickNode(*window, "005 称重产品");
+  if (window->m_btnDetail->isVisible()) test::Click(window->m_btnDetail);
+  test::Click(window->m_btnAddDetail);
+  ui::FlexGrid& grid = *window->m_grid;
+  ASSERT_EQ(grid.Rows(), 4);
+  Click(grid, 3, 1);
+  ASSERT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(3, 1));
+  ASSERT_TRUE(window->m_edit->isHidden());
+  boxes_.Clear();
+  const QString first = grid.TextMatrix(1, 1).trimmed().left(1);
+  ASSERT_FALSE(first.isEmpty());
+  for (const QString& typed : {first, QStringLiteral("号")}) {
+    SCOPED_TRACE(typed.toStdString());
+    test::Type(typed);
+    EXPECT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(3, 1));
+    EXPECT_TRUE(window->m_edit->isHidden());
+  }
+  EXPECT_EQ(grid.Rows(), 4);
+  EXPECT_EQ(boxes_.Texts(), Lines{});
+  EXPECT_TRUE(SaveScreen(*window, "product_window_number_typed"));
+}
+
+// An operator who may add products but not change them.
+class CCpDlgWithoutModifyTest : public CCpDlgTest {
+ protected:
+  void LogInOperator() override { LogIn({kProducts}, {{kProducts, "新增"}}); }
+};
+
+// A node he may not change opens no editor; what he types on it is told, not dropped into the
+// grid's search for a row, which would select another node, and the current cell stays.
+TEST_F(CCpDlgWithoutModifyTest, TypingOnARowTheOperatorMayNotChangeIsToldWhy) {
+  auto window = Open<CCpDlg>(2, kProducts);
+  ClickNode(*window, "002 原材料");
+  ui::FlexGrid& grid = *window->m_grid;
+  Click(grid, 2, 2);
+  ASSERT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(2, 2));
+  EXPECT_TRUE(window->m_edit->isHidden());
+  EXPECT_EQ(boxes_.Texts(), Lines{});
+  ExpectTypingRefused(grid, *window->m_edit, boxes_, {"其", "x"}, "您没有操作此功能的权限!");
+  EXPECT_EQ(window->m_tree->currentItem()->text(0), "002 原材料");
+  EXPECT_EQ(grid.TextMatrix(2, 2), "原材料");
+  EXPECT_TRUE(SaveScreen(*window, "product_window_typing_refused"));
 }
 
 }  // namespace

@@ -122,8 +122,7 @@ TEST_F(ProductModelTest, ACategoryWithoutItsRightCannotBeEditedNorShown) {
   model.SetCurrentCell(2, 2, true);
   EXPECT_FALSE(model.Editor().Open());
   // Typing on the cell is told why it goes nowhere.
-  EXPECT_TRUE(model.RefusesTyping(2, 2));
-  EXPECT_EQ(Shown(), (Lines{"您没有设置该类别的权限!"}));
+  EXPECT_EQ(model.TypingRefusal(2, 2), "您没有设置该类别的权限!");
   model.AddSibling();
   EXPECT_EQ(Shown(), (Lines{"您没有设置该类别的权限!"}));
   // While the radios show a category the operator may not set, a click on another radio only
@@ -135,7 +134,7 @@ TEST_F(ProductModelTest, ACategoryWithoutItsRightCannotBeEditedNorShown) {
   Select(model, "001 产成品");
   model.SetCurrentCell(1, 2, true);
   EXPECT_TRUE(model.Editor().Open());
-  EXPECT_FALSE(model.RefusesTyping(1, 2));
+  EXPECT_EQ(model.TypingRefusal(1, 2), std::nullopt);
   EXPECT_TRUE(Shown().empty());
 }
 

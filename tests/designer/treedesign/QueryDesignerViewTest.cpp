@@ -12,6 +12,7 @@
 #include "designer/treedesign/QueryDesignerView.h"
 #include "tests/designer/shell/FormsmithFixture.h"
 #include "tests/designer/treedesign/QueryDesignInput.h"
+#include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/SmallScreen.h"
@@ -299,6 +300,30 @@ TEST_F(QueryDesignerViewTest, ListCellsAreChosenFromTheKeyboard) {
   EXPECT_EQ(DrawnLines(head, 2).at(0).substr(0, std::string("名称|整数型|120|居中").size()),
             "名称|整数型|120|居中");
   test::GrabScreen(*window, "TreeQueryListCellsByKeyboard");
+  EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+}
+
+// The cells that open no editor (a field's number, its flags, its formula) take no typing: it
+// sounds and goes nowhere, least of all into the grid's search for a row, which would move to
+// another field.
+TEST_F(QueryDesignerViewTest, TypingOnACellWithoutAnEditorKeepsTheCurrentCell) {
+  Start({1600, 900});
+  QueryDesignerView* window = Designer("创建树查询");
+  ASSERT_TRUE(window);
+  DesignSalesQuery(*window, "果汁销量");
+  ui::FlexGrid& head = *window->HeadGrid;
+  test::ClickCell(head, 2, 1);
+  ASSERT_EQ(std::pair(head.Row(), head.Col()), std::pair(2, 1));
+  ASSERT_EQ(test::OpenAt(*window->CellEditor(1)), std::pair(0, 0));
+  const QString first = head.TextMatrix(1, 1).trimmed().left(1);
+  ASSERT_FALSE(first.isEmpty());
+  for (const QString& typed : {first, QStringLiteral("名")}) {
+    SCOPED_TRACE(typed.toStdString());
+    test::Type(typed);
+    EXPECT_EQ(std::pair(head.Row(), head.Col()), std::pair(2, 1));
+    EXPECT_EQ(window->Model().HeadGrid.Row(), 2);
+    EXPECT_EQ(test::OpenAt(*window->CellEditor(1)), std::pair(0, 0));
+  }
   EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
 }
 

@@ -75,10 +75,16 @@ std::string ReadAddress(int fd) {
 
 }  // namespace
 
-ListensAsAReader::ListensAsAReader() { Wanted() = true; }
+ListensAsAReader::ListensAsAReader() {
+  Wanted() = true;
+}
 
 bool StartReaderBusWhereListened(int argc, char** argv) {
-  if (!Wanted()) return true;
+  if (!Wanted()) {
+    // An address where no bus listens: the library launches one only when none is named.
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/koval-no-session-bus", 0);
+    return true;
+  }
   for (int i = 1; i < argc; ++i)
     if (std::string_view(argv[i]).starts_with("--gtest_list_tests")) return true;
   char folder[] = "/tmp/koval-reader-XXXXXX";
@@ -104,8 +110,12 @@ bool StartReaderBusWhereListened(int argc, char** argv) {
   constexpr int kAddressFd = 3;
   std::string printTo = "--print-address=" + std::to_string(kAddressFd);
   std::string config = "--address=unix:dir=" + busFolder;
-  char* args[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>("--session"),
-                  const_cast<char*>("--nofork"), config.data(), printTo.data(), nullptr};
+  char* args[] = {const_cast<char*>("dbus-daemon"),
+                  const_cast<char*>("--session"),
+                  const_cast<char*>("--nofork"),
+                  config.data(),
+                  printTo.data(),
+                  nullptr};
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return false;
   const pid_t parent = ::getpid();
@@ -271,6 +281,8 @@ std::string HeardByReader::Last() const {
   return told_.empty() || told_.back()->answers < 2 ? std::string() : Said(*told_.back());
 }
 
-void HeardByReader::Clear() { told_.clear(); }
+void HeardByReader::Clear() {
+  told_.clear();
+}
 
 }  // namespace koval::test

@@ -31,7 +31,9 @@ struct ListensAsAReader {
 // Called by the widget tests' main before the application is made: in a program that listens as
 // a reader (and not when it only lists its cases), starts the session bus the reader's bus is
 // launched from and sets what Qt reads to link up with it. The bus ends with the process. False
-// when it would not start.
+// when it would not start. Any other program, unless it was given a session bus, is given none
+// to reach: asked for one, the bus library would launch a session bus for the X display, which
+// outlives the program.
 bool StartReaderBusWhereListened(int argc, char** argv);
 
 // What a reader hears while it lives: "<role>: <name>" of each object it is told now has the
