@@ -23,7 +23,8 @@
 # shard, and theirs) and sorts those samples by program and, for the test programs, by library.
 #
 # It builds, as the test command does (build-sanitize), the programs of those shards and what
-# they load and start.
+# they load and start; KOVAL_TESTLOAD_BUILD=0 runs the programs as the build folder holds them
+# (to compare two builds' programs, put each in place in turn).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KOVAL_BUILD_DIR:-$root/build}
@@ -42,7 +43,7 @@ koval_sanitizer_options
 koval_configure "$root" "$tests" "${koval_sanitize_args[@]}"
 programs=()
 for shard in "${shards[@]}"; do programs+=("${shard%% *}"); done
-cmake --build "$tests" --target "${programs[@]}"
+[ "${KOVAL_TESTLOAD_BUILD:-1}" = 0 ] || cmake --build "$tests" --target "${programs[@]}"
 
 KOVAL_TEST_PG_OPTIONS="${KOVAL_TEST_PG_OPTIONS:-} -c log_connections=on -c log_line_prefix=%p:"
 source "$root/scripts/pg.sh"
