@@ -248,8 +248,8 @@ bool PutBack(db::Connection& db, const KeptCopy& copy) {
 }
 
 // Whether the kept copy is again as it was new, for the process's next user: the rows a case
-// changed and the sequences are put back; the sessions this process keeps on it are made clean
-// and the process forgets the login it read there.
+// changed and the sequences are put back; the pooled sessions this process keeps on it are made
+// clean and the process forgets the login it read there and its listening there.
 bool MadeAsNew(const KeptCopy& copy) {
   if (!server::RowsHeldHere().empty()) return false;
   try {
@@ -263,7 +263,9 @@ bool MadeAsNew(const KeptCopy& copy) {
   } catch (const std::exception&) {
     return false;  // what could not be looked at or put back is not taken for clean
   }
-  server::ForgetFrameHost();
+  // The listening session would have heard this case's changes on a copy a new one never
+  // listened to: the process starts listening anew, as with a new copy.
+  server::ForgetFrameHostPlace();
   return true;
 }
 
