@@ -119,6 +119,9 @@ std::optional<HostInfoRecord> FrameHost(ConnectData& helper);
 // Drops the row FrameHost keeps: this process has just written the session row itself, and its
 // next call must not wait for the notice to find out.
 void ForgetFrameHost();
+// Forgets the system database too, with the session listening there, as a program just started
+// knows none: the next call reads the row and starts listening anew.
+void ForgetFrameHostPlace();
 
 inline constexpr const char* kSessionEnded = "当前登录已经结束,请重新登录!";
 

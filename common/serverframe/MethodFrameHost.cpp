@@ -84,6 +84,16 @@ class HostRecordCache {
     told_ = false;
   }
 
+  void ForgetPlace() {
+    std::lock_guard lock(mutex_);
+    listener_.reset();
+    kept_.reset();
+    retry_ = {};
+    unreachable_ = false;
+    told_ = false;
+    place_ = {};
+  }
+
  private:
   std::optional<HostInfoRecord> Read(ConnectData& helper) {
     const std::optional<FrameTarget> system = SystemTarget(helper);
@@ -214,6 +224,10 @@ SessionEndWatch::SessionEndWatch(std::function<void()> heard) : heard_(std::move
 SessionEndWatch::~SessionEndWatch() {
   std::lock_guard lock(watchesMutex);
   std::erase(Watches(), this);
+}
+
+void ForgetFrameHostPlace() {
+  Cache().ForgetPlace();
 }
 
 void ForgetFrameHost() {

@@ -16,15 +16,6 @@
 namespace koval::test {
 namespace {
 
-// The values the helper's cases told under `what`, in order.
-std::vector<std::string> Told(const Outcome& outcome, const std::string& what) {
-  const std::string start = "[ " + what + " ] ";
-  std::vector<std::string> values;
-  for (const std::string& line : outcome.lines)
-    if (line.starts_with(start)) values.push_back(line.substr(start.size()));
-  return values;
-}
-
 // Each case's databases are its own; the maintenance database's pooled sessions serve them all,
 // so what one case leaves on such a session must be gone when the next case takes it.
 TEST(PooledSessions, ACaseGetsTheMaintenanceSessionAnEarlierCaseLeftAsNew) {

@@ -60,6 +60,15 @@ inline Outcome RunSupervised(const std::string& program, const std::string& filt
   return outcome;
 }
 
+// The values the helper's cases told as "[ what ] value", in order.
+inline std::vector<std::string> Told(const Outcome& outcome, const std::string& what) {
+  const std::string start = "[ " + what + " ] ";
+  std::vector<std::string> values;
+  for (const std::string& line : outcome.lines)
+    if (line.starts_with(start)) values.push_back(line.substr(start.size()));
+  return values;
+}
+
 inline std::string Text(const Outcome& outcome) {
   std::string text;
   for (const std::string& line : outcome.lines) text += line + "\n";
