@@ -152,6 +152,7 @@ constexpr SystemUse kSystemUses[] = {
     {chains::kPartnerTable, "系统的引入订单"},
     {storage::kWarehouseTable, "系统的库存明细"},
     {storage::kStockCostQuery, "系统的库存明细和库存成本转凭证"},
+    {billset::components::kTable, "系统的物料组成打印"},
     // A project's plan check reads the plans' project, products and quantities.
     {storage::kPlanBill, kPlanCheck, storage::kPlanProjectControl, true},
     {storage::kPlanBill + 1, kPlanCheck, storage::kPlanItemField},

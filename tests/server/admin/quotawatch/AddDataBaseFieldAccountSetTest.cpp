@@ -188,7 +188,7 @@ TEST_F(AddFieldTest, ASetOfTheBuildBeforeGainsTheSystemsOwnUses) {
   const std::string read =
       "select l_UsedID || '|' || l_UsedField from ta_DefinitionUse"
       " where l_UserID = 0 and l_Kind = 7 order by l_UsedID, l_UsedField";
-  const Lines uses{"8|0", "9|0", "50|139", "51|3076", "51|3077", "70|0", "72|0", "82|0"};
+  const Lines uses{"8|0", "9|0", "50|139", "51|3076", "51|3077", "70|0", "72|0", "82|0", "173|0"};
   EXPECT_EQ(Query(read), uses);
   Exec("delete from ta_DefinitionUse where l_Kind = 7; update TA_Version set schema_edition = 20");
   EXPECT_EQ(AddField(), Variant::Int(1));
