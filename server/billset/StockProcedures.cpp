@@ -306,6 +306,9 @@ void CreateStockProcedures(db::Connection& db) {
 }
 
 void RemakeStockLedger(db::Connection& db) {
+  // Two writers replacing the same functions at once: the later would fail on the earlier's
+  // change once that commits. It waits for it instead, and reads the definitions as left then.
+  db.Execute("select pg_advisory_xact_lock(hashtextextended($1, 0))", {"koval.stock-ledger"});
   std::vector<std::string> statements;
   Movements(statements, BillsAsDefined(db));
   for (const std::string& statement : statements) db.Execute(statement);

@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "common/BillTemplateText.h"
 #include "common/PackedGrid.h"
 #include "server/billcore/IShowTable.h"
 #include "server/bills/IBillTable.h"
 #include "server/bills/ICreateDD.h"
+#include "server/billset/StockProcedures.h"
 #include "server/trees/IQueryBill.h"
 #include "tests/support/BillByFields.h"
 #include "tests/support/DefinitionsFixture.h"
@@ -434,6 +438,38 @@ TEST_F(ModifyDefinitionTest, AStockBillsSecondQuantityMayGoAndTheStockFollowsIts
     EXPECT_EQ(GridLines(queries->DWKC_ShowDanJu(0, 10001, "2024-03-01", "2024-03-31", 1)), k.listed)
         << k.why;
   }
+}
+
+// Another modification of a stock bill, not yet committed, has made the stock ledger again: this
+// one waits for it and then makes the ledger from both, instead of failing on the other's change.
+TEST_F(ModifyDefinitionTest, AStockBillModifiedWhileAnotherIsMakesTheLedgerAfterIt) {
+  db::Connection other;
+  accountSet_.Open(other);
+  other.BeginTrans();
+  delivered::RemakeStockLedger(other);
+  std::future<bool> modified = std::async(std::launch::async, [this] {
+    db::Connection c;
+    accountSet_.Open(c);
+    return RedesignBill(c, 14,
+                        [](auto&, auto& body) {
+                          std::erase_if(body, [](const Field& f) { return f.id == 75; });
+                        })
+        .has_value();
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (Query("select count(*) from pg_stat_activity where datname = current_database()"
+               " and wait_event_type = 'Lock'") == Lines{"0"} &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  other.CommitTrans();
+  EXPECT_TRUE(modified.get()) << ::testing::PrintToString(MessageTexts(messages_));
+  const Lines columns = ColumnsOf("ta_15");
+  EXPECT_EQ(std::find(columns.begin(), columns.end(), "l_75 double precision"), columns.end());
+  auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
+  ASSERT_TRUE(bills);
+  EXPECT_EQ(bills->CheckCK("2024-03-31", "10001,1,1,1;", 0, 54),
+            Variant::Text("  第1行的产品数量大于现有库存数量,\n"));
+  EXPECT_FALSE(bills.Failed()) << ::testing::PrintToString(MessageTexts(messages_));
 }
 
 // The checks of a project read its issues' and receipts' project, and its plans' project,
