@@ -1,5 +1,6 @@
 #include "server/base/DefinitionUses.h"
 
+#include <algorithm>
 #include <limits>
 #include <set>
 #include <tuple>
@@ -136,29 +137,57 @@ void AddChainUses(const std::vector<int32_t>& ids, Uses& uses) {
 
 // The definitions the system's own code reads by their fixed numbers, whatever the designers do,
 // with what of the system reads each: once one is gone, that would fail. A tree's detail is a
-// table of its own and named apart.
+// table of its own and named apart. A field named is read by its number too: it is neither
+// removed nor given another kind of value.
 struct SystemUse {
   int32_t used;
   const char* name;
+  int32_t field = 0;
+  bool head = false;
 };
+constexpr char kPlanCheck[] = "系统的项目计划检查";
 constexpr SystemUse kSystemUses[] = {
     {storage::kItemCategoryTable, "系统的库存检查"},
     {storage::kItemTable, "系统的库存检查和成本计算"},
     {chains::kPartnerTable, "系统的引入订单"},
     {storage::kWarehouseTable, "系统的库存明细"},
     {storage::kStockCostQuery, "系统的库存明细和库存成本转凭证"},
+    {billset::components::kTable, "系统的物料组成打印"},
+    // A project's plan check reads the plans' project, products and quantities.
+    {storage::kPlanBill, kPlanCheck, storage::kPlanProjectControl, true},
+    {storage::kPlanBill + 1, kPlanCheck, storage::kPlanItemField},
+    {storage::kPlanBill + 1, kPlanCheck, storage::kPlanQuantityField},
 };
 
 void AddSystemUses(const std::vector<int32_t>& ids, Uses& uses) {
   for (int32_t id : ids)
     for (const SystemUse& use : kSystemUses)
-      if (id == use.used) uses.insert({kTheSystem, 0, id, 0, 0, UseKind::System});
+      if (id == use.used)
+        uses.insert({kTheSystem, 0, id, use.field, use.head ? 1 : 0, UseKind::System});
 }
 
-std::string SystemUserName(UseKind kind, int32_t used) {
+// A project's stock and plan checks read the project of its issues and of its purchase receipts,
+// which no costing role marks: the head controls are used as a role's field is, while their stock
+// bill types may still go.
+struct ProjectControl {
+  int32_t bill;
+  int32_t control;
+};
+constexpr ProjectControl kProjectControls[] = {
+    {billset::kProjectIssueBill, billset::kProjectIssueProjectControl},
+    {billset::kPurchaseReceiptBill, billset::kPurchaseReceiptProjectControl},
+};
+
+void AddProjectControlUses(const std::vector<int32_t>& ids, Uses& uses) {
+  for (const ProjectControl& project : kProjectControls)
+    if (std::find(ids.begin(), ids.end(), project.bill) != ids.end())
+      uses.insert({kTheSystem, 0, project.bill, project.control, 1, UseKind::Role});
+}
+
+std::string SystemUserName(UseKind kind, int32_t used, int32_t usedField) {
   if (kind == UseKind::System)
     for (const SystemUse& use : kSystemUses)
-      if (use.used == used) return use.name;
+      if (use.used == used && use.field == usedField) return use.name;
   return kStockAndCostingName;
 }
 
@@ -171,6 +200,7 @@ void Record(db::Connection& db, const std::vector<int32_t>& ids) {
   AddLayoutUses(db, idList, uses);
   AddChainUses(ids, uses);
   AddSystemUses(ids, uses);
+  AddProjectControlUses(ids, uses);
   db.Execute(
       "delete from ta_DefinitionUse where l_UserID = any($1)"
       " or (l_UserID = $2 and l_UsedID = any($1))",
@@ -249,8 +279,10 @@ std::vector<DefinitionUser> UsersOf(db::Connection& db, const std::vector<int32_
        !rs.IsEOF(); rs.MoveNext()) {
     const int32_t id = rs.Fields(0).AsInt(), usedId = rs.Fields(2).AsInt();
     const auto kind = static_cast<UseKind>(rs.Fields(5).AsInt());
-    users.push_back({id, id == kTheSystem ? SystemUserName(kind, usedId) : rs.Fields(1).AsText(),
-                     usedId, rs.Fields(3).AsInt(), rs.Fields(4).AsInt() == 1, kind});
+    const int32_t usedField = rs.Fields(3).AsInt();
+    users.push_back(
+        {id, id == kTheSystem ? SystemUserName(kind, usedId, usedField) : rs.Fields(1).AsText(),
+         usedId, usedField, rs.Fields(4).AsInt() == 1, kind});
   }
   return users;
 }

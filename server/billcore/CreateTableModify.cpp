@@ -4,10 +4,12 @@
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
+#include "server/base/BillSetNumbers.h"
 #include "server/base/DefinitionModifyFrame.h"
 #include "server/base/DefinitionUses.h"
 #include "server/base/IntListText.h"
 #include "server/billcore/CreateTable.h"
+#include "server/billset/StockProcedures.h"
 
 namespace koval {
 namespace {
@@ -79,11 +81,14 @@ Variant CreateTable::ModifyBill(int32_t tableID, const std::string& NewTableName
                                 const std::string& TableValue2, const std::string& CodeName,
                                 const std::string& HeadFieldIds, const std::string& FieldIds,
                                 int32_t Apply, const Variant& Agreed) {
-  return server::ModifyDefinition([&](server::DefinitionWriter& writer, db::Connection&) {
+  return server::ModifyDefinition([&](server::DefinitionWriter& writer, db::Connection& db) {
     const server::BillRequest request = server::BillRequestOf(NewTableName, TableValue, tabletype,
                                                               tableCols, TableValue2, CodeName);
-    return writer.ModifyBill(tableID, request, IdList(HeadFieldIds), IdList(FieldIds),
-                             server::AgreedOf(Apply, Agreed));
+    ModifyReport report = writer.ModifyBill(tableID, request, IdList(HeadFieldIds),
+                                            IdList(FieldIds), server::AgreedOf(Apply, Agreed));
+    // The stock ledger reads a stock bill's rows as its definition now holds them.
+    if (Apply != 0 && billset::billstorage::StockBillOf(tableID)) delivered::RemakeStockLedger(db);
+    return report;
   });
 }
 

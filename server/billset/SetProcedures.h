@@ -3,8 +3,9 @@
 // procedures (StockProcedures.h) and the stock detail's document list for the stock-cost query the
 // set holds (server/trees/StockDocumentList.h). The set keeps a digest of this build's statements,
 // so a login tells by reading alone whether this build's differ, and re-creates them only then.
-// The document list follows the query whenever its layout is stored; the digest takes it as
-// made for the delivered query, which tells one build's way of making it from another's.
+// The document list follows the query whenever its layout is stored, and the stock ledger the
+// stock bills whenever one is modified; the digest takes both as made for the delivered set,
+// which tells one build's way of making them from another's.
 #include <string>
 
 #include "platform/db/Connection.h"

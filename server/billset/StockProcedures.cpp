@@ -1,7 +1,9 @@
 // Stock is what the stock bills of the bill set (billset::billstorage::kStockBills, the bills
 // month-end costing costs) have moved: each row of such a bill adds its quantity (the one month-end
 // costing costs) to, or takes it from, its product in its warehouse, on the bill's date; the
-// second quantity moves along for the stock-detail list only. Products and materials alike are
+// second quantity moves along for the stock-detail list only, where the bill's definition still
+// holds it as a figure (a designer may remove it or make it text), and the ledger is made again
+// whenever a stock bill's definition is written. Products and materials alike are
 // kept by the quantity the bills moved, fractions and figures past 2^31 included. The checks ask
 // whether a bill's rows would take more than is in stock (p_CPKC, p_YLKC: the bill's own stored
 // rows left out), or whether a change would leave the stock below zero on the bill's date
@@ -13,6 +15,8 @@
 // bills and the rows so far would exceed the plan of an item that has one, with the excess.
 #include "server/billset/StockProcedures.h"
 
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -82,6 +86,31 @@ void IndexStockBills(db::Connection& db) {
   }
 }
 
+// The stock bills as the set defines them: a second quantity that the definition of a bill's
+// rows no longer declares as a figure moves nothing beside the quantity. (A bill type deleted
+// keeps its legs as delivered: they read no table.)
+std::vector<storage::StockBill> BillsAsDefined(db::Connection& db) {
+  std::vector<int32_t> tables, fields;
+  for (const storage::StockBill& bill : storage::kStockBills) {
+    tables.push_back(bill.bill + 1);
+    fields.push_back(bill.secondQuantity);
+  }
+  std::set<int32_t> without;
+  for (db::Recordset rs = db.Execute(
+           "select s.detail from unnest($1::int[], $2::int[]) as s (detail, field)"
+           " join ta_tablename as t on t.l_id = s.detail"
+           " where not exists (select 1 from ta_tablestruct as f where f.L_tablenameID = s.detail"
+           " and f.l_id = s.field and lower(rtrim(f.L_FliedDataType)) in ('float', 'int'))",
+           {db::Param::IntArray(tables), db::Param::IntArray(fields)});
+       !rs.IsEOF(); rs.MoveNext())
+    without.insert(rs.Fields(0).AsInt());
+  std::vector<storage::StockBill> bills(std::begin(storage::kStockBills),
+                                        std::end(storage::kStockBills));
+  for (storage::StockBill& bill : bills)
+    if (without.count(bill.bill + 1)) bill.secondQuantity = 0;
+  return bills;
+}
+
 // Whose movements a function answers: every item's, the item p_item's, the items p_items'.
 enum class Moves { All, OneItem, Items };
 
@@ -90,9 +119,9 @@ enum class Moves { All, OneItem, Items };
 // by their rows' index and their heads' by number, whatever the planner estimates (a function's
 // plan is made for any argument): it may not join them to a whole table by hash or merge, or
 // scan one.
-std::string MovesFunction(Moves which) {
+std::string MovesFunction(Moves which, std::span<const storage::StockBill> bills) {
   std::string moves;
-  for (const storage::StockBill& bill : storage::kStockBills) {
+  for (const storage::StockBill& bill : bills) {
     const std::string product = "a." + Column(bill.product);
     moves += " if to_regclass('" + server::DataTableName(bill.bill) +
              "') is not null and to_regclass('" + server::DataTableName(bill.bill + 1) +
@@ -115,10 +144,13 @@ std::string MovesFunction(Moves which) {
          " as $body$ begin" + moves + " end $body$";
 }
 
-void StockLedger(std::vector<std::string>& statements) {
-  statements.push_back(MovesFunction(Moves::All));
-  statements.push_back(MovesFunction(Moves::OneItem));
-  statements.push_back(MovesFunction(Moves::Items));
+void Movements(std::vector<std::string>& statements, std::span<const storage::StockBill> bills) {
+  for (Moves which : {Moves::All, Moves::OneItem, Moves::Items})
+    statements.push_back(MovesFunction(which, bills));
+}
+
+void StockLedger(std::vector<std::string>& statements, std::span<const storage::StockBill> bills) {
+  Movements(statements, bills);
   // The stock of an item in a warehouse up to a date text (all dates when it is null; an empty
   // text is 1900-01-01), leaving out one bill's rows. Products and materials are both counted in
   // the quantity (p_quantity is kept for the callers).
@@ -252,21 +284,34 @@ void TreeStock(std::vector<std::string>& statements) {
       " order by c.l_id $body$");
 }
 
-}  // namespace
-
-std::vector<std::string> StockProcedureStatements() {
+std::vector<std::string> Statements(std::span<const storage::StockBill> bills) {
   std::vector<std::string> statements;
   DropIntegerForms(statements);
-  StockLedger(statements);
+  StockLedger(statements, bills);
   StockChecks(statements);
   PlanCheck(statements);
   TreeStock(statements);
   return statements;
 }
 
+}  // namespace
+
+std::vector<std::string> StockProcedureStatements() {
+  return Statements(storage::kStockBills);
+}
+
 void CreateStockProcedures(db::Connection& db) {
   IndexStockBills(db);
-  for (const std::string& statement : StockProcedureStatements()) db.Execute(statement);
+  for (const std::string& statement : Statements(BillsAsDefined(db))) db.Execute(statement);
+}
+
+void RemakeStockLedger(db::Connection& db) {
+  // Two writers replacing the same functions at once: the later would fail on the earlier's
+  // change once that commits. It waits for it instead, and reads the definitions as left then.
+  db.Execute("select pg_advisory_xact_lock(hashtextextended($1, 0))", {"koval.stock-ledger"});
+  std::vector<std::string> statements;
+  Movements(statements, BillsAsDefined(db));
+  for (const std::string& statement : statements) db.Execute(statement);
 }
 
 }  // namespace koval::delivered

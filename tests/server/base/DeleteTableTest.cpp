@@ -5,8 +5,8 @@
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/billcore/IAlterData.h"
-#include "tests/server/base/DeleteTableFixture.h"
 #include "server/billcore/IAlterMainControl.h"
+#include "tests/server/base/DeleteTableFixture.h"
 #include "tests/support/Command.h"
 #include "tests/support/LoginEnded.h"
 
@@ -313,6 +313,8 @@ TEST_F(DeleteTableTest, ADefinitionOthersUseStaysAndTheRefusalNamesEveryUser) {
       {table, 1, "客户等级", "表'客户等级'被'定级单'使用,不能删除!"},
       // The system's own code reads these by their numbers.
       {82, 8, "库存成本表", "表'库存成本表'被'系统的库存明细和库存成本转凭证'使用,不能删除!"},
+      // The tree-query window prints an item's components from it.
+      {173, 13, "物料组成", "表'物料组成'被'系统的物料组成打印'使用,不能删除!"},
   };
   for (const Case& c : cases) {
     const Lines before = Snapshot();

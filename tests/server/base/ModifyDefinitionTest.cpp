@@ -3,17 +3,27 @@
 // and what would break stock, orders, lookups or queries is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "common/BillTemplateText.h"
 #include "common/PackedGrid.h"
 #include "server/billcore/IShowTable.h"
+#include "server/bills/IBillTable.h"
 #include "server/bills/ICreateDD.h"
+#include "server/billset/StockProcedures.h"
+#include "server/trees/IQueryBill.h"
+#include "tests/support/BillByFields.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/DesignerChanges.h"
 #include "tests/support/DesignerRows.h"
+#include "tests/support/GridLines.h"
+#include "tests/support/LoginEnded.h"
 
 namespace koval::test {
 namespace {
@@ -379,6 +389,134 @@ TEST_F(ModifyDefinitionTest, WhatStockOrdersLookupsOrQueriesDependOnIsNotRemoved
         << c.why;
     EXPECT_EQ(Fields(c.table + 1).size(), before) << c.why;
   }
+}
+
+// A stock bill's second quantity is only shown beside its quantity, in the stock detail: a
+// designer may remove it, or make it text, and the stock is counted on, the bill's movements
+// listed without one while the other bills keep theirs.
+TEST_F(ModifyDefinitionTest, AStockBillsSecondQuantityMayGoAndTheStockFollowsItsDefinition) {
+  const std::string set = accountSet_.name();
+  // A receipt of 6 (辅数量 3) and a delivery of 1 (辅数量 0.25) of one product in warehouse 1.
+  ASSERT_GT(
+      SaveBillByFields(set, 14, "2024-03-01", {{2, "1"}}, {{{88, "10001"}, {72, "6"}, {75, "3"}}}),
+      0);
+  ASSERT_GT(SaveBillByFields(set, 54, "2024-03-02", {},
+                             {{{230, "10001"}, {236, "1"}, {239, "0.25"}, {1074, "1"}}}),
+            0);
+  struct Case {
+    const char* why;
+    int32_t bill;
+    std::function<void(std::vector<HeadField>&, std::vector<Field>&)> change;
+    Lines listed;
+  } cases[] = {
+      {"the receipt's second quantity removed",
+       14,
+       [](auto&, auto& body) { std::erase_if(body, [](const Field& f) { return f.id == 75; }); },
+       {"columns 3", "采购入库单 1|6.00000000|0.00000000", "销售发货单 1|-1.00000000|-0.25000000"}},
+      {"the delivery's second quantity made text",
+       54,
+       [](auto&, auto& body) {
+         for (Field& f : body)
+           if (f.id == 239) f.type = "字符型";
+       },
+       {"columns 3", "采购入库单 1|6.00000000|0.00000000", "销售发货单 1|-1.00000000|0.00000000"}},
+  };
+  db::Connection c;
+  accountSet_.Open(c);
+  for (const Case& k : cases) {
+    ASSERT_TRUE(RedesignBill(c, k.bill, k.change)) << k.why;
+    messages_.Clear();
+    auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
+    ASSERT_TRUE(bills);
+    EXPECT_EQ(bills->CheckCK("2024-03-31", "10001,1,5,5;", 0, 54), Variant::Text(""))
+        << k.why << ::testing::PrintToString(MessageTexts(messages_));
+    EXPECT_EQ(bills->CheckCK("2024-03-31", "10001,1,6,6;", 0, 54),
+              Variant::Text("  第1行的产品数量大于现有库存数量,\n"))
+        << k.why;
+    auto queries = com::CreateInstance<IQueryBill>("Billcore.QueryBill");
+    ASSERT_TRUE(queries);
+    EXPECT_EQ(GridLines(queries->DWKC_ShowDanJu(0, 10001, "2024-03-01", "2024-03-31", 1)), k.listed)
+        << k.why;
+  }
+}
+
+// Another modification of a stock bill, not yet committed, has made the stock ledger again: this
+// one waits for it and then makes the ledger from both, instead of failing on the other's change.
+TEST_F(ModifyDefinitionTest, AStockBillModifiedWhileAnotherIsMakesTheLedgerAfterIt) {
+  db::Connection other;
+  accountSet_.Open(other);
+  other.BeginTrans();
+  delivered::RemakeStockLedger(other);
+  std::future<bool> modified = std::async(std::launch::async, [this] {
+    db::Connection c;
+    accountSet_.Open(c);
+    return RedesignBill(c, 14,
+                        [](auto&, auto& body) {
+                          std::erase_if(body, [](const Field& f) { return f.id == 75; });
+                        })
+        .has_value();
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (Query("select count(*) from pg_stat_activity where datname = current_database()"
+               " and wait_event_type = 'Lock'") == Lines{"0"} &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  other.CommitTrans();
+  EXPECT_TRUE(modified.get()) << ::testing::PrintToString(MessageTexts(messages_));
+  const Lines columns = ColumnsOf("ta_15");
+  EXPECT_EQ(std::find(columns.begin(), columns.end(), "l_75 double precision"), columns.end());
+  auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
+  ASSERT_TRUE(bills);
+  EXPECT_EQ(bills->CheckCK("2024-03-31", "10001,1,1,1;", 0, 54),
+            Variant::Text("  第1行的产品数量大于现有库存数量,\n"));
+  EXPECT_FALSE(bills.Failed()) << ::testing::PrintToString(MessageTexts(messages_));
+}
+
+// The checks of a project read its issues' and receipts' project, and its plans' project,
+// products and quantities, by their numbers: none of them is removed, so that the checks go on
+// answering.
+TEST_F(ModifyDefinitionTest, WhatAProjectsChecksReadIsNotRemoved) {
+  const auto without = [](int32_t id) {
+    return [id](std::vector<HeadField>& head, std::vector<Field>& body) {
+      std::erase_if(head, [&](const HeadField& f) { return f.id == id; });
+      std::erase_if(body, [&](const Field& f) { return f.id == id; });
+    };
+  };
+  const std::string stock = "用于库存和成本计算,不能删除!";
+  const std::string planCheck = "被'系统的项目计划检查'使用,不能删除!";
+  struct Case {
+    const char* why;
+    int32_t bill;
+    std::function<void(std::vector<HeadField>&, std::vector<Field>&)> change;
+    std::string refusal;
+  } cases[] = {
+      {"a project issue's project", 12, without(4), "字段'项目'" + stock},
+      {"a receipt's project", 14, without(13), "字段'项目'" + stock},
+      {"a plan's project", 50, without(139), "字段'项目'" + planCheck},
+      {"a plan's product", 50, without(3076), "字段'产品'" + planCheck},
+      {"a plan's quantity", 50, without(3077), "字段'数量'" + planCheck},
+  };
+  for (const Case& c : cases) {
+    std::vector<HeadField> head = Head(c.bill);
+    std::vector<Field> body = Fields(c.bill + 1);
+    c.change(head, body);
+    const std::string name =
+        Query("select l_name from ta_tablename where l_id = $1", {c.bill}).at(0);
+    const std::string module =
+        Query("select l_extern from ta_tablename where l_id = $1", {c.bill}).at(0);
+    const std::optional<Lines> told = ModifyBill(c.bill, name, head, body, 0, module);
+    ASSERT_TRUE(told) << c.why;
+    EXPECT_NE(std::find(told->begin(), told->end(), "1|" + c.refusal), told->end())
+        << c.why << ": " << ::testing::PrintToString(*told);
+    messages_.Clear();
+    EXPECT_FALSE(ModifyBill(c.bill, name, head, body, 1, module)) << c.why;
+  }
+
+  messages_.Clear();
+  auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
+  ASSERT_TRUE(bills);
+  EXPECT_EQ(bills->RQ_CheckCK("10001,2;", 0, 1), Variant::Text(""));
+  EXPECT_FALSE(bills.Failed()) << ::testing::PrintToString(MessageTexts(messages_));
 }
 
 // What a definition uses is recorded in the transaction that writes it: a lookup added with the

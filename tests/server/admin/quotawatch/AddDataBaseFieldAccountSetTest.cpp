@@ -187,8 +187,8 @@ TEST_F(AddFieldTest, AnEarlierBuildsSetGainsTheRelationOfUses) {
 TEST_F(AddFieldTest, ASetOfTheBuildBeforeGainsTheSystemsOwnUses) {
   const std::string read =
       "select l_UsedID || '|' || l_UsedField from ta_DefinitionUse"
-      " where l_UserID = 0 and l_Kind = 7 order by l_UsedID";
-  const Lines uses{"8|0", "9|0", "70|0", "72|0", "82|0"};
+      " where l_UserID = 0 and l_Kind = 7 order by l_UsedID, l_UsedField";
+  const Lines uses{"8|0", "9|0", "50|139", "51|3076", "51|3077", "70|0", "72|0", "82|0", "173|0"};
   EXPECT_EQ(Query(read), uses);
   Exec("delete from ta_DefinitionUse where l_Kind = 7; update TA_Version set schema_edition = 20");
   EXPECT_EQ(AddField(), Variant::Int(1));
@@ -199,6 +199,33 @@ TEST_F(AddFieldTest, ASetOfTheBuildBeforeGainsTheSystemsOwnUses) {
   EXPECT_EQ(deletion->DelTable(82, 8, "库存成本表"), Variant());
   EXPECT_TRUE(deletion.Failed());
   EXPECT_EQ(Query("select l_name from ta_tablename where l_id = 82"), Lines{"库存成本表"});
+}
+
+// A project's checks read fields no costing role marks (the projects of its issues, receipts and
+// plans, the plans' products and quantities): a set of the build before, whose relation lacked
+// those uses, gains them at the next login, and a plan's project is then kept.
+TEST_F(AddFieldTest, ASetOfTheBuildBeforeGainsTheUsesOfWhatAProjectsChecksRead) {
+  const std::string read =
+      "select l_UserID || '|' || l_UsedID || '|' || l_UsedField || '|' || l_UsedHead || '|' ||"
+      " l_Kind from ta_DefinitionUse order by 1";
+  const Lines uses = Query(read);
+  // Recorded by this build, not by the one before.
+  const std::string lacked =
+      "(l_UsedID, l_UsedField, l_UsedHead) in ((12, 4, 1), (14, 13, 1), (50, 139, 1),"
+      " (51, 3076, 0), (51, 3077, 0))";
+  ASSERT_EQ(Query("select count(*) from ta_DefinitionUse where l_UserID = 0 and " + lacked),
+            Lines{"5"});
+  Exec("delete from ta_DefinitionUse where l_UserID = 0 and " + lacked +
+       "; update TA_Version set schema_edition = 24");
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Query(read), uses);
+  EXPECT_EQ(Version(), Lines{"3|" + std::to_string(delivered::kSchemaEdition)});
+  db::Connection c;
+  accountSet_.Open(c);
+  EXPECT_FALSE(RedesignBill(c, 50, [](std::vector<HeadField>& head, std::vector<Field>&) {
+    std::erase_if(head, [](const HeadField& f) { return f.id == 139; });
+  }));
+  EXPECT_EQ(ColumnType(c, "ta_50", "ll_139"), "integer");
 }
 
 // Names stored before their limits were kept are told at every login until they are changed: a
