@@ -752,8 +752,8 @@ TEST_F(FinanceViewsTest, EscapeThrowsTheTypingAwayAndTheKeysGoOnInEveryFinanceGr
     ShowConnectedOnPurchaseReceipts(dlg);
     test::Click(test::Button(dlg, "增加分录"));
     boxes_.Clear();
-    test::EscapeThrowsTheTypingAway(dlg, *dlg.Grid, dlg.CellEditor(), {1, 1}, "乙",
-                                    Qt::Key_Return, {1, 2}, "1002");
+    test::EscapeThrowsTheTypingAway(dlg, *dlg.Grid, dlg.CellEditor(), {1, 1}, "乙", Qt::Key_Return,
+                                    {1, 2}, "1002");
     EXPECT_EQ(boxes_.Texts(), Lines{});
     test::GrabFitting(dlg, "CTurnVoucherSetDlg_escape");
     boxes_.Answer(QMessageBox::No);
@@ -766,14 +766,14 @@ TEST_F(FinanceViewsTest, EscapeThrowsTheTypingAwayAndTheKeysGoOnInEveryFinanceGr
     test::ShowOnDesktop(dlg, {860, 520});
     ConnectThroughBox(*dlg.LoginBox);
     boxes_.Clear();
-    test::EscapeThrowsTheTypingAway(dlg, *dlg.Grid, dlg.CellEditor(), {1, 3}, "乙",
-                                    Qt::Key_Return, {1, 4}, "甲公司");
+    test::EscapeThrowsTheTypingAway(dlg, *dlg.Grid, dlg.CellEditor(), {1, 3}, "乙", Qt::Key_Return,
+                                    {1, 4}, "甲公司");
     EXPECT_EQ(boxes_.Texts(), Lines{});
     test::GrabFitting(dlg, "CTurnChuNaDlg_escape");
   }
   InCostVoucherDialog([&](CTurnVoucherDlg& dlg) {
-    test::EscapeThrowsTheTypingAway(dlg, *dlg.Grid, dlg.CellEditor(), {1, 1}, "乙",
-                                    Qt::Key_Return, {1, 2}, "6401");
+    test::EscapeThrowsTheTypingAway(dlg, *dlg.Grid, dlg.CellEditor(), {1, 1}, "乙", Qt::Key_Return,
+                                    {1, 2}, "6401");
     EXPECT_EQ(boxes_.Texts(), Lines{});
     test::GrabFitting(dlg, "CTurnVoucherDlg_escape");
     test::Press(Qt::Key_Escape);
@@ -843,8 +843,16 @@ TEST_F(FinanceViewsTest, TheCashierCellsFollowTheGridsOneRuleAndKeepARefusedCode
         {1, 5},
         "1002"},
        {"a code no subject has", {1, 5}, "9", test::Key(Qt::Key_Return), "", {1, 5}, "10029"},
-       {"a click on another cell", {1, 5}, "", test::ClickOn(grid, 2, 3), "", {1, 5}, "10029"}});
+       {"a click on another cell", {1, 5}, "", test::ClickOn(grid, 2, 3), "", {1, 5}, "10029"},
+       {"Enter, then a click on another cell before the keys",
+        {1, 5},
+        "",
+        test::RefusedThenClickBeforeFocus(boxes_, grid, 2, 3),
+        "",
+        {1, 5},
+        "10029"}});
   EXPECT_EQ(boxes_.Texts(), (Lines{"科目[1002]不是明细科目,请选择明细科目",
+                                   "没有找到[10029],请重新输入!", "没有找到[10029],请重新输入!",
                                    "没有找到[10029],请重新输入!", "没有找到[10029],请重新输入!"}));
   EXPECT_EQ(dlg.Model().GridLines().at(0).subjectId, 0);
   test::ReplaceText(*dlg.TextEdit, "100201");
