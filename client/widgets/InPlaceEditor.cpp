@@ -5,10 +5,12 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
@@ -184,7 +186,8 @@ std::optional<EditorEvent> KeyEventOf(int key, Qt::KeyboardModifiers modifiers, 
 
 // After a refused commit that a click began, the click itself goes nowhere: the press on its way
 // to the clicked cell or button and the release that ends it. Watches the application only that
-// long.
+// long. The release may never come (the button came up while the box telling why was up, which
+// no window behind it hears): a new press shows it went, and is let through.
 class InPlaceEditor::ClickGuard : public QObject {
  public:
   explicit ClickGuard(QObject* parent) : QObject(parent) {}
@@ -192,16 +195,21 @@ class InPlaceEditor::ClickGuard : public QObject {
   ClickGuard(const ClickGuard&) = delete;
   ClickGuard& operator=(const ClickGuard&) = delete;
 
+  // The press on its way, and its release.
   void DropClickIn(QWidget* window) {
-    window_ = window;
+    Arm(window);
     pressing_ = true;
-    if (!armed_) qApp->installEventFilter(this);
-    armed_ = true;
     // A press still on its way comes before the events posted now.
     QTimer::singleShot(0, this, [this] {
       pressing_ = false;
       if (!releasing_) Disarm();
     });
+  }
+  // The release of a press already kept from its widget, while its button is held.
+  void DropReleaseIn(QWidget* window, Qt::MouseButton button) {
+    if (!(QGuiApplication::mouseButtons() & button)) return;
+    Arm(window);
+    releasing_ = true;
   }
 
  protected:
@@ -211,8 +219,13 @@ class InPlaceEditor::ClickGuard : public QObject {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
-        if (!pressing_) return false;
-        releasing_ = true;
+        if (!pressing_) {
+          // A click of its own: the release waited for went elsewhere.
+          Disarm();
+          return false;
+        }
+        releasing_ = (QGuiApplication::mouseButtons() &
+                      static_cast<const QMouseEvent*>(event)->button()) != 0;
         return true;
       case QEvent::MouseButtonRelease:
         if (!releasing_) return false;
@@ -225,6 +238,11 @@ class InPlaceEditor::ClickGuard : public QObject {
   }
 
  private:
+  void Arm(QWidget* window) {
+    window_ = window;
+    if (!armed_) qApp->installEventFilter(this);
+    armed_ = true;
+  }
   void Disarm() {
     if (armed_) qApp->removeEventFilter(this);
     armed_ = false;
@@ -235,6 +253,33 @@ class InPlaceEditor::ClickGuard : public QObject {
   bool armed_ = false;
   bool pressing_ = false;
   bool releasing_ = false;
+};
+
+// Hands the application's presses to the editor while it is open (PressedOnGrid).
+class InPlaceEditor::PressWatch : public QObject {
+ public:
+  explicit PressWatch(InPlaceEditor& editor) : QObject(&editor), editor_(editor) {}
+  ~PressWatch() override { Watch(false); }
+  PressWatch(const PressWatch&) = delete;
+  PressWatch& operator=(const PressWatch&) = delete;
+
+  void Watch(bool watch) {
+    if (watch == watching_) return;
+    watching_ = watch;
+    if (watch)
+      qApp->installEventFilter(this);
+    else
+      qApp->removeEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    return editor_.PressedOnGrid(watched, *event);
+  }
+
+ private:
+  InPlaceEditor& editor_;
+  bool watching_ = false;
 };
 
 namespace {
@@ -249,7 +294,10 @@ std::vector<InPlaceEditor*>& LiveEditors() {
 }  // namespace
 
 InPlaceEditor::InPlaceEditor(ui::FlexGrid& grid, Owner owner, QWidget* button)
-    : grid_(grid), owner_(std::move(owner)), guard_(new ClickGuard(this)) {
+    : grid_(grid),
+      owner_(std::move(owner)),
+      guard_(new ClickGuard(this)),
+      pressWatch_(new PressWatch(*this)) {
   LiveEditors().push_back(this);
   QWidget* viewport = grid_.viewport();
   edit_ = new QLineEdit(viewport);
@@ -297,6 +345,7 @@ InPlaceEditor::InPlaceEditor(ui::FlexGrid& grid, Owner owner, QWidget* button)
 
 InPlaceEditor::~InPlaceEditor() {
   dying_ = true;
+  pressWatch_->Watch(false);
   std::erase(LiveEditors(), this);
   delete edit_.data();
   delete list_.data();
@@ -421,6 +470,7 @@ void InPlaceEditor::Show(const CellEditor& cell) {
     button_->setFocusProxy(beside ? control : nullptr);
     button_->setVisible(beside || shown_.kind == CellEditor::Kind::Button);
   }
+  pressWatch_->Watch(true);
   if (!same) {
     control->show();
     control->raise();
@@ -550,6 +600,7 @@ void InPlaceEditor::Hide() {
   if (edit_) edit_->hide();
   if (button_) button_->hide();
   shown_ = {};
+  pressWatch_->Watch(false);
 }
 
 bool InPlaceEditor::Commit() {
@@ -735,6 +786,23 @@ void InPlaceEditor::FocusLost(const QFocusEvent& focus) {
   const bool byMouse = focus.reason() == Qt::MouseFocusReason;
   QPointer<QWidget> window = control->window();
   if (!Handle(EditorEvent::ClickElsewhere) && byMouse && window) guard_->DropClickIn(window);
+}
+
+bool InPlaceEditor::PressedOnGrid(QObject* watched, QEvent& event) {
+  if (event.type() != QEvent::MouseButtonPress && event.type() != QEvent::MouseButtonDblClick)
+    return false;
+  auto* pressed = qobject_cast<QWidget*>(watched);
+  if (dying_ || !IsOpen() || busy_ || !pressed || Owns(pressed) || !grid_.isAncestorOf(pressed))
+    return false;
+  // The scroll bars move the rows under the editor, which goes on.
+  for (const QWidget* above = pressed; above && above != &grid_; above = above->parentWidget())
+    if (qobject_cast<const QScrollBar*>(above)) return false;
+  // With the keys in the editor, their leaving it takes the click (FocusLost).
+  if (const QWidget* focus = QApplication::focusWidget(); focus && Owns(focus)) return false;
+  QPointer<QWidget> window = grid_.window();
+  if (Handle(EditorEvent::ClickElsewhere)) return false;
+  if (window) guard_->DropReleaseIn(window, static_cast<const QMouseEvent&>(event).button());
+  return true;
 }
 
 bool InPlaceEditor::ClosedEntries(QComboBox& list, const QEvent& event) {

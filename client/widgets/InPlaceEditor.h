@@ -17,6 +17,9 @@
 //   Tab, Shift+Tab                          commit; taken: the next (previous) cell that has an
 //                                           editor, or out of the grid when there is none
 //   a click on another cell or control      commit; taken: the click acts
+//     (on the grid, also while the keys
+//     are elsewhere: its window not yet
+//     given them, say)
 //   Escape                                  the text as it was when the editor opened; when
 //                                           nothing was changed, the editor closed (the grid
 //                                           keeps the keyboard); with its list open, the list
@@ -28,7 +31,8 @@
 //   text typed on a cell with no editor     the window tells why the cell takes none
 //
 // A refused commit (its window has told the operator why) moves nothing: the editor stays over
-// its cell with the text as typed and the keyboard, and the key's step or the click is dropped.
+// its cell with the text as typed and the keyboard, and the key's step or the click is dropped
+// (its press and, while its button is held, its release; nothing of a later click).
 // A cell filled only by the window's picker has the picker button alone for its editor: it takes
 // the keyboard and leaves by the same rule, and Space presses it. The controls are named for a
 // reader by the cell they edit: the column's heading and the row.
@@ -165,6 +169,7 @@ class InPlaceEditor : public QObject {
 
  private:
   class ClickGuard;
+  class PressWatch;
 
   bool Owns(const QObject* object) const;
   // The list open now; null when none is.
@@ -173,6 +178,12 @@ class InPlaceEditor : public QObject {
   // A word typed into the list only chosen from: the entry it finds chosen.
   void FindTyped(const QString& word);
   void FocusLost(const QFocusEvent& focus);
+  // A press on the grid around the editor (a cell, a heading, the pinned totals) while the keys
+  // are not in the editor, so that no leaving of it is heard before the grid moves: its window
+  // had not the keys yet (the desktop hands them over after the click), or a click on the
+  // window's background had taken them. The click leaves the editor as a click elsewhere does;
+  // true when its commit was refused and the click is to go nowhere.
+  bool PressedOnGrid(QObject* watched, QEvent& event);
   // The rule's outcome of `event`; false when its commit was refused.
   bool Handle(EditorEvent event);
   // The commit of the open editor; on a refusal the editor keeps the keyboard and false is
@@ -213,6 +224,8 @@ class InPlaceEditor : public QObject {
   // moves that brings are no leaving.
   bool busy_ = false;
   bool dying_ = false;
+  // Watches the application's presses while an editor is open.
+  PressWatch* pressWatch_ = nullptr;
   // The Escape whose shortcut check closes the open entries: its key does nothing more.
   bool escapeClosingList_ = false;
 };

@@ -275,7 +275,7 @@ TEST_F(AdminViewsTest, TabGoesOnToTheNextNameAndAnUnnamedOperatorIsNeverStored) 
 }
 
 // The grids' one rule for leaving a cell, in the operators' grid: a name another operator has is
-// refused and stays in the editor.
+// refused and stays in the editor, a click on another cell told again and dropped.
 TEST_F(AdminViewsTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
   client_.AddOperator("赵六", "");
   LogIn();
@@ -305,8 +305,15 @@ TEST_F(AdminViewsTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
         test::Key(Qt::Key_Return),
         "赵七",
         {2, kName},
+        "王六"},
+       {"a refused name, then a click before the keys",
+        {2, kName},
+        "",
+        test::RefusedThenClickBeforeFocus(boxes_, *dlg.Grid, 1, kRemark),
+        "赵七",
+        {2, kName},
         "王六"}});
-  EXPECT_EQ(boxes_.Texts(), Lines{"已有此名称,请重新输入!"});
+  EXPECT_EQ(boxes_.Texts(), Lines(3, "已有此名称,请重新输入!"));
   EXPECT_EQ(Query("SELECT l_Name || '|' || coalesce(l_Brief, '') FROM TA_EnterEmployee "
                   "ORDER BY l_Number"),
             (Lines{"王六|门店", "赵七|"}));

@@ -97,6 +97,12 @@ class BillViewTest : public BillModelTest {
   std::string Shown(int row, int col) const {
     return std::string(text::Trim(dlg_->m_Grid->TextMatrix(row, col).toStdString()));
   }
+  // The body column whose heading reads `heading`; 0 when none does.
+  int ColumnHeaded(const char* heading) const {
+    for (int c = 2; c < dlg_->m_Grid->Cols(); ++c)
+      if (Shown(0, c) == heading) return c;
+    return 0;
+  }
   // The head's field after the label `caption` ("供应商:").
   QWidget& Head(const char* caption) const {
     return *test::FieldBeside(*dlg_, QString::fromUtf8(caption));

@@ -629,6 +629,77 @@ TEST_F(BillViewTest, ATypedTextThatNamesNoProductIsToldAndKept) {
   EXPECT_EQ(boxes_->Texts().size(), 1u);
 }
 
+// A text a cell refuses is told, and after the box is answered it stays in the cell's editor with
+// the keys. A click on another cell then takes nothing and moves nothing: the refusal is told
+// again and the typing stays to be corrected, and the click after the correction acts. So in a
+// purchase receipt's product and quantity and in a finished-goods receipt's item, whose rows name
+// items; with the keys given back to the window after each box, and on a desktop that gives them
+// back to no window, where the click reaches the window before the keys do.
+TEST_F(BillViewTest, ARefusedTextStaysInItsCellWhenAnotherCellIsClicked) {
+  AddUnitsAndItems();
+  constexpr int32_t kFinishedGoods = 40;
+  LogIn(client_.AddOperator("钱七", "", ModuleRights({kReceipt, kFinishedGoods})));
+  const struct {
+    const char* window;
+    const char* column;  // the heading of the cell typed into
+    const char* typed;
+    const char* told;
+    const char* clicked;    // the heading of the cell clicked next
+    const char* corrected;  // typed over the refused text, and Enter
+    const char* taken;      // what the cell then shows
+  } cases[] = {
+      {"采购入库单", "产品", "xyz", "没有找到[xyz],请重新输入!", "数量", "A01", "螺丝"},
+      {"采购入库单", "数量", "abc", "数据格式错误!", "单价", "4", "4.00"},
+      {"产成品入库单", "产品", "xyz", "没有找到[xyz],请重新输入!", "数量", "钢板", "钢板"},
+  };
+  ASSERT_TRUE(OpenWindow());
+  for (const bool keysGivenBack : {true, false})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.window) + " " + c.column +
+                   (keysGivenBack ? "" : ", the keys given back to no window"));
+      boxes_->GiveFocusBack(true);
+      // The bill typed before is let go unsaved.
+      if (dlg_->Model().bill.type.name != c.window) {
+        if (theApp.EditState != 0) boxes_->Answer(QMessageBox::No);
+        ASSERT_TRUE(OpenAnother(QString::fromUtf8(c.window)));
+      }
+      if (theApp.EditState != 0) boxes_->Answer(QMessageBox::No);
+      Tool("新建");
+      const int typedCol = ColumnHeaded(c.column), clickedCol = ColumnHeaded(c.clicked);
+      ASSERT_TRUE(typedCol && clickedCol);
+      boxes_->Clear();
+      ClickCell(1, typedCol);
+      ASSERT_EQ(test::OpenAt(dlg_->InPlace()), std::pair(1, typedCol));
+      test::Type(QString::fromUtf8(c.typed));
+      boxes_->GiveFocusBack(keysGivenBack);
+      test::Press(Qt::Key_Return);
+      ASSERT_EQ(boxes_->Texts(), Lines{c.told});
+      ASSERT_EQ(test::OpenAt(dlg_->InPlace()), std::pair(1, typedCol));
+      if (keysGivenBack)
+        ClickCell(1, clickedCol);
+      else
+        test::ClickCellBeforeFocus(*dlg_->m_Grid, 1, clickedCol);
+      EXPECT_EQ(boxes_->Texts(), (Lines{c.told, c.told}));
+      EXPECT_EQ(test::OpenAt(dlg_->InPlace()), std::pair(1, typedCol));
+      EXPECT_EQ(dlg_->InPlace().Current().text.toStdString(), c.typed);
+      EXPECT_EQ(test::FocusWidget(), dlg_->InPlace().Control());
+      EXPECT_EQ(Shown(1, typedCol), "");
+      EXPECT_EQ(Shown(1, clickedCol), "");
+      test::GrabScreen(*dlg_, "bill" + std::to_string(dlg_->Model().bill.type.tableId) +
+                                  "_refused_kept_on_click_" + std::to_string(typedCol));
+      // The keys are still in the refused text: it is typed over and taken.
+      boxes_->GiveFocusBack(true);
+      test::Press(Qt::Key_A, Qt::ControlModifier);
+      test::Type(QString::fromUtf8(c.corrected));
+      test::Press(Qt::Key_Return);
+      EXPECT_EQ(Shown(1, typedCol), c.taken);
+      // The next click acts: 增加记录 adds a line and opens its first cell.
+      Tool("增加记录");
+      EXPECT_EQ(test::OpenAt(dlg_->InPlace()), std::pair(2, 2));
+      EXPECT_EQ(boxes_->Texts().size(), 2u);
+    }
+}
+
 // The product cell takes what its list offers: a text is the product whose code (its category's
 // code and its number), help code or name it is, in that order, and the list offers those whose
 // code, help code or name holds it. A search that finds nothing closes the list, so the keys go on
@@ -1018,9 +1089,10 @@ TEST_F(TemplateListTest, ARefusedNameStaysInItsCell) {
             (Lines{"新增模板成功!请添加模板名称和累加列!", "已有此名称,请重新输入!"}));
 }
 
-// The template list's grid follows the grids' one rule.
+// The template list's grid follows the grids' one rule; a refused name is told again at a click on
+// another cell, which is dropped.
 TEST_F(TemplateListTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
-  WithTemplateList([](CBillMoBanDlg& list) {
+  WithTemplateList([this](CBillMoBanDlg& list) {
     ASSERT_EQ(list.m_Grid->Rows(), 3);
     test::RunEditorKeys(
         *list.m_Grid, list.InPlace(),
@@ -1029,10 +1101,18 @@ TEST_F(TemplateListTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
          {"Shift+Tab", {2, 2}, "乙", test::Key(Qt::Key_Tab, Qt::ShiftModifier), "乙", {1, 3}},
          {"Escape", {1, 3}, "9", test::Key(Qt::Key_Escape), "3", {1, 3}, "3"},
          {"a click on another cell", {1, 3}, "4", test::ClickOn(*list.m_Grid, 2, 3), "4", {2, 3}},
-         {"a refused name", {2, 2}, "甲", test::Key(Qt::Key_Return), "乙", {2, 2}, "甲"}});
+         {"a refused name", {2, 2}, "甲", test::Key(Qt::Key_Return), "乙", {2, 2}, "甲"},
+         {"a refused name, then a click before the keys",
+          {2, 2},
+          "",
+          test::RefusedThenClickBeforeFocus(*boxes_, *list.m_Grid, 1, 3),
+          "乙",
+          {2, 2},
+          "甲"}});
   });
   EXPECT_EQ(boxes_->Texts(),
-            (Lines{"新增模板成功!请添加模板名称和累加列!", "已有此名称,请重新输入!"}));
+            (Lines{"新增模板成功!请添加模板名称和累加列!", "已有此名称,请重新输入!",
+                   "已有此名称,请重新输入!", "已有此名称,请重新输入!"}));
 }
 
 // A name typed over a template's and thrown away by Escape stays away: Escape brings the name

@@ -1,17 +1,27 @@
 // A new sales delivery takes orders through the order picker, whose 定位 narrows its list with the
 // locate dialog; driven as the operator goes: the window from the menus, 新建, the grid's context
 // menu, the dialogs' buttons and keys, message boxes answered by their buttons.
+#include <QComboBox>
+#include <QDate>
 #include <QDialog>
 #include <QTableWidget>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "client/query/CFilterDlg.h"
+#include "platform/text/Trim.h"
 #include "tests/client/bill/BillDesk.h"
+#include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/ControlNames.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/SmallScreen.h"
 
 namespace koval::client {
 namespace {
+
+using Lines = std::vector<std::string>;
 
 class OrderLocateTest : public BillViewTest {
  protected:
@@ -21,16 +31,29 @@ class OrderLocateTest : public BillViewTest {
     LogIn(client_.AddOperator("孙八", "", ModuleRights({kDelivery, kSalesOrder})));
   }
 
-  // An order for 东方公司 entered and saved in the order window.
-  void SaveOrderOfEastern() {
+  // An order for `partner` entered and saved in the order window, dated `date` when one is
+  // given; its number.
+  int32_t SaveOrderOf(const std::string& partner, QDate date = {}) {
     theApp.CurrentModuleKind = 11;
     auto order = Open(kSalesOrder);
     Enter(*order, {{"螺丝", "10", "2"}});
     order->EnableEditing();
-    Pick(*order, 0, "东方公司");
+    Pick(*order, 0, partner);
+    if (date.isValid()) order->bill.date = date;
     EXPECT_TRUE(order->OnSave()) << ::testing::PrintToString(Texts());
     theApp.CurrentModuleKind = 4;
     theApp.EditState = 0;
+    return text::LeadingInt(order->bill.controls.number);
+  }
+  void SaveOrderOfEastern() { SaveOrderOf("东方公司"); }
+
+  // The numbers the picker lists, in its order.
+  static std::vector<int32_t> Listed(const QTableWidget& grid) {
+    std::vector<int32_t> numbers;
+    for (int r = 0; r < grid.rowCount(); ++r)
+      numbers.push_back(grid.item(r, 1) ? text::LeadingInt(grid.item(r, 1)->text().toStdString())
+                                        : 0);
+    return numbers;
   }
 };
 
@@ -135,6 +158,101 @@ TEST_F(OrderLocateTest, TheLocateDialogGoingWhileItsPartnerListHasTheKeysTakesNo
   }
   EXPECT_EQ(chosen, 702);
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
+}
+
+// 定位 in the order picker opens the locate dialog on the orders: its fields named for a reader,
+// the dates typed and a partner chosen, 确定 ends it and the picker lists only the orders it found.
+// Opened again, a number no order has is told and keeps the dialog up; 取消 then gives it up and
+// the list stays as it was.
+TEST_F(OrderLocateTest, TheLocateDialogNarrowsThePickersListToTheOrdersItFinds) {
+  const int32_t first = SaveOrderOf("东方公司", QDate(2024, 2, 5));
+  const int32_t second = SaveOrderOf("南方公司", QDate(2024, 2, 6));
+  ASSERT_TRUE(OpenWindow(QStringLiteral("销售发货单")));
+  Tool("新建");
+  int64_t chosenBeforeOk = -1;
+  std::vector<int32_t> before, found, afterNothingFound;
+  bool stayedOnNothingFound = false;
+  test::WhenModal<QDialog>([&](QDialog& picker) {
+    test::AwaitActive(picker);
+    auto* grid = picker.findChild<QTableWidget*>();
+    ASSERT_TRUE(grid);
+    before = Listed(*grid);
+    test::WhenModal<CFilterDlg>([&](CFilterDlg& shown) {
+      test::AwaitActive(shown);
+      EXPECT_GE(shown.RecorderCombo->count(), 1);
+      test::ReplaceText(*test::FieldBeside(shown, QStringLiteral("录入日期:")),
+                        QStringLiteral("2024-02-01"));
+      test::ReplaceText(*shown.ToDate, QStringLiteral("2024-02-29"));
+      auto* partner =
+          qobject_cast<QComboBox*>(test::FieldBeside(shown, QStringLiteral("购货单位:")));
+      ASSERT_TRUE(partner);
+      EXPECT_EQ(partner, shown.m_rows[0].combo);
+      test::ChooseInCombo(*partner, QStringLiteral("南方公司"));
+      test::Press(Qt::Key_Tab);
+      chosenBeforeOk = shown.Model().Conditions().ChosenId(0);
+      test::GrabFitting(shown, "CFilterDlg");
+      EXPECT_EQ(test::UnnamedControls(shown), Lines{});
+      test::Click(test::Button(shown, QStringLiteral("确定(&O)")));
+    });
+    test::Click(test::Button(picker, QStringLiteral("定    位(&D)")));
+    found = Listed(*grid);
+
+    test::WhenModal<CFilterDlg>([&](CFilterDlg& shown) {
+      test::AwaitActive(shown);
+      test::ReplaceText(*test::FieldBeside(shown, QStringLiteral("单    号:")),
+                        QStringLiteral("9999"));
+      test::Click(test::Button(shown, QStringLiteral("确定(&O)")));
+      stayedOnNothingFound = shown.isVisible();
+      test::Click(test::Button(shown, QStringLiteral("取消(&C)")));
+    });
+    test::Click(test::Button(picker, QStringLiteral("定    位(&D)")));
+    afterNothingFound = Listed(*grid);
+    test::Press(Qt::Key_Escape);
+  });
+  Command("引入订单");
+  EXPECT_EQ(before, (std::vector<int32_t>{first, second}));
+  EXPECT_EQ(chosenBeforeOk, 702);
+  EXPECT_EQ(found, std::vector<int32_t>{second});
+  EXPECT_TRUE(stayedOnNothingFound);
+  EXPECT_EQ(afterNothingFound, found);
+  EXPECT_EQ(boxes_->Texts(), Lines{"没有符合您要定位的项目!"});
+}
+
+// In the locate dialog a condition's open list is heard by the condition's caption; Escape closes
+// the list alone, the dialog staying with the partner chosen and the keys in its box, and only the
+// next Escape leaves the dialog: the picker's list stays as it was.
+TEST_F(OrderLocateTest, TheLocateDialogsConditionListClosesAloneOnEscapeBeforeTheDialog) {
+  SaveOrderOfEastern();
+  ASSERT_TRUE(OpenWindow(QStringLiteral("销售发货单")));
+  Tool("新建");
+  std::vector<int32_t> before, after;
+  test::WhenModal<QDialog>([&](QDialog& picker) {
+    test::AwaitActive(picker);
+    auto* grid = picker.findChild<QTableWidget*>();
+    ASSERT_TRUE(grid);
+    before = Listed(*grid);
+    test::WhenModal<CFilterDlg>([&](CFilterDlg& shown) {
+      test::AwaitActive(shown);
+      test::ReplaceText(*shown.ToDate, QStringLiteral("2024-02-29"));
+      auto* partner =
+          qobject_cast<QComboBox*>(test::FieldBeside(shown, QStringLiteral("购货单位:")));
+      ASSERT_TRUE(partner);
+      test::ChooseInCombo(*partner, QStringLiteral("南方公司"));
+      test::FieldListStepsOut(shown, *partner, QStringLiteral("购货单位"), [&] {
+        EXPECT_TRUE(test::OnScreen(shown, shown.rect())
+                        .save(test::ScreensFolder() + "/CFilterDlg_condition_list.png", "PNG"));
+      });
+      EXPECT_EQ(partner->currentText().toStdString(), "南方公司");
+      test::Press(Qt::Key_Escape);
+    });
+    test::Click(test::Button(picker, QStringLiteral("定    位(&D)")));
+    after = Listed(*grid);
+    test::Press(Qt::Key_Escape);
+  });
+  Command("引入订单");
+  ASSERT_EQ(before.size(), 1u);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(boxes_->Texts(), Lines{});
 }
 
 }  // namespace

@@ -266,8 +266,9 @@ TEST_F(FinanceViewsTest, TheVoucherTemplateWindowConnectsAndEditsLinesInTheirCel
 }
 
 // A subject code typed into its cell is looked up: one that names no detail subject is refused
-// naming it and stays to be changed, a detail subject's is taken with its name. Enter on the last
-// line adds an empty one, and the save refuses it naming the line.
+// naming it and stays to be changed (a click on another cell told again and dropped), a detail
+// subject's is taken with its name. Enter on the last line adds an empty one, and the save
+// refuses it naming the line.
 TEST_F(FinanceViewsTest, ATypedSubjectCodeIsTakenOrRefusedAndASaveNamesTheLineItRefuses) {
   CTurnVoucherSetDlg dlg;
   ShowConnectedOnPurchaseReceipts(dlg);
@@ -282,6 +283,13 @@ TEST_F(FinanceViewsTest, ATypedSubjectCodeIsTakenOrRefusedAndASaveNamesTheLineIt
   EXPECT_EQ(boxes_.Texts(), Lines{"科目[1002]不是明细科目,请选择明细科目"});
   EXPECT_EQ(test::OpenAt(dlg.CellEditor()), std::pair(1, 2));
   EXPECT_EQ(dlg.CellEditor().Current().text, "1002");
+  // Enter again, then a click on another cell that reaches the window before the keys do: each
+  // refused again, and the code stays with the keys.
+  test::RefusedThenClickBeforeFocus(boxes_, *dlg.Grid, 1, 1)();
+  EXPECT_EQ(boxes_.Texts(), Lines(3, "科目[1002]不是明细科目,请选择明细科目"));
+  EXPECT_EQ(test::OpenAt(dlg.CellEditor()), std::pair(1, 2));
+  EXPECT_EQ(dlg.CellEditor().Current().text, "1002");
+  EXPECT_EQ(test::FocusWidget(), dlg.CellEditor().Control());
   test::Type("01");
   test::Press(Qt::Key_Return);
   EXPECT_EQ(dlg.Grid->TextMatrix(1, 2), "100201");
@@ -893,8 +901,16 @@ TEST_F(FinanceViewsTest, TheCashierCellsFollowTheGridsOneRuleAndKeepARefusedCode
         {1, 5},
         "1002"},
        {"a code no subject has", {1, 5}, "9", test::Key(Qt::Key_Return), "", {1, 5}, "10029"},
-       {"a click on another cell", {1, 5}, "", test::ClickOn(grid, 2, 3), "", {1, 5}, "10029"}});
+       {"a click on another cell", {1, 5}, "", test::ClickOn(grid, 2, 3), "", {1, 5}, "10029"},
+       {"Enter, then a click on another cell before the keys",
+        {1, 5},
+        "",
+        test::RefusedThenClickBeforeFocus(boxes_, grid, 2, 3),
+        "",
+        {1, 5},
+        "10029"}});
   EXPECT_EQ(boxes_.Texts(), (Lines{"科目[1002]不是明细科目,请选择明细科目",
+                                   "没有找到[10029],请重新输入!", "没有找到[10029],请重新输入!",
                                    "没有找到[10029],请重新输入!", "没有找到[10029],请重新输入!"}));
   EXPECT_EQ(dlg.Model().GridLines().at(0).subjectId, 0);
   test::ReplaceText(*dlg.TextEdit, "100201");

@@ -121,12 +121,13 @@ TEST_F(CBankDlgTest, ACellChangedElsewhereIsToldBeforeTheQuestionAndShownAsStore
 
 // The grids' one rule for leaving a cell, in the code table: each changed cell of a stored row is
 // asked about first; Enter in the last column goes on to the next row's number, which has no
-// editor; a repeated name is refused and stays in the editor.
+// editor; a repeated name is refused and stays in the editor, a click on another cell told again
+// and dropped.
 TEST_F(CBankDlgTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
   auto window = Open<CBankDlg>(1, kUnits);
   ui::FlexGrid& grid = *window->m_grid;
   test::MessageBoxes boxes;
-  for (int asked = 0; asked < 6; ++asked) boxes.Answer(QMessageBox::Yes);
+  for (int asked = 0; asked < 8; ++asked) boxes.Answer(QMessageBox::Yes);
   test::RunEditorKeys(
       grid, window->Editor(),
       {{"Enter", {1, 2}, "只", test::Key(Qt::Key_Return), "只", {0, 0}},
@@ -135,8 +136,21 @@ TEST_F(CBankDlgTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
        {"Down", {1, 2}, "片", test::Key(Qt::Key_Down), "片", {2, 2}},
        {"Escape", {2, 2}, "箱", test::Key(Qt::Key_Escape), "尺", {2, 2}, "尺"},
        {"a click on another cell", {2, 2}, "码", test::ClickOn(grid, 1, 2), "码", {1, 2}},
-       {"a refused name", {2, 2}, "片", test::Key(Qt::Key_Return), "码", {2, 2}, "片"}});
-  EXPECT_EQ(boxes.Texts().back(), "重复,请重新输入!");
+       {"a refused name", {2, 2}, "片", test::Key(Qt::Key_Return), "码", {2, 2}, "片"},
+       {"a refused name, then a click before the keys",
+        {2, 2},
+        "",
+        test::RefusedThenClickBeforeFocus(boxes, grid, 1, 2),
+        "码",
+        {2, 2},
+        "片"}});
+  // The change asked about, then refused, at Enter and again at the click.
+  const Lines told = boxes.Texts();
+  const Lines asked = {"[第2行]的[单位名称]列已经由[码]改为[片] 您真的确认修改吗?",
+                       "重复,请重新输入!"};
+  ASSERT_GE(told.size(), 5u);
+  EXPECT_EQ(Lines(told.end() - 5, told.end()),
+            (Lines{"重复,请重新输入!", asked[0], asked[1], asked[0], asked[1]}));
   EXPECT_EQ(Query("select l_1 from ta_1 order by l_id"), (Lines{"片", "码"}));
   EXPECT_TRUE(SaveScreen(*window, "code_table_refused"));
 }

@@ -227,7 +227,8 @@ TEST_F(CBomDlgTest, ThePickerButtonOfATreeColumnPutsThePickedProductsIntoTheComp
 }
 
 // The grids' one rule for leaving a cell, in a composition: Shift+Tab from 用量 reaches the
-// component's list; a quantity that is no number stays in the editor.
+// component's list; a quantity that is no number stays in the editor, a click on another cell
+// told again and dropped.
 TEST_F(CBomDlgTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
   ClickProduct("005 称重商品");
   ui::FlexGrid& grid = *window_->m_grid;
@@ -238,8 +239,15 @@ TEST_F(CBomDlgTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
        {"Shift+Tab", {1, 3}, "7", test::Key(Qt::Key_Tab, Qt::ShiftModifier), "7.00", {1, 2}},
        {"Escape", {1, 3}, "9", test::Key(Qt::Key_Escape), "7.00", {1, 3}, "7.00"},
        {"a click on another cell", {1, 3}, "8", test::ClickOn(grid, 1, 2), "8.00", {1, 2}},
-       {"a refused quantity", {1, 3}, "abc", test::Key(Qt::Key_Return), "8.00", {1, 3}, "abc"}});
-  EXPECT_EQ(boxes_.Texts(), (Lines{"数据格式错误!"}));
+       {"a refused quantity", {1, 3}, "abc", test::Key(Qt::Key_Return), "8.00", {1, 3}, "abc"},
+       {"a refused quantity, then a click before the keys",
+        {1, 3},
+        "",
+        test::RefusedThenClickBeforeFocus(boxes_, grid, 1, 2),
+        "8.00",
+        {1, 3},
+        "abc"}});
+  EXPECT_EQ(boxes_.Texts(), Lines(3, "数据格式错误!"));
 }
 
 // A serial typed that is no number is refused with the reason, and what was typed stays in the

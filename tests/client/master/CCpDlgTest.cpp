@@ -334,7 +334,8 @@ TEST_F(CCpDlgTest, TheCategoryRadiosAndTheRoutedScaleCommandsReachTheModel) {
 }
 
 // The grids' one rule for leaving a cell, in a node's products: each change of a stored product is
-// asked about first; a price that is no number stays in the editor.
+// asked about first; a price that is no number stays in the editor, a click on another cell told
+// again and dropped.
 TEST_F(CCpDlgTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
   auto window = Open<CCpDlg>(2, kProducts);
   ClickNode(*window, "005 称重产品");
@@ -344,7 +345,7 @@ TEST_F(CCpDlgTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
   int price = 0;
   for (int c = 0; c < grid.Cols(); ++c)
     if (grid.TextMatrix(0, c) == "秤价格") price = c;
-  for (int asked = 0; asked < 5; ++asked) boxes_.Answer(QMessageBox::Yes);
+  for (int asked = 0; asked < 7; ++asked) boxes_.Answer(QMessageBox::Yes);
   test::RunEditorKeys(
       grid, window->Editor(),
       {{"Enter", {2, 2}, "螺钉", test::Key(Qt::Key_Return), "螺钉", {2, 3}},
@@ -358,8 +359,21 @@ TEST_F(CCpDlgTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
         test::Key(Qt::Key_Return),
         "1,234.50",
         {2, price},
+        "abc"},
+       {"a refused price, then a click before the keys",
+        {2, price},
+        "",
+        test::RefusedThenClickBeforeFocus(boxes_, grid, 1, 2),
+        "1,234.50",
+        {2, price},
         "abc"}});
-  EXPECT_EQ(boxes_.Texts().back(), "数据格式错误!");
+  // The change asked about, then refused, at Enter and again at the click.
+  const Lines told = boxes_.Texts();
+  const Lines asked = {"[002/螺钉]的[秤价格]列已经由[1,234.50]改为[abc] 您真的确认修改吗?",
+                       "数据格式错误!"};
+  ASSERT_GE(told.size(), 6u);
+  EXPECT_EQ(Lines(told.end() - 6, told.end()),
+            (Lines{asked[0], asked[1], asked[0], asked[1], asked[0], asked[1]}));
   EXPECT_EQ(Query("select l_20, l_21, l_22 from ta_9 where l_id = 50005"), (Lines{"螺钉|M8|X1"}));
 }
 

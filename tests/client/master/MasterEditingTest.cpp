@@ -4,6 +4,11 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "client/master/CBankDlg.h"
 #include "client/master/CBomDlg.h"
@@ -86,6 +91,80 @@ TEST_F(MasterEditingTest, ARefusedCodeTableNameStaysInItsCell) {
   EXPECT_EQ(test::CellUnder(*window->m_grid, *window->m_edit), std::pair(2, 2));
   EXPECT_EQ(window->m_edit->text(), "个");
   EXPECT_EQ(test::FocusWidget(), window->m_edit);
+}
+
+// A text a master grid refuses holds every path that leaves its window: another module chosen in
+// the menu, 退出 on the toolbar and the main window's close each tell the refusal again and stop
+// there, the window staying with the editor over its cell, the text as typed and the keys in it.
+// So in a code table's repeated name and a composition's quantity that is no number.
+TEST_F(MasterEditingTest, ARefusedTextHoldsEveryPathThatLeavesItsWindow) {
+  LogInWithAllRights({kUnits, kComposition});
+  const struct {
+    const char* window;
+    std::pair<int, int> cell;
+    const char* typed;
+    std::vector<std::string> told;  // at each commit of the text
+    const char* other;              // another module of the menu
+    const char* picture;
+  } refusals[] = {
+      {"计量单位",
+       {2, 2},
+       "个",
+       {"[第2行]的[单位名称]列已经由[米]改为[个] 您真的确认修改吗?", "重复,请重新输入!"},
+       "物料组成",
+       "code_table_refused_on_exits"},
+      {"物料组成", {1, 3}, "abc", {"数据格式错误!"}, "计量单位", "composition_refused_on_exits"},
+  };
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.window);
+    // One main window: the operator goes on from one window to the next by the menu.
+    if (!desk_) desk_ = std::make_unique<test::MainWindowHost>();
+    QWidget* window = desk_->OpenModule(QString::fromUtf8(r.window));
+    ASSERT_TRUE(window);
+    auto* grid = window->findChild<CTamselGrid*>();
+    ASSERT_TRUE(grid);
+    if (auto* composition = dynamic_cast<CBomDlg*>(window)) {
+      const QList<QTreeWidgetItem*> product = composition->m_tree->findItems(
+          QStringLiteral("005 称重商品"), Qt::MatchStartsWith | Qt::MatchRecursive);
+      ASSERT_EQ(product.size(), 1);
+      test::OpenBranches(*composition->m_tree, composition->m_tree->indexFromItem(product.front()));
+      test::ClickItem(*composition->m_tree, composition->m_tree->indexFromItem(product.front()));
+      // Its first line, to type into.
+      test::Click(composition->m_btnAdd);
+    }
+    // Each commit asks the question the window asks before its check.
+    const auto answerQuestions = [&] {
+      for (size_t asked = 1; asked < r.told.size(); ++asked) boxes_.Answer(QMessageBox::Yes);
+    };
+    Click(*grid, r.cell.first, r.cell.second);
+    test::Type(QString::fromUtf8(r.typed));
+    boxes_.Clear();
+    answerQuestions();
+    test::Press(Qt::Key_Return);
+    ASSERT_EQ(boxes_.Texts(), r.told);
+    const std::pair<const char*, std::function<void()>> exits[] = {
+        {"another module", [&] { desk_->OpenModule(QString::fromUtf8(r.other)); }},
+        {"toolbar 退出", [&] { desk_->ClickTool(QStringLiteral("退出")); }},
+        {"the main window's close", [&] { desk_->Frame().close(); }},
+    };
+    for (const auto& [path, leave] : exits) {
+      SCOPED_TRACE(path);
+      boxes_.Clear();
+      answerQuestions();
+      leave();
+      EXPECT_EQ(boxes_.Texts(), r.told);
+      EXPECT_EQ(desk_->View().CurrentWindow.data(), window);
+      EXPECT_TRUE(desk_->Frame().isVisible());
+      auto* edit = qobject_cast<QLineEdit*>(test::FocusWidget());
+      ASSERT_TRUE(edit) << "the keys are not in the cell's editor";
+      EXPECT_EQ(test::CellUnder(*grid, *edit), r.cell);
+      EXPECT_EQ(edit->text().toStdString(), r.typed);
+    }
+    EXPECT_TRUE(SaveScreen(desk_->Frame(), r.picture));
+    // The typing thrown away, the window is let go.
+    test::Press(Qt::Key_Escape);
+    test::Press(Qt::Key_Escape);
+  }
 }
 
 // The list of a component cell shows its entries whole, however narrow the cell.

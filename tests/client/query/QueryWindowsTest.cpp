@@ -1,7 +1,7 @@
-// The tree query and account-book windows in Tradedesk's main window, and the locate dialog as
-// its opener runs it, driven as the operator drives them: dates typed, an item chosen in a
-// combo, marks and cells clicked and double-clicked, the toolbar's commands clicked, the message
-// boxes answered by their buttons. Each window is grabbed into the build folder's screens/.
+// The tree query and account-book windows in Tradedesk's main window, driven as the operator
+// drives them: dates typed, an item chosen in a combo, marks and cells clicked and
+// double-clicked, the toolbar's commands clicked, the message boxes answered by their buttons.
+// Each window is grabbed into the build folder's screens/.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,7 +25,6 @@
 #include "client/bill/CShowBillDlg.h"
 #include "client/master/CPmcTreeDlg.h"
 #include "client/query/CAccountDetailDlg.h"
-#include "client/query/CFilterDlg.h"
 #include "client/query/CKcMingXiDlg.h"
 #include "client/query/CMyPictureDlg.h"
 #include "client/query/CQueryBillDlg.h"
@@ -38,12 +37,10 @@
 #include "tests/client/query/QueryDesk.h"
 #include "tests/client/query/QueryFixture.h"
 #include "tests/server/trees/TreeQueryFixture.h"
-#include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/client/TotalsInSight.h"
-#include "tests/support/qt/ControlNames.h"
 #include "tests/support/qt/GridSight.h"
 #include "tests/support/qt/MenuKeys.h"
 #include "tests/support/qt/MessageBoxes.h"
@@ -752,69 +749,6 @@ TEST_F(QueryWindowsTest, TheReportGroupsConsolePageShowsTheModulesItsMenuLists) 
     ASSERT_FALSE(view.CurrentWindow);
     test::Click(test::Button(view, "查询报表"));
   }
-  EXPECT_EQ(boxes.Texts(), Lines{});
-}
-
-TEST_F(QueryWindowsTest, LocateDialogHandsBackTheBillsItFound) {
-  Sale("2024-02-05", "张三", 7, {{111, 1, 2.5}});
-  const int32_t second = Sale("2024-02-06", "李四", 8, {{121, 3, 10}});
-  test::MessageBoxes boxes;
-  CFilterDlg dialog;
-  dialog.m_nBillTableID = kSalesBill;
-  int64_t chosenBeforeOk = -1;
-  test::WhenModal<CFilterDlg>([&](CFilterDlg& shown) {
-    test::ShowOnDesktop(shown);
-    EXPECT_GE(shown.RecorderCombo->count(), 1);
-    test::ReplaceText(*test::FieldBeside(shown, "录入日期:"), "2024-02-01");
-    test::ReplaceText(*shown.ToDate, "2024-02-29");
-    auto* partner = qobject_cast<QComboBox*>(test::FieldBeside(shown, "购货单位:"));
-    ASSERT_TRUE(partner);
-    EXPECT_EQ(partner, shown.m_rows[0].combo);
-    test::ChooseInCombo(*partner, "乙公司");
-    test::Press(Qt::Key_Tab);
-    chosenBeforeOk = shown.Model().Conditions().ChosenId(0);
-    test::GrabFitting(shown, "CFilterDlg");
-    EXPECT_EQ(test::UnnamedControls(shown), Lines{});
-    test::Click(test::Button(shown, "确定(&O)"));
-  });
-  EXPECT_EQ(dialog.exec(), QDialog::Accepted);
-  EXPECT_EQ(chosenBeforeOk, 8);
-  EXPECT_EQ(dialog.m_arrFoundBillIds, (std::vector<int32_t>{second}));
-
-  CFilterDlg none;
-  none.m_nBillTableID = kSalesBill;
-  test::WhenModal<CFilterDlg>([&](CFilterDlg& shown) {
-    test::ShowOnDesktop(shown);
-    test::ReplaceText(*test::FieldBeside(shown, "单    号:"), "9999");
-    test::Click(test::Button(shown, "确定(&O)"));
-    EXPECT_TRUE(shown.isVisible());
-    test::Click(test::Button(shown, "取消(&C)"));
-  });
-  EXPECT_EQ(none.exec(), QDialog::Rejected);
-  EXPECT_EQ(boxes.Texts(), Lines{"没有符合您要定位的项目!"});
-}
-
-// In the locate dialog a condition's open list is heard by the condition's caption; Escape closes
-// the list alone, the dialog staying with the partner chosen and the keys in its box, and only the
-// next Escape leaves the dialog.
-TEST_F(QueryWindowsTest, LocateDialogsConditionListClosesAloneOnEscapeBeforeTheDialog) {
-  test::MessageBoxes boxes;
-  CFilterDlg dialog;
-  dialog.m_nBillTableID = kSalesBill;
-  test::WhenModal<CFilterDlg>([&](CFilterDlg& shown) {
-    test::ShowOnDesktop(shown);
-    test::ReplaceText(*shown.ToDate, "2024-02-29");
-    auto* partner = qobject_cast<QComboBox*>(test::FieldBeside(shown, "购货单位:"));
-    ASSERT_TRUE(partner);
-    test::ChooseInCombo(*partner, "乙公司");
-    test::FieldListStepsOut(shown, *partner, "购货单位", [&] {
-      EXPECT_TRUE(test::OnScreen(shown, shown.rect())
-                      .save(test::ScreensFolder() + "/CFilterDlg_condition_list.png", "PNG"));
-    });
-    EXPECT_EQ(partner->currentText().toStdString(), "乙公司");
-    test::Press(Qt::Key_Escape);
-  });
-  EXPECT_EQ(dialog.exec(), QDialog::Rejected);
   EXPECT_EQ(boxes.Texts(), Lines{});
 }
 

@@ -24,6 +24,7 @@
 #include "client/widgets/InPlaceEditor.h"
 #include "platform/ui/qt/FlexGrid.h"
 #include "tests/support/qt/Accessibility.h"
+#include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::test {
@@ -45,6 +46,19 @@ inline std::function<void()> Key(Qt::Key key, Qt::KeyboardModifiers modifiers = 
 // The cell left by a click on another cell.
 inline std::function<void()> ClickOn(ui::FlexGrid& grid, int row, int col) {
   return [&grid, row, col] { ClickCell(grid, row, col); };
+}
+
+// The cell left by Enter, which its window refuses, the box that tells why answered on a desktop
+// that gives the keys back to no window; then a click on another cell, which reaches the window
+// before the keys do.
+inline std::function<void()> RefusedThenClickBeforeFocus(MessageBoxes& boxes, ui::FlexGrid& grid,
+                                                         int row, int col) {
+  return [&boxes, &grid, row, col] {
+    boxes.GiveFocusBack(false);
+    Press(Qt::Key_Return);
+    ClickCellBeforeFocus(grid, row, col);
+    boxes.GiveFocusBack(true);
+  };
 }
 
 // The cell a control laid over the grid covers: the one under its centre; (0, 0) when it is

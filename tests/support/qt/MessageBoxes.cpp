@@ -114,7 +114,7 @@ void MessageBoxes::AnswerOnTop(QPointer<QMessageBox> shown, QPointer<QWidget> ow
     return;
   }
   AnswerBox(shown);
-  if (owner && owner != shown && !shown->isVisible()) GiveFocusBackTo(owner);
+  if (giveFocusBack_ && owner && owner != shown && !shown->isVisible()) GiveFocusBackTo(owner);
 }
 
 void MessageBoxes::AnswerBox(QMessageBox* box) {

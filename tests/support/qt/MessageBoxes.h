@@ -44,6 +44,10 @@ class MessageBoxes : public QObject {
   // Runs while each box is up, after it was read and before it is answered: what else happens on
   // the desktop meanwhile (another window repaints, a program ends).
   void WhileShown(std::function<void(const Box&)> act) { whileShown_ = std::move(act); }
+  // Whether the window behind a box answered gets the keys back, as a window manager gives them
+  // (the default), or not, as a desktop without one leaves it: the window takes them only when it
+  // is clicked.
+  void GiveFocusBack(bool given) { giveFocusBack_ = given; }
   std::vector<Box> Boxes() const { return boxes_; }
   std::vector<std::string> Texts() const;
   // "<icon>: <text>" for each box, the icon read as a person sees it (信息, 警告, 错误, 询问).
@@ -62,6 +66,7 @@ class MessageBoxes : public QObject {
   // The window the operator works in, which gets the focus back when a box is answered.
   std::vector<Box> boxes_;
   std::function<void(const Box&)> whileShown_;
+  bool giveFocusBack_ = true;
   ui::MessageHandler previous_;
 };
 

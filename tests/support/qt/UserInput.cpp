@@ -404,6 +404,19 @@ void DoubleClickCell(ui::FlexGrid& grid, int row, int col) {
   if (QWidget* target = CellTarget(grid, row, col, &at)) DoubleClick(target, at);
 }
 
+void ClickCellBeforeFocus(ui::FlexGrid& grid, int row, int col) {
+  QPoint at;
+  QWidget* target = CellTarget(grid, row, col, &at);
+  if (!target) return;
+  QWidget& top = *target->window();
+  ASSERT_FALSE(top.isActiveWindow()) << "the window has the keys already";
+  QWindow* window = top.windowHandle();
+  ASSERT_TRUE(window && window->isExposed()) << "the window is not on screen";
+  QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(target->mapToGlobal(at)));
+  if (!QApplication::activeModalWidget())
+    EXPECT_TRUE(GiveKeysTo(top)) << "the window never took the keys";
+}
+
 void RightClickCell(ui::FlexGrid& grid, int row, int col) {
   QPoint at;
   if (QWidget* target = CellTarget(grid, row, col, &at)) RightClick(target, at);

@@ -77,6 +77,10 @@ void ClickBox(QAbstractButton& box);
 void ClickCell(ui::FlexGrid& grid, int row, int col, Qt::KeyboardModifiers modifiers = {});
 void DoubleClickCell(ui::FlexGrid& grid, int row, int col);
 void RightClickCell(ui::FlexGrid& grid, int row, int col);
+// A click on a cell of a window that has not the keys, as a desktop without a window manager
+// delivers it: the press and the release reach the window before it is made the focus window,
+// which it is once the click is over.
+void ClickCellBeforeFocus(ui::FlexGrid& grid, int row, int col);
 // Opens a closed branch of a tree by a click on its branch sign.
 void OpenBranch(QTreeView& tree, const QModelIndex& branch);
 // Opens the closed branches above the item of a tree, each by a click on its branch sign, so
