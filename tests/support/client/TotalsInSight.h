@@ -133,8 +133,10 @@ inline PointAt TotalsCell(ui::FlexGrid& grid, int col) {
     ADD_FAILURE() << "the grid's totals are not pinned in sight";
     return {};
   }
+  // The grid's model leaves out only its row-header column, however many columns it holds.
+  const int headerColumns = grid.FixedCols() > 0 ? 1 : 0;
   const QRect cell =
-      totals->visualRect(totals->model()->index(totals->Row(), col - grid.FixedCols()))
+      totals->visualRect(totals->model()->index(totals->Row(), col - headerColumns))
           .intersected(totals->viewport()->rect());
   if (cell.isEmpty()) {
     ADD_FAILURE() << "the totals' column " << col << " is not in view";
