@@ -7,14 +7,25 @@
 
 #include "platform/text/Figure.h"
 #include "platform/text/Trim.h"
+#include "platform/text/Utf8.h"
 
 namespace koval::server {
 namespace {
 
 using Kind = ColumnRoom::Kind;
 
-// A value as a refusal quotes it: a long one is cut, so the message stays readable.
-std::string Shown(std::string_view text) {
+// A value as a refusal quotes it: a long one is cut, and bytes that are no text or control
+// characters are quoted as "?", so the message and its log line stay readable.
+std::string Shown(std::string_view value) {
+  std::string text;
+  while (!value.empty()) {
+    const size_t whole = text::Utf8Prefix(value);
+    for (char c : value.substr(0, whole))
+      text += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+    if (whole == value.size()) break;
+    text += '?';
+    value.remove_prefix(whole + 1);
+  }
   constexpr size_t kShownBytes = 40;
   if (text.size() <= kShownBytes) return "\"" + std::string(text) + "\"";
   size_t cut = kShownBytes;

@@ -55,6 +55,10 @@ TEST(ColumnRoom, TheCatalogueTypesAndWhatEachHolds) {
       {date, "2024-05-06 24:00", "值不是有效的日期: \"2024-05-06 24:00\""},
       {date, "today", "值不是有效的日期: \"today\""},
       {date, "20240506", "值不是有效的日期: \"20240506\""},
+      // Bytes that are no text (a record read from a caller's block) are quoted as marks, so
+      // the refusal and its log line stay readable.
+      {date, std::string("20\xB4\xED-\x01", 6), "值不是有效的日期: \"20??-?\""},
+      {date, "日\t期", "值不是有效的日期: \"日?期\""},
       {text, "甲乙丙丁", ""},
       {text, "abcd    ", ""},
       {text, "甲乙丙丁戊", "值最长4个字符,现有5个字符"},
