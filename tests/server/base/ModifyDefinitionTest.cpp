@@ -22,6 +22,7 @@
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/DesignerChanges.h"
 #include "tests/support/DesignerRows.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/GridLines.h"
 #include "tests/support/LoginEnded.h"
 
@@ -456,12 +457,15 @@ TEST_F(ModifyDefinitionTest, AStockBillModifiedWhileAnotherIsMakesTheLedgerAfter
                         })
         .has_value();
   });
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (Query("select count(*) from pg_stat_activity where datname = current_database()"
-               " and wait_event_type = 'Lock'") == Lines{"0"} &&
-         std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // The modification must be seen waiting on the other's ledger before that one commits.
+  const bool waited = test::Eventually(
+      [&] {
+        return Query("select count(*) from pg_stat_activity where datname = current_database()"
+                     " and wait_event_type = 'Lock'") != Lines{"0"};
+      },
+      std::chrono::seconds(20));
   other.CommitTrans();
+  EXPECT_TRUE(waited) << "the modification never waited on the other's ledger";
   EXPECT_TRUE(modified.get()) << ::testing::PrintToString(MessageTexts(messages_));
   const Lines columns = ColumnsOf("ta_15");
   EXPECT_EQ(std::find(columns.begin(), columns.end(), "l_75 double precision"), columns.end());
