@@ -59,8 +59,9 @@ bool AccountManageModel::OnDeleteSet(int row) {
            MessageIcon::Warning);
     return false;
   }
-  if (Prompt("您确认删除此账套吗,一旦删除,此账套将永远消失,请慎重!", MessageIcon::Question,
-             ui::MessageButtons::OkCancel) != ui::MessageResult::Ok)
+  if (Prompt("您确认删除 " + set.number + " 号账套 [" + set.name +
+                 "] 吗,一旦删除,此账套将永远消失,请慎重!",
+             MessageIcon::Question, ui::MessageButtons::OkCancel) != ui::MessageResult::Ok)
     return false;
   // A set whose database cannot be dropped stays in the directory: the list then shows the
   // directory as it is.

@@ -1,6 +1,7 @@
 #pragma once
 // The backup panel's texts: the file a backup goes to, the name it is labelled with, the time it
-// is catalogued with, and whether the backup service really wrote the file.
+// is catalogued with, whether the backup service really wrote the file, and whether a file to
+// restore from is one of its backups at all.
 #include <sys/types.h>
 #include <ctime>
 #include <optional>
@@ -24,5 +25,10 @@ std::optional<FileIdentity> IdentityOf(const std::string& path);
 // Whether a backup came into being at the path: a file is there now and it is not the one that
 // was there before (the service puts a complete dump in place in one step).
 bool BackupWritten(const std::optional<FileIdentity>& before, const std::string& path);
+
+// What a restore finds at a path before it asks anything: no file to read, a file that is no
+// backup (it lacks the mark every backup the service writes begins with), or a backup.
+enum class BackupFileFound { Missing, NotABackup, Backup };
+BackupFileFound LookAtBackupFile(const std::string& path);
 
 }  // namespace koval::client

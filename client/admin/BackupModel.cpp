@@ -35,6 +35,11 @@ constexpr const char* kLastDay = "9999-12-31";
 
 }  // namespace
 
+std::string RestoreQuestion(const std::string& file, const std::string& setName) {
+  return "恢复备份将以备份文件\n" + file + "\n中的数据替换当前账套[" + setName +
+         "]的全部数据!是否继续?";
+}
+
 const std::vector<std::string>& BackupModel::Headings() {
   static const std::vector<std::string> headings = {"",         "备份编码",   "账套名称",
                                                     "备份地址", "数据库名称", "备份时间"};
@@ -117,33 +122,37 @@ std::vector<std::string> BackupModel::OtherWorkstations() const {
 }
 
 bool BackupModel::Restore(const std::string& file, const std::string& logText) {
-  auto database = CreateVaultkeep();
-  if (!database) return false;
-  if (!std::filesystem::is_regular_file(file)) {
-    Prompt("备份文件不存在或被移动，恢复失败!", MessageIcon::Warning);
-    return false;
+  // What would refuse the restore anyway is told at once, in one box, before anything is asked:
+  // a file that is not there or is no backup, and another workstation in the set.
+  switch (LookAtBackupFile(file)) {
+    case BackupFileFound::Missing:
+      Prompt("备份文件不存在或被移动，恢复失败: " + file, MessageIcon::Warning);
+      return false;
+    case BackupFileFound::NotABackup:
+      Prompt("所选的文件不是备份文件,不能恢复: " + file, MessageIcon::Warning);
+      return false;
+    case BackupFileFound::Backup:
+      break;
   }
-  // A restore the service would refuse is not asked about: the operator is told at once, in the
-  // service's words.
   if (const std::vector<std::string> others = OtherWorkstations(); !others.empty()) {
     Prompt("工作站 " + JoinedNames(others) + " 正在使用此账套,不能恢复!请先让其退出。",
            MessageIcon::Warning);
     return false;
   }
-  if (Prompt("恢复备份将以备份中的数据替换当前账套的全部数据!是否继续?", MessageIcon::Question,
+  auto database = CreateVaultkeep();
+  if (!database) return false;
+  if (Prompt(RestoreQuestion(file, session_.ZtName()), MessageIcon::Question,
              ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
     return false;
   // Always the current set's database, whatever a catalogue row names: the service replaces it
-  // whole, or leaves it as it was when it fails.
+  // whole, or leaves it as it was when it fails. A backup of anything but an account set is
+  // refused there; whatever refuses it, the service has told why, and that is the one answer.
   WaitingProgram waiting("恢复备份");
   const bool restored = database([&](IDatabase& d) {
     d.RestoreData(session_.HostID(), CurrentDatabase(), file, BackupFileName(file));
   });
   waiting.End();
-  if (!restored) {
-    Prompt("恢复备份失败,账套未被改动!", MessageIcon::Error);
-    return false;
-  }
+  if (!restored) return false;
   Prompt("恢复成功!请立即重新登录软件!", MessageIcon::Information);
   session_.WriteOperationLog(logText);
   return true;

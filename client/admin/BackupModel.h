@@ -21,6 +21,9 @@ struct BackupRow {
   std::string time;
 };
 
+// The question before a restore, naming the backup file and the set it replaces.
+std::string RestoreQuestion(const std::string& file, const std::string& setName);
+
 class BackupModel {
  public:
   explicit BackupModel(ClientSession& session) : session_(session) {}

@@ -81,6 +81,8 @@ void CAccountManageDlg::FillGrid() {
                     {h[3].c_str(), 3000, text},
                     {h[4].c_str(), 2250, text},
                     {h[5].c_str(), 1500}});
+  // A long unit name wraps in its own column rather than push the set's name out of sight.
+  SetYieldingColumn(*Grid, 2);
 }
 
 void CAccountManageDlg::LoadList(int flag) {

@@ -50,7 +50,10 @@ std::string EmployeeWornModel::ChosenText() const {
 }
 
 bool EmployeeWornModel::Save() {
-  if (rows_.empty()) return false;
+  if (rows_.empty()) {
+    Prompt("没有可设置报警的模块,无需保存!", ui::MessageIcon::Information);
+    return false;
+  }
   const std::string chosen = ChosenText();
   // Cut short, the choice would name other tables than the ones ticked.
   if (chosen.size() > kAlarmTextLimit) {

@@ -32,7 +32,8 @@ class EmployeeWornModel {
   void SetAll(bool ticked);
   // ";" then "%d;" per ticked module, in row order.
   std::string ChosenText() const;
-  // 保存: false when nothing was stored (no modules, a choice too long, a failed store).
+  // 保存: false when nothing was stored (no modules, a choice too long, a failed store); each
+  // is told, as the store is.
   bool Save();
 
   const int32_t OperatorId;

@@ -1,11 +1,16 @@
 #include "client/admin/LogModel.h"
 
 #include <algorithm>
+#include <ctime>
+#include <iomanip>
+#include <sstream>
 
 #include "client/admin/FineRight.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
+#include "server/admin/quotawatch/IAddDataBaseField.h"
 #include "server/admin/rightsdesk/ILoc.h"
+#include "server/base/PasswordTries.h"
 
 namespace koval::client {
 namespace {
@@ -14,7 +19,52 @@ using ui::MessageIcon;
 
 constexpr int32_t kLogFunction = 10003;
 
+// How long the log's deletion keeps a wrong password, as the operator services count them.
+constexpr std::time_t kWrongPasswordPauseSeconds = 5 * 60;
+static_assert(admin::kWrongPasswordPause == "5 minutes");
+
+// "YYYY-MM-DD HH:MM:SS" of a time `seconds` before `time` (either form DataBaseDate or the log
+// writes, "HH-MM-SS" or "HH:MM:SS"); empty for a text that is no such time.
+std::string SecondsBefore(const std::string& time, std::time_t seconds) {
+  std::string normal = time;
+  if (normal.size() == 19 && normal[13] == '-' && normal[16] == '-') normal[13] = normal[16] = ':';
+  std::tm parsed{};
+  std::istringstream in(normal);
+  in >> std::get_time(&parsed, "%Y-%m-%d %H:%M:%S");
+  if (in.fail()) return {};
+  // A clock's reading without a zone: counted as UTC, so no summer time moves it.
+  const std::time_t earlier = timegm(&parsed) - seconds;
+  std::tm shown{};
+  gmtime_r(&earlier, &shown);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &shown);
+  return text;
+}
+
+// The database server's time now, "YYYY-MM-DD HH-MM-SS"; empty when it cannot be read.
+std::string DatabaseNow() {
+  ServerAsk<IAddDataBaseField> upgrade("quotawatch.AddDataBaseField", CreationFailure::Silent());
+  if (!upgrade) return {};
+  const std::optional<Variant> answer =
+      upgrade([](IAddDataBaseField& u) { return u.DataBaseDate(); });
+  std::optional<PackedGrid> grid = answer ? PackedGrid::FromVariant(*answer) : std::nullopt;
+  return grid && grid->Rows() > 0 ? grid->CellString(0, 0) : std::string();
+}
+
 }  // namespace
+
+LogDeletionCount CountLogDeletion(const std::vector<LogModel::Row>& rows,
+                                  const std::string& databaseNow) {
+  const std::string keptAfter = SecondsBefore(databaseNow, kWrongPasswordPauseSeconds);
+  LogDeletionCount count;
+  for (const LogModel::Row& row : rows) {
+    if (!row.marked) continue;
+    const bool kept = !keptAfter.empty() && row.line.operate == admin::kWrongPasswordLine &&
+                      row.line.date > keptAfter;
+    ++(kept ? count.kept : count.deleted);
+  }
+  return count;
+}
 
 std::string LogDeleteIds(const std::vector<int32_t>& ids) {
   std::string text;
@@ -125,16 +175,32 @@ bool LogModel::OnDelete() {
     Prompt("请选择要删除的记录!", MessageIcon::Warning);
     return false;
   }
-  if (Prompt("已选择 " + std::to_string(ids.size()) + " 条记录。\n您真的要删除这些记录吗?",
-             MessageIcon::Question, ui::MessageButtons::OkCancel) != ui::MessageResult::Ok)
+  // The question counts what goes: the recent wrong passwords the service keeps are told apart,
+  // and a choice of nothing else is refused before anything is asked.
+  const LogDeletionCount count = CountLogDeletion(rows_, DatabaseNow());
+  if (count.deleted == 0) {
+    Prompt("所选的记录都是最近5分钟内的密码错误记录,暂不能删除(密码错误次数的限制还要用到)!",
+           MessageIcon::Warning);
+    return false;
+  }
+  const std::string question =
+      count.kept == 0
+          ? "已选择 " + std::to_string(count.deleted) + " 条记录。\n您真的要删除这些记录吗?"
+          : "已选择 " + std::to_string(ids.size()) + " 条记录,其中 " + std::to_string(count.kept) +
+                " 条是最近5分钟内的密码错误记录,暂不能删除(密码错误次数的限制还要用到),将保留。\n"
+                "您真的要删除其余 " +
+                std::to_string(count.deleted) + " 条记录吗?";
+  if (Prompt(question, MessageIcon::Question, ui::MessageButtons::OkCancel) !=
+      ui::MessageResult::Ok)
     return false;
   ServerAsk<ILoc> loc("Rightsdesk.Loc", CreationFailure::Text("打开中间层组件失败!"));
   if (!loc) return false;
   const std::optional<Variant> answer =
       loc([&](ILoc& l) { return l.NewDelRecord(1, LogDeleteIds(ids)); });
   const bool deleted = answer.has_value() && *answer != Variant::Int(1);
-  RunQuery();
+  // Logged before the list is read again, so that the list shows the deletion's own line.
   if (deleted) session_.WriteOperationLog("执行删除操作日志操作");
+  RunQuery();
   return deleted;
 }
 

@@ -82,8 +82,9 @@ class LogModel {
   // 选择: marks every line listed, or clears them when every one is marked already. Lines
   // listed later (the next pages, a new list) come unmarked.
   bool OnMarkAll();
-  // 删除 of the marked lines, after the question that says how many; true when lines were
-  // deleted.
+  // 删除 of the marked lines, after the question that says how many go (and how many recent
+  // wrong passwords stay); true when lines were deleted. The list is then read again, the
+  // deletion's own line in it.
   bool OnDelete();
 
   bool MayExport() const;
@@ -119,5 +120,16 @@ class LogModel {
   std::vector<Row> rows_;
   std::optional<LogPages> pages_;  // the list's, from its query on
 };
+
+// What 删除 of the marked rows would do: the lines it removes, and the wrong passwords of the last
+// five minutes it keeps (the count of wrong answers still needs them). `databaseNow` is the
+// database server's time, "YYYY-MM-DD HH:MM:SS", the clock those lines are stamped by; when it
+// is empty (it could not be read) no line is taken for kept.
+struct LogDeletionCount {
+  int32_t deleted = 0;
+  int32_t kept = 0;
+};
+LogDeletionCount CountLogDeletion(const std::vector<LogModel::Row>& rows,
+                                  const std::string& databaseNow);
 
 }  // namespace koval::client

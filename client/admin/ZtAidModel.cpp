@@ -7,6 +7,28 @@
 #include "server/session/IEnter.h"
 
 namespace koval::client {
+namespace {
+
+// The characters the directory keeps of a unit's or a set's name.
+constexpr size_t kNameLimit = 200;
+
+size_t Characters(const std::string& utf8) {
+  size_t count = 0;
+  for (const char byte : utf8) count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
+// A name the directory would not take, told naming its field; true when it fits.
+bool NameFits(const std::string& name, const std::string& field) {
+  const size_t length = Characters(name);
+  if (length <= kNameLimit) return true;
+  Prompt(
+      field + "最长" + std::to_string(kNameLimit) + "个字,现有" + std::to_string(length) + "个字!",
+      ui::MessageIcon::Warning);
+  return false;
+}
+
+}  // namespace
 
 std::optional<ZtAidValues> ZtAidModel::Read(int32_t ztId) {
   ServerAsk<IEnter> enter("gatehouse.Enter");
@@ -33,6 +55,8 @@ AidChecks ZtAidModel::StoredChecks() const {
 bool ZtAidModel::OnOK(const std::string& unitName, const std::string& setName,
                       const AidChecks& checks) {
   if (EditFlag == 0) return false;
+  // What the directory would refuse is told before anything is asked.
+  if (!NameFits(unitName, "单位名称") || !NameFits(setName, "账套名称")) return false;
   if (Prompt("您确认修改如下信息吗?一旦修改,以前的信息将被覆盖,请慎重!", ui::MessageIcon::Question,
              ui::MessageButtons::OkCancel) != ui::MessageResult::Ok)
     return false;

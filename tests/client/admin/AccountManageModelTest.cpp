@@ -80,6 +80,38 @@ TEST_F(AccountManageModelTest, TheInformationIsStoredAfterModifyAndConfirmAndLog
   EXPECT_EQ(LogTexts(), Lines{"执行修改 2 号 账套 [测试公司] 操作"});
 }
 
+// A name longer than the directory holds (200 characters) is refused naming the field before
+// anything is asked, and nothing is stored; one as long as it holds is asked about and stored.
+TEST_F(AccountManageModelTest, ANameTooLongForTheDirectoryIsRefusedBeforeTheQuestion) {
+  auto modification = model_.StartModify(0);
+  ASSERT_TRUE(modification);
+  ZtAidModel& info = modification->information;
+  info.OnModify();
+  std::string longest;
+  for (int i = 0; i < 200; ++i) longest += "名";
+  const std::string tooLong = longest + "x";
+  struct Case {
+    const char* why;
+    std::string unit, set;
+    Lines told;
+  } cases[] = {
+      {"the unit's name", tooLong, "测试账套", {"单位名称最长200个字,现有201个字!"}},
+      {"the set's name", "测试公司", tooLong, {"账套名称最长200个字,现有201个字!"}},
+  };
+  for (const Case& c : cases) {
+    answers_.Clear();
+    answers_.Next({MessageResult::Ok});
+    EXPECT_FALSE(info.OnOK(c.unit, c.set, {false, true, true})) << c.why;
+    EXPECT_EQ(answers_.Texts(), c.told) << c.why;
+    EXPECT_EQ(answers_.Questions(), 0) << c.why;
+    EXPECT_EQ(Directory(), Lines{"测试公司|测试账套|0|0|1"}) << c.why;
+  }
+  answers_.Clear();
+  ASSERT_TRUE(info.OnOK(longest, longest, {false, true, true}));
+  EXPECT_EQ(answers_.Questions(), 1);
+  EXPECT_EQ(Directory(), Lines{longest + "|" + longest + "|0|0|1"});
+}
+
 TEST_F(AccountManageModelTest, AModificationThatStoredNothingIsNotLogged) {
   auto modification = model_.StartModify(0);
   ASSERT_TRUE(modification);
@@ -107,6 +139,9 @@ TEST_F(AccountManageModelTest, ADeletedSetLeavesTheDirectoryItsDatabaseAndItsFin
   ASSERT_EQ(model_.Rows().size(), 2u);
   answers_.Next({MessageResult::Cancel});
   EXPECT_FALSE(model_.OnDeleteSet(1));
+  // The question names the set that would go, by its number and name.
+  EXPECT_EQ(answers_.Texts(),
+            Lines{"您确认删除 3 号账套 [旧账套] 吗,一旦删除,此账套将永远消失,请慎重!"});
   answers_.Next({MessageResult::Ok});
   ASSERT_TRUE(model_.OnDeleteSet(1));
   EXPECT_EQ(SystemQuery("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtID = $1", {reserved.number()}),

@@ -27,9 +27,12 @@
 #include "client/widgets/CMycombobox.h"
 #include "client/widgets/CMyedit.h"
 #include "client/widgets/CXPButton.h"
+#include "common/serverframe/ConnectData.h"
+#include "server/admin/vaultkeep/DatabaseDump.h"
 #include "tests/client/admin/AdminFixture.h"
 #include "tests/client/admin/TickInput.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 #include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/Legibility.h"
@@ -50,6 +53,13 @@ class AdminViewsTest : public AdminTest {
   AdminViewsTest() {
     clerk_ = client_.AddOperator("王五", "");
     LogIn();
+  }
+  // A backup of the database into the file, as the backup service writes one.
+  static void BackUp(const std::string& database, const std::string& file) {
+    const test::TestServer& s = test::TestServer::Get();
+    server::ConnectData helper;
+    vaultkeep::DumpDatabase(vaultkeep::ServerLoginFor(helper, s.Address(), s.user, s.password),
+                            database, file);
   }
   int clerk_ = 0;
   test::MessageBoxes boxes_;
@@ -616,6 +626,74 @@ TEST_F(AdminViewsTest, TheAccountSetPanelOpensTheInformationDialogOnTheCurrentRo
   EXPECT_EQ(LogTexts(), (Lines{"进入账套管理模块", "执行修改 2 号 账套 [测试公司] 操作"}));
 }
 
+// A unit name longer than the directory holds is refused as 确认修改 is clicked, naming the field,
+// before anything is asked; nothing is stored.
+TEST_F(AdminViewsTest, TheInformationDialogRefusesANameTooLongBeforeItAsks) {
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CAccountManageDlg>("账套管理...");
+  ASSERT_TRUE(dlg);
+  test::WhenModal<CZtAidSetDlg>([](CZtAidSetDlg& info) {
+    test::AwaitActive(info);
+    test::Click(test::Button(info, "修改"));
+    test::ReplaceText(*info.UnitEdit, QString(201, QChar(u'名')));
+    test::Click(test::Button(info, "确认修改"));
+    EXPECT_TRUE(info.UnitEdit->isEnabled());
+    test::Click(test::Button(info, "退出"));
+  });
+  test::Click(test::Button(*dlg, "修改账套"));
+  EXPECT_EQ(boxes_.Texts(), Lines{"单位名称最长200个字,现有201个字!"});
+  EXPECT_EQ(SystemQuery("SELECT l_Extern FROM TZ_ZtInfo WHERE l_ZtID = $1",
+                        {client_.accountSet().ztId()}),
+            Lines{"测试公司"});
+}
+
+// A long unit name wraps in its column: every set's name stays in sight
+// beside it, and the unit name shows whole.
+TEST_F(AdminViewsTest, ALongUnitNameLeavesEverySetsNameInSight) {
+  std::string longUnit;
+  for (int i = 0; i < 60; ++i) longUnit += "长";
+  client_.ExecSystem(
+      "INSERT INTO TZ_ZtInfo (l_ZtNumber, l_ZtName, l_Extern, l_IsUse) "
+      "VALUES (9, '第二账套', $1, 0)",
+      {longUnit});
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CAccountManageDlg>("账套管理...");
+  ASSERT_TRUE(dlg);
+  ui::FlexGrid& grid = *dlg->Grid;
+  ASSERT_EQ(grid.Rows(), 3);
+  ASSERT_EQ(grid.TextMatrix(2, 2).toStdString(), longUnit);
+  desk.GrabAtBothSizes("CAccountManageDlg_long_unit");
+  const QRect sight = grid.viewport()->geometry();
+  for (int row = 1; row < grid.Rows(); ++row)
+    EXPECT_TRUE(sight.contains(grid.CellRect(row, 3)))
+        << grid.TextMatrix(row, 3).toStdString() << " at " << grid.CellRect(row, 3).x() << " of "
+        << sight.right();
+  EXPECT_EQ(test::CutCells(grid), std::vector<std::string>{});
+  EXPECT_EQ(boxes_.Texts(), Lines{});
+}
+
+// 删除账套 asks about the set the current row shows, by its number and name; 取消 leaves it.
+TEST_F(AdminViewsTest, DeletingASetAsksNamingItsNumberAndName) {
+  client_.ExecSystem(
+      "INSERT INTO TZ_ZtInfo (l_ZtNumber, l_ZtName, l_Extern, l_IsUse) "
+      "VALUES (9, '第二账套', '第二公司', 0)");
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CAccountManageDlg>("账套管理...");
+  ASSERT_TRUE(dlg);
+  ASSERT_EQ(dlg->Grid->Rows(), 3);
+  ASSERT_EQ(dlg->Grid->TextMatrix(2, 3), "第二账套");
+  test::ClickCell(*dlg->Grid, 2, 2);
+  boxes_.Answer(QMessageBox::Cancel);
+  test::Click(test::Button(*dlg, "删除账套"));
+  EXPECT_EQ(boxes_.Texts(),
+            Lines{"您确认删除 9 号账套 [第二账套] 吗,一旦删除,此账套将永远消失,请慎重!"});
+  EXPECT_EQ(dlg->Grid->Rows(), 3);
+  EXPECT_EQ(SystemQuery("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtName = '第二账套'"), Lines{"1"});
+}
+
 TEST_F(AdminViewsTest, TheWizardReportsItsEmptyFieldsAndDisablesTheCopyChoices) {
   test::MainWindowHost desk;
   // (The view told as it started that the workstation has no cell-report library.)
@@ -726,7 +804,7 @@ TEST_F(AdminViewsTest, TheBackupPanelListsANewBackupAndOpensTheClearingCondition
 TEST_F(AdminViewsTest, ARestoreWhileAnotherWorkstationIsInIsRefusedInOneBoxAskingNothing) {
   test::TempFolder folder;
   const std::string file = (folder / "set.DAT").string();
-  std::ofstream(file) << "backup";
+  BackUp(client_.accountSet().name(), file);
   client_.ExecSystem(
       "insert into ta_dabase (l_number, l_name, l_address, l_date, l_dataname, l_dataid)"
       " values (1, '默认账套', $1, '2026-12-17 10:00:00', 'nadrel', $2)",
@@ -747,7 +825,55 @@ TEST_F(AdminViewsTest, ARestoreWhileAnotherWorkstationIsInIsRefusedInOneBoxAskin
   boxes_.Clear();
   boxes_.Answer(QMessageBox::No);
   test::Click(test::Button(*dlg, "恢复备份"));
-  EXPECT_EQ(boxes_.Texts(), Lines{"恢复备份将以备份中的数据替换当前账套的全部数据!是否继续?"});
+  EXPECT_EQ(boxes_.Texts(), Lines{RestoreQuestion(file, "测试账套")});
+}
+
+// The restore of a catalogued row looks at its file before it asks: a file that is no backup is
+// refused in one box, nothing asked. A backup of another database than an account set is asked
+// about by its file and the set it would replace, and then refused in one box, the set as it was.
+TEST_F(AdminViewsTest, ARestoreAsksOnlyAboutABackupAndAnswersOnce) {
+  test::TempFolder folder;
+  const std::string text = (folder / "text.DAT").string();
+  std::ofstream(text) << "no backup";
+  const test::ScratchDatabase scratch;
+  scratch.Exec("create table t (x int)");
+  const std::string other = (folder / "other.DAT").string();
+  BackUp(scratch.name(), other);
+  client_.ExecSystem(
+      "insert into ta_dabase (l_number, l_name, l_address, l_date, l_dataname, l_dataid)"
+      " values (1, '测试账套', $1, '2026-12-17 10:00:00', 'x', $3),"
+      " (2, '测试账套', $2, '2026-12-17 11:00:00', 'y', $3)",
+      {text, other, client_.accountSet().ztId()});
+  AddOperatorRow("甲");
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CDATABASEDlg>("数据备份...");
+  ASSERT_TRUE(dlg);
+  ASSERT_EQ(dlg->Grid->Rows(), 3);
+  test::ClickCell(*dlg->Grid, 1, 2);
+  test::Click(test::Button(*dlg, "恢复备份"));
+  EXPECT_EQ(boxes_.Texts(), Lines{"所选的文件不是备份文件,不能恢复: " + text});
+
+  boxes_.Clear();
+  test::ClickCell(*dlg->Grid, 2, 2);
+  boxes_.Answer(QMessageBox::Yes);
+  test::Click(test::Button(*dlg, "恢复备份"));
+  EXPECT_EQ(boxes_.Texts(), (Lines{RestoreQuestion(other, "测试账套"),
+                                   "所选的备份不是账套的备份(其中没有操作日志TA_Log),不能恢复!"}));
+  desk.GrabAtBothSizes("CDATABASEDlg-restore-no-set");
+  EXPECT_EQ(Query("SELECT l_Name FROM TA_EnterEmployee WHERE l_Name = '甲'"), Lines{"甲"});
+}
+
+// 保存 of an alarm list with nothing in it stores nothing and says so.
+TEST_F(AdminViewsTest, SavingAnEmptyAlarmListSaysThereWasNothingToSave) {
+  Exec("UPDATE ta_tablename SET l_warn = 0");
+  CEmployeeWornSetDlg dlg(clerk_, "王五");
+  test::ShowOnDesktop(dlg, {480, 360});
+  ASSERT_EQ(dlg.Grid->Rows(), 1);
+  test::Click(test::Button(dlg, "保存"));
+  EXPECT_EQ(boxes_.TextsWithIcons(), Lines{"信息: 没有可设置报警的模块,无需保存!"});
+  test::GrabFitting(dlg, "CEmployeeWornSetDlg_empty");
+  EXPECT_EQ(LogTexts(), Lines{});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "client/admin/CreateZtModel.h"
 #include "client/shell/EnterModel.h"
@@ -79,8 +80,8 @@ TEST_F(BackupModelTest, ABackupIsWrittenCataloguedAndRestoredOverLaterChanges) {
   answers_.Clear();
   answers_.Next({MessageResult::Yes});
   ASSERT_TRUE(model.RestoreBackup(0));
-  EXPECT_EQ(answers_.Texts(), (Lines{"恢复备份将以备份中的数据替换当前账套的全部数据!是否继续?",
-                                     "恢复成功!请立即重新登录软件!"}));
+  EXPECT_EQ(answers_.Texts(),
+            (Lines{RestoreQuestion(file, "测试账套"), "恢复成功!请立即重新登录软件!"}));
   EXPECT_EQ(Operators(), Lines{"甲"});
   EXPECT_EQ(LogTexts(), Lines{"执行恢复备份操作"});
 }
@@ -145,7 +146,7 @@ TEST_F(BackupModelTest, ABackupIsDeletedRowFirstAndAMissingFileIsNotRestored) {
   fs::rename(second, second + ".moved");
   answers_.Clear();
   EXPECT_FALSE(model.RestoreBackup(1));
-  EXPECT_EQ(answers_.Texts(), Lines{"备份文件不存在或被移动，恢复失败!"});
+  EXPECT_EQ(answers_.Texts(), Lines{"备份文件不存在或被移动，恢复失败: " + second});
 
   answers_.Next({MessageResult::No});
   EXPECT_FALSE(model.DeleteBackup(0));
@@ -199,12 +200,66 @@ TEST_F(BackupModelTest, ARestoreOverASetInUseNamesTheOthersAndNeverLeavesItHalfR
   answers_.Clear();
   answers_.Next({MessageResult::Yes});
   EXPECT_FALSE(model.RestoreBackup(0));
-  EXPECT_EQ(answers_.Texts().back(), "恢复备份失败,账套未被改动!");
+  EXPECT_EQ(answers_.Texts(), (Lines{RestoreQuestion(model.Rows()[0].file, "测试账套"),
+                                     "其他程序正在使用此账套,不能恢复!请先让其退出。"}));
   other.Close();
   db::Connection c;
   client_.accountSet().Open(c);
   EXPECT_EQ(test::DatabaseSnapshot(c), before);
   EXPECT_EQ(Operators(), (Lines{"甲", "乙"}));
+}
+
+// A restore first looks at what it can before it asks: a file that is not there or is no backup
+// is refused in one box and nothing is asked. A backup is asked about by its file and the set it
+// replaces, and then answered once: the refusal of a backup that is no account set's, or the
+// success.
+TEST_F(BackupModelTest, ARestoreChecksFirstThenAsksNamingTheFileAndTheSetThenAnswersOnce) {
+  AddOperatorRow("甲");
+  BackupModel model = Opened();
+  ASSERT_TRUE(model.CreateBackup((folder_ / "set").string()));
+  const std::string setBackup = (folder_ / "set.DAT").string();
+  AddOperatorRow("乙");
+  const std::string text = (folder_ / "notes.DAT").string();
+  std::ofstream(text) << "PGDM no backup";
+  const test::ScratchDatabase scratch;
+  scratch.Exec("create table t (x int)");
+  const std::string otherBackup = (folder_ / "other.DAT").string();
+  {
+    const test::TestServer& s = test::TestServer::Get();
+    server::ConnectData helper;
+    vaultkeep::DumpDatabase(vaultkeep::ServerLoginFor(helper, s.Address(), s.user, s.password),
+                            scratch.name(), otherBackup);
+  }
+  const std::string missing = (folder_ / "gone.DAT").string();
+  const std::string question = RestoreQuestion(otherBackup, "测试账套");
+  struct Case {
+    const char* why;
+    std::string file;
+    Lines told;
+    bool restored;
+  } cases[] = {
+      {"a file that is not there",
+       missing,
+       {"备份文件不存在或被移动，恢复失败: " + missing},
+       false},
+      {"a file that is no backup", text, {"所选的文件不是备份文件,不能恢复: " + text}, false},
+      {"a backup of another database",
+       otherBackup,
+       {question, "所选的备份不是账套的备份(其中没有操作日志TA_Log),不能恢复!"},
+       false},
+      {"the set's backup",
+       setBackup,
+       {RestoreQuestion(setBackup, "测试账套"), "恢复成功!请立即重新登录软件!"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    answers_.Clear();
+    answers_.Next({MessageResult::Yes});
+    EXPECT_EQ(model.RestoreFromFile(c.file), c.restored);
+    EXPECT_EQ(answers_.Texts(), c.told);
+    EXPECT_EQ(Operators(), c.restored ? Lines{"甲"} : (Lines{"甲", "乙"}));
+  }
 }
 
 TEST_F(BackupModelTest, EachActionNeedsItsFineRight) {

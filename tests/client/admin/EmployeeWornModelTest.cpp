@@ -56,7 +56,8 @@ TEST_F(EmployeeWornModelTest, TheStoredChoiceIsTickedAndTheTicksAreStored) {
   EXPECT_EQ(Shown(model), (Lines{"14|", "26|"}));
 }
 
-TEST_F(EmployeeWornModelTest, WithoutAlarmModulesNothingIsListedOrStored) {
+// 保存 with nothing listed stores nothing and says so, as a save of a list says what it did.
+TEST_F(EmployeeWornModelTest, WithoutAlarmModulesNothingIsListedOrStoredAndThatIsSaid) {
   // No designer marks a module as an alarm (the tree-query designers send none).
   Exec("UPDATE ta_tablename SET l_warn = 0");
   LogIn();
@@ -66,7 +67,8 @@ TEST_F(EmployeeWornModelTest, WithoutAlarmModulesNothingIsListedOrStored) {
   EXPECT_TRUE(model.Rows().empty());
   EXPECT_FALSE(model.Save());
   EXPECT_EQ(Stored(), before);
-  EXPECT_TRUE(answers_.Texts().empty());
+  EXPECT_EQ(answers_.Texts(), Lines{"没有可设置报警的模块,无需保存!"});
+  EXPECT_EQ(answers_.Shown().back().icon, ui::MessageIcon::Information);
   EXPECT_TRUE(LogTexts().empty());
 }
 

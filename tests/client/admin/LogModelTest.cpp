@@ -412,8 +412,93 @@ TEST_F(LogWindowTest, MarkedLinesAreDeletedAndTheDeletionIsLogged) {
   EXPECT_TRUE(model_.OnDelete());
   EXPECT_EQ(Query("SELECT l_Operate FROM TA_Log ORDER BY l_Date, l_ID"),
             (Lines{"执行结账操作", "进入权限设置模块", "执行审核操作", "执行删除操作日志操作"}));
-  // The list was read again before the new line was written.
-  EXPECT_EQ(model_.Rows().size(), 3u);
+  // The list was read again once the deletion was logged: its own line comes first.
+  ASSERT_EQ(model_.Rows().size(), 4u);
+  EXPECT_EQ(model_.Rows()[0].line.operate, "执行删除操作日志操作");
+}
+
+// The recent wrong passwords among the marked lines are told apart in the question, which counts
+// what goes; marked alone, they are refused with nothing asked.
+TEST_F(LogWindowTest, ADeletionAsksAboutWhatGoesAndRefusesOnlyRecentWrongPasswords) {
+  Exec(
+      "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
+      "SELECT 0, '密码错误', date_trunc('second', localtimestamp) - interval '2 minutes', 'WS1', 1 "
+      "FROM generate_series(1, 2)");
+  ASSERT_TRUE(model_.OnQuery());
+  ASSERT_EQ(model_.Rows().size(), 7u);
+  ASSERT_EQ(model_.Rows()[0].line.operate, "密码错误");
+  model_.ToggleMark(0);
+  model_.ToggleMark(1);
+  EXPECT_FALSE(model_.OnDelete());
+  EXPECT_EQ(answers_.Questions(), 0);
+  EXPECT_EQ(
+      answers_.Texts(),
+      Lines{"所选的记录都是最近5分钟内的密码错误记录,暂不能删除(密码错误次数的限制还要用到)!"});
+
+  answers_.Clear();
+  model_.ToggleMark(2);
+  answers_.Next({MessageResult::Ok});
+  EXPECT_TRUE(model_.OnDelete());
+  EXPECT_EQ(answers_.Texts(),
+            (Lines{"已选择 3 条记录,其中 2 条是最近5分钟内的密码错误记录,暂不能删除(密码错误次数的"
+                   "限制还要用到),将保留。\n您真的要删除其余 1 条记录吗?",
+                   "有2条最近5分钟内的密码错误记录暂不能删除(密码错误次数的限制还要用到),"
+                   "其余记录已删除。"}));
+  EXPECT_EQ(Query("SELECT l_Operate FROM TA_Log ORDER BY l_Date, l_ID"),
+            (Lines{"执行结账操作", "执行保存 1 号采购入库单操作", "执行删除操作员操作",
+                   "进入权限设置模块", "密码错误", "密码错误", "执行删除操作日志操作"}));
+}
+
+// The marked lines a deletion removes and the wrong passwords it keeps: those stamped less than
+// five minutes before the database server's time, in either form of that time.
+TEST(LogDeletionCountTest, OnlyMarkedWrongPasswordsOfTheLastFiveMinutesAreKept) {
+  struct Case {
+    const char* why;
+    const char* operate;
+    const char* date;
+    bool marked;
+    std::string now;
+    LogDeletionCount count;
+  } cases[] = {
+      {"a recent wrong password",
+       "密码错误",
+       "2026-12-18 10:01:00",
+       true,
+       "2026-12-18 10-05-00",
+       {0, 1}},
+      {"one a second inside the pause",
+       "密码错误",
+       "2026-12-18 10:00:01",
+       true,
+       "2026-12-18 10-05-00",
+       {0, 1}},
+      {"one as old as the pause",
+       "密码错误",
+       "2026-12-18 10:00:00",
+       true,
+       "2026-12-18 10-05-00",
+       {1, 0}},
+      {"over midnight", "密码错误", "2026-12-31 23:58:00", true, "2027-01-01 00:01:00", {0, 1}},
+      {"an old wrong password",
+       "密码错误",
+       "2005-01-01 00:00:00",
+       true,
+       "2026-12-18 10-05-00",
+       {1, 0}},
+      {"another text", "密码错误 ", "2026-12-18 10:04:00", true, "2026-12-18 10-05-00", {1, 0}},
+      {"not marked", "密码错误", "2026-12-18 10:04:00", false, "2026-12-18 10-05-00", {0, 0}},
+      {"the server's time unknown", "密码错误", "2026-12-18 10:04:00", true, "", {1, 0}},
+      {"the server's time unreadable", "密码错误", "2026-12-18 10:04:00", true, "soon", {1, 0}},
+  };
+  for (const Case& c : cases) {
+    LogModel::Row row;
+    row.line.operate = c.operate;
+    row.line.date = c.date;
+    row.marked = c.marked;
+    const LogDeletionCount count = CountLogDeletion({row}, c.now);
+    EXPECT_EQ(std::pair(count.deleted, count.kept), std::pair(c.count.deleted, c.count.kept))
+        << c.why;
+  }
 }
 
 TEST_F(LogWindowTest, TheExportHoldsTheTitleTheHeadingsAndTheLinesWithoutNumberAndMark) {

@@ -362,5 +362,59 @@ TEST_F(LogWindowViewTest, TypingOnTheLogKeepsTheCurrentLine) {
   EXPECT_EQ(boxes_.Texts(), Lines{});
 }
 
+// The wrong passwords of the last five minutes stay when the log is deleted (the count of wrong
+// answers needs them): a choice of only those is refused before anything is asked; a choice with
+// others is asked about counting what goes and naming what stays, and the list read again shows
+// what stayed under the deletion's own line.
+TEST_F(LogWindowViewTest, ADeletionCountsWhatGoesKeepsTheRecentWrongPasswordsAndShowsItsOwnLine) {
+  Exec(
+      "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
+      "SELECT 0, '密码错误', date_trunc('second', localtimestamp) - interval '1 minute', 'WS1', 1 "
+      "FROM generate_series(1, 3); "
+      "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) VALUES "
+      "(0, '第 1 行', '2005-01-01 00:01:00', 'WS1', 1), (0, '第 2 行', '2005-01-01 00:02:00', "
+      "'WS1', 1), (0, '密码错误', '2004-12-31 00:00:00', 'WS1', 1), "
+      "(0, '密码错误', '2004-12-31 00:01:00', 'WS1', 1)");
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CLogDlg>("操作日志...");
+  ASSERT_TRUE(dlg);
+  test::Click(test::Button(*dlg, "查询"));
+  ui::FlexGrid& grid = *dlg->Grid;
+  const auto recentWrongPasswords = [&grid] {
+    std::vector<int> rows;
+    for (int row = 1; row < grid.Rows(); ++row)
+      if (grid.TextMatrix(row, 2) == "密码错误" && grid.TextMatrix(row, 3) > "2020")
+        rows.push_back(row);
+    return rows;
+  };
+  ASSERT_EQ(recentWrongPasswords().size(), 3u);
+  for (int row : recentWrongPasswords()) test::ClickCell(grid, row, 5);
+  test::Click(test::Button(*dlg, "删除"));
+  EXPECT_EQ(
+      boxes_.Texts(),
+      Lines{"所选的记录都是最近5分钟内的密码错误记录,暂不能删除(密码错误次数的限制还要用到)!"});
+  EXPECT_EQ(Query("SELECT count(*) FROM TA_Log WHERE l_Operate = '密码错误'"), Lines{"5"});
+
+  boxes_.Clear();
+  test::Click(test::Button(*dlg, "选择"));
+  const int listed = grid.Rows() - 1;
+  for (int row = 1; row < grid.Rows(); ++row) ASSERT_TRUE(dlg->IsMarked(row)) << row;
+  boxes_.Answer(QMessageBox::Ok);
+  test::Click(test::Button(*dlg, "删除"));
+  EXPECT_EQ(boxes_.Texts(),
+            (Lines{"已选择 " + std::to_string(listed) +
+                       " 条记录,其中 3 条是最近5分钟内的密码错误记录,暂不能删除(密码错误次数的限制"
+                       "还要用到),将保留。\n您真的要删除其余 " +
+                       std::to_string(listed - 3) + " 条记录吗?",
+                   "有3条最近5分钟内的密码错误记录暂不能删除(密码错误次数的限制还要用到),"
+                   "其余记录已删除。"}));
+  // The list read again holds the deletion's own line, newest, over what stayed.
+  ASSERT_EQ(grid.Rows(), 1 + 4);
+  EXPECT_EQ(grid.TextMatrix(1, 2), "执行删除操作日志操作");
+  EXPECT_EQ(recentWrongPasswords(), (std::vector<int>{2, 3, 4}));
+  test::GrabScreen(desk.Frame(), "CLogDlg_deleted_keeping_wrong_passwords");
+}
+
 }  // namespace
 }  // namespace koval::client
