@@ -2,6 +2,7 @@
 // from the main window's 系统 menu on a screen of 1024×768, their dialogs from their buttons;
 // fields typed into, combo entries and grid cells clicked, the toolbar's commands and the message
 // boxes' buttons clicked. A picture of each lands in the build folder's screens/.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -857,6 +858,11 @@ TEST_F(AdminViewsTest, ARestoreAsksOnlyAboutABackupAndAnswersOnce) {
   boxes_.Clear();
   test::ClickCell(*dlg->Grid, 2, 2);
   boxes_.Answer(QMessageBox::Yes);
+  boxes_.WhileShown([](const test::MessageBoxes::Box& box) {
+    if (box.buttons.size() > 1)
+      if (QWidget* question = QApplication::activeModalWidget())
+        test::GrabFitting(*question, "CDATABASEDlg-restore-question");
+  });
   test::Click(test::Button(*dlg, "恢复备份"));
   EXPECT_EQ(boxes_.Texts(), (Lines{RestoreQuestion(other, "测试账套"),
                                    "所选的备份不是账套的备份(其中没有操作日志TA_Log),不能恢复!"}));
