@@ -1,10 +1,13 @@
 // The texts, lists and checks the administration windows compute without widgets.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "client/admin/AccountSetList.h"
 #include "client/admin/AdminGrid.h"
 #include "client/admin/AlarmTableText.h"
 #include "client/admin/BackupFiles.h"
+#include "client/admin/BackupModel.h"
 #include "client/admin/ConsolePictureChoice.h"
 #include "client/admin/ExportFile.h"
 #include "client/admin/NewAccountSet.h"
@@ -177,6 +180,33 @@ TEST(BackupFilesTest, BackupsGetDatAppendedUnlessTheyHoldItAlready) {
   time.tm_min = 5;
   time.tm_sec = 3;
   EXPECT_EQ(BackupTimeText(time), "2026-03-07  09:05:03");
+}
+
+// What a restore finds before it asks: only a file that begins with the backup's mark is one.
+TEST(BackupFilesTest, OnlyAFileWithTheBackupsMarkIsABackup) {
+  test::TempFolder folder;
+  const struct {
+    const char* name;
+    const char* bytes;  // nullptr: no file at all
+    BackupFileFound found;
+  } cases[] = {
+      {"missing", nullptr, BackupFileFound::Missing},
+      {"empty", "", BackupFileFound::NotABackup},
+      {"short", "PGDM", BackupFileFound::NotABackup},
+      {"text", "backup of the set", BackupFileFound::NotABackup},
+      {"lower", "pgdmp and more", BackupFileFound::NotABackup},
+      {"dump", "PGDMP\x01\x0e", BackupFileFound::Backup},
+  };
+  for (const auto& c : cases) {
+    const std::string path = (folder / c.name).string();
+    if (c.bytes) std::ofstream(path, std::ios::binary) << c.bytes;
+    EXPECT_EQ(LookAtBackupFile(path), c.found) << c.name;
+  }
+  // A folder is no file to restore from.
+  EXPECT_EQ(LookAtBackupFile(folder.path().string()), BackupFileFound::Missing);
+  EXPECT_EQ(
+      RestoreQuestion("/data/一月.DAT", "测试账套"),
+      "恢复备份将以备份文件\n/data/一月.DAT\n中的数据替换当前账套[测试账套]的全部数据!是否继续?");
 }
 
 TEST(BackupFilesTest, ABackupIsWrittenOnlyWhenANewFileStandsAtThePath) {
