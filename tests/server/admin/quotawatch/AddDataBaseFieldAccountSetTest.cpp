@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 #include <thread>
 
 #include "platform/com/CreateObject.h"
@@ -15,6 +16,8 @@
 #include "server/bills/ICreateDD.h"
 #include "server/billset/BillSetProfile.h"
 #include "server/billset/DeliveredQueries.h"
+#include "server/billset/SetProcedures.h"
+#include "server/billset/StockProcedures.h"
 #include "server/trees/ITreeQuery.h"
 #include "tests/delivered/account/OlderStockProcedures.h"
 #include "tests/server/admin/quotawatch/ColumnType.h"
@@ -23,6 +26,7 @@
 #include "tests/support/DatabaseSnapshot.h"
 #include "tests/support/DesignerChanges.h"
 #include "tests/support/DesignerRows.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/FailureTold.h"
 #include "tests/support/LoginEnded.h"
 #include "tests/support/Workstation.h"
@@ -226,6 +230,34 @@ TEST_F(AddFieldTest, ASetOfTheBuildBeforeGainsTheUsesOfWhatAProjectsChecksRead) 
     std::erase_if(head, [](const HeadField& f) { return f.id == 139; });
   }));
   EXPECT_EQ(ColumnType(c, "ta_50", "ll_139"), "integer");
+}
+
+// A login that makes the set's procedures again while a modification of a stock bill has made
+// the stock ledger and not yet committed: the login waits for it and both succeed, instead of
+// the login failing on the other's change of the same functions.
+TEST_F(AddFieldTest, ALoginMakingTheProceduresWhileAStockBillIsModifiedWaitsForIt) {
+  // Procedures another build made: the login makes them again.
+  Exec("update TA_Version set procedures_digest = 'another build'");
+  db::Connection other;
+  accountSet_.Open(other);
+  other.BeginTrans();
+  delivered::RemakeStockLedger(other);
+  std::future<Variant> login = std::async(std::launch::async, [this] { return AddField(); });
+  const bool waited = Eventually(
+      [&] {
+        return Query(
+                   "select count(*) from pg_stat_activity where datname = current_database()"
+                   " and wait_event_type = 'Lock'") != Lines{"0"};
+      },
+      std::chrono::seconds(20));
+  other.CommitTrans();
+  EXPECT_TRUE(waited) << "the login never waited on the modification's ledger";
+  EXPECT_EQ(login.get(), Variant::Int(1));
+  std::vector<std::string> told;
+  for (const ui::Message& m : messages_.Messages()) told.push_back(m.text);
+  EXPECT_EQ(told, Lines{});
+  EXPECT_EQ(Query("select procedures_digest from TA_Version"),
+            Lines{delivered::SetProceduresDigest()});
 }
 
 // Names stored before their limits were kept are told at every login until they are changed: a
