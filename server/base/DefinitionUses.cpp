@@ -150,6 +150,8 @@ constexpr char kProductNames[] = "系统的产品名称显示";
 constexpr char kUnits[] = "系统的单位换算";
 constexpr char kScales[] = "系统的电子秤数据";
 constexpr char kProjects[] = "系统的项目选择和项目资料";
+constexpr char kItemCards[] = "系统的物品卡片";
+namespace drawings = billset::productdrawings;
 namespace scales = billset::scales;
 namespace lookups = billset::treelookups;
 constexpr SystemUse kSystemUses[] = {
@@ -214,6 +216,22 @@ constexpr SystemUse kSystemUses[] = {
     {billset::kProjectTree, kProjects, billset::kProjectUnitKindField},
     {billset::kProjectTree, kProjects, billset::kProjectNoteField},
     {billset::kProjectTree, kProjects, billset::kProjectRemarkField},
+    {billset::kWorksTree, kProjects, billset::kWorksNumberField},
+    {billset::kWorksTree, kProjects, billset::kWorksShortNameField},
+    {billset::kWorksTree, kProjects, billset::kWorksAddressField},
+    {billset::kProjectCategoryTable, kProjects, billset::kProjectCategoryNameField},
+    // An item card names its department and state; the drawings' upload is marked on the
+    // product categories; repricing reads the price lists' price; the stocktaking terminal reads
+    // the items' model and unit.
+    {billset::itemcards::kDepartmentTable, kItemCards, billset::itemcards::kDepartmentNameField},
+    {billset::itemcards::kStateTable, kItemCards, billset::itemcards::kStateNameField},
+    {drawings::kProductTable, "系统的产品图纸", drawings::kUploadedField},
+    {drawings::kProductTable, "系统的产品图纸", drawings::kUploaderField},
+    {drawings::kProductTable, "系统的产品图纸", drawings::kUploadDateField},
+    {billset::monthend::kPriceListBill + 1, "系统的月末重新计价",
+     billset::monthend::kPriceListPriceField},
+    {billset::stocktaking::kItemTable, "系统的盘点机数据", billset::stocktaking::kItemSpecField},
+    {billset::stocktaking::kItemTable, "系统的盘点机数据", billset::stocktaking::kItemUnitField},
 };
 
 void AddSystemUses(const std::vector<int32_t>& ids, Uses& uses) {

@@ -536,7 +536,7 @@ TEST_F(ModifyDefinitionTest, WhatThePickersLookupsAndScalesReadIsNotRemovedNorRe
     int32_t tree;
     bool inDetail;  // a field of the tree's detail, else of the tree itself
     int32_t field;
-    bool retyped;  // made text, else removed
+    bool retyped;  // given another type, else removed
     std::string refusal;
   } cases[] = {
       {"a picker's department", 8, true, 729, false, "字段'部门'被'系统的部门选择'使用,不能删除!"},
@@ -550,23 +550,29 @@ TEST_F(ModifyDefinitionTest, WhatThePickersLookupsAndScalesReadIsNotRemovedNorRe
       {"a material prefix", 11, false, 33, false, "字段'前缀'" + scales + "不能删除!"},
       {"a label item", 6, true, 25, false, "字段'厚度'" + scales + "不能删除!"},
       {"a project's name", 34, false, 223, false, "字段'项目名称'" + projects + "不能删除!"},
+      {"a works number", 2, false, 9, false, "字段'工程编号'" + projects + "不能删除!"},
+      {"a drawing's upload mark", 8, false, 731, false,
+       "字段'上传标志'被'系统的产品图纸'使用,不能删除!"},
+      {"a counted item's model", 6, true, 29, true,
+       "字段'规格'被'系统的盘点机数据'使用,不能改变它的类型!"},
       {"a project's works number", 34, false, 228, true,
        "字段'工程号'" + projects + "不能改变它的类型!"},
   };
   for (const Case& c : cases) {
+    db::Connection db;
+    accountSet_.Open(db);
+    const Designed as = DesignedDefinition(db, c.tree);
+    // A tree with a detail is sent with both.
     std::vector<Field> main = Fields(c.tree);
-    std::vector<Field> detail = c.inDetail ? Fields(c.tree + 1) : std::vector<Field>{};
+    std::vector<Field> detail = as.kind == 2 ? Fields(c.tree + 1) : std::vector<Field>{};
     std::vector<Field>& changed = c.inDetail ? detail : main;
     const auto field = std::find_if(changed.begin(), changed.end(),
                                     [&](const Field& f) { return f.id == c.field; });
     ASSERT_NE(field, changed.end()) << c.why;
     if (c.retyped)
-      field->type = "字符型";
+      field->type = field->type == "字符型" ? "浮点型" : "字符型";
     else
       changed.erase(field);
-    db::Connection db;
-    accountSet_.Open(db);
-    const Designed as = DesignedDefinition(db, c.tree);
     const std::optional<Lines> told = ModifyTableAsDesigned(c.tree, as, main, detail, 0);
     ASSERT_TRUE(told) << c.why << ": " << ::testing::PrintToString(MessageTexts(messages_));
     EXPECT_NE(std::find(told->begin(), told->end(), "1|" + c.refusal), told->end())
@@ -576,8 +582,9 @@ TEST_F(ModifyDefinitionTest, WhatThePickersLookupsAndScalesReadIsNotRemovedNorRe
     messages_.Clear();
     EXPECT_FALSE(ModifyTableAsDesigned(c.tree, as, main, detail, 1)) << c.why;
     const std::vector<Field> after = Fields(c.inDetail ? c.tree + 1 : c.tree);
-    ASSERT_EQ(after.size(), before.size()) << c.why;
-    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].type, before[i].type) << c.why;
+    EXPECT_EQ(after.size(), before.size()) << c.why;
+    for (size_t i = 0; i < std::min(after.size(), before.size()); ++i)
+      EXPECT_EQ(after[i].type, before[i].type) << c.why;
   }
 }
 

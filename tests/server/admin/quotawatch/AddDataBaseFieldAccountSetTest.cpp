@@ -193,16 +193,20 @@ TEST_F(AddFieldTest, ASetOfTheBuildBeforeGainsTheSystemsOwnUses) {
       "select l_UsedID || '|' || l_UsedField from ta_DefinitionUse"
       " where l_UserID = 0 and l_Kind = 7 order by l_UsedID, l_UsedField";
   const Lines uses{
-      // The scales' label items, the products' category tree and their fields the pickers,
-      // lookups, stock checks and scales read.
-      "6|0", "7|0", "7|23", "7|24", "7|25", "7|26", "7|27", "8|0", "9|0", "9|20", "9|21", "9|22",
-      "9|591", "9|592", "9|593", "9|729", "9|766", "9|800", "9|1228", "9|1229", "9|1245", "9|1304",
+      // The works tree, departments and states an item card or project record names.
+      "2|4", "2|9", "2|10", "2|11", "4|19",
+      // The scales' label items and the stocktaking terminal's, the products' category tree and
+      // the fields the pickers, lookups, stock checks, drawings and scales read.
+      "6|0", "7|0", "7|23", "7|24", "7|25", "7|26", "7|27", "7|29", "7|31", "8|0", "8|731", "8|732",
+      "8|733", "9|0", "9|20", "9|21", "9|22", "9|591", "9|592", "9|593", "9|729", "9|766", "9|800",
+      "9|1228", "9|1229", "9|1245", "9|1304",
       // The scales' prefix trees, the projects.
       "10|0", "10|594", "11|0", "11|33", "34|0", "34|223", "34|224", "34|226", "34|228", "34|229",
       "34|231", "34|232", "34|233", "34|234", "34|235", "34|237", "34|238", "34|240", "34|241",
       "34|242", "34|243", "34|244", "34|327", "34|1176", "34|1478",
-      // The plan check, the partners, the warehouses, the stock-cost query, the components.
-      "50|139", "51|3076", "51|3077", "70|0", "72|0", "82|0", "173|0"};
+      // The plan check and repricing, the partners, the warehouses, the stock-cost query, the
+      // projects' categories, the components.
+      "50|139", "51|325", "51|3076", "51|3077", "70|0", "72|0", "82|0", "100|615", "173|0"};
   EXPECT_EQ(Query(read), uses);
   Exec("delete from ta_DefinitionUse where l_Kind = 7; update TA_Version set schema_edition = 20");
   EXPECT_EQ(AddField(), Variant::Int(1));
@@ -251,9 +255,10 @@ TEST_F(AddFieldTest, ASetOfTheBuildBeforeGainsTheUsesOfWhatThePickersAndScalesRe
       "select l_UserID || '|' || l_UsedID || '|' || l_UsedField || '|' || l_UsedHead || '|' ||"
       " l_Kind from ta_DefinitionUse order by 1";
   const Lines uses = Query(read);
-  // Recorded by this build, not by the one before (which recorded 9 as a whole).
+  // Recorded by this build, not by the one before (which recorded 8 and 9 as a whole).
   const std::string lacked =
-      "l_Kind = 7 and (l_UsedID in (6, 7, 10, 11, 34) or (l_UsedID = 9 and l_UsedField > 0))";
+      "l_Kind = 7 and (l_UsedID in (2, 6, 7, 10, 11, 34, 100)"
+      " or (l_UsedID in (4, 8, 9) and l_UsedField > 0) or (l_UsedID, l_UsedField) = (51, 325))";
   ASSERT_GT(
       std::stoi(
           Query("select count(*) from ta_DefinitionUse where l_UserID = 0 and " + lacked).at(0)),
