@@ -22,8 +22,8 @@
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/DesignerChanges.h"
 #include "tests/support/DesignerRows.h"
-#include "tests/support/Eventually.h"
 #include "tests/support/GridLines.h"
+#include "tests/support/LockWait.h"
 #include "tests/support/LoginEnded.h"
 
 namespace koval::test {
@@ -458,13 +458,7 @@ TEST_F(ModifyDefinitionTest, AStockBillModifiedWhileAnotherIsMakesTheLedgerAfter
         .has_value();
   });
   // The modification must be seen waiting on the other's ledger before that one commits.
-  const bool waited = test::Eventually(
-      [&] {
-        return Query(
-                   "select count(*) from pg_stat_activity where datname = current_database()"
-                   " and wait_event_type = 'Lock'") != Lines{"0"};
-      },
-      std::chrono::seconds(20));
+  const bool waited = SomeSessionWaitsOnALock(accountSet_.name());
   other.CommitTrans();
   EXPECT_TRUE(waited) << "the modification never waited on the other's ledger";
   EXPECT_TRUE(modified.get()) << ::testing::PrintToString(MessageTexts(messages_));

@@ -26,8 +26,8 @@
 #include "tests/support/DatabaseSnapshot.h"
 #include "tests/support/DesignerChanges.h"
 #include "tests/support/DesignerRows.h"
-#include "tests/support/Eventually.h"
 #include "tests/support/FailureTold.h"
+#include "tests/support/LockWait.h"
 #include "tests/support/LoginEnded.h"
 #include "tests/support/Workstation.h"
 
@@ -114,6 +114,7 @@ class AddFieldTest : public ::testing::Test {
          olderRows_ +
          " drop column l_VoucherID, drop column l_DDNumberID,"
          "  drop column l_pzInformation, drop column l_cb, drop column l_DWFHBillID;");
+    // By SQL: the older edition's schema and rows, which no writer of this build makes.
     Exec(
         "update TA_Version set edition = 7, schema_edition = 1;"
         "alter table ta_tablename drop column l_showbom, drop column l_TreeID,"
@@ -287,13 +288,7 @@ TEST_F(AddFieldTest, ALoginMakingTheProceduresWhileAStockBillIsModifiedWaitsForI
   other.BeginTrans();
   delivered::RemakeStockLedger(other);
   std::future<Variant> login = std::async(std::launch::async, [this] { return AddField(); });
-  const bool waited = Eventually(
-      [&] {
-        return Query(
-                   "select count(*) from pg_stat_activity where datname = current_database()"
-                   " and wait_event_type = 'Lock'") != Lines{"0"};
-      },
-      std::chrono::seconds(20));
+  const bool waited = SomeSessionWaitsOnALock(accountSet_.name());
   other.CommitTrans();
   EXPECT_TRUE(waited) << "the login never waited on the modification's ledger";
   EXPECT_EQ(login.get(), Variant::Int(1));
@@ -517,7 +512,13 @@ TEST_F(AddFieldTest, AnOlderSetsVersionsStopMovingForWritesThatChangeNothing) {
   before = Query(versions);
   Exec(unchanged);
   EXPECT_EQ(Query(versions), before);
-  Exec("update ta_tablename set l_name = l_name || '*' where l_id = 14");
+  // A change its designer makes still moves them.
+  {
+    db::Connection c;
+    accountSet_.Open(c);
+    ASSERT_TRUE(RedesignBill(
+        c, 14, [](auto&, auto&) {}, "采购入库单甲"));
+  }
   EXPECT_NE(Query(versions), before);
   EXPECT_EQ(messages_.Count(), 0u);
 }
@@ -946,6 +947,7 @@ TEST_F(AddDeliveredSetFieldTest, FieldsHoldingCategoriesKeepTheirLookup) {
 class AddCostFieldTest : public AddFieldTest {
  protected:
   void MakePreviousBuild() {
+    // By SQL: the build before's definitions, which no designer of this build makes again.
     for (const billset::billstorage::StockBill& bill : billset::billstorage::kStockBills) {
       if (bill.cost == 0) continue;
       const std::string rows = "ta_" + std::to_string(bill.bill + 1);
@@ -1037,6 +1039,7 @@ TEST_F(AddCostFieldTest, AChangedBillKeepsItsLayoutAndTheQueryItsPrices) {
 class AddTransferFieldTest : public AddFieldTest {
  protected:
   void MakeLastBuild() {
+    // By SQL: the last build's definitions, which no designer of this build makes again.
     Exec(R"(
       update ta_tablestruct set l_number = 10 * case l_id when 202 then 1 when 3068 then 2
           when 3069 then 3 when 208 then 6 when 211 then 8 when 209 then 9 when 212 then 10
