@@ -146,6 +146,14 @@ struct SystemUse {
   bool head = false;
 };
 constexpr char kPlanCheck[] = "系统的项目计划检查";
+constexpr char kProductNames[] = "系统的产品名称显示";
+constexpr char kUnits[] = "系统的单位换算";
+constexpr char kScales[] = "系统的电子秤数据";
+constexpr char kProjects[] = "系统的项目选择和项目资料";
+constexpr char kItemCards[] = "系统的物品卡片";
+namespace drawings = billset::productdrawings;
+namespace scales = billset::scales;
+namespace lookups = billset::treelookups;
 constexpr SystemUse kSystemUses[] = {
     {storage::kItemCategoryTable, "系统的库存检查"},
     {storage::kItemTable, "系统的库存检查和成本计算"},
@@ -157,6 +165,73 @@ constexpr SystemUse kSystemUses[] = {
     {storage::kPlanBill, kPlanCheck, storage::kPlanProjectControl, true},
     {storage::kPlanBill + 1, kPlanCheck, storage::kPlanItemField},
     {storage::kPlanBill + 1, kPlanCheck, storage::kPlanQuantityField},
+    // The product's name (the stock checks, the components' print, the scales' PLU lines), its
+    // units and their rates, its price and its scale fields, and the department a picker's
+    // rows are narrowed to.
+    {storage::kItemTable, kProductNames, scales::kNameField},
+    {storage::kItemTable, kProductNames, billset::components::kItemTextFields[1]},
+    {storage::kItemTable, kProductNames, billset::components::kItemTextFields[2]},
+    {lookups::kProductTable, kUnits, lookups::kFirstUnitField},
+    {lookups::kProductTable, kUnits, lookups::kFirstUnitRateField},
+    {lookups::kProductTable, kUnits, lookups::kSecondUnitField},
+    {lookups::kProductTable, kUnits, lookups::kSecondUnitRateField},
+    {billset::dwservices::kProductTable, "系统的价格级别",
+     billset::dwservices::kPriceLevelFields[0]},
+    {scales::kProductTable, kScales, scales::kPriceField},
+    {scales::kProductTable, kScales, scales::kScaleCodeField},
+    {scales::kProductTable, kScales, scales::kWeighedField},
+    {scales::kProductTable, kScales, scales::kFactorField},
+    {storage::kItemTable, "系统的部门选择", billset::kDepartmentField},
+    // The scales' prefix trees and label items.
+    {scales::kFinishedPrefixTree, kScales},
+    {scales::kFinishedPrefixTree, kScales, scales::kFinishedPrefixField},
+    {scales::kMaterialPrefixTree, kScales},
+    {scales::kMaterialPrefixTree, kScales, scales::kMaterialPrefixField},
+    {scales::kLabelTree, kScales},
+    {scales::kLabelTree + 1, kScales},
+    {scales::kLabelTree + 1, kScales, scales::kLabelFields[0]},
+    {scales::kLabelTree + 1, kScales, scales::kLabelFields[1]},
+    {scales::kLabelTree + 1, kScales, scales::kLabelFields[2]},
+    {scales::kLabelTree + 1, kScales, scales::kLabelFields[3]},
+    {scales::kLabelTree + 1, kScales, scales::kLabelFields[4]},
+    // The project picker and the project record read the project tree's fields by number.
+    {billset::kProjectTree, kProjects},
+    {billset::kProjectTree, kProjects, billset::kProjectNameField},
+    {billset::kProjectTree, kProjects, billset::kProjectShortNameField},
+    {billset::kProjectTree, kProjects, billset::kProjectInfoField},
+    {billset::kProjectTree, kProjects, billset::kProjectWorksField},
+    {billset::kProjectTree, kProjects, billset::kProjectAddressField},
+    {billset::kProjectTree, kProjects, billset::kProjectDesignerField},
+    {billset::kProjectTree, kProjects, billset::kProjectSupervisorField},
+    {billset::kProjectTree, kProjects, billset::kProjectBuilderField},
+    {billset::kProjectTree, kProjects, billset::kProjectStartField},
+    {billset::kProjectTree, kProjects, billset::kProjectEndField},
+    {billset::kProjectTree, kProjects, billset::kProjectCategoryField},
+    {billset::kProjectTree, kProjects, billset::kProjectContactField},
+    {billset::kProjectTree, kProjects, billset::kProjectContractNumberField},
+    {billset::kProjectTree, kProjects, billset::kProjectContractAmountField},
+    {billset::kProjectTree, kProjects, billset::kProjectSettlementField},
+    {billset::kProjectTree, kProjects, billset::kProjectBankField},
+    {billset::kProjectTree, kProjects, billset::kProjectAccountField},
+    {billset::kProjectTree, kProjects, billset::kProjectUnitKindField},
+    {billset::kProjectTree, kProjects, billset::kProjectNoteField},
+    {billset::kProjectTree, kProjects, billset::kProjectRemarkField},
+    {billset::kWorksTree, kProjects, billset::kWorksNumberField},
+    {billset::kWorksTree, kProjects, billset::kWorksShortNameField},
+    {billset::kWorksTree, kProjects, billset::kWorksAddressField},
+    {billset::kProjectCategoryTable, kProjects, billset::kProjectCategoryNameField},
+    // An item card names its department and state; the drawings' upload is marked on the
+    // product categories; repricing reads the price lists' price; the stocktaking terminal reads
+    // the items' model and unit.
+    {billset::itemcards::kDepartmentTable, kItemCards, billset::itemcards::kDepartmentNameField},
+    {billset::itemcards::kStateTable, kItemCards, billset::itemcards::kStateNameField},
+    {drawings::kProductTable, "系统的产品图纸", drawings::kUploadedField},
+    {drawings::kProductTable, "系统的产品图纸", drawings::kUploaderField},
+    {drawings::kProductTable, "系统的产品图纸", drawings::kUploadDateField},
+    {billset::monthend::kPriceListBill + 1, "系统的月末重新计价",
+     billset::monthend::kPriceListPriceField},
+    {billset::stocktaking::kItemTable, "系统的盘点机数据", billset::stocktaking::kItemSpecField},
+    {billset::stocktaking::kItemTable, "系统的盘点机数据", billset::stocktaking::kItemUnitField},
 };
 
 void AddSystemUses(const std::vector<int32_t>& ids, Uses& uses) {

@@ -83,7 +83,7 @@ constexpr int32_t kLastPicture = 517;
 constexpr int32_t kEdition = 3;
 // The edition of the schema upgrade it is delivered at: the last of the upgrade's steps, whose
 // work a new set holds from the start.
-constexpr int32_t kSchemaEdition = 25;
+constexpr int32_t kSchemaEdition = 26;
 
 // Columns every bill or order head and detail table carries beyond its generated ones: those the
 // bill set's statements use, and those the schema upgrade adds to bill tables.

@@ -300,15 +300,25 @@ std::vector<std::string> StockProcedureStatements() {
   return Statements(storage::kStockBills);
 }
 
+namespace {
+
+// Two writers replacing the same functions at once (a login's upgrade, a modification of a stock
+// bill): the later would fail on the earlier's change once that commits. It waits for it
+// instead, and reads the definitions as left then.
+void LockStockLedger(db::Connection& db) {
+  db.Execute("select pg_advisory_xact_lock(hashtextextended($1, 0))", {"koval.stock-ledger"});
+}
+
+}  // namespace
+
 void CreateStockProcedures(db::Connection& db) {
+  LockStockLedger(db);
   IndexStockBills(db);
   for (const std::string& statement : Statements(BillsAsDefined(db))) db.Execute(statement);
 }
 
 void RemakeStockLedger(db::Connection& db) {
-  // Two writers replacing the same functions at once: the later would fail on the earlier's
-  // change once that commits. It waits for it instead, and reads the definitions as left then.
-  db.Execute("select pg_advisory_xact_lock(hashtextextended($1, 0))", {"koval.stock-ledger"});
+  LockStockLedger(db);
   std::vector<std::string> statements;
   Movements(statements, BillsAsDefined(db));
   for (const std::string& statement : statements) db.Execute(statement);

@@ -5,6 +5,8 @@
 // taken; after costing, quantities and unit prices of the ratio tables are rescaled.
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
+#include <string>
 
 #include "server/base/BillSetNumbers.h"
 #include "server/period/MonthSettle.h"
@@ -29,6 +31,24 @@ constexpr std::string_view kBeyondThresholds = "({x} > 0.00001 or {x} < -0.0001)
 
 std::string Beyond(const std::string& value) {
   return FillSlots(kBeyondThresholds, {{"x", value}});
+}
+
+// Whether the table holds the field's column as a figure. A designer may remove a stock bill's
+// second quantity or make it text: costing then leaves alone what it would work out from it.
+bool HoldsFigures(db::Connection& db, int32_t table, std::initializer_list<int32_t> fields) {
+  std::string columns;
+  for (int32_t field : fields)
+    columns += (columns.empty() ? "" : ",") + server::FieldColumnName(field);
+  return db.Execute(
+               "with wanted as (select distinct unnest(string_to_array($2, ',')) as name)"
+               " select ((select count(*) from wanted) = (select count(*) from pg_attribute as a"
+               " where a.attrelid = to_regclass($1) and a.attname in (select name from wanted)"
+               " and not a.attisdropped and a.atttypid in ('double precision'::regtype,"
+               " 'real'::regtype, 'numeric'::regtype, 'integer'::regtype, 'bigint'::regtype,"
+               " 'smallint'::regtype)))::int",
+               {Table(table), columns})
+             .Fields(0)
+             .AsInt() == 1;
 }
 
 // The unit cost of each parent product: the costs of its component rows, every row whatever
@@ -104,6 +124,7 @@ void CostProduction(CostRun& run) {
        where a.l_date >= $1::timestamp and a.l_date < $2::timestamp)",
                                names),
                      run.MonthParams());
+    if (!HoldsFigures(run.db(), rows.table, {rows.secondQuantity, rows.secondCost})) continue;
     run.db().Execute(FillSlots(R"(
       update {table} as a
          set {secondCost} = coalesce(a.{amount}, 0) / coalesce(a.{second}, 0)
@@ -121,7 +142,9 @@ void QuantityRatios(CostRun& run) {
   db.Execute(
       "create temp table cost_aaa (l_id int, l_zsl double precision, l_fsl double precision)"
       " on commit drop");
-  for (const monthend::RatioSource& source : monthend::kRatioSources)
+  for (const monthend::RatioSource& source : monthend::kRatioSources) {
+    // Rows without a second quantity tell no ratio.
+    if (!HoldsFigures(db, source.table, {source.mainQuantity, source.secondQuantity})) continue;
     db.Execute(FillSlots(R"(
       insert into cost_aaa (l_id, l_zsl, l_fsl)
       select {product}, $1::int * sum(coalesce({main}, 0)), $1::int * sum(coalesce({second}, 0))
@@ -131,6 +154,7 @@ void QuantityRatios(CostRun& run) {
                           {"second", Column(source.secondQuantity)},
                           {"table", Table(source.table)}}),
                {source.sign});
+  }
   db.Execute(R"(
     create temp table cost_aaaa on commit drop as
     select l_id, sum(l_zsl) as l_zsl, sum(l_fsl) as l_fsl, 0::double precision as l_BL
@@ -140,6 +164,7 @@ void QuantityRatios(CostRun& run) {
 
 void ConvertByRatios(CostRun& run) {
   for (const monthend::RatioStep& step : monthend::kRatioSteps) {
+    if (!HoldsFigures(run.db(), step.table, {step.target, step.from, step.by})) continue;
     const period::SlotNames names{{"table", Table(step.table)},
                                   {"target", Column(step.target)},
                                   {"from", Column(step.from)},

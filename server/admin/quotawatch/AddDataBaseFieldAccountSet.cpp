@@ -219,7 +219,9 @@ void BuildMarkColumns(SchemaChanges& schema, db::Connection&) {
 // Which definition uses which, recorded from every definition stored; from here on each writer of
 // a definition records its uses with it. Step 21 records them again for the system's own uses of
 // the fixed numbers, which step 19 of earlier builds left out, and step 25 for the fields a
-// project's checks read by their numbers, which both left out.
+// project's checks read by their numbers, which both left out, and step 26 for the fields the
+// pickers, the unit and price lookups, the scale answers, the project record, the item cards, the
+// drawings, repricing and the stocktaking terminal read by theirs.
 void DefinitionUses(SchemaChanges&, db::Connection& db) {
   server::MakeUsesTable(db);
   server::RecordAllUses(db);
@@ -271,6 +273,7 @@ constexpr NumberedStep kSteps[] = {
     {23, DefinitionVersions},
     {24, LogIndexes},
     {25, DefinitionUses},
+    {26, DefinitionUses},
 };
 // A new set is made holding what every step gives.
 static_assert(std::end(kSteps)[-1].edition == delivered::kSchemaEdition);

@@ -356,6 +356,7 @@ TEST_F(AdminViewsTest, TheAlarmGridTicksOnADoubleClickInItsTickColumn) {
 // The alarm list takes no typing (a double click ticks): what is typed on it sounds and goes
 // nowhere, least of all into the grid's search for a row, which would move the current module.
 TEST_F(AdminViewsTest, TypingOnTheAlarmListKeepsTheCurrentModule) {
+  // No designer marks a module as an alarm (the tree-query designers send none).
   Exec("UPDATE ta_tablename SET l_warn = CASE WHEN l_id IN (14, 26) THEN 1 ELSE 0 END");
   CEmployeeWornSetDlg dlg(clerk_, "王五");
   test::ShowOnDesktop(dlg, {480, 360});

@@ -288,6 +288,7 @@ TEST_F(CBomDlgWithoutModifyTest, TypingOnALineTheOperatorMayNotChangeIsToldWhy) 
 class CBomDlgComputedTest : public CBomDlgTest {
  protected:
   void LogInOperator() override {
+    // No designer changes the delivered 物料组成's fields: a bill of materials has no modifier.
     Exec("update ta_tablestruct set l_isDerive = 1 where l_id = 695");
     Exec("update ta_tablestruct set l_Formula = '[4]=[2]*[3]' where l_id = 801");
     CBomDlgTest::LogInOperator();

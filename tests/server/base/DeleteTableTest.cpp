@@ -315,6 +315,8 @@ TEST_F(DeleteTableTest, ADefinitionOthersUseStaysAndTheRefusalNamesEveryUser) {
       {82, 8, "库存成本表", "表'库存成本表'被'系统的库存明细和库存成本转凭证'使用,不能删除!"},
       // The tree-query window prints an item's components from it.
       {173, 13, "物料组成", "表'物料组成'被'系统的物料组成打印'使用,不能删除!"},
+      // The scales' answers read its prefixes.
+      {10, 7, "成品编码前缀", "表'成品编码前缀'被'系统的电子秤数据'使用,不能删除!"},
   };
   for (const Case& c : cases) {
     const Lines before = Snapshot();

@@ -22,8 +22,8 @@
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/DesignerChanges.h"
 #include "tests/support/DesignerRows.h"
-#include "tests/support/Eventually.h"
 #include "tests/support/GridLines.h"
+#include "tests/support/LockWait.h"
 #include "tests/support/LoginEnded.h"
 
 namespace koval::test {
@@ -458,12 +458,7 @@ TEST_F(ModifyDefinitionTest, AStockBillModifiedWhileAnotherIsMakesTheLedgerAfter
         .has_value();
   });
   // The modification must be seen waiting on the other's ledger before that one commits.
-  const bool waited = test::Eventually(
-      [&] {
-        return Query("select count(*) from pg_stat_activity where datname = current_database()"
-                     " and wait_event_type = 'Lock'") != Lines{"0"};
-      },
-      std::chrono::seconds(20));
+  const bool waited = SomeSessionWaitsOnALock(accountSet_.name());
   other.CommitTrans();
   EXPECT_TRUE(waited) << "the modification never waited on the other's ledger";
   EXPECT_TRUE(modified.get()) << ::testing::PrintToString(MessageTexts(messages_));
@@ -521,6 +516,70 @@ TEST_F(ModifyDefinitionTest, WhatAProjectsChecksReadIsNotRemoved) {
   ASSERT_TRUE(bills);
   EXPECT_EQ(bills->RQ_CheckCK("10001,2;", 0, 1), Variant::Text(""));
   EXPECT_FALSE(bills.Failed()) << ::testing::PrintToString(MessageTexts(messages_));
+}
+
+// The pickers, the unit and price lookups, the scale answers and the project record read fields
+// of the products, the projects and the scales' trees by their numbers: none of them is removed
+// or given another kind of value, so that those go on answering.
+TEST_F(ModifyDefinitionTest, WhatThePickersLookupsAndScalesReadIsNotRemovedNorRetyped) {
+  const std::string units = "被'系统的单位换算'使用,";
+  const std::string scales = "被'系统的电子秤数据'使用,";
+  const std::string projects = "被'系统的项目选择和项目资料'使用,";
+  struct Case {
+    const char* why;
+    int32_t tree;
+    bool inDetail;  // a field of the tree's detail, else of the tree itself
+    int32_t field;
+    bool retyped;  // given another type, else removed
+    std::string refusal;
+  } cases[] = {
+      {"a picker's department", 8, true, 729, false, "字段'部门'被'系统的部门选择'使用,不能删除!"},
+      {"a first unit's rate", 8, true, 1228, true,
+       "字段'主单位换算率'" + units + "不能改变它的类型!"},
+      {"a second unit", 8, true, 1304, false, "字段'辅单位'" + units + "不能删除!"},
+      {"a price level", 8, true, 1245, false, "字段'价格'被'系统的价格级别'使用,不能删除!"},
+      {"a scale code", 8, true, 592, false, "字段'秤编码'" + scales + "不能删除!"},
+      {"a scale factor", 8, true, 800, true, "字段'系数'" + scales + "不能改变它的类型!"},
+      {"a finished-goods prefix", 10, false, 594, false, "字段'前缀'" + scales + "不能删除!"},
+      {"a material prefix", 11, false, 33, false, "字段'前缀'" + scales + "不能删除!"},
+      {"a label item", 6, true, 25, false, "字段'厚度'" + scales + "不能删除!"},
+      {"a project's name", 34, false, 223, false, "字段'项目名称'" + projects + "不能删除!"},
+      {"a works number", 2, false, 9, false, "字段'工程编号'" + projects + "不能删除!"},
+      {"a drawing's upload mark", 8, false, 731, false,
+       "字段'上传标志'被'系统的产品图纸'使用,不能删除!"},
+      {"a counted item's model", 6, true, 29, true,
+       "字段'规格'被'系统的盘点机数据'使用,不能改变它的类型!"},
+      {"a project's works number", 34, false, 228, true,
+       "字段'工程号'" + projects + "不能改变它的类型!"},
+  };
+  for (const Case& c : cases) {
+    db::Connection db;
+    accountSet_.Open(db);
+    const Designed as = DesignedDefinition(db, c.tree);
+    // A tree with a detail is sent with both.
+    std::vector<Field> main = Fields(c.tree);
+    std::vector<Field> detail = as.kind == 2 ? Fields(c.tree + 1) : std::vector<Field>{};
+    std::vector<Field>& changed = c.inDetail ? detail : main;
+    const auto field = std::find_if(changed.begin(), changed.end(),
+                                    [&](const Field& f) { return f.id == c.field; });
+    ASSERT_NE(field, changed.end()) << c.why;
+    if (c.retyped)
+      field->type = field->type == "字符型" ? "浮点型" : "字符型";
+    else
+      changed.erase(field);
+    const std::optional<Lines> told = ModifyTableAsDesigned(c.tree, as, main, detail, 0);
+    ASSERT_TRUE(told) << c.why << ": " << ::testing::PrintToString(MessageTexts(messages_));
+    EXPECT_NE(std::find(told->begin(), told->end(), "1|" + c.refusal), told->end())
+        << c.why << ": " << ::testing::PrintToString(*told);
+    // Applied anyway, the call fails and the field stays as it was.
+    const std::vector<Field> before = Fields(c.inDetail ? c.tree + 1 : c.tree);
+    messages_.Clear();
+    EXPECT_FALSE(ModifyTableAsDesigned(c.tree, as, main, detail, 1)) << c.why;
+    const std::vector<Field> after = Fields(c.inDetail ? c.tree + 1 : c.tree);
+    EXPECT_EQ(after.size(), before.size()) << c.why;
+    for (size_t i = 0; i < std::min(after.size(), before.size()); ++i)
+      EXPECT_EQ(after[i].type, before[i].type) << c.why;
+  }
 }
 
 // What a definition uses is recorded in the transaction that writes it: a lookup added with the

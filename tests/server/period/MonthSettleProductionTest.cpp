@@ -1,5 +1,6 @@
 // The production-cost engine (SettleDW) on the production tables of the bill set.
 #include "tests/server/period/MonthSettleFixture.h"
+#include "tests/support/DesignerChanges.h"
 
 namespace koval::test {
 namespace {
@@ -86,6 +87,32 @@ TEST_F(MonthSettleProduction, SpreadsTheAmountByWeightAndCostsTheMonth) {
               (Lines{Row(10, 5), Row(0, 7)}));
     EXPECT_EQ(Query("select l_126, l_127 from ta_35"), Lines{Row(5, 4)});
   }
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A designer may remove a stock bill's second quantity: the month is costed as before, the
+// production row without one gets no cost per second quantity, and the receipts without one tell
+// no ratio (A's comes from its purchase returns alone: 5 / 1).
+TEST_F(MonthSettleProduction, ABillWithoutItsSecondQuantityIsCostedWithoutIt) {
+  EnterRows();
+  {
+    db::Connection c;
+    accountSet_.Open(c);
+    for (const auto& [bill, second] : {std::pair(14, 75), std::pair(40, 162)}) {
+      const int32_t field = second;
+      ASSERT_TRUE(RedesignBill(c, bill, [field](auto&, std::vector<Field>& body) {
+        std::erase_if(body, [field](const Field& f) { return f.id == field; });
+      })) << bill;
+    }
+  }
+  EXPECT_EQ(Settlement()->SettleDW(2006, Months({3}), "1000"), Variant::Int(0))
+      << ::testing::PrintToString(messages_.Count() ? messages_.Messages()[0].text : "");
+  EXPECT_EQ(Production(), (Lines{"ta_41|55|550|null", "ta_47|110|550|null", "ta_49|55|110|27.5"}));
+  EXPECT_EQ(Balances(), (Lines{Row(kParentA, 0, 10, "550.00", 2006, 3, "2006-03-07"),
+                               Row(kParentB, 0, 5, "550.00", 2006, 3, "2006-03-06")}));
+  EXPECT_EQ(Query("select l_146, coalesce(l_147::text, 'null') from ta_39 order by l_id"),
+            (Lines{Row(10, 5), Row(0, 7)}));
+  EXPECT_EQ(Query("select l_126, l_127 from ta_35"), Lines{Row(5, 4)});
   EXPECT_EQ(messages_.Count(), 0u);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 #include <thread>
 
 #include "platform/com/CreateObject.h"
@@ -15,6 +16,8 @@
 #include "server/bills/ICreateDD.h"
 #include "server/billset/BillSetProfile.h"
 #include "server/billset/DeliveredQueries.h"
+#include "server/billset/SetProcedures.h"
+#include "server/billset/StockProcedures.h"
 #include "server/trees/ITreeQuery.h"
 #include "tests/delivered/account/OlderStockProcedures.h"
 #include "tests/server/admin/quotawatch/ColumnType.h"
@@ -24,6 +27,7 @@
 #include "tests/support/DesignerChanges.h"
 #include "tests/support/DesignerRows.h"
 #include "tests/support/FailureTold.h"
+#include "tests/support/LockWait.h"
 #include "tests/support/LoginEnded.h"
 #include "tests/support/Workstation.h"
 
@@ -110,6 +114,7 @@ class AddFieldTest : public ::testing::Test {
          olderRows_ +
          " drop column l_VoucherID, drop column l_DDNumberID,"
          "  drop column l_pzInformation, drop column l_cb, drop column l_DWFHBillID;");
+    // By SQL: the older edition's schema and rows, which no writer of this build makes.
     Exec(
         "update TA_Version set edition = 7, schema_edition = 1;"
         "alter table ta_tablename drop column l_showbom, drop column l_TreeID,"
@@ -188,7 +193,21 @@ TEST_F(AddFieldTest, ASetOfTheBuildBeforeGainsTheSystemsOwnUses) {
   const std::string read =
       "select l_UsedID || '|' || l_UsedField from ta_DefinitionUse"
       " where l_UserID = 0 and l_Kind = 7 order by l_UsedID, l_UsedField";
-  const Lines uses{"8|0", "9|0", "50|139", "51|3076", "51|3077", "70|0", "72|0", "82|0", "173|0"};
+  const Lines uses{
+      // The works tree, departments and states an item card or project record names.
+      "2|4", "2|9", "2|10", "2|11", "4|19",
+      // The scales' label items and the stocktaking terminal's, the products' category tree and
+      // the fields the pickers, lookups, stock checks, drawings and scales read.
+      "6|0", "7|0", "7|23", "7|24", "7|25", "7|26", "7|27", "7|29", "7|31", "8|0", "8|731", "8|732",
+      "8|733", "9|0", "9|20", "9|21", "9|22", "9|591", "9|592", "9|593", "9|729", "9|766", "9|800",
+      "9|1228", "9|1229", "9|1245", "9|1304",
+      // The scales' prefix trees, the projects.
+      "10|0", "10|594", "11|0", "11|33", "34|0", "34|223", "34|224", "34|226", "34|228", "34|229",
+      "34|231", "34|232", "34|233", "34|234", "34|235", "34|237", "34|238", "34|240", "34|241",
+      "34|242", "34|243", "34|244", "34|327", "34|1176", "34|1478",
+      // The plan check and repricing, the partners, the warehouses, the stock-cost query, the
+      // projects' categories, the components.
+      "50|139", "51|325", "51|3076", "51|3077", "70|0", "72|0", "82|0", "100|615", "173|0"};
   EXPECT_EQ(Query(read), uses);
   Exec("delete from ta_DefinitionUse where l_Kind = 7; update TA_Version set schema_edition = 20");
   EXPECT_EQ(AddField(), Variant::Int(1));
@@ -226,6 +245,58 @@ TEST_F(AddFieldTest, ASetOfTheBuildBeforeGainsTheUsesOfWhatAProjectsChecksRead) 
     std::erase_if(head, [](const HeadField& f) { return f.id == 139; });
   }));
   EXPECT_EQ(ColumnType(c, "ta_50", "ll_139"), "integer");
+}
+
+// The pickers, the unit and price lookups, the scale answers and the project record read fields
+// of the products, projects and scales' trees by their numbers: a set of the build before, whose
+// relation lacked those uses, gains them at the next login, and a picker's department is then
+// kept.
+TEST_F(AddFieldTest, ASetOfTheBuildBeforeGainsTheUsesOfWhatThePickersAndScalesRead) {
+  const std::string read =
+      "select l_UserID || '|' || l_UsedID || '|' || l_UsedField || '|' || l_UsedHead || '|' ||"
+      " l_Kind from ta_DefinitionUse order by 1";
+  const Lines uses = Query(read);
+  // Recorded by this build, not by the one before (which recorded 8 and 9 as a whole).
+  const std::string lacked =
+      "l_Kind = 7 and (l_UsedID in (2, 6, 7, 10, 11, 34, 100)"
+      " or (l_UsedID in (4, 8, 9) and l_UsedField > 0) or (l_UsedID, l_UsedField) = (51, 325))";
+  ASSERT_GT(
+      std::stoi(
+          Query("select count(*) from ta_DefinitionUse where l_UserID = 0 and " + lacked).at(0)),
+      0);
+  Exec("delete from ta_DefinitionUse where l_UserID = 0 and " + lacked +
+       "; update TA_Version set schema_edition = 25");
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Query(read), uses);
+  EXPECT_EQ(Version(), Lines{"3|" + std::to_string(delivered::kSchemaEdition)});
+  db::Connection c;
+  accountSet_.Open(c);
+  EXPECT_FALSE(RedesignTree(c, 8, [](std::vector<Field>& detail) {
+    std::erase_if(detail, [](const Field& f) { return f.id == 729; });
+  }));
+  EXPECT_EQ(ColumnType(c, "ta_9", "l_729"), "integer");
+}
+
+// A login that makes the set's procedures again while a modification of a stock bill has made
+// the stock ledger and not yet committed: the login waits for it and both succeed, instead of
+// the login failing on the other's change of the same functions.
+TEST_F(AddFieldTest, ALoginMakingTheProceduresWhileAStockBillIsModifiedWaitsForIt) {
+  // Procedures another build made: the login makes them again.
+  Exec("update TA_Version set procedures_digest = 'another build'");
+  db::Connection other;
+  accountSet_.Open(other);
+  other.BeginTrans();
+  delivered::RemakeStockLedger(other);
+  std::future<Variant> login = std::async(std::launch::async, [this] { return AddField(); });
+  const bool waited = SomeSessionWaitsOnALock(accountSet_.name());
+  other.CommitTrans();
+  EXPECT_TRUE(waited) << "the login never waited on the modification's ledger";
+  EXPECT_EQ(login.get(), Variant::Int(1));
+  std::vector<std::string> told;
+  for (const ui::Message& m : messages_.Messages()) told.push_back(m.text);
+  EXPECT_EQ(told, Lines{});
+  EXPECT_EQ(Query("select procedures_digest from TA_Version"),
+            Lines{delivered::SetProceduresDigest()});
 }
 
 // Names stored before their limits were kept are told at every login until they are changed: a
@@ -441,7 +512,13 @@ TEST_F(AddFieldTest, AnOlderSetsVersionsStopMovingForWritesThatChangeNothing) {
   before = Query(versions);
   Exec(unchanged);
   EXPECT_EQ(Query(versions), before);
-  Exec("update ta_tablename set l_name = l_name || '*' where l_id = 14");
+  // A change its designer makes still moves them.
+  {
+    db::Connection c;
+    accountSet_.Open(c);
+    ASSERT_TRUE(RedesignBill(
+        c, 14, [](auto&, auto&) {}, "采购入库单甲"));
+  }
   EXPECT_NE(Query(versions), before);
   EXPECT_EQ(messages_.Count(), 0u);
 }
@@ -870,6 +947,7 @@ TEST_F(AddDeliveredSetFieldTest, FieldsHoldingCategoriesKeepTheirLookup) {
 class AddCostFieldTest : public AddFieldTest {
  protected:
   void MakePreviousBuild() {
+    // By SQL: the build before's definitions, which no designer of this build makes again.
     for (const billset::billstorage::StockBill& bill : billset::billstorage::kStockBills) {
       if (bill.cost == 0) continue;
       const std::string rows = "ta_" + std::to_string(bill.bill + 1);
@@ -961,6 +1039,7 @@ TEST_F(AddCostFieldTest, AChangedBillKeepsItsLayoutAndTheQueryItsPrices) {
 class AddTransferFieldTest : public AddFieldTest {
  protected:
   void MakeLastBuild() {
+    // By SQL: the last build's definitions, which no designer of this build makes again.
     Exec(R"(
       update ta_tablestruct set l_number = 10 * case l_id when 202 then 1 when 3068 then 2
           when 3069 then 3 when 208 then 6 when 211 then 8 when 209 then 9 when 212 then 10
