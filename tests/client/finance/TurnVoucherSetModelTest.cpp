@@ -3,7 +3,6 @@
 // stand-in, and the hand-off run again without a second voucher.
 #include "client/finance/TurnVoucherSetModel.h"
 
-#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -11,6 +10,7 @@
 #include "platform/com/CreateObject.h"
 #include "standins/financedb/voucherclient/IVoucher.h"
 #include "tests/client/finance/FinanceFixture.h"
+#include "tests/support/LockWait.h"
 #include "tests/support/TempInstall.h"
 #include "tests/support/TestServer.h"
 
@@ -309,19 +309,8 @@ TEST_F(TurnVoucherSetModelTest, AnUnsavedChangeOfTheTemplateMakesNoVoucher) {
 
 // Waits until a session of the database waits for a lock.
 void AwaitLockWait(const std::string& database) {
-  db::Connection watcher;
-  test::TestServer::Get().Open(watcher);
-  for (int i = 0; i < 2000; ++i) {
-    if (watcher
-            .Execute("select count(*) from pg_stat_activity where datname = $1"
-                     " and wait_event_type = 'Lock'",
-                     {database})
-            .Fields(0)
-            .AsInt() > 0)
-      return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ADD_FAILURE() << "nothing came to wait on " << database;
+  if (!test::SomeSessionWaitsOnALock(database))
+    ADD_FAILURE() << "nothing came to wait on " << database;
 }
 
 // A bill audited while a hand-off is under way, after its sums and before its stamp, is not
