@@ -155,7 +155,8 @@ std::string ValueMisfit(const ColumnRoom& room, std::string_view text, std::stri
     case Kind::Numeric:
       return FigureMisfit(text, field);
     case Kind::Date:
-      return IsDate(text) ? std::string() : std::string(field) + "不是有效的日期: " + ShownValue(text);
+      return IsDate(text) ? std::string()
+                          : std::string(field) + "不是有效的日期: " + ShownValue(text);
     case Kind::Text:
     case Kind::Other:
       break;

@@ -192,8 +192,7 @@ void RefuseLogged(std::string_view database, std::string_view refusal) {
 namespace {
 
 // The server log's line of a refusal of `function` to the login `held`.
-db::Error RefusalLine(const HeldRights* held, std::string_view function,
-                      std::string_view refusal) {
+db::Error RefusalLine(const HeldRights* held, std::string_view function, std::string_view refusal) {
   const std::string who =
       held ? "操作员" + std::to_string(held->operatorId) + "(" + held->operatorName + ")" : "";
   return db::Error(who + "使用" + std::string(function) + "被拒绝: " + std::string(refusal));

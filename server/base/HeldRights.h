@@ -89,7 +89,8 @@ void RequireSystemRight(const HeldRights& held, int32_t function, std::string_vi
                         std::string_view refusal = kNoRight);
 
 // Refuses (db::Error kNoRight, logged naming the function) unless `held` holds system function
-// `function` itself (操作日志, 权限设置 …), as the menu and the console let a login into its window.
+// `function` itself (操作日志, 权限设置 …), as the menu and the console let a login into its
+// window.
 void RequireSystemFunction(std::string_view database, const HeldRights& held, int32_t function);
 
 // A refusal of who may act (a right, a name) goes to the server log as well as to the caller.

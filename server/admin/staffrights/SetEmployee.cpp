@@ -98,8 +98,9 @@ void RequireRightsTextFits(db::Connection& db, const std::string& rightsText) {
       "WHERE table_schema = current_schema() AND table_name = 'ta_enteremployee' "
       "AND column_name = 'l_purview'");
   const int32_t characters = rs.IsEOF() ? 0 : rs.Fields(0).AsInt();
-  if (std::string misfit = server::ValueMisfit(
-          {.kind = server::ColumnRoom::Kind::Text, .characters = characters}, rightsText, "权限文本");
+  if (std::string misfit =
+          server::ValueMisfit({.kind = server::ColumnRoom::Kind::Text, .characters = characters},
+                              rightsText, "权限文本");
       !misfit.empty())
     server::RefuseLogged(db.DefaultDatabase(), misfit);
 }

@@ -416,7 +416,8 @@ TEST_F(CreateZtTest, AValueTheDirectoryCannotHoldIsRefusedNamingIt) {
     EXPECT_EQ(messages_.Messages()[0].text, c.told) << c.why;
     // Logged as a refused right is, naming the command (the wizard here works without a login).
     const std::string log = workstation_.install().ServerLog().substr(logged);
-    EXPECT_NE(log.find("使用建账向导/新建帐套被拒绝: " + c.told), std::string::npos) << c.why << log;
+    EXPECT_NE(log.find("使用建账向导/新建帐套被拒绝: " + c.told), std::string::npos)
+        << c.why << log;
     EXPECT_EQ(Directory("select * from TZ_ZtInfo order by l_ZtID"), directory) << c.why;
     EXPECT_FALSE(DatabaseExists(reserved.Database())) << c.why;
   }

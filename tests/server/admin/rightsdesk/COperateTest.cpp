@@ -77,8 +77,7 @@ TEST_F(COperateTest, TheOperatorsRightsAreListedOnlyForTheSuperUser) {
   EXPECT_NE(log.find("操作员1(Admin)使用查看操作员权限被拒绝: 您没有操作此功能的权限!"),
             std::string::npos)
       << log;
-  LogInAgain({.ztId = accountSet_.ztId(), .userId = 0, .rights = ""},
-             workstation_.computerName());
+  LogInAgain({.ztId = accountSet_.ztId(), .userId = 0, .rights = ""}, workstation_.computerName());
   messages_.Clear();
   EXPECT_EQ(GridRows(Op()->Operate(1, 0, 13), 9), Lines{"13|2|乙|0|,3,||2|1900-01-01|"});
   EXPECT_EQ(Shown(), Lines{});

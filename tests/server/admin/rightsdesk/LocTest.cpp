@@ -272,8 +272,7 @@ TEST_F(LocTest, TheLogIsReadOnlyUnderTheWindowsRights) {
   } logins[] = {
       {"the log's 查询 without the log window", 1, "5009,5010,", "操作日志"},
       {"the log window without its 查询", 1, "10003,5010,5011,5012,", "操作日志/查询"},
-      {"the rights window and all of its rights", 1, "10001,5004,5005,5006,5007,5008,",
-       "操作日志"},
+      {"the rights window and all of its rights", 1, "10001,5004,5005,5006,5007,5008,", "操作日志"},
       {"the log window and its 查询", 1, "10003,5009,", ""},
       {"the super user", 0, "", ""},
   };
@@ -296,8 +295,9 @@ TEST_F(LocTest, TheLogIsReadOnlyUnderTheWindowsRights) {
       EXPECT_EQ(Shown(), Lines{"提示|您没有操作此功能的权限!"}) << why;
       const std::string line = workstation_.install().ServerLog().substr(logged);
       EXPECT_NE(line.find("操作员1("), std::string::npos) << why << line;
-      EXPECT_NE(line.find(std::string("使用") + login.refusedAs + "被拒绝: 您没有操作此功能的权限!"),
-                std::string::npos)
+      EXPECT_NE(
+          line.find(std::string("使用") + login.refusedAs + "被拒绝: 您没有操作此功能的权限!"),
+          std::string::npos)
           << why << line;
     }
   }

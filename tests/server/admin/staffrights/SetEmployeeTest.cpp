@@ -330,8 +330,8 @@ TEST_F(SetEmployeeTest, AnOperatorsRightsAreReadOnlyByALoginLetIntoTheRightsWind
     int32_t read;  // whose rights are read
     bool refused;
   } cases[] = {
-      {"every fine right of 权限设置 but not the window", kAdmin,
-       "5004,5005,5006,5007,5008,10003,", std::stoi(a), true},
+      {"every fine right of 权限设置 but not the window", kAdmin, "5004,5005,5006,5007,5008,10003,",
+       std::stoi(a), true},
       {"the operator's own rights, without the window", std::stoi(a), ",10003,5009,", std::stoi(a),
        true},
       {"the rights window", kAdmin, "10001,", std::stoi(a), false},

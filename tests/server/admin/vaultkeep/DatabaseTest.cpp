@@ -356,9 +356,10 @@ TEST_F(VaultkeepTest, ARefusalOfABackupCommandIsLoggedNamingTheOperatorAndTheCom
 // the set defines no 创建备份 and no 删除备份, a login holding no backup right backs up, lists the
 // backup and deletes it, as the window offers; the restore, which the set still guards, is refused.
 TEST_F(VaultkeepTest, ABackupRightTheSetLeavesUndefinedIsEveryLogins) {
-  Exec("delete from TA_SmallPurview where l_PurivewID = 10002 and l_Name in ('创建备份', '删除备份')");
-  LogInAgain({.ztId = accountSet_.ztId(), .userId = 1, .rights = ""},
-             workstation_.computerName());
+  Exec(
+      "delete from TA_SmallPurview where l_PurivewID = 10002 and l_Name in ('创建备份', "
+      "'删除备份')");
+  LogInAgain({.ztId = accountSet_.ztId(), .userId = 1, .rights = ""}, workstation_.computerName());
   messages_.Clear();
   const fs::path backup = BackupFile("free.bak");
   auto backingUp = Vault();
