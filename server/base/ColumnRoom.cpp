@@ -10,13 +10,8 @@
 #include "platform/text/Utf8.h"
 
 namespace koval::server {
-namespace {
 
-using Kind = ColumnRoom::Kind;
-
-// A value as a refusal quotes it: a long one is cut, and bytes that are no text or control
-// characters are quoted as "?", so the message and its log line stay readable.
-std::string Shown(std::string_view value) {
+std::string ShownValue(std::string_view value) {
   std::string text;
   while (!value.empty()) {
     const size_t whole = text::Utf8Prefix(value);
@@ -32,6 +27,10 @@ std::string Shown(std::string_view value) {
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
   return "\"" + std::string(text.substr(0, cut)) + "…\"";
 }
+
+namespace {
+
+using Kind = ColumnRoom::Kind;
 
 size_t Characters(std::string_view utf8) {
   size_t count = 0;
@@ -91,7 +90,7 @@ bool IsDate(std::string_view text) {
 std::string RangeMisfit(std::string_view text, std::string_view field, int64_t lowest,
                         int64_t highest) {
   return std::string(field) + "超出范围(" + std::to_string(lowest) + "至" +
-         std::to_string(highest) + "): " + Shown(text::Trim(text));
+         std::to_string(highest) + "): " + ShownValue(text::Trim(text));
 }
 
 // An integer is a whole figure within the column's range.
@@ -99,7 +98,7 @@ std::string IntegerMisfit(std::string_view text, std::string_view field, int64_t
                           int64_t highest) {
   const text::TypedFigure figure = text::ReadFigure(text);
   if (figure.reading == text::FigureReading::NotAFigure || (figure.IsFigure() && !figure.whole))
-    return std::string(field) + "必须是整数: " + Shown(text::Trim(text));
+    return std::string(field) + "必须是整数: " + ShownValue(text::Trim(text));
   const bool beyondInt32 = highest <= std::numeric_limits<int32_t>::max();
   if (figure.reading == text::FigureReading::BeyondBound)
     return beyondInt32 ? RangeMisfit(text, field, lowest, highest) : FigureMisfit(text, field);
@@ -156,7 +155,8 @@ std::string ValueMisfit(const ColumnRoom& room, std::string_view text, std::stri
     case Kind::Numeric:
       return FigureMisfit(text, field);
     case Kind::Date:
-      return IsDate(text) ? std::string() : std::string(field) + "不是有效的日期: " + Shown(text);
+      return IsDate(text) ? std::string()
+                          : std::string(field) + "不是有效的日期: " + ShownValue(text);
     case Kind::Text:
     case Kind::Other:
       break;
@@ -170,11 +170,11 @@ std::string FigureMisfit(std::string_view text, std::string_view field) {
       return {};
     case text::FigureReading::BeyondBound:
       return std::string(field) + "超出范围(整数部分最多" + std::to_string(text::kFigureDigits) +
-             "位): " + Shown(text::Trim(text));
+             "位): " + ShownValue(text::Trim(text));
     case text::FigureReading::NotAFigure:
       break;
   }
-  return std::string(field) + "不是有效的数字: " + Shown(text::Trim(text));
+  return std::string(field) + "不是有效的数字: " + ShownValue(text::Trim(text));
 }
 
 std::string IntegerPartMisfit(std::string_view text, std::string_view field) {

@@ -39,6 +39,10 @@ std::string FigureMisfit(std::string_view text, std::string_view field);
 // The same for an integer part (an id, a count): a figure without a decimal part, within the
 // range of an int32.
 std::string IntegerPartMisfit(std::string_view text, std::string_view field);
+// A caller's value as a refusal quotes it: a long one is cut, and bytes that are no text or control
+// characters are quoted as "?", so the message and its log line stay readable.
+std::string ShownValue(std::string_view value);
+
 // The figure as the database is given it (no thousands marks); the text as it is when it is none.
 std::string PlainFigure(std::string_view text);
 

@@ -177,17 +177,37 @@ void RequireSystemRight(const HeldRights& held, int32_t function, std::string_vi
   RefuseRight("", held, FunctionName(nullptr, function, name), refusal);
 }
 
+void RequireSystemFunction(std::string_view database, const HeldRights& held, int32_t function) {
+  if (Holds(held, function)) return;
+  std::string name(fineright::SystemFunctionName(function));
+  RefuseRight(database, held, name.empty() ? std::to_string(function) : name);
+}
+
 void RefuseLogged(std::string_view database, std::string_view refusal) {
   const LoggedRefusal error{std::string(refusal)};
   LogServerError(database, error);
   throw error;
 }
 
+namespace {
+
+// The server log's line of a refusal of `function` to the login `held`.
+db::Error RefusalLine(const HeldRights* held, std::string_view function, std::string_view refusal) {
+  const std::string who =
+      held ? "操作员" + std::to_string(held->operatorId) + "(" + held->operatorName + ")" : "";
+  return db::Error(who + "使用" + std::string(function) + "被拒绝: " + std::string(refusal));
+}
+
+// A refusal of the system's own that is not in the server log yet.
+bool UnloggedRefusal(const db::Error& e) {
+  return e.origin() == db::ErrorOrigin::System && !dynamic_cast<const LoggedRefusal*>(&e);
+}
+
+}  // namespace
+
 void RefuseRight(std::string_view database, const HeldRights& held, std::string_view function,
                  std::string_view refusal) {
-  LogServerError(database,
-                 db::Error("操作员" + std::to_string(held.operatorId) + "(" + held.operatorName +
-                           ")使用" + std::string(function) + "被拒绝: " + std::string(refusal)));
+  LogServerError(database, RefusalLine(&held, function, refusal));
   throw LoggedRefusal{std::string(refusal)};
 }
 
@@ -195,8 +215,18 @@ void LoggingRefusals(std::string_view database, const std::function<void()>& wor
   try {
     work();
   } catch (const db::Error& e) {
-    if (e.origin() == db::ErrorOrigin::System && !dynamic_cast<const LoggedRefusal*>(&e))
-      LogServerError(database, e);
+    if (UnloggedRefusal(e)) LogServerError(database, e);
+    throw;
+  }
+}
+
+void LoggingRefusals(std::string_view database, const std::optional<HeldRights>& held,
+                     std::string_view function, const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const db::Error& e) {
+    if (UnloggedRefusal(e))
+      LogServerError(database, RefusalLine(held ? &*held : nullptr, function, e.what()));
     throw;
   }
 }

@@ -78,6 +78,7 @@ void RequireFineRight(db::Connection& db, const HeldRights& held, int32_t module
 // The system functions whose rights the middle tier checks, as the rights window lists them.
 inline constexpr int32_t kRightsFunction = 10001;       // 权限设置
 inline constexpr int32_t kBackupFunction = 10002;       // 数据备份
+inline constexpr int32_t kLogFunction = 10003;          // 操作日志
 inline constexpr int32_t kAccountSetsFunction = 10004;  // 账套管理
 inline constexpr int32_t kMonthEndFunction = 10005;     // 月末结账
 
@@ -86,6 +87,11 @@ inline constexpr int32_t kMonthEndFunction = 10005;     // 月末结账
 // of a set); the others ask theirs (RequireFineRight with the function's id), as the window does.
 void RequireSystemRight(const HeldRights& held, int32_t function, std::string_view name,
                         std::string_view refusal = kNoRight);
+
+// Refuses (db::Error kNoRight, logged naming the function) unless `held` holds system function
+// `function` itself (操作日志, 权限设置 …), as the menu and the console let a login into its
+// window.
+void RequireSystemFunction(std::string_view database, const HeldRights& held, int32_t function);
 
 // A refusal of who may act (a right, a name) goes to the server log as well as to the caller.
 [[noreturn]] void RefuseLogged(std::string_view database, std::string_view refusal);
@@ -99,6 +105,12 @@ void RequireSystemRight(const HeldRights& held, int32_t function, std::string_vi
 // Runs `work`, logging a refusal it ends with (a db::Error of the system's own) before passing
 // it on.
 void LoggingRefusals(std::string_view database, const std::function<void()>& work);
+
+// The same for the work of `function` (what it was asked to do: "数据备份/恢复备份") for the login
+// `held`: the line names its operator and the function as a refused right's does; without a login
+// here (`held` none) the function alone.
+void LoggingRefusals(std::string_view database, const std::optional<HeldRights>& held,
+                     std::string_view function, const std::function<void()>& work);
 
 // Refuses (db::Error, logged) a name that an act of this login records (its 审核人, its 录入人:
 // `field`) other than its operator's, `operatorName`: "<field><name>不是当前登录的操作员!", and no

@@ -205,35 +205,40 @@ Variant CreateDatabase::CreateZt(const std::string&, const std::string& ZtName,
   server::ConnectData helper;
   const std::string password =
       helper.PasswordFor(set.server, set.serverUser, trimmed(ServerPassword));
+  // A refusal (a value of the dialog, a set gone) is logged naming the login's operator, read
+  // before the work.
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
   Variant answer;
   server::RunFrameOn(
       helper, {set.server, set.serverUser, password, ""}, answer, {},
       [&](db::Connection& admin, Variant& answer) {
-        const Target target{
-            helper.GetConnectString(set.server),
-            vaultkeep::ServerLoginFor(helper, set.server, set.serverUser, password)};
-        RequireDirectoryHolds(set);
-        const std::string source = text::AsciiLower(server::AccountSetDatabaseName(CopyZtID));
-        // A set deleted since the dialog listed it is named, not met as a failed copy.
-        if (CopyZtID > 0 && !vaultkeep::DatabaseExists(admin, source))
-          server::RefuseLogged("", "第" + std::to_string(CopyZtID) + "号账套不存在,不能复制!");
-        db::Connection directory;
-        OpenOn(directory, target, server::SystemDatabaseName());
-        directory.BeginTrans();
-        const ZtRow row = InsertZtInfo(directory, set);
-        const std::string database = text::AsciiLower(row.database);
-        std::optional<DatabaseUnderConstruction> made;
-        if (CopyZtID > 0)
-          CopyAccountSet(admin, target, database, source, IsBuildSubject != 0, made);
-        else
-          RestoreTemplate(admin, target, database, TemplateBackup(helper), made);
-        // The finance program's side of the set, for its finance login.
-        financedb::MakeFinanceAccountSet(
-            {target.connectString, target.login.user, target.login.password},
-            {row.ztId, set.ztName, set.server, set.serverUser, ThisYear()});
-        directory.CommitTrans();
-        made->Keep();
-        answer = Variant::Int(1);
+        server::LoggingRefusals("", held, "建账向导/新建帐套", [&] {
+          const Target target{
+              helper.GetConnectString(set.server),
+              vaultkeep::ServerLoginFor(helper, set.server, set.serverUser, password)};
+          RequireDirectoryHolds(set);
+          const std::string source = text::AsciiLower(server::AccountSetDatabaseName(CopyZtID));
+          // A set deleted since the dialog listed it is named, not met as a failed copy.
+          if (CopyZtID > 0 && !vaultkeep::DatabaseExists(admin, source))
+            throw db::Error("第" + std::to_string(CopyZtID) + "号账套不存在,不能复制!");
+          db::Connection directory;
+          OpenOn(directory, target, server::SystemDatabaseName());
+          directory.BeginTrans();
+          const ZtRow row = InsertZtInfo(directory, set);
+          const std::string database = text::AsciiLower(row.database);
+          std::optional<DatabaseUnderConstruction> made;
+          if (CopyZtID > 0)
+            CopyAccountSet(admin, target, database, source, IsBuildSubject != 0, made);
+          else
+            RestoreTemplate(admin, target, database, TemplateBackup(helper), made);
+          // The finance program's side of the set, for its finance login.
+          financedb::MakeFinanceAccountSet(
+              {target.connectString, target.login.user, target.login.password},
+              {row.ztId, set.ztName, set.server, set.serverUser, ThisYear()});
+          directory.CommitTrans();
+          made->Keep();
+          answer = Variant::Int(1);
+        });
       });
   return answer;
 }

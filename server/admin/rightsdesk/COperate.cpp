@@ -198,13 +198,21 @@ Variant COperate::OperateInfo(const std::string& Service, const std::string& Ser
       });
 }
 
+// The list holds every operator's rights: as this model's changes, it is read for the super user
+// alone, whoever calls (no window reads it).
 Variant COperate::Operate(int32_t HostID, int32_t GroupID, int32_t EmployeeID) {
-  return GridOfAccountSet(
-      "SELECT l_EmployeeID, l_Number, l_Name, l_Property, l_Purview, ''::varchar, l_State, "
-      "l_StartDate, l_EndDate FROM TA_Employee "
-      "WHERE ($1 = 0 OR l_EmployeeID = $1) AND ($2 = 0 OR l_GroupID = $2) "
-      "ORDER BY l_Number, l_EmployeeID",
-      {EmployeeID, GroupID}, 9);
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  return server::frame::Run(
+      Variant(), admin::kInTransaction, [&](db::Connection& db, Variant& answer) {
+        RequireSuperUser(db, held, "查看操作员权限");
+        answer = admin::Grid(
+            db,
+            "SELECT l_EmployeeID, l_Number, l_Name, l_Property, l_Purview, ''::varchar, l_State, "
+            "l_StartDate, l_EndDate FROM TA_Employee "
+            "WHERE ($1 = 0 OR l_EmployeeID = $1) AND ($2 = 0 OR l_GroupID = $2) "
+            "ORDER BY l_Number, l_EmployeeID",
+            {EmployeeID, GroupID}, 9, kCells);
+      });
 }
 
 Variant COperate::OperateName(int32_t HostID, const std::string& OperateIDs) {

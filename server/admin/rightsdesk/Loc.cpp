@@ -9,6 +9,7 @@
 #include "server/admin/rightsdesk/LogQueryRecord.h"
 #include "server/admin/rightsdesk/LogStatements.h"
 #include "server/admin/staffrights/AdminFrame.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/HeldRights.h"
 #include "server/base/IntListText.h"
 #include "server/base/OperationLog.h"
@@ -24,9 +25,23 @@ constexpr int kDeleteTimeoutSeconds = 100000;
 
 // Deleting log lines is the log window's 删除 (of 操作日志), under its right whoever calls: the log
 // is what tells who did what, and a login without the right leaves it whole.
-constexpr int32_t kLogFunction = 10003;
+using server::kLogFunction;
 void RequireLogDeletionRight(db::Connection& db, const std::optional<server::HeldRights>& held) {
   server::RequireFineRight(db, server::Held(held), kLogFunction, "删除");
+}
+
+// The log's lines, and the workstations and operators it names, are read as its window shows
+// them, whoever calls: by a login let into 操作日志 that holds its 查询. A refusal, the right's or
+// one of the caller's values, is logged and answers nothing.
+Variant ReadUnderQueryRight(const server::FrameWork& work) {
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
+  return server::frame::Run(
+      Variant(), admin::kInTransaction, [&](db::Connection& db, Variant& answer) {
+        server::RequireSystemFunction(db.DefaultDatabase(), server::Held(held), kLogFunction);
+        server::RequireFineRight(db, server::Held(held), kLogFunction, "查询");
+        server::LoggingRefusals(db.DefaultDatabase(), [&] { work(db, answer); });
+      });
 }
 
 // Deletes the lines `ids`; a list none of whose lines is there any more is refused naming its
@@ -74,18 +89,20 @@ Variant DeleteUnderRight(const server::FrameOptions& options,
 }
 
 // The log's cells: integers "%d", texts without trailing blanks, dates as stored.
-Variant Grid(std::string_view sql, const db::Params& params, int columns) {
-  return admin::GridOfAccountSet(sql, params, columns, CellRule::GatehouseTrimRight);
+Variant Grid(db::Connection& db, std::string_view sql, const db::Params& params, int columns) {
+  return admin::Grid(db, sql, params, columns, CellRule::GatehouseTrimRight);
 }
 
 }  // namespace
 
 Variant Loc::AddToComputerCombo(int32_t HostID) {
-  return Grid(kLogWorkstations, {}, 1);
+  return ReadUnderQueryRight(
+      [](db::Connection& db, Variant& answer) { answer = Grid(db, kLogWorkstations, {}, 1); });
 }
 
 Variant Loc::AddToOperatorCombo(int32_t HostID) {
-  return Grid(kLogOperators, {}, 2);
+  return ReadUnderQueryRight(
+      [](db::Connection& db, Variant& answer) { answer = Grid(db, kLogOperators, {}, 2); });
 }
 
 // The log tells who did what: its line names the login that writes it, whatever operator and
@@ -128,22 +145,48 @@ Variant Loc::NewDelRecord(int32_t HostID, const std::string& strID) {
 
 namespace {
 
-// The conditions of a search, or nothing for bytes that are no whole record.
-std::optional<LogQueryRecord> ConditionsOf(const Variant& para) {
-  if (!para.isString()) return std::nullopt;
-  return LogQueryRecord::FromBytes(para.str());
+// The conditions of a search; a value the statement cannot use (bytes that are no whole record, a
+// day of a range that is on but is no date) is refused in words naming it.
+LogQueryRecord ConditionsOf(db::Connection& db, const Variant& para) {
+  const std::optional<LogQueryRecord> q =
+      para.isString() ? LogQueryRecord::FromBytes(para.str()) : std::nullopt;
+  if (!q)
+    server::RefuseLogged(db.DefaultDatabase(),
+                         "查询条件记录不完整(应为" + std::to_string(LogQueryRecord::kSize) +
+                             "字节,收到" + std::to_string(para.isString() ? para.str().size() : 0) +
+                             "字节)!");
+  struct Day {
+    int32_t flag;
+    const std::string& text;
+    std::string_view field;
+  };
+  for (const Day& day : {Day{q->byExecuteTime, q->executeFrom, "执行时间的起始日期"},
+                         Day{q->byExecuteTime, q->executeTo, "执行时间的截止日期"},
+                         Day{q->byExitTime, q->exitFrom, "退出时间的起始日期"},
+                         Day{q->byExitTime, q->exitTo, "退出时间的截止日期"}}) {
+    if (day.flag != 1) continue;
+    std::string misfit =
+        server::ValueMisfit({.kind = server::ColumnRoom::Kind::Date}, day.text, day.field);
+    if (misfit.empty() && day.text.empty()) misfit = std::string(day.field) + "不能为空!";
+    if (!misfit.empty()) server::RefuseLogged(db.DefaultDatabase(), misfit);
+  }
+  return *q;
 }
 
 // The lines that meet the conditions, at most `lines` of them (every one when 0) after the place
-// `after`; `columns` 7 adds each line's place.
+// `after`; `columns` 7 adds each line's place. Nothing is read for a place that is none or a
+// negative count: they are refused naming them.
 Variant LogLines(const Variant& para, const std::string& after, int32_t lines, int columns) {
-  // Conditions that are no whole record, a place that is none and a negative count are refused
-  // before anything is read.
-  const std::optional<LogQueryRecord> q = ConditionsOf(para);
-  const std::optional<LogPlace> place = ReadLogPlace(after);
-  if (!q || !place || lines < 0) return server::Refuse();
-  const LogStatement page = LogPageStatement(*q, *place, lines);
-  return Grid(page.sql, page.params, columns);
+  return ReadUnderQueryRight([&](db::Connection& db, Variant& answer) {
+    const LogQueryRecord q = ConditionsOf(db, para);
+    const std::optional<LogPlace> place = ReadLogPlace(after);
+    if (!place)
+      server::RefuseLogged(db.DefaultDatabase(), "翻页位置无效: " + server::ShownValue(after));
+    if (lines < 0)
+      server::RefuseLogged(db.DefaultDatabase(), "每页行数不能为负数: " + std::to_string(lines));
+    const LogStatement page = LogPageStatement(q, *place, lines);
+    answer = Grid(db, page.sql, page.params, columns);
+  });
 }
 
 }  // namespace
@@ -158,14 +201,10 @@ Variant Loc::SearchPage(int32_t HostID, const Variant& para, const std::string& 
 }
 
 Variant Loc::SearchCount(int32_t HostID, const Variant& para) {
-  const std::optional<LogQueryRecord> q = ConditionsOf(para);
-  if (!q) return server::Refuse();
-  const LogStatement count = LogCountStatement(*q);
-  Variant answer;
-  server::RunFrame(answer, admin::kInTransaction, [&](db::Connection& db, Variant& lines) {
+  return ReadUnderQueryRight([&](db::Connection& db, Variant& lines) {
+    const LogStatement count = LogCountStatement(ConditionsOf(db, para));
     lines = Variant::Int(db.Execute(count.sql, count.params).Fields(0).AsInt());
   });
-  return answer;
 }
 
 }  // namespace koval::rightsdesk

@@ -90,6 +90,21 @@ void RequireOnlyHeldRightsChanged(db::Connection& db, const server::HeldRights& 
           "权限设置/" + std::string(kRightsRight) + "(权限" + std::to_string(id) + ")");
 }
 
+// A rights text longer than its column holds (6000 characters, fewer in a set not yet upgraded)
+// is refused naming it and the limit, in place of the database's words for any long value.
+void RequireRightsTextFits(db::Connection& db, const std::string& rightsText) {
+  db::Recordset rs = db.Execute(
+      "SELECT coalesce(character_maximum_length, 0)::int FROM information_schema.columns "
+      "WHERE table_schema = current_schema() AND table_name = 'ta_enteremployee' "
+      "AND column_name = 'l_purview'");
+  const int32_t characters = rs.IsEOF() ? 0 : rs.Fields(0).AsInt();
+  if (std::string misfit =
+          server::ValueMisfit({.kind = server::ColumnRoom::Kind::Text, .characters = characters},
+                              rightsText, "权限文本");
+      !misfit.empty())
+    server::RefuseLogged(db.DefaultDatabase(), misfit);
+}
+
 }  // namespace
 
 // An operator's name is held everywhere it goes (the login's host record, a bill's 录入人 and
@@ -159,14 +174,25 @@ Variant SetEmployee::AddToPurview(int32_t HostID, int32_t ID, const std::string&
   if (!held) return server::EndedUnheld();
   return server::frame::Run(Variant(), admin::kInTransaction, [&](db::Connection& db, Variant&) {
     server::RequireFineRight(db, server::Held(held), server::kRightsFunction, kRightsRight);
+    RequireRightsTextFits(db, PurStr);
     RequireOnlyHeldRightsChanged(db, server::Held(held), ID, PurStr);
     db.Execute("UPDATE TA_EnterEmployee SET l_Purview = $1 WHERE l_ID = $2", {PurStr, ID});
   });
 }
 
+// An operator's rights are shown by the rights window, which a login enters under 权限设置: read
+// for another login, whoever calls, they tell what each operator may do. A refusal is logged and
+// answers nothing.
 Variant SetEmployee::Purview(int32_t HostID, int32_t ID) {
-  return admin::GridOfAccountSet("SELECT l_Purview FROM TA_EnterEmployee WHERE l_ID = $1", {ID}, 1,
-                                 kCells);
+  const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
+  return server::frame::Run(
+      Variant(), admin::kInTransaction, [&](db::Connection& db, Variant& answer) {
+        server::RequireSystemFunction(db.DefaultDatabase(), server::Held(held),
+                                      server::kRightsFunction);
+        answer = admin::Grid(db, "SELECT l_Purview FROM TA_EnterEmployee WHERE l_ID = $1", {ID}, 1,
+                             kCells);
+      });
 }
 
 Variant SetEmployee::ZtOperate(const std::string& Service, const std::string& ServiceUser,

@@ -51,7 +51,9 @@ void RequireSetRight(const HostLogin& login, const server::HeldRights& held,
 
 // The frame with the host record, on `database` of the record's server (on the maintenance
 // database when it is empty). Without a login nothing runs and nothing is shown; the call fails.
-// The backup window's commands are made under its rights (`right`, of 数据备份) whoever calls.
+// The backup window's commands are made under its rights (`right`, of 数据备份) whoever calls; a
+// refusal of one, the right's or one of the caller's values, goes to the server log naming the
+// operator and the command.
 Variant OnHostServer(int32_t /*hostId*/, const std::string& database,
                      const server::FrameOptions& options, const HostWork& work,
                      std::string_view right = {}, RightsOf rights = RightsOf::Set) {
@@ -63,12 +65,16 @@ Variant OnHostServer(int32_t /*hostId*/, const std::string& database,
   if (!right.empty() && !(held = server::ThisSessionRights())) return server::Refuse();
   const HostLogin login{{host->server, host->serverUser, helper.DatabasePassword(), database},
                         host->ztId};
+  const std::string set = text::AsciiLower(server::AccountSetDatabaseName(login.ztId));
+  const std::string function = "数据备份/" + std::string(right);
   server::RunFrameOn(helper, login.target, answer, options,
                      [&](db::Connection& db, Variant& answer) {
-                       if (held && rights == RightsOf::Set) RequireSetRight(login, *held, right);
-                       if (held && rights == RightsOf::FixedIds)
-                         server::RequireSystemRight(*held, server::kBackupFunction, right);
-                       work(db, answer, login);
+                       server::LoggingRefusals(set, held, function, [&] {
+                         if (held && rights == RightsOf::Set) RequireSetRight(login, *held, right);
+                         if (held && rights == RightsOf::FixedIds)
+                           server::RequireSystemRight(*held, server::kBackupFunction, right);
+                         work(db, answer, login);
+                       });
                      });
   return answer;
 }

@@ -383,8 +383,8 @@ TEST_F(CreateZtTest, AFailedCreationLeavesNeitherRowNorDatabase) {
   }
 }
 
-// A value of the dialog the set's directory row cannot hold is refused naming its field, and
-// nothing is made.
+// A value of the dialog the set's directory row cannot hold is refused naming its field, logged,
+// and nothing is made.
 TEST_F(CreateZtTest, AValueTheDirectoryCannotHoldIsRefusedNamingIt) {
   WriteTemplateBackup();
   const Lines directory = Directory("select * from TZ_ZtInfo order by l_ZtID");
@@ -410,9 +410,14 @@ TEST_F(CreateZtTest, AValueTheDirectoryCannotHoldIsRefusedNamingIt) {
     Request request;
     c.change(request);
     messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
     EXPECT_EQ(CreateZt(request), Variant()) << c.why;
     ASSERT_EQ(messages_.Count(), 1u) << c.why;
     EXPECT_EQ(messages_.Messages()[0].text, c.told) << c.why;
+    // Logged as a refused right is, naming the command (the wizard here works without a login).
+    const std::string log = workstation_.install().ServerLog().substr(logged);
+    EXPECT_NE(log.find("使用建账向导/新建帐套被拒绝: " + c.told), std::string::npos)
+        << c.why << log;
     EXPECT_EQ(Directory("select * from TZ_ZtInfo order by l_ZtID"), directory) << c.why;
     EXPECT_FALSE(DatabaseExists(reserved.Database())) << c.why;
   }

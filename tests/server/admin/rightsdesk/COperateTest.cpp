@@ -58,6 +58,31 @@ TEST_F(COperateTest, OperateListsByNumberFilteredByIdAndGroupWithoutPasswords) {
         << c.group << " " << c.employee;
 }
 
+// The list of operators with their rights is read for the super user alone, as this model's
+// changes are made: a login holding every right of 权限设置 is refused in words, logged naming it,
+// and reads nothing.
+TEST_F(COperateTest, TheOperatorsRightsAreListedOnlyForTheSuperUser) {
+  LogInAgain({.ztId = accountSet_.ztId(),
+              .userId = 1,
+              .userName = "Admin",
+              .rights = "10001," + FineRightsOf(accountSet_.ztId(), {server::kRightsFunction})},
+             workstation_.computerName());
+  messages_.Clear();
+  const size_t logged = workstation_.install().ServerLog().size();
+  auto op = Op();
+  EXPECT_TRUE(op->Operate(1, 0, 0).isEmpty());
+  EXPECT_TRUE(op.Failed());
+  EXPECT_EQ(Shown(), Lines{"提示|您没有操作此功能的权限!"});
+  const std::string log = workstation_.install().ServerLog().substr(logged);
+  EXPECT_NE(log.find("操作员1(Admin)使用查看操作员权限被拒绝: 您没有操作此功能的权限!"),
+            std::string::npos)
+      << log;
+  LogInAgain({.ztId = accountSet_.ztId(), .userId = 0, .rights = ""}, workstation_.computerName());
+  messages_.Clear();
+  EXPECT_EQ(GridRows(Op()->Operate(1, 0, 13), 9), Lines{"13|2|乙|0|,3,||2|1900-01-01|"});
+  EXPECT_EQ(Shown(), Lines{});
+}
+
 TEST_F(COperateTest, TheListsOfOperators) {
   // By name in the test server's collation (byte order): 丙 E4B8, 乙 E4B9, 甲 E794.
   EXPECT_EQ(GridRows(Op()->Employee(1), 4), (Lines{"11|3|丙|0", "13|2|乙|0", "12|1|甲|0"}));

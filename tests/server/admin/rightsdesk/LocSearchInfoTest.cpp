@@ -121,22 +121,49 @@ TEST_F(LocSearchInfoTest, EachConditionThatIsOnNarrowsTheList) {
   EXPECT_EQ(Shown(), Lines{});
 }
 
-TEST_F(LocSearchInfoTest, ADayThatIsNoDateShowsTheServersMessage) {
-  EXPECT_TRUE(Search({.byExecuteTime = 1, .executeFrom = "2026-02-30", .executeTo = "2026-03-01"})
-                  .isEmpty());
-  ASSERT_EQ(messages_.Count(), 1u);
-  EXPECT_EQ(messages_.Messages()[0].caption, "提示");
-}
-
-TEST_F(LocSearchInfoTest, ConditionsThatAreNoWholeRecordAreRefused) {
-  auto log = Create<ILoc>("Rightsdesk.Loc");
+// A search whose conditions the statement cannot use is refused in words naming what is wrong,
+// logged, and reads nothing: a record that is not whole, or a day of a range that is on but is no
+// date. A range that is off is not read.
+TEST_F(LocSearchInfoTest, ConditionsThatCannotBeUsedAreRefusedNamingWhatIsWrong) {
   const std::string whole = LogQueryRecord{}.ToBytes();
-  for (const Variant& para : {Variant::Bytes(whole.substr(0, 423)), Variant::Int(424), Variant()}) {
-    EXPECT_TRUE(log->SearchInfo(1, para).isEmpty());
-    EXPECT_TRUE(log.Failed());
-    EXPECT_TRUE(log->SearchCount(1, para).isEmpty());
-    EXPECT_TRUE(log.Failed());
+  const struct Case {
+    const char* why;
+    Variant para;
+    std::string told;
+  } cases[] = {
+      {"a record a byte short", Variant::Bytes(whole.substr(0, 423)),
+       "查询条件记录不完整(应为424字节,收到423字节)!"},
+      {"no record but an integer", Variant::Int(424), "查询条件记录不完整(应为424字节,收到0字节)!"},
+      {"nothing", Variant(), "查询条件记录不完整(应为424字节,收到0字节)!"},
+      {"a day that is none",
+       LogQueryRecord{.byExecuteTime = 1, .executeFrom = "2026-02-30", .executeTo = "2026-03-01"}
+           .ToVariant(),
+       "执行时间的起始日期不是有效的日期: \"2026-02-30\""},
+      {"an end that is no date",
+       LogQueryRecord{.byExitTime = 1, .exitFrom = "2026-03-01", .exitTo = "03/02/2026"}
+           .ToVariant(),
+       "退出时间的截止日期不是有效的日期: \"03/02/2026\""},
+      {"an empty start", LogQueryRecord{.byExitTime = 1, .exitTo = "2026-03-01"}.ToVariant(),
+       "退出时间的起始日期不能为空!"},
+  };
+  auto log = Create<ILoc>("Rightsdesk.Loc");
+  for (const Case& c : cases) {
+    for (int call = 0; call < 3; ++call) {
+      messages_.Clear();
+      const size_t logged = workstation_.install().ServerLog().size();
+      const Variant answer = call == 0   ? log->SearchInfo(1, c.para)
+                             : call == 1 ? log->SearchPage(1, c.para, "", 2)
+                                         : log->SearchCount(1, c.para);
+      EXPECT_TRUE(answer.isEmpty()) << c.why << call;
+      EXPECT_TRUE(log.Failed()) << c.why << call;
+      EXPECT_EQ(Shown(), Lines{"提示|" + c.told}) << c.why << call;
+      EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(c.told), std::string::npos)
+          << c.why << call;
+    }
   }
+  messages_.Clear();
+  // Days of a range that is off are not looked at.
+  EXPECT_EQ(GridRows(Search({.byExecuteTime = 0, .executeFrom = "x"}), 6).size(), 5u);
   EXPECT_EQ(GridRows(log->SearchInfo(1, Variant::Bytes(whole)), 6).size(), 5u);
   EXPECT_EQ(Shown(), Lines{});
 }
@@ -192,11 +219,16 @@ TEST_F(LocSearchInfoTest, APlaceThatIsNoneOrANegativeCountIsRefused) {
   auto log = Create<ILoc>("Rightsdesk.Loc");
   const Variant q = LogQueryRecord{}.ToVariant();
   for (const char* place : {"2026-03-01 08:00:00", "2026-03-01;x", ";3", "2026-03-01;3;"}) {
+    messages_.Clear();
     EXPECT_TRUE(log->SearchPage(1, q, place, 2).isEmpty()) << place;
     EXPECT_TRUE(log.Failed()) << place;
+    EXPECT_EQ(Shown(), Lines{"提示|翻页位置无效: \"" + std::string(place) + "\""}) << place;
   }
+  messages_.Clear();
   EXPECT_TRUE(log->SearchPage(1, q, "", -1).isEmpty());
   EXPECT_TRUE(log.Failed());
+  EXPECT_EQ(Shown(), Lines{"提示|每页行数不能为负数: -1"});
+  messages_.Clear();
   EXPECT_EQ(GridRows(log->SearchPage(1, q, "", 2), 7).size(), 2u);
   EXPECT_EQ(Shown(), Lines{});
 }

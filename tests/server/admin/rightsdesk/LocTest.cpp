@@ -7,6 +7,7 @@
 #include "common/serverframe/PasswordHash.h"
 #include "platform/text/Trim.h"
 #include "server/admin/rightsdesk/IOperate.h"
+#include "server/admin/rightsdesk/LogQueryRecord.h"
 #include "tests/server/admin/AdminServerTest.h"
 #include "tests/support/Command.h"
 #include "tests/support/LoginEnded.h"
@@ -238,6 +239,69 @@ TEST_F(LocTest, LogLinesAreDeletedOnlyUnderTheRightToDeleteThem) {
   EXPECT_TRUE(Log()->NewDelRecord(1, b + ",").isEmpty());
   EXPECT_EQ(Ids().size(), 1u);
   EXPECT_EQ(Shown(), Lines{});
+}
+
+// Whoever calls, the log's lines, their count and the workstations and operators they name are
+// read only by a login let into 操作日志 that holds its 查询, as the window shows them (the super
+// user holds every right): the others are refused in the window's words, logged naming the
+// operator and what was refused, and read nothing.
+TEST_F(LocTest, TheLogIsReadOnlyUnderTheWindowsRights) {
+  const std::string a = AddLine(0, "PC1");
+  const Variant all = LogQueryRecord{}.ToVariant();
+  struct Reader {
+    const char* name;
+    std::function<Variant(com::Ref<ILoc>&)> call;
+    Variant read;  // what a login holding the rights reads
+  } readers[] = {
+      {"the workstations", [](auto& log) { return log->AddToComputerCombo(1); }},
+      {"the operators", [](auto& log) { return log->AddToOperatorCombo(1); }},
+      {"the lines", [&](auto& log) { return log->SearchInfo(1, all); }},
+      {"a page", [&](auto& log) { return log->SearchPage(1, all, "", 10); }},
+      {"the count", [&](auto& log) { return log->SearchCount(1, all); }},
+  };
+  for (Reader& r : readers) {
+    auto log = Log();
+    r.read = r.call(log);
+    ASSERT_FALSE(r.read.isEmpty()) << r.name;
+  }
+  struct Login {
+    const char* why;
+    int32_t userId;
+    std::string rights;
+    const char* refusedAs;  // empty: read
+  } logins[] = {
+      {"the log's 查询 without the log window", 1, "5009,5010,", "操作日志"},
+      {"the log window without its 查询", 1, "10003,5010,5011,5012,", "操作日志/查询"},
+      {"the rights window and all of its rights", 1, "10001,5004,5005,5006,5007,5008,", "操作日志"},
+      {"the log window and its 查询", 1, "10003,5009,", ""},
+      {"the super user", 0, "", ""},
+  };
+  for (const Login& login : logins) {
+    LogInAgain({.ztId = accountSet_.ztId(), .userId = login.userId, .rights = login.rights},
+               workstation_.computerName());
+    for (const Reader& r : readers) {
+      const std::string why = std::string(login.why) + ", reading " + r.name;
+      messages_.Clear();
+      const size_t logged = workstation_.install().ServerLog().size();
+      auto log = Log();
+      const Variant answer = r.call(log);
+      if (*login.refusedAs == '\0') {
+        EXPECT_EQ(answer, r.read) << why;
+        EXPECT_EQ(Shown(), Lines{}) << why;
+        continue;
+      }
+      EXPECT_TRUE(answer.isEmpty()) << why;
+      EXPECT_TRUE(log.Failed()) << why;
+      EXPECT_EQ(Shown(), Lines{"提示|您没有操作此功能的权限!"}) << why;
+      const std::string line = workstation_.install().ServerLog().substr(logged);
+      EXPECT_NE(line.find("操作员1("), std::string::npos) << why << line;
+      EXPECT_NE(
+          line.find(std::string("使用") + login.refusedAs + "被拒绝: 您没有操作此功能的权限!"),
+          std::string::npos)
+          << why << line;
+    }
+  }
+  EXPECT_EQ(Ids(), Lines{a});
 }
 
 TEST_F(LocTest, NewDelRecordRefusesAListThatIsNoneAndDeletesNothing) {

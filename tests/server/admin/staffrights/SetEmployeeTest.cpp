@@ -316,6 +316,76 @@ TEST_F(SetEmployeeTest, OperatorsAndRightsAreChangedOnlyUnderTheWindowsRights) {
   }
 }
 
+// Whoever calls, an operator's rights are read only by a login let into 权限设置, the window that
+// shows them (the super user holds every right): the others, even reading their own, are refused
+// in the window's words, logged naming the operator and the window, and read nothing.
+TEST_F(SetEmployeeTest, AnOperatorsRightsAreReadOnlyByALoginLetIntoTheRightsWindow) {
+  const std::string a = AddOperator(1, "甲");
+  Exec("UPDATE TA_EnterEmployee SET l_Purview = ',10003,5009,' WHERE l_ID = $1", {a});
+  constexpr int32_t kAdmin = 1000;
+  const struct Case {
+    const char* why;
+    int32_t userId;
+    std::string rights;
+    int32_t read;  // whose rights are read
+    bool refused;
+  } cases[] = {
+      {"every fine right of 权限设置 but not the window", kAdmin, "5004,5005,5006,5007,5008,10003,",
+       std::stoi(a), true},
+      {"the operator's own rights, without the window", std::stoi(a), ",10003,5009,", std::stoi(a),
+       true},
+      {"the rights window", kAdmin, "10001,", std::stoi(a), false},
+      {"the super user", 0, "", std::stoi(a), false},
+  };
+  for (const Case& c : cases) {
+    LogInAgain({.ztId = accountSet_.ztId(), .userId = c.userId, .rights = c.rights},
+               workstation_.computerName());
+    messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto staff = Staff();
+    const Variant answer = staff->Purview(1, c.read);
+    if (!c.refused) {
+      EXPECT_EQ(GridRows(answer, 1), Lines{",10003,5009,"}) << c.why;
+      EXPECT_EQ(Shown(), Lines{}) << c.why;
+      continue;
+    }
+    EXPECT_TRUE(answer.isEmpty()) << c.why;
+    EXPECT_TRUE(staff.Failed()) << c.why;
+    EXPECT_EQ(Shown(), Lines{"提示|您没有操作此功能的权限!"}) << c.why;
+    const std::string log = workstation_.install().ServerLog().substr(logged);
+    EXPECT_NE(log.find("操作员" + std::to_string(c.userId) + "("), std::string::npos)
+        << c.why << log;
+    EXPECT_NE(log.find("使用权限设置被拒绝: 您没有操作此功能的权限!"), std::string::npos)
+        << c.why << log;
+  }
+}
+
+// A rights text longer than its column is refused naming the rights text and its limit, logged,
+// and nothing is written; one at the limit is stored.
+TEST_F(SetEmployeeTest, ARightsTextOverItsLimitIsRefusedNamingIt) {
+  const std::string a = AddOperator(1, "甲");
+  Exec("UPDATE TA_EnterEmployee SET l_Purview = ',5009,' WHERE l_ID = $1", {a});
+  const std::string atLimit = std::string(5995, ' ') + "5009,";
+  ASSERT_EQ(atLimit.size(), 6000u);
+  for (const std::string& over : {atLimit + "1", "," + std::string(6000, '7')}) {
+    messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto staff = Staff();
+    staff->AddToPurview(1, std::stoi(a), over);
+    EXPECT_TRUE(staff.Failed());
+    const std::string told = "权限文本最长6000个字符,现有6001个字符";
+    EXPECT_EQ(Shown(), Lines{"提示|" + told});
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(told), std::string::npos);
+    EXPECT_EQ(Query("SELECT l_Purview FROM TA_EnterEmployee WHERE l_ID = $1", {a}),
+              Lines{",5009,"});
+  }
+  messages_.Clear();
+  EXPECT_TRUE(Staff()->AddToPurview(1, std::stoi(a), atLimit).isEmpty());
+  EXPECT_EQ(Query("SELECT length(l_Purview) FROM TA_EnterEmployee WHERE l_ID = $1", {a}),
+            Lines{"6000"});
+  EXPECT_EQ(Shown(), Lines{});
+}
+
 TEST_F(SetEmployeeTest, ZtOperateListsTheOperatorsOfTheNamedDatabase) {
   Exec("DELETE FROM TA_EnterEmployee");
   const std::string b = AddOperator(2, "乙"), a = AddOperator(1, "甲");

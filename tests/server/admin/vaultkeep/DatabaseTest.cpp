@@ -307,13 +307,59 @@ TEST_F(VaultkeepTest, BackupsAreMadeRestoredAndDeletedOnlyUnderTheirRights) {
   }
 }
 
+// A backup command refused for what the caller sent is told and written to the server log too,
+// naming the operator and the command, as a refused right is; nothing is written.
+TEST_F(VaultkeepTest, ARefusalOfABackupCommandIsLoggedNamingTheOperatorAndTheCommand) {
+  const fs::path backup = BackupFile("good.bak"), refused = BackupFile("refused.bak");
+  ASSERT_EQ(Vault()->data(1, SetName(), backup.string(), "测试账套"), Variant());
+  AccountSet other;
+  const std::string otherName = text::AsciiLower(server::AccountSetDatabaseName(other.ztId()));
+  const Lines catalogue = Catalogue("select l_id, l_name from ta_dabase order by 1");
+  struct Case {
+    const char* why;
+    std::function<void(com::Ref<IDatabase>&)> call;
+    std::string told;
+    const char* function;
+  } cases[] = {
+      {"backing up a database whose name is none",
+       [&](auto& v) { v->data(1, "a-b", refused.string(), "测试账套"); }, "无效的数据库名称: a-b",
+       "数据备份/创建备份"},
+      {"cataloguing a backup whose date is none",
+       [&](auto& v) { v->SaveData(1, 2, "测试账套", backup.string(), "2026-02-30", SetName()); },
+       "备份日期不是有效的日期: \"2026-02-30\"", "数据备份/创建备份"},
+      {"restoring over another set",
+       [&](auto& v) { v->RestoreData(1, otherName, backup.string(), ""); },
+       "只能恢复当前账套的数据库: " + otherName, "数据备份/恢复备份"},
+      {"deleting a backup that is not catalogued", [&](auto& v) { v->Delete(1, 999999); },
+       "备份记录不存在: 999999", "数据备份/删除备份"},
+  };
+  for (const Case& c : cases) {
+    const Lines current = Snapshot();
+    messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto vault = Vault();
+    c.call(vault);
+    EXPECT_TRUE(vault.Failed()) << c.why;
+    ASSERT_EQ(messages_.Count(), 1u) << c.why;
+    EXPECT_EQ(messages_.Messages()[0].text, c.told) << c.why;
+    const std::string log = workstation_.install().ServerLog().substr(logged);
+    EXPECT_NE(log.find(std::string("使用") + c.function + "被拒绝: " + c.told), std::string::npos)
+        << c.why << log;
+    EXPECT_NE(log.find("操作员0("), std::string::npos) << c.why << log;
+    EXPECT_FALSE(fs::exists(refused)) << c.why;
+    EXPECT_EQ(Snapshot(), current) << c.why;
+    EXPECT_EQ(Catalogue("select l_id, l_name from ta_dabase order by 1"), catalogue) << c.why;
+  }
+}
+
 // The backups' rights are those the login's account set defines, as the window reads them: where
 // the set defines no 创建备份 and no 删除备份, a login holding no backup right backs up, lists the
 // backup and deletes it, as the window offers; the restore, which the set still guards, is refused.
 TEST_F(VaultkeepTest, ABackupRightTheSetLeavesUndefinedIsEveryLogins) {
-  Exec("delete from TA_SmallPurview where l_PurivewID = 10002 and l_Name in ('创建备份', '删除备份')");
-  LogInAgain({.ztId = accountSet_.ztId(), .userId = 1, .rights = ""},
-             workstation_.computerName());
+  Exec(
+      "delete from TA_SmallPurview where l_PurivewID = 10002 and l_Name in ('创建备份', "
+      "'删除备份')");
+  LogInAgain({.ztId = accountSet_.ztId(), .userId = 1, .rights = ""}, workstation_.computerName());
   messages_.Clear();
   const fs::path backup = BackupFile("free.bak");
   auto backingUp = Vault();
