@@ -670,6 +670,7 @@ TEST_F(AdminViewsTest, TheWizardKeepsTheServerAddressWholeAndNamesItWhenTooLong)
   EXPECT_EQ(dlg->ServerEdit->text(), address(50));
   test::ReplaceText(*dlg->ServerEdit, address(51));
   EXPECT_EQ(dlg->ServerEdit->text(), address(51));
+  desk.GrabAtBothSizes("CCreateZTDlg_long_address");
   const Lines sets = SystemQuery("SELECT l_ZtID FROM TZ_ZtInfo ORDER BY l_ZtID");
   boxes_.Clear();
   test::Click(dlg->CreateButton);
