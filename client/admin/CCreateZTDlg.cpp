@@ -22,7 +22,6 @@ namespace koval::client {
 namespace {
 
 constexpr int kNameLimit = 200;
-constexpr int kServerLimit = 21;
 
 ModuleWindowRegistration CCreateZTDlgRegistration(SystemWindow::Wizard, [](QWidget* parent) {
   return new CCreateZTDlg(parent);
@@ -40,7 +39,8 @@ CCreateZTDlg::CCreateZTDlg(QWidget* parent)
     : SystemPanel(QStringLiteral("创建账套"), parent),
       SetNameEdit(MakeEdit(this, kNameLimit)),
       UnitNameEdit(MakeEdit(this, kNameLimit)),
-      ServerEdit(MakeEdit(this, kServerLimit)),
+      // As long as typed: the middle tier names an address the set's directory cannot keep.
+      ServerEdit(new CMyedit(this)),
       UserEdit(MakeEdit(this, kNameLimit)),
       PasswordEdit(MakeEdit(this, kNameLimit)),
       StartDateEdit(new DateField(QDate::currentDate(), this)),

@@ -1,10 +1,14 @@
 #include "common/serverframe/MethodFrame.h"
 
+#include <mutex>
+#include <set>
+
 #include "common/serverframe/ConnectData.h"
 #include "common/serverframe/NetworkFault.h"
 #include "common/serverframe/ServerLog.h"
 #include "platform/com/CallStatus.h"
 #include "platform/db/Error.h"
+#include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 
 namespace koval::server {
@@ -17,6 +21,33 @@ void RollBackOwnTransaction(db::Connection& connection) {
   } catch (const std::exception&) {
     // The session is gone with the error; the server has already dropped the transaction.
   }
+}
+
+// The servers this program has reached since it started, by address.
+std::mutex reachedMutex;
+std::set<std::string>& Reached() {
+  static auto* reached = new std::set<std::string>;
+  return *reached;
+}
+
+std::string AddressKey(std::string_view server) {
+  return text::AsciiLower(text::Trim(server));
+}
+
+void NoteReached(const FrameTarget& target) {
+  std::lock_guard lock(reachedMutex);
+  Reached().insert(AddressKey(target.server));
+}
+
+// Whether a server out of reach is an outage this program waits out: the one its settings name,
+// or one it has reached before. A server a caller named and the program never reached (a new
+// set's, a login test's) has not gone away: that call failed, nothing comes back.
+bool IsOutage(ConnectData& helper, const FrameTarget& target) {
+  const std::string key = AddressKey(target.server);
+  const std::optional<FrameTarget> own = SystemTarget(helper);
+  if (!own || AddressKey(own->server) == key) return true;
+  std::lock_guard lock(reachedMutex);
+  return Reached().contains(key);
 }
 
 void ShowFrameMessage(const FrameOptions& options, const std::string& text) {
@@ -131,13 +162,14 @@ bool RunFrameOn(ConnectData& helper, const FrameTarget& target, Variant& answer,
       SessionNameOf(options.work.value_or(options.transaction ? Work::Change : Work::Query)));
   try {
     connection.Open(TargetConnectString(helper, target), target.user, target.password);
+    NoteReached(target);
     if (options.transaction) connection.BeginTrans();
     work(connection, answer);
     if (options.transaction) connection.CommitTrans();
     return true;
   } catch (const db::Error& e) {
     RollBackOwnTransaction(connection);
-    if (e.origin() == db::ErrorOrigin::Connection) TellNetworkFault();
+    if (e.origin() == db::ErrorOrigin::Connection && IsOutage(helper, target)) TellNetworkFault();
     std::string holderWork;
     if (db::HeldElsewhere(e) && connection.IsOpen())
       holderWork = LockHolderWork(connection, connection.DefaultDatabase());

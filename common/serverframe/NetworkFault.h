@@ -34,7 +34,8 @@ class NetworkFaultSeen {
   NetworkFaultWatch watch_;
 };
 
-// Every watch standing hears of a call that could not reach the database server.
+// Every watch standing hears of a call that could not reach the database server (the program's
+// own, or one it reached before: a server it never reached has not gone away).
 void TellNetworkFault();
 
 }  // namespace koval::server

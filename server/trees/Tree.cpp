@@ -155,6 +155,7 @@ std::vector<CodeEntry> ReadCodeEntries(std::string_view list) {
 // window's 增加同级 and 增加下级 are.
 Variant Tree::NewAdd(int32_t tableID, int32_t tabletype, const Variant& para) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
   std::string database;
   server::ChangeAuthor author;
   int32_t added = 0;
@@ -195,6 +196,7 @@ Variant Tree::NewAdd(int32_t tableID, int32_t tabletype, const Variant& para) {
 // A step of adding a child: under the tree's 新增, within the node's category.
 Variant Tree::NewDetail(int32_t tableID, int32_t tabletype, int32_t RowID) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
     server::RequireCodeTableRight(db, server::Held(held), tableID, "新增", RowID);
     int64_t marked = 0;
@@ -213,6 +215,7 @@ namespace {
 // id, or for such a caller the node its path names. Answers the nodes changed and their versions after, in pairs.
 Variant RenumberNode(int32_t tableID, const Variant& para, int32_t read) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const TreeNodeRecord record = trees::ReadNodeRecord(para);
     const int32_t number = NewNumber(record.editText);
@@ -264,6 +267,7 @@ namespace {
 // follow the codes. Answers the nodes changed and their versions after, in pairs.
 Variant WriteCodes(int32_t tableID, std::string_view list, int32_t node, int32_t read) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     std::map<int32_t, std::string> codes;
@@ -327,6 +331,7 @@ namespace {
 Variant CategorizeSubtree(int32_t tableID, int32_t node, int32_t first, int32_t category,
                           int32_t read) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     const auto firstOf = [&](std::string_view condition, int32_t value) {

@@ -259,6 +259,7 @@ bool StoredPlace(db::Connection& db, int32_t tableID, int32_t id, TreeNodeRecord
 // read a version, by the record's id. Answers the node's version after.
 Variant RemoveNode(const Variant& para, int32_t treetype, int32_t tableID, int32_t read) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     TreeNodeRecord record = trees::ReadNodeRecord(para);

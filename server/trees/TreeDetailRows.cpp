@@ -119,6 +119,7 @@ void RequireLeaf(db::Connection& db, int32_t tree, int32_t node) {
 // The window's 增加明细: under the tree's 新增, within the node's category.
 Variant Tree::FillTreeDetail(int32_t tableID, int32_t firstID, int32_t tabletype) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
   std::string database;
   server::ChangeAuthor author;
   const Variant answered = server::frame::Run(
@@ -149,6 +150,7 @@ namespace {
 Variant RemoveDetailRow(int32_t tableID, int32_t l_id, int32_t number, int32_t firstID,
                         int32_t read) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     server::RequireRowsChangeRight(db, server::Held(held), tableID, {l_id}, author);
@@ -171,6 +173,7 @@ Variant RemoveDetailRow(int32_t tableID, int32_t l_id, int32_t number, int32_t f
 Variant NumberDetailRow(int32_t tableID, int32_t l_id, int32_t number, int32_t firstID,
                         int32_t read) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     server::RequireRowsChangeRight(db, server::Held(held), tableID, {l_id}, author);
@@ -275,6 +278,7 @@ Variant RenumberRows(int32_t tableID, int32_t node,
                      const std::function<trees::Renumbering()>& renumbering,
                      const std::optional<std::string>& readList) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     const trees::Renumbering r = renumbering();
@@ -367,6 +371,7 @@ std::vector<int32_t> ExchangeIds(db::Connection& db, int32_t tableID, int32_t ID
 // Both are steps of adding a child to node ID, under the tree's 新增 within the node's category.
 Variant Tree::AddNextISDetail(int32_t tableID, int32_t ID, int32_t ID1) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     server::RequireCodeTableRight(db, server::Held(held), tableID, "新增", ID);
     const std::vector<int32_t> versions =
@@ -381,6 +386,7 @@ Variant Tree::AddNextISDetail(int32_t tableID, int32_t ID, int32_t ID1) {
 Variant Tree::AddNextISDetailAsStored(int32_t tableID, int32_t ID, int32_t ID1, int32_t Kind,
                                       int32_t Agreed) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     server::RequireCodeTableRight(db, server::Held(held), tableID, "新增", ID);
     const server::ChangeAuthor author = server::ThisSessionAuthor();

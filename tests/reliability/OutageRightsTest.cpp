@@ -6,7 +6,9 @@
 
 #include "common/serverframe/MethodFrame.h"
 #include "platform/com/CreateObject.h"
+#include "server/admin/rightsdesk/EmployeePurviewRecord.h"
 #include "server/admin/rightsdesk/ILoc.h"
+#include "server/admin/rightsdesk/IOperate.h"
 #include "server/admin/staffrights/ISetEmployee.h"
 #include "server/admin/staffrights/ISetEmployeeWorn.h"
 #include "server/billcore/IAlterData.h"
@@ -16,6 +18,8 @@
 #include "server/bills/IBillTable.h"
 #include "server/period/IMonthSettle.h"
 #include "server/trees/IQueryBill.h"
+#include "server/trees/ITree.h"
+#include "server/trees/TreeNodeRecord.h"
 #include "tests/client/master/MasterFixture.h"
 #include "tests/support/OwnServer.h"
 #include "tests/support/qt/MessageBoxes.h"
@@ -108,6 +112,86 @@ TEST_F(OutageRightsTest, ACallWhoseRightsCannotBeReadIsToldOnce) {
   }
   // Back for the fixture's own end, which drops its databases.
   server.Start();
+}
+
+// The changes of a tree, of an operator and of a code-table row, made while the server is down:
+// each fails, told once, and once the server is back nothing of it is found.
+TEST_F(OutageRightsTest, AChangeMadeWhileTheServerIsDownIsToldOnceAndWritesNothing) {
+  const Variant node = TreeNodeRecord{.id = 10000, .grade = 1, .editText = "2"}.ToVariant();
+  const Variant purview = EmployeePurviewRecord{.employeeId = 1, .purview = ",1,"}.ToVariant();
+  const auto tree = [](std::function<void(com::Ref<ITree>&)> call) {
+    return Calling<ITree>("Billcore.Tree", std::move(call));
+  };
+  const auto operate = [](std::function<void(com::Ref<IOperate>&)> call) {
+    return Calling<IOperate>("Rightsdesk.Operate", std::move(call));
+  };
+  const auto rows = [](std::function<void(com::Ref<IAlterData>&)> call) {
+    return Calling<IAlterData>("Billcore.AlterData", std::move(call));
+  };
+  const struct Case {
+    const char* why;
+    std::function<bool()> call;
+  } cases[] = {
+      {"adding a node", tree([&](com::Ref<ITree>& t) { t->NewAdd(1, 1, node); })},
+      {"marking a node a parent", tree([](com::Ref<ITree>& t) { t->NewDetail(1, 1, 10000); })},
+      {"renumbering a node", tree([&](com::Ref<ITree>& t) { t->AlterTree(1, 1, node); })},
+      {"renumbering a node read",
+       tree([&](com::Ref<ITree>& t) { t->AlterTreeStamped(1, node, 0); })},
+      {"coding nodes", tree([](com::Ref<ITree>& t) { t->AlterAllCode(1, "09,10000;"); })},
+      {"coding nodes read",
+       tree([](com::Ref<ITree>& t) { t->AlterAllCodeStamped(1, "09,10000;", 10000, 0); })},
+      {"a subtree's category", tree([](com::Ref<ITree>& t) { t->AlterLeiBie(1, "01", 2); })},
+      {"a subtree's category read",
+       tree([](com::Ref<ITree>& t) { t->AlterLeiBieStamped(1, 10000, 2, 0); })},
+      {"deleting a node", tree([&](com::Ref<ITree>& t) { t->Del(1, node, 1, 1); })},
+      {"deleting a node read", tree([&](com::Ref<ITree>& t) { t->DelStamped(node, 1, 1, 0); })},
+      {"adding a detail row", tree([](com::Ref<ITree>& t) { t->FillTreeDetail(1, 10000, 1); })},
+      {"deleting a detail row", tree([](com::Ref<ITree>& t) { t->DeleteMX(1, 20000, 1, 10000); })},
+      {"deleting a detail row read",
+       tree([](com::Ref<ITree>& t) { t->DeleteMXStamped(1, 20000, 1, 10000, 0); })},
+      {"a detail row's number",
+       tree([](com::Ref<ITree>& t) { t->AlterTreeNumber(1, 20000, 2, 10000); })},
+      {"a detail row's number read",
+       tree([](com::Ref<ITree>& t) { t->AlterTreeNumberStamped(1, 20000, 2, 10000, 0); })},
+      {"moving detail rows", tree([](com::Ref<ITree>& t) { t->AlterNumber(1, 1, 10000, 1); })},
+      {"numbering detail rows",
+       tree([](com::Ref<ITree>& t) { t->AlterTreeDetailNumber(1, "20000\t"); })},
+      {"moving detail rows read",
+       tree([](com::Ref<ITree>& t) { t->AlterNumberStamped(1, 1, 10000, 1, ""); })},
+      {"numbering detail rows read",
+       tree([](com::Ref<ITree>& t) { t->AlterTreeDetailNumberStamped(1, "20000\t", 10000, ""); })},
+      {"exchanging two rows",
+       tree([](com::Ref<ITree>& t) { t->AddNextISDetail(1, 10000, 20000); })},
+      {"a child taking over a node",
+       tree([](com::Ref<ITree>& t) { t->AddNextISDetailAsStored(1, 10000, 20000, 2, 1); })},
+      {"an operator's name",
+       operate([](com::Ref<IOperate>& o) { o->AlterOperate(1, 1, 2, "新名"); })},
+      {"an operator's rights",
+       operate([&](com::Ref<IOperate>& o) { o->AlterPurview(1, purview); })},
+      {"deleting an operator", operate([](com::Ref<IOperate>& o) { o->Del(1, 1); })},
+      {"a code-table cell",
+       rows([](com::Ref<IAlterData>& a) { a->Alter(1, "", 1, 10000, "只", 0); })},
+      {"a code-table cell read",
+       rows([](com::Ref<IAlterData>& a) { a->AlterStamped(1, "", 1, 10000, "只", 0, 0); })},
+      {"deleting a code-table row", rows([](com::Ref<IAlterData>& a) { a->DeleteRow(1, 10000); })},
+      {"deleting a code-table row read",
+       rows([](com::Ref<IAlterData>& a) { a->DeleteRowStamped(1, 10000, 0); })},
+  };
+  // Every row of what the calls would change, whole.
+  std::string stored = "select ''";
+  for (const char* table : {"ta_1", "ta_ID", "ta_ChangeStamp", "TA_Employee"})
+    stored +=
+        std::string(", (select string_agg(t::text, ';' order by t::text) from ") + table + " t)";
+  const Lines before = Query(stored);
+  test::MessageBoxes boxes;
+  server.Stop();
+  for (const Case& c : cases) {
+    boxes.Clear();
+    EXPECT_TRUE(c.call()) << c.why;
+    EXPECT_EQ(boxes.Texts(), Lines{server::kNetworkFailed}) << c.why;
+  }
+  server.Start();
+  EXPECT_EQ(Query(stored), before);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ void RequireDirectoryHolds(const NewAccountSet& set) {
   } values[] = {
       {set.ztName, {Kind::Text, 200}, "账套名称"},  {set.unitName, {Kind::Text, 200}, "单位名称"},
       {set.bwb, {Kind::Text, 20}, "本位币"},        {set.superUser, {Kind::Text, 50}, "超级用户"},
-      {set.startSession, {Kind::Date}, "启用日期"},
+      {set.startSession, {Kind::Date}, "启用日期"}, {set.server, {Kind::Text, 50}, "服务器名称"},
   };
   for (const auto& value : values)
     if (std::string misfit = server::ValueMisfit(value.room, value.text, value.field);

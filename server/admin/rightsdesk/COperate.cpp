@@ -41,6 +41,7 @@ void RequireSuperUser(db::Connection& db, const std::optional<server::HeldRights
 Variant ChangeOperator(std::string_view function, int32_t employeeId, std::string_view sql,
                        const db::Params& params, const std::string& refusal = {}) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
+  if (!held) return server::EndedUnheld();
   return server::frame::Run(
       Variant(), admin::kInTransaction, [&](db::Connection& db, Variant& answer) {
         RequireSuperUser(db, held, function);

@@ -704,8 +704,6 @@ TEST_F(AdminViewsTest, TheWizardReportsItsEmptyFieldsAndDisablesTheCopyChoices) 
   ASSERT_TRUE(dlg);
   EXPECT_EQ(dlg->SourceBox->count(), 1);
   EXPECT_EQ(dlg->PasswordEdit->echoMode(), QLineEdit::Password);
-  test::ReplaceText(*dlg->ServerEdit, QString(30, 'x'));
-  EXPECT_EQ(dlg->ServerEdit->text().size(), 21);
   test::ReplaceText(*dlg->ServerEdit, "");
   test::Press(Qt::Key_Backspace);
   test::Click(dlg->CopyCheck);
@@ -729,6 +727,36 @@ TEST_F(AdminViewsTest, TheWizardReportsItsEmptyFieldsAndDisablesTheCopyChoices) 
   // (The frame around the fields reads 创建账套 too.)
   test::Click(dlg->CreateButton);
   EXPECT_EQ(boxes_.Texts(), Lines{"账套名称不能为空!\n单位名称不能为空!\n服务器名称不能为空!\n"});
+}
+
+// The server's address is kept as typed, as long as the set's directory keeps it (50 characters);
+// a longer one is refused naming the field, nothing made.
+TEST_F(AdminViewsTest, TheWizardKeepsTheServerAddressWholeAndNamesItWhenTooLong) {
+  test::MainWindowHost desk;
+  auto* dlg = desk.OpenModule<CCreateZTDlg>("建账向导...");
+  ASSERT_TRUE(dlg);
+  const test::TestServer& s = test::TestServer::Get();
+  // The test server's address, with blanks before its port (read past when connecting).
+  const auto address = [&](size_t length) {
+    return QString::fromStdString(
+        s.host + "," + std::string(length - s.host.size() - 1 - s.port.size(), ' ') + s.port);
+  };
+  test::ReplaceText(*dlg->SetNameEdit, "新建的账套");
+  test::ReplaceText(*dlg->UnitNameEdit, "新单位");
+  test::ReplaceText(*dlg->UserEdit, QString::fromStdString(s.user));
+  test::ReplaceText(*dlg->PasswordEdit, QString::fromStdString(s.password));
+  test::ReplaceText(*dlg->ServerEdit, address(50));
+  EXPECT_EQ(dlg->ServerEdit->text(), address(50));
+  test::ReplaceText(*dlg->ServerEdit, address(51));
+  EXPECT_EQ(dlg->ServerEdit->text(), address(51));
+  desk.GrabAtBothSizes("CCreateZTDlg_long_address");
+  const Lines sets = SystemQuery("SELECT l_ZtID FROM TZ_ZtInfo ORDER BY l_ZtID");
+  boxes_.Clear();
+  test::Click(dlg->CreateButton);
+  ASSERT_FALSE(boxes_.Texts().empty());
+  EXPECT_EQ(boxes_.Texts().front(), "服务器名称最长50个字符,现有51个字符");
+  EXPECT_EQ(SystemQuery("SELECT l_ZtID FROM TZ_ZtInfo ORDER BY l_ZtID"), sets);
+  EXPECT_EQ(dlg->ServerEdit->text(), address(51));
 }
 
 TEST_F(AdminViewsTest, TheBackupPanelListsANewBackupAndOpensTheClearingConditions) {

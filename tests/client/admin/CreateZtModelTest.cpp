@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/serverframe/ConnectData.h"
+#include "common/serverframe/NetworkFault.h"
 #include "server/admin/booksetup/AccountSetTemplate.h"
 #include "server/admin/vaultkeep/DatabaseDump.h"
 #include "tests/client/admin/AdminFixture.h"
@@ -70,6 +71,15 @@ TEST_F(CreateZtModelTest, EveryProblemIsReportedInOneMessageAndNothingIsMade) {
   EXPECT_EQ(answers_.Texts(), Lines{"账套名称不能为空!\n与制定的数据库连接失败\n"});
   EXPECT_EQ(SystemQuery("SELECT l_ZtID FROM TZ_ZtInfo ORDER BY l_ZtID"), sets);
   EXPECT_TRUE(LogTexts().empty());
+}
+
+// A server the operator names and the program never reached has not gone away: its failure is
+// told, and nothing waits for it to come back (which would tell the operator it "recovered").
+TEST_F(CreateZtModelTest, AServerThatCannotBeReachedIsNoOutageOfTheProgramsOwn) {
+  const server::NetworkFaultSeen fault;
+  EXPECT_FALSE(model_.OnOK(Input("127.0.0.1,1")));
+  EXPECT_EQ(answers_.Texts(), Lines{"与制定的数据库连接失败\n"});
+  EXPECT_FALSE(fault.Seen());
 }
 
 TEST_F(CreateZtModelTest, TheSetsInUseAreOfferedForCopying) {

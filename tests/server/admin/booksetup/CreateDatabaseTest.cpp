@@ -81,6 +81,7 @@ class CreateZtTest : public ::testing::Test {
     int32_t copyZtId = 0;
     int32_t calSort = 0;
     std::string serverPassword = TestServer::Get().password;
+    std::string server = TestServer::Get().Address();
   };
 
   Variant CreateZt(const Request& r) {
@@ -88,7 +89,7 @@ class CreateZtTest : public ::testing::Test {
     EXPECT_TRUE(creator);
     if (!creator) return Variant();
     const TestServer& s = TestServer::Get();
-    return creator->CreateZt(workstation_.computerName(), r.ztName, r.unitName, s.Address(), s.user,
+    return creator->CreateZt(workstation_.computerName(), r.ztName, r.unitName, r.server, s.user,
                              r.serverPassword, r.trade, r.isBuildSubject, r.startSession,
                              "3000-1-1", r.user, r.password, workstation_.computerName(), r.bwb,
                              r.copyZtId, r.calSort);
@@ -403,6 +404,15 @@ TEST_F(CreateZtTest, AValueTheDirectoryCannotHoldIsRefusedNamingIt) {
        "超级用户最长50个字符,现有51个字符"},
       {"a start that is no date", [](Request& r) { r.startSession = "2026-02-30"; },
        "启用日期不是有效的日期: \"2026-02-30\""},
+      // The server is reached (the blanks before its port are read past), its address is too
+      // long to keep.
+      {"a long server address",
+       [](Request& r) {
+         const TestServer& s = TestServer::Get();
+         r.server = s.host + "," + std::string(50 - s.host.size(), ' ') + s.port;
+       },
+       "服务器名称最长50个字符,现有" + std::to_string(51 + TestServer::Get().port.size()) +
+           "个字符"},
   };
   for (const Case& c : cases) {
     ReservedSetNumber reserved;
