@@ -53,6 +53,8 @@ class PinnedTotals : public ui::HoldingTable<QTableView> {
   void NameHeading();
   // A click, double click or press on the strip's cells is the grid's on the same cells.
   void ForwardInput();
+  // Shows the grid's selection and current cell where they are on the totals.
+  void FollowSelection();
   // The grid is asked nothing once it is being destroyed (its model empties as it goes, while the
   // grid and its window are no table any more).
   bool GridAlive() const;

@@ -42,6 +42,10 @@ class HeldColumns : public QTableView {
   void KeepInSight(const QModelIndex& index, int before);
   // Follows the table's place and size.
   void Place();
+  // When the rows scroll by whole columns: the sideways scroll bar counts the columns past the
+  // held ones, and the column it names stands beside them, none partly under them. `value` is
+  // the place to keep (the bar's own when -1).
+  void AlignSideways(int value = -1);
   // Follows the table's merged cells.
   void CopySpans();
 
@@ -82,6 +86,7 @@ class HeldColumns : public QTableView {
   int sizedFrom_ = 0;
   int draggedFrom_ = 0;
   bool forwarding_ = false;
+  bool aligning_ = false;
 };
 
 // A table whose first columns a HeldColumns can hold: a point over the held columns is the held
@@ -111,6 +116,17 @@ class HoldingTable : public Table {
     const int before = this->horizontalScrollBar()->value();
     Table::scrollTo(index, hint);
     held_->KeepInSight(index, before);
+  }
+
+ protected:
+  void scrollContentsBy(int dx, int dy) override {
+    Table::scrollContentsBy(dx, dy);
+    if (dx != 0) held_->AlignSideways();
+  }
+  void updateGeometries() override {
+    const int sideways = this->horizontalScrollBar()->value();
+    Table::updateGeometries();
+    held_->AlignSideways(sideways);
   }
 
  private:
