@@ -5,8 +5,9 @@
 // columns keep the grid's widths and follow its sideways scroll. The rows' data keep the totals
 // last, so whatever reads the grid's cells (adding rows, recomputing, a print, an export) is
 // unchanged. A click or double click on the strip is the grid's on that row, and so is what is
-// typed on it: the grid's window answers typing on its totals. The columns the grid holds at its
-// left (HeldColumns) are held in the strip too.
+// typed on it: the grid's window answers typing on its totals. The strip highlights only what the
+// grid has selected or current of its totals. The columns the grid holds at its left
+// (HeldColumns) are held in the strip too.
 //
 //   auto* totals = new PinnedTotals(*m_grid);
 //   totals->NameFor(windowTitle());   // "<window> 合计"

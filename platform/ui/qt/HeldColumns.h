@@ -6,7 +6,8 @@
 // held cell shown there, so a press, click, double click, menu or wheel acts as on any of its
 // cells, and the keyboard stays with the table. A title held there is pressed, dragged and
 // double-clicked as the table's own. Controls the table lays over its cells (an in-place editor)
-// show through the held view.
+// show through the held view. The table's current cell shows as current where it is held too;
+// rows scrolled by whole columns bring the column the scroll bar names right beside the held ones.
 //
 //   class Grid : public ui::HoldingTable<QTableWidget> { ... };
 //   Held().Hold(2);   // the table's columns 0 and 1 stay at the left
