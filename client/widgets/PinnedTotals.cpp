@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QInputMethodEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -56,8 +57,9 @@ PinnedTotals::PinnedTotals(QTableView& grid, std::function<bool()> pinned)
   setHorizontalScrollMode(grid.horizontalScrollMode());
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setSelectionMode(grid.selectionMode());
-  setSelectionBehavior(grid.selectionBehavior());
+  // The strip shows what the grid has selected and current of its totals, and nothing else: a
+  // highlight of its own would outlive the grid's current cell leaving the totals.
+  setSelectionMode(QAbstractItemView::NoSelection);
   setShowGrid(grid.showGrid());
   setGridStyle(grid.gridStyle());
   setFont(grid.font());
@@ -94,6 +96,10 @@ PinnedTotals::PinnedTotals(QTableView& grid, std::function<bool()> pinned)
     if (row_ >= 0) verticalScrollBar()->setValue(row_);
   });
   ForwardInput();
+  if (QItemSelectionModel* chosen = grid.selectionModel()) {
+    connect(chosen, &QItemSelectionModel::selectionChanged, this, &PinnedTotals::FollowSelection);
+    connect(chosen, &QItemSelectionModel::currentChanged, this, &PinnedTotals::FollowSelection);
+  }
   if (const ui::HeldColumns* held = ui::HeldColumns::Of(grid)) {
     connect(held, &ui::HeldColumns::CountChanged, this, &PinnedTotals::FreezeColumns);
     if (held->Count() > 0) FreezeColumns(held->Count());
@@ -115,6 +121,22 @@ void PinnedTotals::ForwardInput() {
           [this, source](const QModelIndex& cell) { emit grid_.clicked(source(cell)); });
   connect(this, &QAbstractItemView::doubleClicked, this,
           [this, source](const QModelIndex& cell) { emit grid_.doubleClicked(source(cell)); });
+}
+
+void PinnedTotals::FollowSelection() {
+  if (!GridAlive() || !grid_.selectionModel()) return;
+  const auto* rows = static_cast<const QIdentityProxyModel*>(model());
+  QItemSelection shown;
+  if (row_ >= 0)
+    for (const QItemSelectionRange& range : grid_.selectionModel()->selection())
+      if (range.top() <= row_ && row_ <= range.bottom())
+        shown.select(rows->mapFromSource(grid_.model()->index(row_, range.left())),
+                     rows->mapFromSource(grid_.model()->index(row_, range.right())));
+  selectionModel()->select(shown, QItemSelectionModel::ClearAndSelect);
+  const QModelIndex current = grid_.currentIndex();
+  selectionModel()->setCurrentIndex(
+      row_ >= 0 && current.row() == row_ ? rows->mapFromSource(current) : QModelIndex(),
+      QItemSelectionModel::NoUpdate);
 }
 
 void PinnedTotals::FreezeColumns(int count) {
@@ -148,6 +170,7 @@ void PinnedTotals::Follow() {
   if (strip_ <= 0 && row_ >= 0) strip_ = grid_.verticalHeader()->defaultSectionSize();
   verticalHeader()->setDefaultSectionSize(std::max(1, strip_));
   if (row_ >= 0) verticalScrollBar()->setValue(row_);
+  FollowSelection();
   Reserve();
 }
 

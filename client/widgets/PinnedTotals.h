@@ -5,8 +5,9 @@
 // columns keep the grid's widths and follow its sideways scroll. The rows' data keep the totals
 // last, so whatever reads the grid's cells (adding rows, recomputing, a print, an export) is
 // unchanged. A click or double click on the strip is the grid's on that row, and so is what is
-// typed on it: the grid's window answers typing on its totals. The columns the grid holds at its
-// left (HeldColumns) are held in the strip too.
+// typed on it: the grid's window answers typing on its totals. The strip highlights only what the
+// grid has selected or current of its totals. The columns the grid holds at its left
+// (HeldColumns) are held in the strip too.
 //
 //   auto* totals = new PinnedTotals(*m_grid);
 //   totals->NameFor(windowTitle());   // "<window> 合计"
@@ -53,6 +54,8 @@ class PinnedTotals : public ui::HoldingTable<QTableView> {
   void NameHeading();
   // A click, double click or press on the strip's cells is the grid's on the same cells.
   void ForwardInput();
+  // Shows the grid's selection and current cell where they are on the totals.
+  void FollowSelection();
   // The grid is asked nothing once it is being destroyed (its model empties as it goes, while the
   // grid and its window are no table any more).
   bool GridAlive() const;

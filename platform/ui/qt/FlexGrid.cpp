@@ -58,7 +58,7 @@ void FlexGrid::updateGeometries() {
   // grid scrolled to its end that grows: its last row no longer lines up with the bottom) shifts
   // its picture in a way that never reaches the screen, so it is painted whole again.
   const int rowsAt = verticalHeader()->offset(), colsAt = horizontalHeader()->offset();
-  QTableWidget::updateGeometries();
+  HoldingTable<QTableWidget>::updateGeometries();
   if (verticalHeader()->offset() != rowsAt) verticalHeader()->viewport()->update();
   if (horizontalHeader()->offset() != colsAt) horizontalHeader()->viewport()->update();
   Held().Place();

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QRegion>
 #include <QStyle>
+#include <QStyledItemDelegate>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -11,6 +13,27 @@ namespace koval::ui {
 namespace {
 
 const char kHeldColumns[] = "heldColumns";
+
+// Paints the table's current cell as current where it is held: the table paints it so, but the
+// held view over it never has the keyboard, and a grid's fixed cells take no selection.
+class CurrentShown : public QStyledItemDelegate {
+ public:
+  CurrentShown(const QTableView& table, QObject* parent)
+      : QStyledItemDelegate(parent), table_(table) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem shown(option);
+    if (index == table_.currentIndex()) {
+      shown.state |= QStyle::State_Selected;
+      if (table_.hasFocus()) shown.state |= QStyle::State_HasFocus;
+    }
+    QStyledItemDelegate::paint(painter, shown, index);
+  }
+
+ private:
+  const QTableView& table_;
+};
 
 }  // namespace
 
@@ -33,6 +56,7 @@ HeldColumns::HeldColumns(QTableView& table)
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   horizontalHeader()->setHighlightSections(false);
+  setItemDelegate(new CurrentShown(table, this));
   hide();
   table.viewport()->stackUnder(this);
   // Its rows scroll with the table's, also once it has laid its own rows out.
@@ -45,6 +69,7 @@ HeldColumns::HeldColumns(QTableView& table)
     if (col >= held_ || !TableAlive()) return;
     FollowColumns();
     Place();
+    AlignSideways();
   });
   // A row hidden in the table is one its header sized to nothing.
   connect(table.verticalHeader(), &QHeaderView::sectionResized, this,
@@ -91,6 +116,7 @@ void HeldColumns::Hold(int count) {
   FollowRows();
   CopySpans();
   Place();
+  AlignSideways();
   if (held_ != before) emit CountChanged(held_);
 }
 
@@ -181,6 +207,45 @@ void HeldColumns::KeepInSight(const QModelIndex& index, int before) {
   }
   while (table_.columnViewportPosition(index.column()) < width && bar->value() > bar->minimum())
     bar->setValue(bar->value() - 1);
+  // Its columns counted past the held ones, a column brought in at the right may still be cut.
+  const int right = table_.viewport()->width();
+  while (table_.columnViewportPosition(index.column()) > width &&
+         table_.columnViewportPosition(index.column()) + table_.columnWidth(index.column()) > right &&
+         bar->value() < bar->maximum())
+    bar->setValue(bar->value() + 1);
+}
+
+void HeldColumns::AlignSideways(int value) {
+  if (aligning_ || !TableAlive() || table_.horizontalScrollMode() != ScrollPerItem) return;
+  const int width = held_ > 0 && !isHidden() ? Width() : 0;
+  if (width == 0 || !table_.model()) return;
+  aligning_ = true;
+  QHeaderView& titles = *table_.horizontalHeader();
+  // The columns shown past the held ones, in the order they show.
+  std::vector<int> scrolled;
+  for (int visual = 0; visual < titles.count(); ++visual)
+    if (const int c = titles.logicalIndex(visual); c >= held_ && !titles.isSectionHidden(c))
+      scrolled.push_back(c);
+  // As many of the last columns as fit beside the held ones are in sight at the end.
+  const int room = table_.viewport()->width() - width;
+  int fit = 0;
+  for (int taken = 0; fit < static_cast<int>(scrolled.size()); ++fit) {
+    taken += titles.sectionSize(scrolled[scrolled.size() - 1 - fit]);
+    if (taken > room) break;
+  }
+  QScrollBar& bar = *table_.horizontalScrollBar();
+  const int last = std::max(0, static_cast<int>(scrolled.size()) - std::max(fit, 1));
+  if (value < 0) value = bar.value();
+  if (bar.maximum() != last || bar.minimum() != 0) bar.setRange(0, last);
+  bar.setPageStep(std::max(fit, 1));
+  bar.setValue(std::clamp(value, 0, last));
+  const int first = bar.value();
+  const int offset = scrolled.empty() ? 0 : titles.sectionPosition(scrolled[first]) - width;
+  if (titles.offset() != offset) {
+    titles.setOffset(offset);
+    table_.viewport()->update();
+  }
+  aligning_ = false;
 }
 
 void HeldColumns::LeaveRoomForControls() {

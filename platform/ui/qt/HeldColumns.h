@@ -6,7 +6,8 @@
 // held cell shown there, so a press, click, double click, menu or wheel acts as on any of its
 // cells, and the keyboard stays with the table. A title held there is pressed, dragged and
 // double-clicked as the table's own. Controls the table lays over its cells (an in-place editor)
-// show through the held view.
+// show through the held view. The table's current cell shows as current where it is held too;
+// rows scrolled by whole columns bring the column the scroll bar names right beside the held ones.
 //
 //   class Grid : public ui::HoldingTable<QTableWidget> { ... };
 //   Held().Hold(2);   // the table's columns 0 and 1 stay at the left
@@ -42,6 +43,10 @@ class HeldColumns : public QTableView {
   void KeepInSight(const QModelIndex& index, int before);
   // Follows the table's place and size.
   void Place();
+  // When the rows scroll by whole columns: the sideways scroll bar counts the columns past the
+  // held ones, and the column it names stands beside them, none partly under them. `value` is
+  // the place to keep (the bar's own when -1).
+  void AlignSideways(int value = -1);
   // Follows the table's merged cells.
   void CopySpans();
 
@@ -82,6 +87,7 @@ class HeldColumns : public QTableView {
   int sizedFrom_ = 0;
   int draggedFrom_ = 0;
   bool forwarding_ = false;
+  bool aligning_ = false;
 };
 
 // A table whose first columns a HeldColumns can hold: a point over the held columns is the held
@@ -111,6 +117,17 @@ class HoldingTable : public Table {
     const int before = this->horizontalScrollBar()->value();
     Table::scrollTo(index, hint);
     held_->KeepInSight(index, before);
+  }
+
+ protected:
+  void scrollContentsBy(int dx, int dy) override {
+    Table::scrollContentsBy(dx, dy);
+    if (dx != 0) held_->AlignSideways();
+  }
+  void updateGeometries() override {
+    const int sideways = this->horizontalScrollBar()->value();
+    Table::updateGeometries();
+    held_->AlignSideways(sideways);
   }
 
  private:

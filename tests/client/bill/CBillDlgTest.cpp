@@ -1506,6 +1506,47 @@ TEST_F(WideBillTest, AClickOnAHeldLineNumberIsTheGridsOwn) {
       << "the product's editor is out of sight";
 }
 
+// On a wide bill stepped sideways by whole columns no column shows cut beside the held 序号; the
+// current cell shows as current wherever it is, the held 序号 too; and a total clicked leaves no
+// highlight in the totals once a line's cell is clicked, held or not.
+TEST_F(WideBillTest, TheCurrentCellShowsWhereverItIsAndTheTotalsKeepNoOldHighlight) {
+  ASSERT_TRUE(OpenNewFinishedGoods());
+  ui::FlexGrid& grid = *dlg_->m_Grid;
+  const int product = Column("产品");
+  ASSERT_TRUE(product);
+  ClickCell(1, product);
+  test::Type(QStringLiteral("钢板"));
+  test::Press(Qt::Key_Return);
+  const int titleY = grid.horizontalHeader()->geometry().center().y();
+  const int rowY = grid.CellRect(1, 1).center().y();
+  int steps = 0;
+  for (; steps < grid.Cols() && test::ScrollOneStep(grid, Qt::Horizontal); ++steps)
+    for (const int y : {titleY, rowY})
+      EXPECT_EQ(test::ColumnCutBesideTheHeld(grid, y), -1) << "after " << steps + 1 << " steps";
+  ASSERT_GT(steps, 0) << "the bill fits its window";
+  test::GrabScreen(*dlg_, "bill40_byWholeColumns");
+
+  PinnedTotals* strip = PinnedTotals::Of(grid);
+  ASSERT_TRUE(strip && strip->Row() >= 0);
+  // The totals' places: under the held 序号, and under the last column.
+  for (const int col : {1, grid.Cols() - 1}) {
+    SCOPED_TRACE(testing::Message() << "column " << col);
+    const QModelIndex total = strip->model()->index(strip->Row(), col - 1);
+    const QRect place = strip->visualRect(total);
+    ASSERT_TRUE(strip->viewport()->rect().contains(place.center())) << "the total is out of sight";
+    const QRect shown(strip->viewport()->mapTo(strip, place.topLeft()), place.size());
+    test::Click(strip->viewport(), place.center());
+    ClickCell(1, 1);
+    ASSERT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(1, 1));
+    EXPECT_GT(test::HighlightShare(grid, grid.CellRect(1, 1)), 0.5)
+        << "the current 序号 shows no highlight";
+    EXPECT_LT(test::HighlightShare(*strip, shown), 0.1)
+        << "the totals keep the highlight of the total clicked before";
+    if (col == 1) test::GrabScreen(*dlg_, "bill40_heldCurrentAfterATotal");
+  }
+  EXPECT_EQ(boxes_->Texts(), Lines{});
+}
+
 TEST_F(BillViewTest, TheRequisitionWindowLaysOutItsHeadAndGrid) {
   db::Recordset rights = client_.QueryAccountSet(
       "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID = $1", {kRequisition});

@@ -216,8 +216,9 @@ TEST_F(QueryWindowsTest, TreeQueryMarksCategoriesAndOpensTheDetailByDoubleClick)
 }
 
 // 设置固定列 on a tree query, chosen from its grid's menu: the row markers, 序号 and 名称 stay at
-// the left, titles and cells, when the summary scrolls sideways, its totals under their columns; a
-// double click on a held 名称 opens that category's detail as on any other of its cells.
+// the left, titles and cells, when the summary scrolls sideways, its totals under their columns and
+// no column cut beside them; a held 名称 clicked shows as the current cell, and a double click on
+// it opens that category's detail as on any other of its cells.
 TEST_F(QueryWindowsTest, ATreeQuerysHeldColumnsStayInSightAndTakeTheDoubleClick) {
   SellJuiceAndTea();
   test::MessageBoxes boxes;
@@ -253,6 +254,12 @@ TEST_F(QueryWindowsTest, ATreeQuerysHeldColumnsStayInSightAndTakeTheDoubleClick)
   const test::TotalsRow totals = test::TotalsInSight(*window);
   ASSERT_TRUE(totals.view) << "the totals are out of sight";
   test::ExpectUnderTheRows(summary, totals, *window);
+  for (const int y : {titleY, summary.CellRect(juice, 3).center().y()})
+    EXPECT_EQ(test::ColumnCutBesideTheHeld(summary, y), -1) << "a column shows cut beside 名称";
+  test::ClickCell(summary, juice, 2);
+  ASSERT_EQ(std::pair(summary.Row(), summary.Col()), std::pair(juice, 2));
+  EXPECT_GT(test::HighlightShare(summary, summary.CellRect(juice, 2)), 0.5)
+      << "the current 名称 shows no highlight";
   test::GrabScreen(desk.Frame(), "CQueryTreeDlg_heldColumns");
 
   test::DoubleClickCell(summary, juice, 2);

@@ -421,5 +421,98 @@ TEST(FlexGrid, TheMouseOnAHeldCellIsTheGridsOwnOnThatCell) {
   test::GrabScreen(window, "FlexGrid_heldColumns_mouse");
 }
 
+// The current cell shows as current wherever it is: made current by a click, a held cell (a fixed
+// one, which takes no selection) is painted highlighted as any other current cell is, scrolled
+// sideways or not, the cell current before no longer is, and a reader hears the new one as the
+// cell with the keyboard, where it shows.
+TEST(FlexGrid, TheCurrentCellShowsAsCurrentHeldOrNot) {
+  QWidget window;
+  FlexGrid& grid = WideGrid(window, 6);
+  struct Case {
+    bool scrolled;
+    int row, col;
+  };
+  const Case cases[] = {{false, 2, 3}, {false, 2, 1}, {false, 3, 2},
+                        {true, 4, 1},  {true, 2, 11}, {true, 5, 2}};
+  std::pair<int, int> before(-1, -1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.scrolled ? "scrolled " : "") << c.row << "," << c.col);
+    if (c.scrolled && grid.horizontalScrollBar()->value() == 0)
+      test::DragSliderToEnd(grid, Qt::Horizontal);
+    ASSERT_EQ(grid.horizontalScrollBar()->value() > 0, c.scrolled);
+    test::ClickCell(grid, c.row, c.col);
+    ASSERT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(c.row, c.col));
+    const QRect cell = grid.CellRect(c.row, c.col);
+    ASSERT_EQ(test::ColumnSeenAt(grid, grid.mapToGlobal(cell.center())), c.col);
+    EXPECT_GT(test::HighlightShare(grid, cell), 0.5) << "the current cell shows no highlight";
+    const auto [row, col] = before;
+    if (row >= 0 && test::ColumnSeenAt(grid, grid.mapToGlobal(grid.CellRect(row, col).center())) ==
+                        col)
+      EXPECT_LT(test::HighlightShare(grid, grid.CellRect(row, col)), 0.1)
+          << "the cell current before still shows as current: " << row << "," << col;
+    before = {c.row, c.col};
+
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&grid);
+    ASSERT_TRUE(table);
+    QAccessibleInterface* focus = table->focusChild();
+    ASSERT_TRUE(focus && focus->tableCellInterface()) << "a reader hears no current cell";
+    EXPECT_EQ(std::pair(focus->tableCellInterface()->rowIndex(),
+                        focus->tableCellInterface()->columnIndex()),
+              std::pair(grid.currentIndex().row(), grid.currentIndex().column()));
+    EXPECT_TRUE(focus->state().focused);
+    EXPECT_FALSE(focus->state().invisible);
+    EXPECT_TRUE(focus->rect().contains(grid.mapToGlobal(cell.center())));
+    if (c.row == 4) test::GrabScreen(window, "FlexGrid_heldCurrentCell");
+  }
+}
+
+// Scrolled by whole columns, by the scroll bar's arrow or by keys, the column beside the held ones
+// starts right at their edge: no part of a column shows between them, and the held view covers
+// the held columns' width exactly. At the end the last column is in sight whole.
+TEST(FlexGrid, AColumnScrolledByWholeColumnsStandsRightBesideTheHeldOnes) {
+  QWidget window;
+  FlexGrid& grid = WideGrid(window, 6);
+  // Columns of several widths, so that no step lines up by chance.
+  const int widths[] = {0, 70, 50, 130, 60, 110, 45, 95, 80, 120, 65, 100};
+  for (int col = 1; col < grid.Cols(); ++col) grid.SetColWidth(col, widths[col]);
+  const QRect view = grid.viewport()->geometry();
+  const int edge = view.left() + widths[1] + widths[2];
+  const int rowY = grid.CellRect(2, 3).center().y();
+  const int titleY = grid.horizontalHeader()->geometry().center().y();
+  auto expectBeside = [&](const char* how) {
+    SCOPED_TRACE(testing::Message() << how << " at " << grid.horizontalScrollBar()->value());
+    const ui::HeldColumns& held = grid.Held();
+    EXPECT_EQ(held.geometry().left(), view.left());
+    EXPECT_EQ(held.width(), widths[1] + widths[2]);
+    for (const int y : {rowY, titleY}) {
+      EXPECT_EQ(test::ColumnSeenAt(grid, grid.mapToGlobal(QPoint(edge - 1, y))), 2);
+      EXPECT_EQ(test::ColumnCutBesideTheHeld(grid, y), -1) << "a column shows cut beside them";
+    }
+  };
+  test::ClickCell(grid, 2, 3);
+  expectBeside("unscrolled");
+  int steps = 0;
+  for (; steps < grid.Cols() && test::ScrollOneStep(grid, Qt::Horizontal); ++steps)
+    expectBeside("arrow");
+  ASSERT_GT(steps, 1) << "the grid fits its window";
+  EXPECT_LE(grid.CellRect(2, 11).right(), view.right()) << "the last column is cut";
+  test::GrabScreen(window, "FlexGrid_heldColumns_byWholeColumns");
+  for (int k = 3; k < grid.Cols(); ++k) test::Press(Qt::Key_Right);
+  ASSERT_EQ(grid.Col(), 11);
+  for (int col = 10; col >= 3; --col) {
+    test::Press(Qt::Key_Left);
+    ASSERT_EQ(grid.Col(), col);
+    expectBeside("Left");
+    const QRect cell = grid.CellRect(2, col);
+    EXPECT_TRUE(cell.left() >= edge && cell.right() <= view.right()) << "column " << col;
+  }
+  for (int col = 4; col < grid.Cols(); ++col) {
+    test::Press(Qt::Key_Right);
+    expectBeside("Right");
+    const QRect cell = grid.CellRect(2, col);
+    EXPECT_TRUE(cell.left() >= edge && cell.right() <= view.right()) << "column " << col;
+  }
+}
+
 }  // namespace
 }  // namespace koval::ui

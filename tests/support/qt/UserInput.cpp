@@ -496,6 +496,14 @@ void ScrollToEnd(QAbstractScrollArea& view, Qt::Orientation orientation) {
   ASSERT_EQ(bar->value(), bar->maximum()) << "the view did not scroll to its end";
 }
 
+bool ScrollOneStep(QAbstractScrollArea& view, Qt::Orientation orientation) {
+  QScrollBar* bar = ShownBar(view, orientation);
+  if (!bar || bar->value() >= bar->maximum()) return false;
+  const int before = bar->value();
+  Click(bar, BarPart(*bar, QStyle::SC_ScrollBarAddLine).center());
+  return bar->value() > before;
+}
+
 void DragSliderToEnd(QAbstractScrollArea& view, Qt::Orientation orientation) {
   QScrollBar* bar = ShownBar(view, orientation);
   if (!bar) return;

@@ -95,6 +95,9 @@ void ScrollToEnd(QAbstractScrollArea& view, Qt::Orientation orientation);
 // Scrolls a view towards the far end of one of its scroll bars by dragging the bar's slider from
 // where it is to the end of its trough and letting it go there.
 void DragSliderToEnd(QAbstractScrollArea& view, Qt::Orientation orientation);
+// Clicks the far arrow of the view's scroll bar once, as a person steps the view one line or
+// column on; false when the bar is at its end already (or not shown).
+bool ScrollOneStep(QAbstractScrollArea& view, Qt::Orientation orientation);
 
 // Keys typed into the widget that has the focus; fails the test when nothing has it.
 void Type(const QString& text);
