@@ -30,8 +30,12 @@ koval_build_sanitized() {
 # are the libraries' own allocations kept to the program's end (the session bus connection Qt
 # opens, a result libpqxx keeps as a notification receiver goes at exit), which the quick stack
 # walk of every allocation cannot tell apart from ours; the thorough walk and the check at each
-# program's end would more than double the run.
+# program's end would more than double the run. No stack is kept of each allocation and free
+# (malloc_context_size=0): what is found is the same, a report still gives the faulting access's
+# stack and the block's size and place, and the walk and store on every allocation and free took
+# a fifth of a test program's CPU. To see where the block was made and freed, run the failing case
+# again with ASAN_OPTIONS=malloc_context_size=30 after these.
 koval_sanitizer_options() {
-  export ASAN_OPTIONS=halt_on_error=1:detect_leaks=0
+  export ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:malloc_context_size=0
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 }

@@ -15,6 +15,8 @@
 #   scripts/testload.sh                          # the fixed set below
 #   scripts/testload.sh 'bill_tests 3/14' ...    # other shards, by their ctest names
 #   KOVAL_TESTLOAD_PROFILE=1 scripts/testload.sh # and where the server's CPU went, by phase
+#   KOVAL_TESTLOAD_ASAN=malloc_context_size=5 scripts/testload.sh  # the sanitizers' options
+#                                                # the test command sets, and these after them
 #
 # The profile samples the server with perf over the whole set and sorts each sample by what its
 # stack shows it doing: starting or ending a session, copying or dropping a database, the
@@ -40,6 +42,7 @@ if [ ${#shards[@]} -eq 0 ]; then
 fi
 source "$root/scripts/build.sh"
 koval_sanitizer_options
+[ -z "${KOVAL_TESTLOAD_ASAN:-}" ] || ASAN_OPTIONS=$ASAN_OPTIONS:$KOVAL_TESTLOAD_ASAN
 koval_configure "$root" "$tests" "${koval_sanitize_args[@]}"
 programs=()
 for shard in "${shards[@]}"; do programs+=("${shard%% *}"); done
@@ -198,6 +201,7 @@ client_by_program() {
     }'
 }
 
+echo "ASAN_OPTIONS=$ASAN_OPTIONS"
 echo "machine: $(nproc) cores ($(taskset -cp $$ | sed 's/.*: //')), load average" \
      "$(cut -d' ' -f1-3 /proc/loadavg) at the start; CPU in seconds"
 printf '%-24s %5s %8s %8s %9s %8s %8s %8s %7s %7s  %s\n' shard cases sessions per-case server \

@@ -39,6 +39,20 @@ TEST(CaseSupervisor, ACaseThatAbortsOrExitsFailsAloneAndTheCasesAfterItRun) {
       << Text(outcome);
 }
 
+// Under gtest's own sharding the process after a crash is handed the rest of its shard by name:
+// split again, the case after the crash would fall to the other shard and never run.
+TEST(CaseSupervisor, AfterACrashTheRestOfAShardRunsUnsplit) {
+  pressroom::test::ScopedEnvironment shards("GTEST_TOTAL_SHARDS", "2");
+  pressroom::test::ScopedEnvironment index("GTEST_SHARD_INDEX", "1");
+  const Outcome outcome = RunCases(
+      "Supervised.PassesFirst:Supervised.Aborts:Supervised.ExitsMidway:Supervised.PassesLast");
+  EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 1) << Text(outcome);
+  EXPECT_TRUE(outcome.Has("[       OK ] Supervised.PassesLast")) << Text(outcome);
+  EXPECT_FALSE(outcome.Has("[ RUN      ] Supervised.PassesFirst")) << Text(outcome);
+  EXPECT_FALSE(outcome.Has("[ RUN      ] Supervised.ExitsMidway")) << Text(outcome);
+  EXPECT_EQ(outcome.Summary(), std::vector<std::string>{"Supervised.Aborts"}) << Text(outcome);
+}
+
 TEST(CaseSupervisor, ACaseThatHangsPastItsBoundFailsAloneAndTheNextRuns) {
   const Outcome outcome = RunCases("Supervised.Hangs:Supervised.PassesLast", "10");
   EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 1) << Text(outcome);
