@@ -105,9 +105,6 @@ void CSelectDingDanDetailDlg::ShowLines() {
         // Shown as the model pads an odd row's texts, so equal texts stand at one place.
         if (c == 1) item->setTextAlignment(AlignmentOf(SourceLinePickModel::kNumberAlign));
         if (c >= 2) item->setTextAlignment(AlignmentOf(m_model.columns[c - 2].ShownAlign()));
-        const SourceLinePickModel::Line& shown = m_model.lines[line];
-        if (c == 0 && shown.fully) item->setBackground(QColor(100, 180, 255));
-        if (c >= 1 && shown.marked) item->setBackground(QColor(210, 230, 255));
       }
       m_lineGrid->setItem(r - skipped, c, item);
     }
@@ -115,17 +112,34 @@ void CSelectDingDanDetailDlg::ShowLines() {
   for (const GridSpan& span : m_model.MergedCells())
     if (span.row >= skipped)
       m_lineGrid->setSpan(span.row - skipped, span.col, span.rows, span.cols);
+  PaintLines();
+}
+
+void CSelectDingDanDetailDlg::PaintLines() {
+  const int offset = LineRowOffset();
+  for (size_t line = 0; line < m_model.lines.size(); ++line) {
+    const SourceLinePickModel::Line& shown = m_model.lines[line];
+    for (int c = 0; c < m_lineGrid->columnCount(); ++c) {
+      QTableWidgetItem* item = m_lineGrid->item(static_cast<int>(line) + offset, c);
+      if (!item) continue;
+      QBrush colour;
+      if (c == 0 && shown.fully) colour = QColor(100, 180, 255);
+      if (c >= 1 && shown.marked) colour = QColor(210, 230, 255);
+      item->setBackground(colour);
+    }
+  }
 }
 
 void CSelectDingDanDetailDlg::OnClickSourceGrid(int row) {
   m_model.OnClickSourceGrid(row);
-  ShowSourceBills(*m_grid, m_model.bills);
+  // The bills keep their rows and the cell clicked; the lines follow the marked bills.
+  PaintSourceBills(*m_grid, m_model.bills);
   ShowLines();
 }
 
 void CSelectDingDanDetailDlg::OnClickLineGrid(int line, int col) {
   m_model.OnClickLineGrid(line, col);
-  ShowLines();
+  PaintLines();
 }
 
 void CSelectDingDanDetailDlg::OnOK() {

@@ -26,6 +26,8 @@ class CSelectDingDanDetailDlg : public QDialog {
   void OnShowAll();
   void OnLocate();
   void ShowLines();
+  // The lines' state and mark colours, the rows and the current cell kept.
+  void PaintLines();
   // Table rows above the first line (the heading rows, when they are not the header).
   int LineRowOffset() const;
 

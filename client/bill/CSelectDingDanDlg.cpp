@@ -16,6 +16,21 @@
 
 namespace koval::client {
 
+void PaintSourceBills(QTableWidget& grid, const SourcePickModel& model) {
+  for (int r = 0; r < grid.rowCount() && r < static_cast<int>(model.rows.size()); ++r) {
+    const SourcePickModel::Row& row = model.rows[static_cast<size_t>(r)];
+    for (int c = 0; c < grid.columnCount(); ++c) {
+      QTableWidgetItem* item = grid.item(r, c);
+      if (!item) continue;
+      QBrush colour;
+      if (c == 0 && row.state == 1) colour = QColor(100, 230, 255);
+      if (c == 0 && row.state == 2) colour = QColor(100, 180, 255);
+      if (c >= 1 && row.marked) colour = QColor(210, 230, 255);
+      item->setBackground(colour);
+    }
+  }
+}
+
 void ShowSourceBills(QTableWidget& grid, const SourcePickModel& model) {
   grid.clear();
   grid.setColumnCount(static_cast<int>(model.headings.size()));
@@ -30,13 +45,11 @@ void ShowSourceBills(QTableWidget& grid, const SourcePickModel& model) {
     for (size_t c = 0; c < row.cells.size() && c < model.headings.size(); ++c) {
       auto* item = new QTableWidgetItem(QString::fromStdString(row.cells[c]));
       item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-      if (c == 0 && row.state == 1) item->setBackground(QColor(100, 230, 255));
-      if (c == 0 && row.state == 2) item->setBackground(QColor(100, 180, 255));
-      if (c >= 1 && row.marked) item->setBackground(QColor(210, 230, 255));
       grid.setItem(static_cast<int>(r), static_cast<int>(c), item);
     }
     grid.setRowHeight(static_cast<int>(r), 20);
   }
+  PaintSourceBills(grid, model);
 }
 
 std::optional<std::vector<int32_t>> RunLocateDialog(QWidget* parent, int32_t table) {
@@ -90,7 +103,8 @@ CSelectDingDanDlg::CSelectDingDanDlg(const SourcePickRequest& request, QWidget* 
 
 void CSelectDingDanDlg::OnClickSourceGrid(int row, int col) {
   m_model.OnClickSourceGrid(row, col);
-  ShowSourceBills(*m_grid, m_model);
+  // Only the marks change: the list stays as it is, with the cell clicked current.
+  PaintSourceBills(*m_grid, m_model);
 }
 
 void CSelectDingDanDlg::OnOK() {

@@ -36,6 +36,8 @@ class CSelectDingDanDlg : public QDialog {
 
 // The bill list of a picker model into a table: heading, rows, state and mark colours.
 void ShowSourceBills(QTableWidget& grid, const SourcePickModel& model);
+// The state and mark colours of the rows ShowSourceBills drew, the current cell kept.
+void PaintSourceBills(QTableWidget& grid, const SourcePickModel& model);
 
 // The locate dialog ("定位条件") on the bills of a table, over `parent`: the bills it found, or
 // nothing when it was cancelled.

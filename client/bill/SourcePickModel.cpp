@@ -109,8 +109,11 @@ void SourcePickModel::ShowSourceBill(int row) {
 }
 
 bool SourcePickModel::OnLocate() {
-  // The dialog opens all the same: the operator sees what the conditions would find.
-  if (rows.empty()) Refuse("无引入数据!");
+  // Nothing listed, nothing to narrow: the dialog would find only what the list cannot show.
+  if (rows.empty()) {
+    Refuse("无引入数据!");
+    return false;
+  }
   if (!locate) return false;
   const std::optional<std::vector<int32_t>> found = locate(request_.sourceTable);
   if (!found) return false;

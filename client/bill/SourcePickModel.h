@@ -35,7 +35,8 @@ class SourcePickModel {
   void ShowSourceBill(int row);
   void OnShowAll() { LoadSourceBills(); }
   // 定位: the locate dialog on the source table; the listed bills it found stay, in their order and
-  // with their states, unmarked. False when the dialog was cancelled: the list is as it was.
+  // with their states, unmarked. False when the dialog was cancelled, or not opened on an empty
+  // list (told so): the list is as it was.
   bool OnLocate();
   // True (IDOK) with the choice in `result`; false when the choice was refused or empty.
   bool OnOK(int currentRow, SourcePickResult& result);

@@ -66,6 +66,9 @@ class CTradedeskView : public QWidget {
   // (SettleOpenEdits), then a new row it offers unnamed (SettleOfferedRow); false when a commit
   // was refused or the operator stays on the row, and the command stops.
   bool SettleDisplayedEdits();
+  // Its first part: the open editors and the focused field settled, no question asked; false
+  // when a commit was refused.
+  bool SettleDisplayedTyping();
   // Opens the module of a module command (10001 to 10500): 1 when its window is shown or its
   // kind opens nothing, 0 when it stopped.
   int OnOpenModule(int commandId);
@@ -186,7 +189,9 @@ class CTradedeskView : public QWidget {
   // in by field and shown unsaved, the operator told what became of it.
   void RemakeCarryingTyping(CModuleWindow& stale, const std::string& stamp);
   bool ShowCellReport(const ModuleRecord& module);
-  // Ends the program on the operator's word; false when it goes on.
+  // Ends the program on the operator's word; false when it goes on. With `askSaveQuestion` the
+  // window on display's typing is settled first (a refusal ends the command before the question),
+  // and the questions of the window (an unnamed new row, the save) follow the exit's.
   bool ConfirmExit(bool askSaveQuestion);
   void DeleteSessionWindows();
   // The login dialog for a re-login; true when a login was stored.

@@ -56,7 +56,7 @@ ViewSlot SlotOfKind(int kind) {
 
 }  // namespace
 
-bool CTradedeskView::SettleDisplayedEdits() {
+bool CTradedeskView::SettleDisplayedTyping() {
   if (!CurrentWindow) return true;
   if (!SettleOpenEdits(*CurrentWindow)) return false;
   auto* window = dynamic_cast<CModuleWindow*>(CurrentWindow.data());
@@ -65,6 +65,12 @@ bool CTradedeskView::SettleDisplayedEdits() {
   // none: the focus leaves the window here, so the question that follows sees that typing and
   // none of it turns up after the window has gone.
   if (CurrentWindow->isAncestorOf(QApplication::focusWidget())) setFocus();
+  return true;
+}
+
+bool CTradedeskView::SettleDisplayedEdits() {
+  if (!SettleDisplayedTyping()) return false;
+  auto* window = dynamic_cast<CModuleWindow*>(CurrentWindow.data());
   return !window || window->SettleOfferedRow();
 }
 

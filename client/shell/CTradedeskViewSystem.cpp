@@ -115,6 +115,11 @@ bool CTradedeskView::ConfirmExit(bool askSaveQuestion) {
     case DesignerState::NotRunning:
       break;
   }
+  // Typing the window refuses is told before anything is asked: the operator stays with it.
+  if (askSaveQuestion && (TypingCarriedIntoRemade() || !SettleDisplayedTyping())) {
+    theApp.DesignerProbe.reset();
+    return false;
+  }
   // An unsaved bill of materials is asked about as well: leaving without the question would lose
   // its changes.
   const bool confirmed = Prompt("您真的要退出程序吗?", MessageIcon::Question,

@@ -34,6 +34,10 @@ class CreateDDModel : public SourcedDesignerModel {
   void ListsFilled() override { FillColumnCombos(); }
   // The loaded order's two columns and check flag are read back and shown.
   void SourceLoaded() override;
+  std::string ShownExtras() const override {
+    return std::to_string(MatchedColumnId) + "," + std::to_string(ComputedColumnId) + "," +
+           std::to_string(CheckFlag);
+  }
   void Emptied(bool abandoned) override;
   bool SourceAccepted(int32_t sourceDetail, const std::vector<int32_t>& oldIds) override;
   bool Send(int32_t sourceDetail) override;

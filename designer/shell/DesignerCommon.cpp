@@ -39,6 +39,10 @@ std::string SuccessText(std::string_view noun, bool modify) {
   return (modify ? "修改" : "创建") + std::string(noun) + "成功!";
 }
 
+std::string UnchangedText(std::string_view noun) {
+  return std::string(noun) + "没有任何改动,不需要修改!";
+}
+
 std::string CreatedText(std::string_view noun, std::string_view module) {
   return SuccessText(noun, false) + "\n它在“" + std::string(module) +
          "”中;在权限设置中给操作员授权,操作员重新登录后即可使用。";

@@ -25,6 +25,8 @@ using client::ServerAsk;
 // "您真的要放弃吗，如果放弃您这次增加的基本表将不予保存!" and their modify forms.
 std::string StateTitle(std::string_view noun, bool modify);
 std::string SuccessText(std::string_view noun, bool modify);
+// A modification confirmed with nothing changed: "单据没有任何改动,不需要修改!".
+std::string UnchangedText(std::string_view noun);
 // The success of a new definition, and where the operators find it: under its module's group,
 // once they hold its rights (granted in 权限设置) and have logged in again.
 std::string CreatedText(std::string_view noun, std::string_view module);

@@ -73,19 +73,30 @@ void Dialog1Model::SetCurrentRow(int row, int col) {
   Grid.SetCurrent(row, col);
 }
 
+namespace {
+
+bool HoldsBills(int32_t kind) {
+  return kind == 4 || kind == 11;
+}
+
+}  // namespace
+
 std::string DeleteQuestion(const std::string& name, int32_t kind, const HeldData& held) {
   const std::string quoted = "\"" + name + "\"";
-  const std::string question = "您确认要删除表" + quoted + "吗?";
+  std::string question = "您确认要删除表" + quoted + "吗?";
+  // Only a bill type moves stock; any other definition the costing reads is said so here, once.
+  if (held.stock && !HoldsBills(kind))
+    question = quoted + "是库存和成本计算读取的表,删除后成本计算中将不再有它的数据。" + question;
   if (held.rows == 0) return question;
-  if (kind == 4 || kind == 11)
+  if (HoldsBills(kind))
     return quoted + "已经保存了" + std::to_string(held.rows) + "张单据,删除表将同时删除这些单据。" +
            question;
   return "表" + quoted + "中有" + std::to_string(held.rows) + "行数据,删除表将同时删除这些数据。" +
          question;
 }
 
-std::string SecondDeleteQuestion(const std::string& name, const HeldData& held) {
-  if (!held.stock && held.audited == 0) return {};
+std::string SecondDeleteQuestion(const std::string& name, int32_t kind, const HeldData& held) {
+  if (!HoldsBills(kind) || (!held.stock && held.audited == 0)) return {};
   std::string text = "\"" + name + "\"";
   if (held.audited > 0) text += "有" + std::to_string(held.audited) + "张已经审核的单据";
   if (held.stock)
@@ -125,7 +136,7 @@ void Dialog1Model::OnDeleteTable() {
   if (!kind) return;
   const std::optional<HeldData> held = ReadHeldData(id, *kind);
   if (!held || !Confirmed(DeleteQuestion(name, *kind, *held))) return;
-  if (const std::string second = SecondDeleteQuestion(name, *held);
+  if (const std::string second = SecondDeleteQuestion(name, *kind, *held);
       !second.empty() && !Confirmed(second))
     return;
   bool deleted = false;

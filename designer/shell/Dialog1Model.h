@@ -2,8 +2,9 @@
 // What the delete-table dialog does, without widgets: every definition of the account set in a
 // list (detail tables aside), and the one in the current row deleted with its generated tables,
 // views and procedures after the user's OK to a question that names the rows or bills that go
-// with it (and a second one for a bill type that moves stock or holds audited bills). The server
-// tells a refusal once; a deletion done is said; the list is filled again either way.
+// with it (and a second one for a bill type that moves stock or holds audited bills). A deletion
+// the server will refuse is refused, once, before any question; a deletion done is said; the list
+// is filled again either way.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,8 +27,8 @@ struct HeldData {
 // The question before deleting the definition `name` of kind `kind`.
 std::string DeleteQuestion(const std::string& name, int32_t kind, const HeldData& held);
 // The second question, for a bill type that moves stock or holds audited bills; empty when none
-// is asked.
-std::string SecondDeleteQuestion(const std::string& name, const HeldData& held);
+// is asked (any other kind the costing reads is told so in the first).
+std::string SecondDeleteQuestion(const std::string& name, int32_t kind, const HeldData& held);
 
 class Dialog1Model {
  public:
@@ -36,8 +37,8 @@ class Dialog1Model {
   // The list from IDeleteTable::FillGirdData; no data row is current afterwards.
   void FillTableList();
   // The definition of the current row deleted after DeleteQuestion (and SecondDeleteQuestion);
-  // then the list and both trees are filled again. The server refuses, naming them, while others
-  // use it.
+  // then the list and both trees are filled again. While others use it the server refuses,
+  // naming them, before anything is asked.
   void OnDeleteTable();
   // A click or a key made another row current.
   void SetCurrentRow(int row, int col);

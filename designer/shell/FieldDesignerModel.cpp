@@ -48,9 +48,28 @@ const ListItems& FieldDesignerModel::PositionWords() {
 
 // --- Editing and its end ---
 
+void FieldDesignerModel::LoadStored() {
+  LoadDefinition();
+  stored_ = ShownDefinition();
+}
+
+std::vector<std::string> FieldDesignerModel::ShownDefinition() const {
+  std::vector<std::string> shown{name_, module_, ShownExtras()};
+  for (int grid = 1; grid <= GridCount(); ++grid) {
+    const DesignGrid& g = Grid(grid);
+    // Column 0 is the current row's marker, no part of the definition.
+    for (int r = 1; r < g.Rows(); ++r) {
+      std::string row = std::to_string(g.RowData(r));
+      for (int c = 1; c < g.Cols(); ++c) row += '\t' + g.Text(r, c);
+      shown.push_back(std::to_string(grid) + '\t' + row);
+    }
+  }
+  return shown;
+}
+
 void FieldDesignerModel::LoadForModifyMode() {
   if (createdMode_ != 1) return;
-  LoadDefinition();
+  LoadStored();
   newCaption_ = "修   改(&M)";
   confirmCaption_ = "确认修改(&O)";
   confirmNewVisible_ = true;
@@ -117,6 +136,11 @@ void FieldDesignerModel::Confirm(bool asNew) {
     return;
   }
   if (!GridsComplete() || !TextsFit()) return;
+  // A modification that changes nothing stores nothing and is not told as one made.
+  if (modify && ShownDefinition() == stored_) {
+    Tell(UnchangedText(noun_));
+    return;
+  }
 
   {
     BusyScope busy;
@@ -139,7 +163,7 @@ void FieldDesignerModel::Confirm(bool asNew) {
   TellDone(modify ? SuccessText(noun_, modify) : CreatedText(noun_, module_));
   if (modify) OldTableName = name_;
   // The rows added now have fields of their own: a further modification must name them.
-  if (modify) LoadDefinition();
+  if (modify) LoadStored();
 
   const std::string kept = module_;
   FillModuleCombo();
@@ -252,6 +276,12 @@ void FieldDesignerModel::OnDeleteRow(int grid) {
   DesignGrid& g = Grid(grid);
   if (g.Rows() <= 1) return;
   const int removed = g.Row();
+  // With the keys in the other grid, or on the caption row, there is no row of this grid the
+  // operator has chosen: a question would delete nothing or a row not in sight.
+  if (removed < 1 || (ActiveGrid != 0 && ActiveGrid != grid)) {
+    Tell(GridCount() > 1 && grid == 2 ? "请先选择要删除的明细行!" : "请先选择要删除的行!");
+    return;
+  }
   const auto names = [&](const RowReference& ref, int row) {
     const std::string& cell = Grid(ref.grid).Text(row, ref.column);
     if (!ref.formula) return text::LeadingInt(cell) == removed;
@@ -260,7 +290,7 @@ void FieldDesignerModel::OnDeleteRow(int grid) {
   };
   // A row that another row computes from, or sums into, stays.
   for (const RowReference& ref : ReferencesTo(grid))
-    for (int row = 1; removed > 0 && row < Grid(ref.grid).Rows(); ++row)
+    for (int row = 1; row < Grid(ref.grid).Rows(); ++row)
       if ((ref.grid != grid || row != removed) && names(ref, row)) {
         Tell("第" + std::to_string(row) + "行用到了第" + std::to_string(removed) + "行,不能删除!");
         return;
@@ -268,7 +298,6 @@ void FieldDesignerModel::OnDeleteRow(int grid) {
   if (!Ask("您是否决定删除?")) return;
   editor_ = {};
   g.RemoveCurrentRow();
-  if (removed <= 0) return;
   for (const RowReference& ref : ReferencesTo(grid)) {
     DesignGrid& in = Grid(ref.grid);
     for (int row = 1; row < in.Rows(); ++row) {

@@ -118,6 +118,9 @@ class FieldDesignerModel {
 
   // The stored definition of CurTableID into the form.
   virtual void LoadDefinition() = 0;
+  // LoadDefinition, the form then kept as what a modification is compared with: confirming it
+  // unchanged stores nothing and says so.
+  void LoadStored();
   // The module list from the module titles: 1 when filled, 0 when it could not be.
   virtual int FillModuleCombo() = 0;
 
@@ -171,6 +174,8 @@ class FieldDesignerModel {
     (void)agreed;
     return std::nullopt;
   }
+  // What a designer sends beside name, module and grids, as text a modification is compared by.
+  virtual std::string ShownExtras() const { return {}; }
   // After a confirmation the module is chosen again by its whole text (else by its start).
   virtual bool ModuleChosenByWholeText() const { return false; }
 
@@ -226,8 +231,13 @@ class FieldDesignerModel {
   // A new definition stored.
   bool StoreNew();
   bool EditorOpenOn(DesignEditor::Kind kind, int grid) const;
+  // The name, the module, every grid's rows (texts and ids) and ShownExtras as the form shows
+  // them.
+  std::vector<std::string> ShownDefinition() const;
 
   int createdMode_;
+  // ShownDefinition as last loaded from the stored definition.
+  std::vector<std::string> stored_;
   std::string name_;
   std::string module_;
   bool newEnabled_ = true;

@@ -154,7 +154,7 @@ void FieldDesignerView::SetButtonTips(const QString& newTip, const QString& crea
 
 void FieldDesignerView::LoadDefinition() {
   model_->HideEditors();
-  model_->LoadDefinition();
+  model_->LoadStored();
   Show();
 }
 

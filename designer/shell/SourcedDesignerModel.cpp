@@ -95,6 +95,11 @@ void SourcedDesignerModel::LoadDefinition() {
   module_ = module < 0 ? std::string() : modules_[static_cast<size_t>(module)];
   SelectSource(FindPrefixFrom(sources_, head->CellString(0, 4), -1));
   SourceLoaded();
+  stored_ = ShownDefinition();
+}
+
+std::vector<std::string> SourcedDesignerModel::ShownDefinition() const {
+  return {name_, module_, std::to_string(SourceDetail()), ShownExtras()};
 }
 
 void SourcedDesignerModel::OnNew() {
@@ -140,6 +145,11 @@ void SourcedDesignerModel::OnConfirm() {
     Tell("必须选择所属模块!");
     return;
   }
+  // A modification that changes nothing stores nothing and is not told as one made.
+  if (modify && ShownDefinition() == stored_) {
+    Tell(UnchangedText(noun_));
+    return;
+  }
   {
     BusyScope busy;
     // Everything is checked before anything is stored or deleted.
@@ -154,7 +164,10 @@ void SourcedDesignerModel::OnConfirm() {
     if (!Store(source, modify)) return;
   }
   TellDone(modify ? SuccessText(noun_, modify) : CreatedText(noun_, module_));
-  if (modify) LoadedName = name_;
+  if (modify) {
+    LoadedName = name_;
+    stored_ = ShownDefinition();
+  }
 
   const std::string kept = module_;
   FillModuleCombo();

@@ -64,6 +64,8 @@ class SourcedDesignerModel {
   virtual void ListsFilled() {}
   // After the source was loaded for a modification.
   virtual void SourceLoaded() {}
+  // What this kind stores beside name, module and source, as text to compare.
+  virtual std::string ShownExtras() const { return {}; }
   // Mode 0's 新建 (`abandoned` false) and 放弃, after they emptied the common inputs.
   virtual void Emptied(bool abandoned) { (void)abandoned; }
   // What this kind checks of the source before anything is stored (false after a message);
@@ -89,6 +91,8 @@ class SourcedDesignerModel {
   void SetInputs(bool enabled);
   // The definition stored: new, or the loaded one modified in place. False when it was not.
   bool Store(int32_t source, bool modify);
+  // Name, module, source and ShownExtras as the form shows them.
+  std::vector<std::string> ShownDefinition() const;
 
   int createdMode_;
   std::string name_;
@@ -101,6 +105,8 @@ class SourcedDesignerModel {
   std::string newCaption_ = "新   建(&N)";
   std::string confirmCaption_;
   bool nameFocus_ = false;
+  // ShownDefinition as last loaded or stored: a modification equal to it stores nothing.
+  std::vector<std::string> stored_;
 };
 
 }  // namespace koval::designer

@@ -97,6 +97,11 @@ class QueryDesignerModel : public FieldDesignerModel {
   bool GridsComplete() override;
   bool TextsFit() override;
   bool SendDefinition(const client::ServerAsk<ICreateTable>& creator) override;
+  // The tree and the double condition go with the grids.
+  std::string ShownExtras() const override {
+    return std::to_string(TreeTableID) + "," + std::to_string(DoubleConditionFieldID) + "," +
+           TreeName();
+  }
   // A tree query's head rows are named by its formulas and by the row its items sum into.
   std::vector<RowReference> ReferencesTo(int grid) const override {
     if (grid != 1 || Kind == QueryDesignKind::Ledger) return {};

@@ -310,8 +310,11 @@ Variant DeleteTable::HeldData(int32_t tableID, int32_t type) {
       rows = rs.Fields(0).AsInt();
       audited = rs.Fields(1).AsInt();
     }
+    const std::optional<DefinitionRow> head = ReadDefinition(db, tableID);
     std::vector<int32_t> ids{tableID};
-    if (HasDetailTable(ReadDefinition(db, tableID), tableID)) ids.push_back(tableID + 1);
+    if (HasDetailTable(head, tableID)) ids.push_back(tableID + 1);
+    // A deletion that will be refused is refused before anyone is asked about it.
+    if (head) RefuseUsed(db, ids, head->name);
     bool stock = false;
     for (const server::DefinitionUser& user : server::UsersOf(db, ids, {}))
       stock = stock || user.kind == server::UseKind::Role;

@@ -27,7 +27,9 @@ class IDeleteTable {
                                int32_t newID) = 0;
   // What deleting the definition tableID of kind `type` would take with it, for the question
   // before it: the integer list {stored rows (bills for a bill or order type), audited bills,
-  // 1 when the set's stock reads the bill type (0 otherwise)}.
+  // 1 when the set's stock or costing reads the definition (0 otherwise)}. Refused in DelTable's
+  // words while other definitions or the system use it: nobody is asked about a deletion that
+  // cannot be made.
   virtual Variant HeldData(int32_t tableID, int32_t type) = 0;
   // PackedGrid l_id, l_name, l_extern, l_type of every definition but detail tables, basic
   // tables first, then simple trees, trees, and the other kinds by kind.

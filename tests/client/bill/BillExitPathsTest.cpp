@@ -363,10 +363,9 @@ TEST_F(BillExitPathsTest, ACountTypedAndNotLeftIsTakenBeforeAnyCommand) {
   boxes_->Answer(Answer::Yes);
   Tool("保存");
   EXPECT_EQ(boxes_->Texts(), (Lines{"此号单已存在真的覆盖吗?", "保存成功!"}));
-  EXPECT_EQ(client_.QueryAccountSet("SELECT ll_1::text FROM ta_14 WHERE l_billid = 1")
-                .Fields(0)
-                .AsText(),
-            "702");
+  EXPECT_EQ(
+      client_.QueryAccountSet("SELECT ll_1::text FROM ta_14 WHERE l_billid = 1").Fields(0).AsText(),
+      "702");
 }
 
 // An editor opened and left as it was holds nothing to ask about: the window closes at once.
@@ -382,13 +381,35 @@ TEST_F(BillExitPathsTest, AnOpenCellWithItsOwnTextAsksNothing) {
 // A figure the cell refuses keeps the window where it is, its editor open with what was typed.
 TEST_F(BillExitPathsTest, ARefusedFigureKeepsTheWindowAndItsTyping) {
   StoreTheReceipt();
-  TypeIntoTheStoredBill(QStringLiteral("abc"));
-  Tool("退出");
-  EXPECT_EQ(boxes_->Texts(), Lines{"数据格式错误!"});
-  EXPECT_TRUE(BillWindowShown());
-  EXPECT_TRUE(dlg_->m_cellEdit->isVisible());
-  EXPECT_EQ(dlg_->m_cellEdit->text(), "abc");
-  EXPECT_EQ(StoredQuantity(), "5");
+  // The refusal comes first, whatever the way out: no question before it (one would come
+  // unanswered and fail the case).
+  const struct Case {
+    const char* path;
+    std::function<void()> take;
+  } cases[] = {
+      {"toolbar 退出", [&] { Tool("退出"); }},
+      {"系统 退出",
+       [&] {
+         test::ChooseInMenuBar(*desk_->Frame().menuBar(), QStringLiteral("系统"),
+                               QStringLiteral("退出(&X)"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    TypeIntoTheStoredBill(QStringLiteral("abc"));
+    c.take();
+    EXPECT_EQ(boxes_->Texts(), Lines{"数据格式错误!"});
+    EXPECT_TRUE(BillWindowShown());
+    EXPECT_TRUE(dlg_->m_cellEdit->isVisible());
+    EXPECT_EQ(dlg_->m_cellEdit->text(), "abc");
+    EXPECT_EQ(StoredQuantity(), "5");
+    boxes_->Clear();
+    // The cell's own figure typed back, the window goes asking nothing.
+    test::ReplaceText(*dlg_->m_cellEdit, QString::fromStdString(Shown(1, kQuantity)));
+    CloseWindow();
+    EXPECT_EQ(boxes_->Texts(), Lines{});
+    ASSERT_FALSE(BillWindowShown());
+  }
 }
 
 }  // namespace

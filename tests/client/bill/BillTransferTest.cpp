@@ -549,6 +549,10 @@ TEST_F(BillTransferViewTest, ThePickersShowTheOrdersAndTheirLinesAndHandBackTheC
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"请选择单据明细!"});
   ClickRow(*lines.m_lineGrid, 1, 2);
   EXPECT_EQ(lines.m_lineGrid->item(1, 1)->background().color(), QColor(210, 230, 255));
+  // A click marks without drawing the lists again: the cells clicked stay current in both.
+  EXPECT_EQ(std::pair(lines.m_lineGrid->currentRow(), lines.m_lineGrid->currentColumn()),
+            std::pair(1, 2));
+  EXPECT_EQ(std::pair(lines.m_grid->currentRow(), lines.m_grid->currentColumn()), std::pair(0, 1));
   test::GrabFitting(lines, "CSelectDingDanDetailDlg");
   test::Click(lines.m_btnImportLines);
   EXPECT_EQ(lines.result(), QDialog::Accepted);
@@ -575,16 +579,20 @@ TEST_F(BillTransferViewTest, ThePickersShowTheOrdersAndTheirLinesAndHandBackTheC
 }
 
 TEST_F(BillTransferTest, TheLocateKeepsTheListedOrdersItFindsWithTheirStatesAndUnmarked) {
-  // Nothing open yet: the picker says so and opens the locate dialog all the same; what it finds
-  // is not listed, so the list stays empty.
+  // Nothing open yet: the picker says so and opens no locate dialog, which could list nothing.
   const int32_t done = SaveOrder({{"螺丝", "5", "2"}});
   Receive(done, "5");
   ASSERT_EQ(StateOf(done), 2);
   SourcePickModel empty(SourcePickRequest{.sourceTable = order_, .tableId = kReceipt});
   empty.OnInitDialog();
-  empty.locate = LocateNumbers(done, done);
+  bool located = false;
+  empty.locate = [&](int32_t table) {
+    located = true;
+    return LocateNumbers(done, done)(table);
+  };
   messages_.Clear();
-  EXPECT_TRUE(empty.OnLocate());
+  EXPECT_FALSE(empty.OnLocate());
+  EXPECT_FALSE(located);
   EXPECT_EQ(Texts(), std::vector<std::string>{"无引入数据!"});
   EXPECT_TRUE(empty.rows.empty());
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/bill/CSelectDingDanDlg.h"
 #include "client/query/CFilterDlg.h"
 #include "platform/text/Trim.h"
 #include "tests/client/bill/BillDesk.h"
@@ -104,6 +105,58 @@ TEST_F(OrderLocateTest, ALocateThatFindsNothingIsGivenUpAndThePickerKeepsItsList
                                       "Alt+C stayed, 0 rows more", "Escape stayed, 0 rows more"}));
   EXPECT_EQ(boxes_->Texts(), std::vector<std::string>(3, "没有符合您要定位的项目!"));
   EXPECT_EQ(Shown(1, kProduct), "");
+}
+
+// With no order to take, 定位 says so and opens no locate dialog: it could list nothing.
+TEST_F(OrderLocateTest, LocateOnAPickerWithNoOrdersSaysSoAndOpensNothing) {
+  ASSERT_TRUE(OpenWindow(QStringLiteral("销售发货单")));
+  Tool("新建");
+  bool locateOpened = false;
+  int listed = -1;
+  test::WhenModal<QDialog>([&](QDialog& picker) {
+    test::AwaitActive(picker);
+    auto* grid = picker.findChild<QTableWidget*>();
+    ASSERT_TRUE(grid);
+    listed = grid->rowCount();
+    // Were it opened, it is given up as an operator would.
+    test::WhenModal<CFilterDlg>([&](CFilterDlg& locate) {
+      locateOpened = true;
+      test::AwaitActive(locate);
+      test::Click(test::Button(locate, QStringLiteral("取消(&C)")));
+    });
+    test::Click(test::Button(picker, QStringLiteral("定    位(&D)")));
+    test::Press(Qt::Key_Escape);
+  });
+  Command("引入订单");
+  EXPECT_EQ(listed, 0);
+  EXPECT_EQ(boxes_->Texts(), Lines{"无引入数据!"});
+  EXPECT_FALSE(locateOpened);
+}
+
+// A click on the picker's orders marks the row and leaves the cell clicked current, as in any
+// list: the keys go on from there.
+TEST_F(OrderLocateTest, AClickOnThePickersOrdersKeepsTheCellClickedCurrent) {
+  SaveOrderOfEastern();
+  SaveOrderOfEastern();
+  ASSERT_TRUE(OpenWindow(QStringLiteral("销售发货单")));
+  Tool("新建");
+  std::vector<std::string> current;
+  test::WhenModal<CSelectDingDanDlg>([&](CSelectDingDanDlg& picker) {
+    test::AwaitActive(picker);
+    QTableWidget& grid = *picker.m_grid;
+    ASSERT_EQ(grid.rowCount(), 2);
+    for (const auto& [row, col] : {std::pair{1, 2}, std::pair{0, 3}, std::pair{1, 1}}) {
+      test::ClickItem(grid, grid.model()->index(row, col));
+      current.push_back(
+          std::to_string(grid.currentRow()) + "," + std::to_string(grid.currentColumn()) +
+          (grid.item(row, 1)->background().color() == QColor(210, 230, 255) ? " marked" : ""));
+    }
+    test::GrabFitting(picker, "CSelectDingDanDlg_clicked");
+    test::Press(Qt::Key_Escape);
+  });
+  Command("引入订单");
+  // The third click, in the number of a marked row, unmarks it.
+  EXPECT_EQ(current, (Lines{"1,2 marked", "0,3 marked", "1,1"}));
 }
 
 // The picker's list of orders takes no typing: what is typed on it sounds and goes nowhere, least

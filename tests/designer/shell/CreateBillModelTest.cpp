@@ -409,9 +409,10 @@ TEST_F(CreateBillModelTest, AModificationTheServerCannotMakeKeepsTheOldBillAndIt
   EXPECT_EQ(EditInProgress, 1);
 }
 
-// 修改 then 确认修改 of the delivered receipt with nothing changed stores nothing: no definition
-// row, column or view, and the version every open bill window of it checks stays, so no clerk is
-// told the bill was changed in the designer. The receipt leaves a head position unused: sent
+// 修改 then 确认修改 of the delivered receipt with nothing changed stores nothing, and says so
+// rather than telling a modification made: no definition row, column or view, and the version
+// every open bill window of it checks stays, so no clerk is told the bill was changed in the
+// designer. The receipt leaves a head position unused: sent
 // unused and unnamed, it is not made a field.
 TEST_F(CreateBillModelTest, AModificationThatChangesNothingStoresNothing) {
   constexpr int32_t kReceipt = 14;
@@ -439,7 +440,7 @@ TEST_F(CreateBillModelTest, AModificationThatChangesNothingStoresNothing) {
   auto d = ForModify<CreateBillModel>(kReceipt);
   d->OnNew();
   d->OnConfirm();
-  EXPECT_EQ(TakeTexts(), Lines{"修改单据成功!"});
+  EXPECT_EQ(TakeTexts(), Lines{"单据没有任何改动,不需要修改!"});
   EXPECT_EQ(stored(), before);
 }
 

@@ -88,6 +88,9 @@ TEST_F(CreateQueryBillModelTest, AModifiedQueryTakesItsNewSourceAndARefusalKeeps
   ASSERT_GE(d->SourceSelected(), 0);
   EXPECT_EQ(d->Sources()[static_cast<size_t>(d->SourceSelected())].text, "进货单");
   d->OnNew();
+  // Confirmed as loaded: nothing is stored, and no modification is told as made.
+  d->OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"单据查询没有任何改动,不需要修改!"});
   // A name another definition bears is refused and the query stays as it was.
   d->SetName("退货单");
   d->OnConfirm();
@@ -101,6 +104,14 @@ TEST_F(CreateQueryBillModelTest, AModifiedQueryTakesItsNewSourceAndARefusalKeeps
   EXPECT_EQ(QueryRows("进货查询"), Lines{"6|采购管理|" + std::to_string(other + 1)});
   // In place: the query keeps its id, and with it what names it.
   EXPECT_EQ(IdOf("进货查询", 6), id);
+  // The modification made is what a further one is compared with.
+  d->OnNew();
+  d->OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"单据查询没有任何改动,不需要修改!"});
+  d->SelectSource(FindExact(d->Sources(), "进货单"));
+  d->OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"修改单据查询成功!"});
+  EXPECT_EQ(QueryRows("进货查询"), Lines{"6|采购管理|" + std::to_string(bill_ + 1)});
 }
 
 }  // namespace

@@ -159,8 +159,8 @@ TEST_F(DesignerWindowsTest, EscapeThrowsTheTypingAwayInAFieldGrid) {
   AddFieldRow(basic->AddButton, grid, "名称", "字符型", "20", "居左");
   test::Click(basic->AddButton);
   ASSERT_EQ(grid.Rows(), 3);
-  test::EscapeThrowsTheTypingAway(*basic, grid, *basic->CellEditor(1), {2, 2}, "额度",
-                                  Qt::Key_Up, {1, 2}, "编号");
+  test::EscapeThrowsTheTypingAway(*basic, grid, *basic->CellEditor(1), {2, 2}, "额度", Qt::Key_Up,
+                                  {1, 2}, "编号");
   EXPECT_EQ(grid.TextMatrix(1, 2), "名称");
   EXPECT_EQ(grid.TextMatrix(2, 2), "");
   EXPECT_EQ(TakeTexts(), Lines{});
@@ -254,6 +254,41 @@ TEST_F(DesignerWindowsTest, ABillTypeIsDesignedWithFlagsLookupsAndAFormulaByMous
             "1|单位|组合框|1");
   EXPECT_EQ(FieldsOf(id + 1), (Lines{"数量|float|12|7|1|0|0||0", "单价|float|12|7|0|0|0||0",
                                      "金额|float|14|7|1|1|0|[3]=[1]*[2]|0"}));
+}
+
+// 删除明细 with a head row current has no body row to take: it says so and asks nothing. A
+// modification confirmed with nothing changed stores nothing and is not told as made.
+TEST_F(DesignerWindowsTest, TheBillDesignerActsOnlyOnWhatIsChosenAndTellsAModificationOfNothing) {
+  const int32_t id = StoredBill("进货单");
+  const Lines body = FieldsOf(id + 1);
+  Start();
+  Open("修改表", "采购管理", "进货单");
+  auto* bill = Current<CreateBill>();
+  ASSERT_TRUE(bill);
+  test::Click(bill->NewButton);
+  const int rows = bill->DetailGrid->Rows();
+  test::ClickCell(*bill->HeadGrid, 1, 2);
+  // A question, were one asked, is answered OK: the deletion would go on.
+  boxes_.Answer(QMessageBox::Ok);
+  test::Click(bill->DeleteButton);
+  EXPECT_EQ(TakeTexts(), Lines{"请先选择要删除的明细行!"});
+  EXPECT_EQ(bill->DetailGrid->Rows(), rows);
+
+  test::Click(bill->ConfirmButton);
+  EXPECT_EQ(TakeTexts(), Lines{"单据没有任何改动,不需要修改!"});
+  EXPECT_EQ(FieldsOf(id + 1), body);
+  EXPECT_EQ(EditInProgress, 1);
+  test::GrabScreen(*frame_, "formsmith_bill_unchanged");
+
+  // A body row chosen is asked about and goes; the modification is then one made.
+  test::ClickCell(*bill->DetailGrid, rows - 1, 2);
+  boxes_.Answer(QMessageBox::Ok);
+  test::Click(bill->DeleteButton);
+  EXPECT_EQ(TakeTexts(), Lines{"您是否决定删除?"});
+  EXPECT_EQ(bill->DetailGrid->Rows(), rows - 1);
+  test::Click(bill->ConfirmButton);
+  EXPECT_EQ(TakeTexts(), Lines{"修改单据成功!"});
+  EXPECT_EQ(FieldsOf(id + 1), Lines(body.begin(), body.end() - 1));
 }
 
 TEST_F(DesignerWindowsTest, AModifiedBillIsConfirmedWithItsButtonAndItsOperatorKeepsTheModule) {
@@ -395,6 +430,26 @@ TEST_F(DesignerWindowsTest, ABillQueryIsDesignedOnABill) {
   EXPECT_EQ(Query("select l_type || '|' || l_extern || '|' || l_sourcetableid from ta_tablename "
                   "where l_name = '进货查询'"),
             Lines{"6|采购管理|" + std::to_string(bill + 1)});
+}
+
+// A definition the deletion will refuse is refused at once: no question about what would go
+// comes before the refusal, and the definition stays listed.
+TEST_F(DesignerWindowsTest, TheDeleteDialogRefusesAUsedDefinitionBeforeAskingAnything) {
+  Start();
+  Navigate("删除表");
+  auto* dialog = Current<Dialog1>();
+  ASSERT_TRUE(dialog);
+  const int row = ListRow(*dialog, "物料组成");
+  ASSERT_GT(row, 0);
+  test::ScrollIntoView(*dialog->Grid, dialog->Grid->model()->index(row - 1, 1));
+  test::ClickCell(*dialog->Grid, row, 2);
+  ASSERT_EQ(dialog->Model().Grid.Row(), row);
+  // OK to a question: one would let the deletion go on to the server's refusal.
+  boxes_.Answer(QMessageBox::Ok);
+  test::Click(dialog->DeleteButton);
+  EXPECT_EQ(TakeTexts(), Lines{"表'物料组成'被'系统的物料组成打印'使用,不能删除!"});
+  EXPECT_GT(IdOf("物料组成", 13), 0);
+  EXPECT_GT(ListRow(*dialog, "物料组成"), 0);
 }
 
 TEST_F(DesignerWindowsTest, TheDeleteDialogDeletesTheDefinitionOfTheRowClickedAndNoOther) {

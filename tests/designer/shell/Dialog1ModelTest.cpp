@@ -171,10 +171,16 @@ TEST(DeleteQuestions, NameWhatGoesByKind) {
        {.stock = true},
        "您确认要删除表\"甲\"吗?",
        "\"甲\"是改变库存的单据,删除后库存和成本中将不再有它的单据。您真的要删除吗?"},
+      // A table the costing reads is no stock bill: it is said so in the one question.
+      {13,
+       {.rows = 2, .stock = true},
+       "表\"甲\"中有2行数据,删除表将同时删除这些数据。\"甲\"是库存和成本计算读取的表,"
+       "删除后成本计算中将不再有它的数据。您确认要删除表\"甲\"吗?",
+       ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DeleteQuestion("甲", c.kind, c.held), c.first);
-    EXPECT_EQ(SecondDeleteQuestion("甲", c.held), c.second);
+    EXPECT_EQ(SecondDeleteQuestion("甲", c.kind, c.held), c.second);
   }
 }
 

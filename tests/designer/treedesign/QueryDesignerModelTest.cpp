@@ -265,8 +265,17 @@ TEST_F(QueryDesignerModelTest, TheDoubleConditionComesBackWithTheLoadedQuery) {
   std::unique_ptr<QueryDesignerModel> again = load(id);
   EXPECT_EQ(again->DoubleConditionFieldID, field);
   EXPECT_EQ(again->DoubleConditionSelected(), chosen);
-  // Confirmed again unchanged, the rebuilt query keeps it and runs as before.
+  // Confirmed unchanged, nothing is rebuilt; rebuilt under another module, the query keeps the
+  // condition and runs as before.
   again->OnNew();
+  again->OnConfirm();
+  ASSERT_EQ(TakeTexts(), Lines{"树查询没有任何改动,不需要修改!"});
+  const std::vector<std::string>& modules = again->Modules();
+  const auto other = std::find_if(modules.begin(), modules.end(), [&](const std::string& module) {
+    return module != again->ModuleText();
+  });
+  ASSERT_NE(other, modules.end());
+  again->SetModuleText(*other);
   again->OnConfirm();
   ASSERT_EQ(TakeTexts(), Lines{"修改树查询成功!"});
   const int32_t newId = IdOf("果汁销量");

@@ -327,6 +327,13 @@ TEST_F(DeleteTableTest, ADefinitionOthersUseStaysAndTheRefusalNamesEveryUser) {
     EXPECT_EQ(Changes(before, Snapshot()), Lines{}) << c.name;
     ASSERT_EQ(messages_.Count(), 1u) << c.name;
     EXPECT_EQ(messages_.Messages()[0].text, c.refusal);
+    // What the question before the deletion would read is refused alike, so nothing is asked.
+    messages_.Clear();
+    auto asker = Deleter();
+    EXPECT_EQ(asker->HeldData(c.id, c.kind), Variant()) << c.name;
+    EXPECT_TRUE(asker.Failed()) << c.name;
+    ASSERT_EQ(messages_.Count(), 1u) << c.name;
+    EXPECT_EQ(messages_.Messages()[0].text, c.refusal);
   }
   // Nor does another definition take its place: the system reads the number.
   const Lines before = Snapshot();
