@@ -781,8 +781,8 @@ TEST_F(AdminViewsTest, TheWizardKeepsTheServerAddressWholeAndNamesItWhenTooLong)
   const Lines sets = SystemQuery("SELECT l_ZtID FROM TZ_ZtInfo ORDER BY l_ZtID");
   boxes_.Clear();
   test::Click(dlg->CreateButton);
-  ASSERT_FALSE(boxes_.Texts().empty());
-  EXPECT_EQ(boxes_.Texts().front(), "服务器名称最长50个字符,现有51个字符");
+  // The service's refusal is the one answer: the window adds none of its own.
+  EXPECT_EQ(boxes_.Texts(), Lines{"服务器名称最长50个字符,现有51个字符"});
   EXPECT_EQ(SystemQuery("SELECT l_ZtID FROM TZ_ZtInfo ORDER BY l_ZtID"), sets);
   EXPECT_EQ(dlg->ServerEdit->text(), address(51));
 }
