@@ -722,6 +722,7 @@ TEST_F(AdminViewsTest, ASetTheServiceRefusesToDeleteIsToldOnce) {
   EXPECT_EQ(dlg->Grid->Rows(), 3);
   EXPECT_EQ(SystemQuery("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtID = $1", {reserved.number()}),
             Lines{"1"});
+  desk.GrabAtBothSizes("CAccountManageDlg_delete_refused");
 }
 
 TEST_F(AdminViewsTest, TheWizardReportsItsEmptyFieldsAndDisablesTheCopyChoices) {
