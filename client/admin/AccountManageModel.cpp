@@ -70,7 +70,8 @@ bool AccountManageModel::OnDeleteSet(int row) {
       enter([&](IEnter& e) { return e.SingleZtInformation(set.ztId); });
   auto rows = ListAnswer(left);
   if (failed || !rows || rows->Rows() > 0) {
-    Prompt("删除账套失败!", MessageIcon::Error);
+    // A failed deletion was told by the service; only a set still listed after it is not.
+    if (!failed) Prompt("删除账套失败!", MessageIcon::Error);
     LoadList(0);
     return false;
   }

@@ -3,16 +3,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <fstream>
-#include <string_view>
 
 namespace koval::client {
-namespace {
-
-// The first bytes of every dump the backup service writes.
-constexpr std::string_view kDumpMark = "PGDMP";
-
-}  // namespace
 
 std::string BackupFileOf(const std::string& chosenPath) {
   return chosenPath.find(".DAT") == std::string::npos ? chosenPath + ".DAT" : chosenPath;
@@ -40,16 +32,6 @@ bool BackupWritten(const std::optional<FileIdentity>& before, const std::string&
   const std::optional<FileIdentity> after = IdentityOf(path);
   if (!after) return false;
   return !before || before->device != after->device || before->inode != after->inode;
-}
-
-BackupFileFound LookAtBackupFile(const std::string& path) {
-  if (!IdentityOf(path)) return BackupFileFound::Missing;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return BackupFileFound::Missing;
-  std::string mark(kDumpMark.size(), '\0');
-  if (!in.read(mark.data(), static_cast<std::streamsize>(mark.size())) || mark != kDumpMark)
-    return BackupFileFound::NotABackup;
-  return BackupFileFound::Backup;
 }
 
 }  // namespace koval::client

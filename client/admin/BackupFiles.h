@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "common/BackupFile.h"
+
 namespace koval::client {
 
 // The chosen path with ".DAT" appended unless it holds ".DAT" already (letter case counts).
@@ -26,9 +28,8 @@ std::optional<FileIdentity> IdentityOf(const std::string& path);
 // was there before (the service puts a complete dump in place in one step).
 bool BackupWritten(const std::optional<FileIdentity>& before, const std::string& path);
 
-// What a restore finds at a path before it asks anything: no file to read, a file that is no
-// backup (it lacks the mark every backup the service writes begins with), or a backup.
-enum class BackupFileFound { Missing, NotABackup, Backup };
-BackupFileFound LookAtBackupFile(const std::string& path);
+// What a restore finds at a path before it asks anything, by the service's own rule.
+using koval::BackupFileFound;
+using koval::LookAtBackupFile;
 
 }  // namespace koval::client

@@ -246,11 +246,9 @@ bool BackupModel::ClearBills(const BillClearRequest& request) {
                        : d.DelBillData();
   });
   waiting.End();
-  // The service clears in one transaction: a failure leaves every bill in place.
-  if (!answer || !answer->isInt()) {
-    Prompt("删除数据失败!", MessageIcon::Error);
-    return false;
-  }
+  // The service clears in one transaction: a failure leaves every bill in place, and the
+  // service has told it.
+  if (!answer || !answer->isInt()) return false;
   Prompt("删除数据成功!请重新登录!", MessageIcon::Information);
   session_.WriteOperationLog("执行删除账套单据内容操作");
   return true;

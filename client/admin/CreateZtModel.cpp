@@ -78,10 +78,8 @@ bool CreateZtModel::OnOK(const NewAccountSetInput& input) {
                       a.User, a.Password, a.ComputerName, a.Bwb, a.CopyZtID, a.CalSort);
   });
   waiting.End();
-  if (!answer || *answer != Variant::Int(1)) {
-    Prompt("创建新账套失败!", MessageIcon::Error);
-    return false;
-  }
+  // The service tells every failure of the creation itself: the window adds nothing.
+  if (!answer || *answer != Variant::Int(1)) return false;
   Prompt("创建新账套成功!", MessageIcon::Information);
   session_.WriteOperationLog("执行建新账套操作");
   return true;

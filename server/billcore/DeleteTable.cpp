@@ -37,6 +37,8 @@ constexpr int32_t kCellReport = 15;
 
 // Clearing a set's bills is the backup window's 清除单据, under its right whoever calls.
 constexpr std::string_view kClearBillsRight = "清除单据";
+// Clearing bills tells every failure itself, so the window adds no box of its own.
+const server::FrameOptions kClearing{.transaction = true, .otherErrorText = "删除数据失败!"};
 
 // A generated name made of a prefix, the definition id and a suffix ("p_<id>_total").
 struct IdName {
@@ -336,7 +338,7 @@ Variant DeleteTable::FillGirdData() {
 Variant DeleteTable::DelBillData() {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
   if (!held) return server::EndedUnheld();
-  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
+  return server::frame::Run(Variant(), kClearing, [&](db::Connection& db, Variant& answer) {
     server::RequireFineRight(db, server::Held(held), server::kBackupFunction, kClearBillsRight);
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     std::vector<std::pair<int32_t, bool>> tables;  // id, whether its rows are bills' heads
@@ -363,7 +365,7 @@ Variant DeleteTable::DelFilterBillData(int32_t tableID, int32_t BillRangFlag, in
                                        const std::string& ETime) {
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
   if (!held) return server::EndedUnheld();
-  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
+  return server::frame::Run(Variant(), kClearing, [&](db::Connection& db, Variant& answer) {
     server::RequireFineRight(db, server::Held(held), server::kBackupFunction, kClearBillsRight);
     const server::ChangeAuthor author = server::ThisSessionAuthor();
     std::string condition = "true";

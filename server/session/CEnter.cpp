@@ -44,12 +44,28 @@ std::string WorkstationsInSet(db::Connection& db, int32_t ztId) {
   return names;
 }
 
+// The server's SQLSTATE for a database other sessions are connected to.
+constexpr const char* kObjectInUseState = "55006";
+
 // A set that is not there: the call is refused naming it, shown and logged.
 Variant RefuseMissingSet(int32_t ztId, std::string_view act) {
   const db::Error missing(MissingSet(ztId, act));
   server::LogServerError("", missing);
   ui::ShowMessage("提示", missing.what(), ui::MessageIcon::Warning);
   return server::Refuse();
+}
+
+// A program holding the set's database without a login (a report tool, a console) keeps it
+// from being dropped: said in words and logged, the set stays listed.
+void DropSetDatabase(db::Connection& db, const std::string& database) {
+  try {
+    db.Execute("DROP DATABASE IF EXISTS " + db::Connection::QuoteIdentifier(database));
+  } catch (const db::Error& e) {
+    if (e.sqlState() != kObjectInUseState) throw;
+    const db::Error refused("其他程序正在使用此账套,不能删除!请先让其退出。");
+    server::LogServerError("", refused);
+    throw refused;
+  }
 }
 
 }  // namespace
@@ -129,14 +145,16 @@ Variant CEnter::Delete(int32_t billId) {
   const ServerLogin login = ReadSystemLogin().value_or(ServerLogin{});
   std::string working;
   bool listed = true;
-  Variant answer = OnSystemDatabase(Variant(), kSilent, [&](db::Connection& db, Variant&) {
+  // Every failure is told here, so the window adds no box of its own.
+  const server::FrameOptions told{.otherErrorText = "删除账套失败!"};
+  Variant answer = OnSystemDatabase(Variant(), told, [&](db::Connection& db, Variant&) {
     listed = !db.Execute("SELECT 1 FROM TZ_ZtInfo WHERE l_ZtID = $1", {billId}).IsEOF();
     if (!listed) return;
     // A set a workstation is logged in to is never dropped under it, the caller's own included.
     working = WorkstationsInSet(db, billId);
     if (!working.empty()) return;
     db::Pool::Instance().CloseDatabase(database);
-    db.Execute("DROP DATABASE IF EXISTS " + db::Connection::QuoteIdentifier(database));
+    DropSetDatabase(db, database);
     server::ConnectData helper;
     financedb::DropFinanceSide({helper.GetConnectString(login.server), login.user, login.password},
                                billId);

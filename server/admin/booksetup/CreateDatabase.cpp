@@ -209,8 +209,10 @@ Variant CreateDatabase::CreateZt(const std::string&, const std::string& ZtName,
   // before the work.
   const std::optional<server::HeldRights> held = server::ThisSessionRights();
   Variant answer;
+  // Every failure is told here, so the window adds no box of its own.
   server::RunFrameOn(
-      helper, {set.server, set.serverUser, password, ""}, answer, {},
+      helper, {set.server, set.serverUser, password, ""}, answer,
+      {.otherErrorText = "创建新账套失败!"},
       [&](db::Connection& admin, Variant& answer) {
         server::LoggingRefusals("", held, "建账向导/新建帐套", [&] {
           const Target target{

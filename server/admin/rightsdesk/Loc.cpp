@@ -23,10 +23,12 @@ constexpr int32_t kLogLinesToWarnAbove = 5000;
 // Deleting a long id list may take a while on a large log.
 constexpr int kDeleteTimeoutSeconds = 100000;
 
-// Deleting log lines is the log window's 删除 (of 操作日志), under its right whoever calls: the log
-// is what tells who did what, and a login without the right leaves it whole.
+// Deleting log lines is the log window's 删除, under its rights whoever calls: a login let into
+// 操作日志 that holds its 删除, as the readers need the window and its 查询. The log is what tells
+// who did what, and a login without them leaves it whole.
 using server::kLogFunction;
 void RequireLogDeletionRight(db::Connection& db, const std::optional<server::HeldRights>& held) {
+  server::RequireSystemFunction(db.DefaultDatabase(), server::Held(held), kLogFunction);
   server::RequireFineRight(db, server::Held(held), kLogFunction, "删除");
 }
 

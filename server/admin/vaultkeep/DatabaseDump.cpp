@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
+#include "common/BackupFile.h"
 #include "common/serverframe/MethodFrame.h"
 #include "common/serverframe/ServerLog.h"
 #include "platform/db/Error.h"
@@ -23,17 +23,17 @@ namespace {
 constexpr const char* kConnectTimeoutSeconds = "15";
 constexpr std::uintmax_t kSmallestWrite = 64 * 1024;
 
-// The first bytes of every dump the backup writes (the custom format's mark).
-constexpr std::string_view kDumpMark = "PGDMP";
-
 // A file the caller named that is not there, or is no dump, is named rather than met as the
 // tool's failure.
 void RequireDumpFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw db::Error("备份文件不存在或不能读取: " + file);
-  std::string mark(kDumpMark.size(), '\0');
-  if (!in.read(mark.data(), static_cast<std::streamsize>(mark.size())) || mark != kDumpMark)
-    throw db::Error("所选的文件不是备份文件: " + file);
+  switch (LookAtBackupFile(file)) {
+    case BackupFileFound::Missing:
+      throw db::Error("备份文件不存在或不能读取: " + file);
+    case BackupFileFound::NotABackup:
+      throw db::Error("所选的文件不是备份文件: " + file);
+    case BackupFileFound::Backup:
+      return;
+  }
 }
 
 std::string Quoted(const std::string& name) {

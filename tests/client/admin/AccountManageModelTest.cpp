@@ -204,7 +204,9 @@ TEST_F(AccountManageModelTest, ASetWhoseDatabaseCannotBeDroppedStaysListedAndIsN
   test::TestServer::Get().Open(user, reserved.Database());
   answers_.Next({MessageResult::Ok});
   EXPECT_FALSE(model_.OnDeleteSet(1));
-  EXPECT_EQ(answers_.Texts().back(), "删除账套失败!");
+  // The service tells why, in words; the window adds nothing.
+  EXPECT_EQ(answers_.Texts(), (Lines{"您确认删除 3 号账套 [旧账套] 吗,一旦删除,此账套将永远消失,请慎重!",
+                                     "其他程序正在使用此账套,不能删除!请先让其退出。"}));
   EXPECT_EQ(SystemQuery("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtID = $1", {reserved.number()}),
             Lines{"1"});
   EXPECT_EQ(model_.Rows().size(), 2u);

@@ -696,6 +696,35 @@ TEST_F(AdminViewsTest, DeletingASetAsksNamingItsNumberAndName) {
   EXPECT_EQ(SystemQuery("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtName = '第二账套'"), Lines{"1"});
 }
 
+// A set whose database a program without a login holds is refused by the service after the
+// question, in its words: the window adds no box of its own, and the set stays listed.
+TEST_F(AdminViewsTest, ASetTheServiceRefusesToDeleteIsToldOnce) {
+  ReservedSetNumber reserved;
+  test::TestServer::Get().CreateDatabase(reserved.Database(), "template0");
+  client_.ExecSystem(
+      "INSERT INTO TZ_ZtInfo (l_ZtID, l_ZtNumber, l_ZtName, l_Extern, l_DatabaseName, l_IsUse) "
+      "VALUES ($1, 9, '第二账套', '第二公司', $2, 0)",
+      {reserved.number(), reserved.Database()});
+  db::Connection holder;
+  test::TestServer::Get().Open(holder, reserved.Database());
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CAccountManageDlg>("账套管理...");
+  ASSERT_TRUE(dlg);
+  ASSERT_EQ(dlg->Grid->Rows(), 3);
+  ASSERT_EQ(dlg->Grid->TextMatrix(2, 3), "第二账套");
+  test::ClickCell(*dlg->Grid, 2, 2);
+  boxes_.Answer(QMessageBox::Ok);
+  test::Click(test::Button(*dlg, "删除账套"));
+  EXPECT_EQ(boxes_.Texts(),
+            (Lines{"您确认删除 9 号账套 [第二账套] 吗,一旦删除,此账套将永远消失,请慎重!",
+                   "其他程序正在使用此账套,不能删除!请先让其退出。"}));
+  EXPECT_EQ(dlg->Grid->Rows(), 3);
+  EXPECT_EQ(SystemQuery("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtID = $1", {reserved.number()}),
+            Lines{"1"});
+  desk.GrabAtBothSizes("CAccountManageDlg_delete_refused");
+}
+
 TEST_F(AdminViewsTest, TheWizardReportsItsEmptyFieldsAndDisablesTheCopyChoices) {
   test::MainWindowHost desk;
   // (The view told as it started that the workstation has no cell-report library.)
@@ -753,8 +782,8 @@ TEST_F(AdminViewsTest, TheWizardKeepsTheServerAddressWholeAndNamesItWhenTooLong)
   const Lines sets = SystemQuery("SELECT l_ZtID FROM TZ_ZtInfo ORDER BY l_ZtID");
   boxes_.Clear();
   test::Click(dlg->CreateButton);
-  ASSERT_FALSE(boxes_.Texts().empty());
-  EXPECT_EQ(boxes_.Texts().front(), "服务器名称最长50个字符,现有51个字符");
+  // The service's refusal is the one answer: the window adds none of its own.
+  EXPECT_EQ(boxes_.Texts(), Lines{"服务器名称最长50个字符,现有51个字符"});
   EXPECT_EQ(SystemQuery("SELECT l_ZtID FROM TZ_ZtInfo ORDER BY l_ZtID"), sets);
   EXPECT_EQ(dlg->ServerEdit->text(), address(51));
 }

@@ -1,5 +1,6 @@
 #include "client/admin/BackupModel.h"
 #include "client/admin/BillClearModel.h"
+#include "common/serverframe/MethodFrame.h"
 #include "tests/client/admin/AdminFixture.h"
 
 namespace koval::client {
@@ -81,6 +82,22 @@ TEST_F(ClearBillsTest, EverythingGoesButTheBasicDataAndTheClearingIsLogged) {
 TEST_F(ClearBillsTest, AnsweringNoDeletesNothing) {
   answers_.Next({MessageResult::No});
   EXPECT_FALSE(panel_.ClearBills(*conditions_.OnOK({}, {})));
+  EXPECT_EQ(Bills(14), "1,2,3,4/1,2,3,4");
+  EXPECT_EQ(Others(), Lines{"1|1|1"});
+  EXPECT_TRUE(LogTexts().empty());
+}
+
+// Another workstation holds a bill: the service waits its bound, refuses in its words and clears
+// nothing; the window adds no box of its own.
+TEST_F(ClearBillsTest, ARefusalOfTheServiceIsTheOneAnswer) {
+  db::Connection other;
+  client_.accountSet().Open(other);
+  other.BeginTrans();
+  other.Execute("SELECT 1 FROM ta_14 WHERE l_billid = 2 FOR UPDATE");
+  answers_.Next({MessageResult::Yes});
+  EXPECT_FALSE(panel_.ClearBills(*conditions_.OnOK({}, {})));
+  other.RollbackTrans();
+  EXPECT_EQ(answers_.Texts(), (Lines{Question(5), server::kInUseElsewhere}));
   EXPECT_EQ(Bills(14), "1,2,3,4/1,2,3,4");
   EXPECT_EQ(Others(), Lines{"1|1|1"});
   EXPECT_TRUE(LogTexts().empty());

@@ -143,7 +143,9 @@ TEST_F(CreateZtModelTest, AFailedCreationIsSaidAndNotLogged) {
   ReservedSetNumber reserved;
   NextSetGets(reserved);
   EXPECT_FALSE(model_.OnOK(Input(test::TestServer::Get().Address())));
-  EXPECT_EQ(answers_.Texts().back(), "创建新账套失败!");
+  // One answer, the service's, naming what it missed.
+  ASSERT_EQ(answers_.Texts().size(), 1u) << ::testing::PrintToString(answers_.Texts());
+  EXPECT_EQ(answers_.Texts()[0].rfind("备份文件不存在或不能读取: ", 0), 0u) << answers_.Texts()[0];
   EXPECT_TRUE(NewSetRow(reserved.number()).empty());
   EXPECT_TRUE(LogTexts().empty());
 }

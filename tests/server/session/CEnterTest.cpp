@@ -155,9 +155,10 @@ TEST_F(CEnterTest, DeleteDropsTheDatabaseThenRemovesTheRow) {
   EXPECT_EQ(Int("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtID = 1"), 0);
 }
 
-// A set whose database is in use stays whole. The row a program that is gone left in it, which the
-// deletion removed while it read the set's workstations, stays removed though the deletion
-// failed after that: the next reader does not wait for it again.
+// A set whose database is in use stays whole, and the refusal is told in words and logged. The row
+// a program that is gone left in it, which the deletion removed while it read the set's
+// workstations, stays removed though the deletion failed after that: the next reader does not
+// wait for it again.
 TEST_F(CEnterTest, DeleteOfASetInUseKeepsItsRowAndItsDatabase) {
   LogInHolding();
   ScratchDatabase accountSet;
@@ -168,11 +169,16 @@ TEST_F(CEnterTest, DeleteOfASetInUseKeepsItsRowAndItsDatabase) {
   accountSet.Open(working);
   working.Execute("SELECT 1");
   const int waits = server::WaitsForRetake();
+  const size_t logged = workstation_.install().ServerLog().size();
   enter_->Delete(accountSet.ztId());
   EXPECT_TRUE(enter_.Failed());
   EXPECT_TRUE(DatabaseExists(accountSet.name()));
   EXPECT_EQ(Int("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtID = $1", {accountSet.ztId()}), 1);
-  EXPECT_EQ(messages_.Count(), 0u);
+  const std::string told = "其他程序正在使用此账套,不能删除!请先让其退出。";
+  std::vector<std::string> shown;
+  for (const ui::Message& m : messages_.Messages()) shown.push_back(m.text);
+  EXPECT_EQ(shown, std::vector<std::string>{told});
+  EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(told), std::string::npos);
   EXPECT_EQ(server::WaitsForRetake(), waits + 1);
   EXPECT_EQ(Int("SELECT count(*) FROM l_CurrUser WHERE l_ComputerName = 'GONE-9'"), 0);
   const auto computers = PackedGrid::FromVariant(

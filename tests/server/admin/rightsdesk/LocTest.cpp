@@ -210,30 +210,47 @@ TEST_F(LocTest, NewDelRecordDeletesTheListedLinesWhereTheyStand) {
   EXPECT_EQ(Shown(), Lines{});
 }
 
-// Whoever calls, log lines are deleted only by a login holding the log window's 删除 right (the
-// super user holds every right): the others are refused in the window's words, logged, and every
-// line stays. Writing a line needs no right.
+// Whoever calls, log lines are deleted only by a login let into 操作日志 that holds its 删除, as
+// the readers need the window and its 查询 (the super user holds every right): the others are
+// refused in the window's words, logged naming what was refused, and every line stays. Writing a
+// line needs no right.
 TEST_F(LocTest, LogLinesAreDeletedOnlyUnderTheRightToDeleteThem) {
   const std::string a = AddLine(0, "PC"), b = AddLine(0, "PC");
+  const std::function<void(com::Ref<ILoc>&)> one = [&](auto& log) {
+    log->DeleteLog(1, std::stoi(a));
+  };
+  const std::function<void(com::Ref<ILoc>&)> listed = [&](auto& log) {
+    log->NewDelRecord(1, a + "," + b + ",");
+  };
   struct Case {
     const char* why;
     std::string rights;
+    const char* refusedAs;
     std::function<void(com::Ref<ILoc>&)> call;
   } cases[] = {
-      {"one line, holding the log window's other rights", "5009,5011,5012,",
-       [&](auto& log) { log->DeleteLog(1, std::stoi(a)); }},
-      {"the lines listed, holding the right to delete bills", "5016,",
-       [&](auto& log) { log->NewDelRecord(1, a + "," + b + ","); }},
+      {"one line, holding the log window's other rights", "10003,5009,5011,5012,",
+       "操作日志/删除", one},
+      {"the lines listed, holding the right to delete bills", "10003,5016,", "操作日志/删除",
+       listed},
+      {"one line, holding the log's 删除 without the log window", "5010,", "操作日志", one},
+      {"the lines listed, holding the log's 删除 without the log window", "5010,", "操作日志",
+       listed},
   };
   for (const Case& c : cases) {
     LogInAgain({.ztId = accountSet_.ztId(), .userId = 1, .rights = c.rights},
                workstation_.computerName());
+    const size_t logged = workstation_.install().ServerLog().size();
     ExpectRefused(c.call, "您没有操作此功能的权限!", Lines{a, b}, c.why);
+    const std::string line = workstation_.install().ServerLog().substr(logged);
+    EXPECT_NE(line.find("操作员1("), std::string::npos) << c.why << line;
+    EXPECT_NE(line.find(std::string("使用") + c.refusedAs + "被拒绝: 您没有操作此功能的权限!"),
+              std::string::npos)
+        << c.why << line;
   }
   messages_.Clear();
   EXPECT_TRUE(Log()->AddToLog(1, 1, "执行保存操作", "PC", 1).isEmpty());
   EXPECT_EQ(Ids().size(), 3u);
-  LogInAgain({.ztId = accountSet_.ztId(), .userId = 1, .rights = "5010,"},
+  LogInAgain({.ztId = accountSet_.ztId(), .userId = 1, .rights = "10003,5010,"},
              workstation_.computerName());
   EXPECT_TRUE(Log()->DeleteLog(1, std::stoi(a)).isEmpty());
   EXPECT_TRUE(Log()->NewDelRecord(1, b + ",").isEmpty());

@@ -199,6 +199,9 @@ TEST_F(VaultkeepTest, AFailedRestoreLeavesTheAccountSetAsItWas) {
       {"a file that is not there", BackupFile("missing.bak"), false,
        "备份文件不存在或不能读取: " + BackupFile("missing.bak").string()},
       {"a file that is no backup", text, false, "所选的文件不是备份文件: " + text.string()},
+      // As the restore window finds it: no file to read.
+      {"a folder", workstation_.install().folder(), false,
+       "备份文件不存在或不能读取: " + workstation_.install().folder().string()},
       {"an account set in use", backup, true, ""},
   };
   for (const Case& c : cases) {
