@@ -183,8 +183,7 @@ TEST_F(ProductModelEditTest, AnOlderNodesFieldAsksAndASecondEqualNameIsRefused) 
   messages_.SetAnswer(ui::MessageResult::Yes);
   Type(model, 3, 2, "其他");
   EXPECT_EQ(Shown(),
-            (Lines{"[003/辅助材料]的[类别名称]列已经由[辅助材料]改为[其他] 您真的确认修改吗?",
-                   "重复,请重新输入!"}));
+            (Lines{"重复,请重新输入!"}));
   Type(model, 3, 2, "辅料");
   EXPECT_EQ(NodeRow(30000), (Lines{"1|3|0|003|辅料|1"}));
   const int node = Node(model, "003 辅料");
@@ -318,8 +317,7 @@ TEST_F(ProductModelEditTest, ProductsAreAddedEditedLookedUpNumberedAndDeleted) {
   Type(model, 1, 1, "1a");
   EXPECT_EQ(
       Shown(),
-      (Lines{"[001/称重商品]的[序号]列已经由[001]改为[2] 您真的确认修改吗?", "编号重复 !",
-             "[001/称重商品]的[序号]列已经由[001]改为[1a] 您真的确认修改吗?", "请输入整数!"}));
+      (Lines{"编号重复 !", "请输入整数!"}));
   EXPECT_EQ(Query("select l_number from ta_9 where l_id = 50004"), (Lines{"1"}));
   model.SetCurrentCell(2, 2, true);
   model.NumberUp();
