@@ -683,9 +683,7 @@ void ProductModel::Delete() {
   // A node changed or deleted since it was read is told before the question, and the tree shown
   // as stored; a look that could not be made leaves it as it is.
   if (!MayChangeRow(tableId_, record.id)) return;
-  if (Prompt("您确定要删除吗?", ui::MessageIcon::Warning, ui::MessageButtons::OkCancel) !=
-      ui::MessageResult::Ok)
-    return;
+  // A node in use is refused before the question: only what will go is asked about.
   ServerAsk<ITree> tree("Billcore.Tree");
   if (!tree) return;
   const std::optional<Variant> used =
@@ -695,6 +693,9 @@ void ProductModel::Delete() {
     Prompt("已经使用不能删除!", ui::MessageIcon::Warning);
     return;
   }
+  if (Prompt("您确定要删除吗?", ui::MessageIcon::Warning, ui::MessageButtons::OkCancel) !=
+      ui::MessageResult::Ok)
+    return;
   const bool deleted =
       stamps_.Stamped(tableId_, record.id, true, [&](int32_t read) -> std::optional<int32_t> {
         const std::optional<Variant> version =
@@ -736,9 +737,7 @@ void ProductModel::DeleteDetail() {
   // A row changed or deleted since it was read is told before the question, and the node's rows
   // shown as stored; a look that could not be made leaves them as they are.
   if (!MayChangeRow(tableId_ + 1, detailId)) return;
-  if (Prompt("您确定要删除吗?", ui::MessageIcon::Warning, ui::MessageButtons::OkCancel) !=
-      ui::MessageResult::Ok)
-    return;
+  // A row in use is refused before the question: only what will go is asked about.
   ServerAsk<ITree> tree("Billcore.Tree");
   if (!tree) return;
   const std::optional<Variant> used =
@@ -748,6 +747,9 @@ void ProductModel::DeleteDetail() {
     Prompt("已经使用不能删除!", ui::MessageIcon::Warning);
     return;
   }
+  if (Prompt("您确定要删除吗?", ui::MessageIcon::Warning, ui::MessageButtons::OkCancel) !=
+      ui::MessageResult::Ok)
+    return;
   const int32_t detailTable = tableId_ + 1;
   const bool deleted =
       stamps_.Stamped(detailTable, detailId, true, [&](int32_t read) -> std::optional<int32_t> {

@@ -228,7 +228,7 @@ TEST_F(ProductModelEditTest, DeletingANodeDeletesItsSubtreeUnlessABillHoldsOneOf
   Exec("insert into ta_15 (l_id, l_billid, l_88) values (1, 1, 50005)");
   Select(model, "005 称重产品");
   model.Delete();
-  EXPECT_EQ(Shown(), (Lines{"您确定要删除吗?", "已经使用不能删除!"}));
+  EXPECT_EQ(Shown(), (Lines{"已经使用不能删除!"}));
   EXPECT_EQ(NodeRow(50000).size(), 1u);
   EXPECT_EQ(Query("select l_88 from ta_15 where l_id = 1"), (Lines{"50005"}));
   messages_.SetAnswer(ui::MessageResult::Cancel);
@@ -268,8 +268,7 @@ TEST_F(ProductModelEditTest, APartnerWithAStoredBillPassesItToItsNewChildAndStay
   model.Delete();
   Select(model, "001 华东公司");
   model.Delete();
-  EXPECT_EQ(Shown(), (Lines{"您确定要删除吗?", "已经使用不能删除!", "您确定要删除吗?",
-                            "已经使用不能删除!"}));
+  EXPECT_EQ(Shown(), (Lines{"已经使用不能删除!", "已经使用不能删除!"}));
   EXPECT_EQ(Query("select count(*) from ta_70"), (Lines{"2"}));
 }
 
@@ -468,7 +467,7 @@ TEST_F(ProductModelEditTest, AProductABillHoldsIsNotDeletedAndNothingIsLogged) {
   messages_.SetAnswer(ui::MessageResult::Ok);
   model.SetCurrentCell(2, 2, true);
   model.DeleteDetail();
-  EXPECT_EQ(Shown(), (Lines{"您确定要删除吗?", "已经使用不能删除!"}));
+  EXPECT_EQ(Shown(), (Lines{"已经使用不能删除!"}));
   EXPECT_EQ(Query("select l_20 from ta_9 where l_id = 50005"), (Lines{"螺丝"}));
   EXPECT_EQ(GridRows(model, 3), (Lines{"001|称重商品", "002|螺丝"}));
   EXPECT_TRUE(Logged().empty());
