@@ -143,6 +143,15 @@ int CodeTableModel::Commit(std::string typed) {
     Prompt(field->caption + "不能为空!", ui::MessageIcon::Warning);
     return refused();
   }
+  // A value that would be refused is told before any question: only what will be taken is asked.
+  if (cell.col == 2) {
+    for (int r = 1; r < grid_.Rows(); ++r)
+      if (grid_.Text(r, 2) == text) {
+        Prompt("重复,请重新输入!", ui::MessageIcon::Warning);
+        return refused();
+      }
+  }
+  if (!CheckCellType(field->typeCode, text)) return refused();
   const int32_t rowId = RowId(row);
   const bool pending = rowId == 0;
   if (!pending && !Contains(newRowIds_, rowId)) {
@@ -159,14 +168,6 @@ int CodeTableModel::Commit(std::string typed) {
         ui::MessageResult::Yes)
       return 0;
   }
-  if (cell.col == 2) {
-    for (int r = 1; r < grid_.Rows(); ++r)
-      if (grid_.Text(r, 2) == text) {
-        Prompt("重复,请重新输入!", ui::MessageIcon::Warning);
-        return refused();
-      }
-  }
-  if (!CheckCellType(field->typeCode, text)) return refused();
   if (pending) return CommitOffered(row, cell.col, *field, text) ? 1 : refused();
   const ServerAsk<IAlterData> alter("Billcore.AlterData", CreationFailure::Text(kCreateFailed));
   if (!alter) return refused();

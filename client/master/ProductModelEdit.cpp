@@ -235,11 +235,7 @@ Committed ProductModel::CommitTypedCell(const CellEditor& cell, const std::strin
     Prompt(field.caption + "不能为空!", ui::MessageIcon::Warning);
     return Committed::Refused;
   }
-  const bool pending = cell.row == PendingRow();
-  const int32_t rowId = RowKey(cell.row);
-  if (const Committed asked = ConfirmStoredChange(cell, rowId, old, text);
-      asked != Committed::Taken)
-    return asked;
+  // A value that would be refused is told before any question: only what will be taken is asked.
   if (!detailMode_ && cell.col == 2) {
     for (int r = 1; r < grid_.Rows(); ++r)
       if (grid_.Text(r, 2) == text) {
@@ -248,6 +244,11 @@ Committed ProductModel::CommitTypedCell(const CellEditor& cell, const std::strin
       }
   }
   if (!CheckCellType(field.typeCode, text)) return Committed::Refused;
+  const bool pending = cell.row == PendingRow();
+  const int32_t rowId = RowKey(cell.row);
+  if (const Committed asked = ConfirmStoredChange(cell, rowId, old, text);
+      asked != Committed::Taken)
+    return asked;
   if (pending) return CommitOffered(cell.row, cell.col, text, -1);
   const ServerAsk<IAlterData> alter("Billcore.AlterData");
   if (!alter) return Committed::Refused;
@@ -291,9 +292,6 @@ Committed ProductModel::CommitLookupCell(const CellEditor& cell, const std::stri
   }
   const bool pending = cell.row == PendingRow();
   const int32_t rowId = RowKey(cell.row);
-  if (const Committed asked = ConfirmStoredChange(cell, rowId, old, text);
-      asked != Committed::Taken)
-    return asked;
   int32_t chosen = chosenId;
   if (chosen == -1) {
     const std::optional<Variant> found = AskServer<ITree>(
@@ -317,6 +315,10 @@ Committed ProductModel::CommitLookupCell(const CellEditor& cell, const std::stri
     RefuseUnknown(Trimmed(typed));
     return Committed::Refused;
   }
+  // Only a value that will be taken is asked about.
+  if (const Committed asked = ConfirmStoredChange(cell, rowId, old, text);
+      asked != Committed::Taken)
+    return asked;
   if (pending)
     return CommitOffered(cell.row, cell.col, chosen == -1 ? std::string() : text, chosen);
   if (chosen != -1) {
@@ -339,14 +341,20 @@ Committed ProductModel::CommitDetailNumber(const CellEditor& cell, const std::st
   const std::string old = grid_.Text(cell.row, 1);
   if (text == old) return Committed::Taken;
   const int32_t detailId = static_cast<int32_t>(grid_.RowData(cell.row));
-  if (const Committed asked = ConfirmStoredChange(cell, detailId, old, text);
-      asked != Committed::Taken)
-    return asked;
-  // The number shown is the number stored: only digits are taken, as in tree mode.
+  // The number shown is the number stored: only digits are taken, as in tree mode. A number
+  // refused is told before the question; the service has the last word on repeats.
   if (text.empty() || !AllDigits(text)) {
     Prompt("请输入整数!", ui::MessageIcon::Warning);
     return Committed::Refused;
   }
+  for (int r = 1; r < grid_.Rows(); ++r)
+    if (r != cell.row && LeadingNumber(grid_.Text(r, 1)) == LeadingNumber(text)) {
+      Prompt("编号重复 !", ui::MessageIcon::Warning);
+      return Committed::Refused;
+    }
+  if (const Committed asked = ConfirmStoredChange(cell, detailId, old, text);
+      asked != Committed::Taken)
+    return asked;
   const TreeNodeRecord* record = Selected();
   const ServerAsk<ITree> tree("Billcore.Tree");
   if (!tree) return Committed::Refused;
@@ -675,9 +683,7 @@ void ProductModel::Delete() {
   // A node changed or deleted since it was read is told before the question, and the tree shown
   // as stored; a look that could not be made leaves it as it is.
   if (!MayChangeRow(tableId_, record.id)) return;
-  if (Prompt("您确定要删除吗?", ui::MessageIcon::Warning, ui::MessageButtons::OkCancel) !=
-      ui::MessageResult::Ok)
-    return;
+  // A node in use is refused before the question: only what will go is asked about.
   ServerAsk<ITree> tree("Billcore.Tree");
   if (!tree) return;
   const std::optional<Variant> used =
@@ -687,6 +693,9 @@ void ProductModel::Delete() {
     Prompt("已经使用不能删除!", ui::MessageIcon::Warning);
     return;
   }
+  if (Prompt("您确定要删除吗?", ui::MessageIcon::Warning, ui::MessageButtons::OkCancel) !=
+      ui::MessageResult::Ok)
+    return;
   const bool deleted =
       stamps_.Stamped(tableId_, record.id, true, [&](int32_t read) -> std::optional<int32_t> {
         const std::optional<Variant> version =
@@ -728,9 +737,7 @@ void ProductModel::DeleteDetail() {
   // A row changed or deleted since it was read is told before the question, and the node's rows
   // shown as stored; a look that could not be made leaves them as they are.
   if (!MayChangeRow(tableId_ + 1, detailId)) return;
-  if (Prompt("您确定要删除吗?", ui::MessageIcon::Warning, ui::MessageButtons::OkCancel) !=
-      ui::MessageResult::Ok)
-    return;
+  // A row in use is refused before the question: only what will go is asked about.
   ServerAsk<ITree> tree("Billcore.Tree");
   if (!tree) return;
   const std::optional<Variant> used =
@@ -740,6 +747,9 @@ void ProductModel::DeleteDetail() {
     Prompt("已经使用不能删除!", ui::MessageIcon::Warning);
     return;
   }
+  if (Prompt("您确定要删除吗?", ui::MessageIcon::Warning, ui::MessageButtons::OkCancel) !=
+      ui::MessageResult::Ok)
+    return;
   const int32_t detailTable = tableId_ + 1;
   const bool deleted =
       stamps_.Stamped(detailTable, detailId, true, [&](int32_t read) -> std::optional<int32_t> {

@@ -127,7 +127,7 @@ TEST_F(CBankDlgTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
   auto window = Open<CBankDlg>(1, kUnits);
   ui::FlexGrid& grid = *window->m_grid;
   test::MessageBoxes boxes;
-  for (int asked = 0; asked < 8; ++asked) boxes.Answer(QMessageBox::Yes);
+  for (int asked = 0; asked < 5; ++asked) boxes.Answer(QMessageBox::Yes);
   test::RunEditorKeys(
       grid, window->Editor(),
       {{"Enter", {1, 2}, "只", test::Key(Qt::Key_Return), "只", {0, 0}},
@@ -144,13 +144,10 @@ TEST_F(CBankDlgTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
         "码",
         {2, 2},
         "片"}});
-  // The change asked about, then refused, at Enter and again at the click.
+  // The change refused, at Enter and again at the click, with no question before.
   const Lines told = boxes.Texts();
-  const Lines asked = {"[第2行]的[单位名称]列已经由[码]改为[片] 您真的确认修改吗?",
-                       "重复,请重新输入!"};
-  ASSERT_GE(told.size(), 5u);
-  EXPECT_EQ(Lines(told.end() - 5, told.end()),
-            (Lines{"重复,请重新输入!", asked[0], asked[1], asked[0], asked[1]}));
+  ASSERT_GE(told.size(), 3u);
+  EXPECT_EQ(Lines(told.end() - 3, told.end()), Lines(3, "重复,请重新输入!"));
   EXPECT_EQ(Query("select l_1 from ta_1 order by l_id"), (Lines{"片", "码"}));
   EXPECT_TRUE(SaveScreen(*window, "code_table_refused"));
 }

@@ -345,7 +345,7 @@ TEST_F(CCpDlgTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
   int price = 0;
   for (int c = 0; c < grid.Cols(); ++c)
     if (grid.TextMatrix(0, c) == "秤价格") price = c;
-  for (int asked = 0; asked < 7; ++asked) boxes_.Answer(QMessageBox::Yes);
+  for (int asked = 0; asked < 4; ++asked) boxes_.Answer(QMessageBox::Yes);
   test::RunEditorKeys(
       grid, window->Editor(),
       {{"Enter", {2, 2}, "螺钉", test::Key(Qt::Key_Return), "螺钉", {2, 3}},
@@ -367,13 +367,10 @@ TEST_F(CCpDlgTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
         "1,234.50",
         {2, price},
         "abc"}});
-  // The change asked about, then refused, at Enter and again at the click.
+  // The change refused, at Enter and again at the click, with no question before.
   const Lines told = boxes_.Texts();
-  const Lines asked = {"[002/螺钉]的[秤价格]列已经由[1,234.50]改为[abc] 您真的确认修改吗?",
-                       "数据格式错误!"};
-  ASSERT_GE(told.size(), 6u);
-  EXPECT_EQ(Lines(told.end() - 6, told.end()),
-            (Lines{asked[0], asked[1], asked[0], asked[1], asked[0], asked[1]}));
+  ASSERT_GE(told.size(), 3u);
+  EXPECT_EQ(Lines(told.end() - 3, told.end()), Lines(3, "数据格式错误!"));
   EXPECT_EQ(Query("select l_20, l_21, l_22 from ta_9 where l_id = 50005"), (Lines{"螺钉|M8|X1"}));
 }
 
@@ -402,7 +399,8 @@ TEST_F(CCpDlgTest, APriceTypedWithThousandsMarksIsStoredWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
     boxes_.Clear();
-    boxes_.Answer(QMessageBox::Yes);
+    // Only a price that will be taken is asked about.
+    if (c.refusal.empty()) boxes_.Answer(QMessageBox::Yes);
     // The price lies beyond the view: the operator tabs along the row to it, back after a Tab
     // that took a price.
     if (test::OpenAt(window->Editor()).first != 2) test::ClickCell(grid, 2, 3);
@@ -419,7 +417,7 @@ TEST_F(CCpDlgTest, APriceTypedWithThousandsMarksIsStoredWhole) {
       EXPECT_EQ(boxes_.Texts().size(), 1u) << boxes_.Texts().back();
       EXPECT_EQ(grid.TextMatrix(2, price).trimmed(), c.typed);
     } else {
-      EXPECT_EQ(boxes_.Texts().back(), c.refusal);
+      EXPECT_EQ(boxes_.Texts(), Lines{c.refusal});
     }
     EXPECT_EQ(stored(), c.stored);
     if (test::OpenAt(window->Editor()) == std::pair(2, price)) test::Press(Qt::Key_Escape);

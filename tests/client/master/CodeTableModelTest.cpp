@@ -52,6 +52,19 @@ class CodeTableModelTest : public MasterTest {
     model.Commit(text);
   }
 
+  // A table of the test's own: a name, a help code, an integer and a date column.
+  int32_t MakeCustomers() {
+    auto creator = com::CreateInstance<ICreateTable>("Billcore.CreateTable");
+    if (!creator) return 0;
+    const int32_t table = std::stoi(Query("select max(l_id) + 1 from ta_tablename").front());
+    const Variant made =
+        creator->CreateNewTable("客户",
+                                "名称\t字符型\t20\t居左\t\t;助记符\t字符型\t10\t居左\t\t;"
+                                "数量\t整数型\t10\t居右\t\t;日期\t日期型\t10\t居中\t\t;",
+                                1, 4, "", "基础资料");
+    return made == Variant() ? table : 0;
+  }
+
   std::string Unit(int32_t id) {
     const Lines units = Query("select coalesce(l_1, 'null') from ta_1 where l_id = $1", {id});
     return units.empty() ? "gone" : units.front();
@@ -122,10 +135,66 @@ TEST_F(CodeTableModelTest, AChangeOfAnOlderRowIsSavedOnlyAfterYes) {
   EXPECT_TRUE(Shown().empty());
   // The first column refuses a text another row holds; the others would not.
   Type(model, 2, 2, "箱");
-  EXPECT_EQ(Shown(), (Lines{"[第2行]的[单位名称]列已经由[米]改为[箱] 您真的确认修改吗?",
-                            "重复,请重新输入!"}));
+  EXPECT_EQ(Shown(), (Lines{"重复,请重新输入!"}));
   EXPECT_EQ(Unit(20000), "米");
   EXPECT_TRUE(Logged().empty());
+}
+
+// A value of an older row that the check refuses (a repeated name, a figure or a date the column
+// cannot hold) is refused in words before any question; the editor keeps the typing. A value that
+// will be taken is still asked about.
+TEST_F(CodeTableModelTest, ARefusedValueOfAnOlderRowIsToldWithoutAQuestion) {
+  LogInWithAllRights({kUnits});
+  const int32_t table = MakeCustomers();
+  ASSERT_NE(table, 0);
+  {
+    CodeTableModel making{app_};
+    making.Open(table);
+    for (int row : {1, 2}) {
+      making.Add();
+      Type(making, row, 2, row == 1 ? "甲" : "乙");
+      Type(making, row, 4, "7");
+      Type(making, row, 5, "2001-02-03");
+    }
+  }
+  ASSERT_TRUE(Shown().empty());
+  // Every field of the stored rows, joined by "|".
+  const std::string stored = "select concat_ws('|', " +
+                             Query("select string_agg('l_' || l_id, ', ' order by l_number) "
+                                   "from ta_tablestruct where l_tablenameid = $1",
+                                   {table})
+                                 .front() +
+                             ") from ta_" + std::to_string(table) + " order by l_id";
+  const Lines before = Query(stored);
+  ASSERT_EQ(before.size(), 2u);
+  struct Case {
+    int col;
+    std::string typed;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {2, "乙", "重复,请重新输入!"},
+      {4, "1.5", "请输入整数!"},
+      {4, "七", "数据格式错误!"},
+      {5, "2001-13-01", "您录入的日期格式错误，请参照下列格式录入'2001-01-01'"},
+  };
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CodeTableModel model{app_};
+    model.Open(table);
+    Type(model, 1, c.col, c.typed);
+    EXPECT_EQ(Shown(), (Lines{c.refusal}));
+    EXPECT_TRUE(model.Editor().Open());
+    EXPECT_EQ(model.Editor().text, c.typed);
+    EXPECT_EQ(Query(stored), before);
+  }
+  // A value the check takes is asked about, and taken on Yes.
+  CodeTableModel model{app_};
+  model.Open(table);
+  Type(model, 1, 4, "8");
+  EXPECT_EQ(Shown(), (Lines{"[第1行]的[数量]列已经由[7]改为[8] 您真的确认修改吗?"}));
+  EXPECT_NE(Query(stored), before);
 }
 
 // A stored row's name emptied is refused before any question: the row keeps its name, and the
@@ -144,15 +213,8 @@ TEST_F(CodeTableModelTest, AStoredRowsNameEmptiedIsRefusedAndKept) {
 
 TEST_F(CodeTableModelTest, TypedColumnsAreCheckedAndHelpCodesStayUnique) {
   LogInWithAllRights({kUnits});
-  auto creator = com::CreateInstance<ICreateTable>("Billcore.CreateTable");
-  ASSERT_TRUE(creator);
-  const int32_t table = std::stoi(Query("select max(l_id) + 1 from ta_tablename").front());
-  ASSERT_EQ(creator->CreateNewTable("客户",
-                                    "名称\t字符型\t20\t居左\t\t;助记符\t字符型\t10\t居左\t\t;"
-                                    "数量\t整数型\t10\t居右\t\t;日期\t日期型\t10\t居中\t\t;",
-                                    1, 4, "", "基础资料"),
-            Variant());
-  creator = {};
+  const int32_t table = MakeCustomers();
+  ASSERT_NE(table, 0);
   const Lines fields =
       Query("select l_id from ta_tablestruct where l_tablenameid = $1 order by l_number", {table});
   CodeTableModel model{app_};

@@ -78,16 +78,16 @@ TEST_F(MasterEditingTest, TabFromAProductsNameOpensTheNextColumn) {
   EXPECT_EQ(Query("select l_20, l_21 from ta_9 where l_id = 50005"), (Lines{"螺钉|M6"}));
 }
 
-// A repeated name is told and stays in the editor over its cell, to be changed.
+// A repeated name is told, with no question before it, and stays in the editor over its cell,
+// to be changed.
 TEST_F(MasterEditingTest, ARefusedCodeTableNameStaysInItsCell) {
   theApp.CurrentModuleKind = 1;
   LogInWithAllRights({kUnits});
   auto window = Open<CBankDlg>(1, kUnits);
   Click(*window->m_grid, 2, 2);
-  boxes_.Answer(QMessageBox::Yes);
   test::Type(QStringLiteral("个"));
   test::Press(Qt::Key_Return);
-  EXPECT_EQ(boxes_.Texts().back(), "重复,请重新输入!");
+  EXPECT_EQ(boxes_.Texts(), Lines{"重复,请重新输入!"});
   EXPECT_EQ(test::CellUnder(*window->m_grid, *window->m_edit), std::pair(2, 2));
   EXPECT_EQ(window->m_edit->text(), "个");
   EXPECT_EQ(test::FocusWidget(), window->m_edit);
@@ -110,7 +110,7 @@ TEST_F(MasterEditingTest, ARefusedTextHoldsEveryPathThatLeavesItsWindow) {
       {"计量单位",
        {2, 2},
        "个",
-       {"[第2行]的[单位名称]列已经由[米]改为[个] 您真的确认修改吗?", "重复,请重新输入!"},
+       {"重复,请重新输入!"},
        "物料组成",
        "code_table_refused_on_exits"},
       {"物料组成", {1, 3}, "abc", {"数据格式错误!"}, "计量单位", "composition_refused_on_exits"},
@@ -132,7 +132,7 @@ TEST_F(MasterEditingTest, ARefusedTextHoldsEveryPathThatLeavesItsWindow) {
       // Its first line, to type into.
       test::Click(composition->m_btnAdd);
     }
-    // Each commit asks the question the window asks before its check.
+    // Any question told before the refusal is answered Yes (none, where the check comes first).
     const auto answerQuestions = [&] {
       for (size_t asked = 1; asked < r.told.size(); ++asked) boxes_.Answer(QMessageBox::Yes);
     };

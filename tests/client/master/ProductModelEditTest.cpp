@@ -183,8 +183,7 @@ TEST_F(ProductModelEditTest, AnOlderNodesFieldAsksAndASecondEqualNameIsRefused) 
   messages_.SetAnswer(ui::MessageResult::Yes);
   Type(model, 3, 2, "其他");
   EXPECT_EQ(Shown(),
-            (Lines{"[003/辅助材料]的[类别名称]列已经由[辅助材料]改为[其他] 您真的确认修改吗?",
-                   "重复,请重新输入!"}));
+            (Lines{"重复,请重新输入!"}));
   Type(model, 3, 2, "辅料");
   EXPECT_EQ(NodeRow(30000), (Lines{"1|3|0|003|辅料|1"}));
   const int node = Node(model, "003 辅料");
@@ -229,7 +228,7 @@ TEST_F(ProductModelEditTest, DeletingANodeDeletesItsSubtreeUnlessABillHoldsOneOf
   Exec("insert into ta_15 (l_id, l_billid, l_88) values (1, 1, 50005)");
   Select(model, "005 称重产品");
   model.Delete();
-  EXPECT_EQ(Shown(), (Lines{"您确定要删除吗?", "已经使用不能删除!"}));
+  EXPECT_EQ(Shown(), (Lines{"已经使用不能删除!"}));
   EXPECT_EQ(NodeRow(50000).size(), 1u);
   EXPECT_EQ(Query("select l_88 from ta_15 where l_id = 1"), (Lines{"50005"}));
   messages_.SetAnswer(ui::MessageResult::Cancel);
@@ -269,8 +268,7 @@ TEST_F(ProductModelEditTest, APartnerWithAStoredBillPassesItToItsNewChildAndStay
   model.Delete();
   Select(model, "001 华东公司");
   model.Delete();
-  EXPECT_EQ(Shown(), (Lines{"您确定要删除吗?", "已经使用不能删除!", "您确定要删除吗?",
-                            "已经使用不能删除!"}));
+  EXPECT_EQ(Shown(), (Lines{"已经使用不能删除!", "已经使用不能删除!"}));
   EXPECT_EQ(Query("select count(*) from ta_70"), (Lines{"2"}));
 }
 
@@ -318,8 +316,7 @@ TEST_F(ProductModelEditTest, ProductsAreAddedEditedLookedUpNumberedAndDeleted) {
   Type(model, 1, 1, "1a");
   EXPECT_EQ(
       Shown(),
-      (Lines{"[001/称重商品]的[序号]列已经由[001]改为[2] 您真的确认修改吗?", "编号重复 !",
-             "[001/称重商品]的[序号]列已经由[001]改为[1a] 您真的确认修改吗?", "请输入整数!"}));
+      (Lines{"编号重复 !", "请输入整数!"}));
   EXPECT_EQ(Query("select l_number from ta_9 where l_id = 50004"), (Lines{"1"}));
   model.SetCurrentCell(2, 2, true);
   model.NumberUp();
@@ -470,7 +467,7 @@ TEST_F(ProductModelEditTest, AProductABillHoldsIsNotDeletedAndNothingIsLogged) {
   messages_.SetAnswer(ui::MessageResult::Ok);
   model.SetCurrentCell(2, 2, true);
   model.DeleteDetail();
-  EXPECT_EQ(Shown(), (Lines{"您确定要删除吗?", "已经使用不能删除!"}));
+  EXPECT_EQ(Shown(), (Lines{"已经使用不能删除!"}));
   EXPECT_EQ(Query("select l_20 from ta_9 where l_id = 50005"), (Lines{"螺丝"}));
   EXPECT_EQ(GridRows(model, 3), (Lines{"001|称重商品", "002|螺丝"}));
   EXPECT_TRUE(Logged().empty());
