@@ -112,6 +112,23 @@ TEST_F(AccountManageModelTest, ANameTooLongForTheDirectoryIsRefusedBeforeTheQues
   EXPECT_EQ(Directory(), Lines{longest + "|" + longest + "|0|0|1"});
 }
 
+// A set without a name could not be told apart in the list: an empty (or blank) set name is
+// refused naming the field before anything is asked, and nothing is stored.
+TEST_F(AccountManageModelTest, AnEmptySetNameIsRefusedBeforeTheQuestion) {
+  auto modification = model_.StartModify(0);
+  ASSERT_TRUE(modification);
+  ZtAidModel& info = modification->information;
+  info.OnModify();
+  for (const char* name : {"", "   "}) {
+    answers_.Clear();
+    answers_.Next({MessageResult::Ok});
+    EXPECT_FALSE(info.OnOK("新公司", name, {false, true, true})) << "[" << name << "]";
+    EXPECT_EQ(answers_.Texts(), Lines{"账套名称不能为空!"}) << "[" << name << "]";
+    EXPECT_EQ(answers_.Questions(), 0);
+    EXPECT_EQ(Directory(), Lines{"测试公司|测试账套|0|0|1"});
+  }
+}
+
 TEST_F(AccountManageModelTest, AModificationThatStoredNothingIsNotLogged) {
   auto modification = model_.StartModify(0);
   ASSERT_TRUE(modification);
