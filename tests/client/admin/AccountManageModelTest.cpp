@@ -77,7 +77,7 @@ TEST_F(AccountManageModelTest, TheInformationIsStoredAfterModifyAndConfirmAndLog
   model_.FinishModify(*modification);
   // The list is read again; the log names the set as the list showed it.
   EXPECT_EQ(Shown(), Lines{Set() + "|2|新公司|新账套名"});
-  EXPECT_EQ(LogTexts(), Lines{"执行修改 2 号 账套 [测试公司] 操作"});
+  EXPECT_EQ(LogTexts(), Lines{"执行修改 2 号 账套 [测试账套] 操作"});
 }
 
 // A name longer than the directory holds (200 characters) is refused naming the field before
@@ -175,7 +175,7 @@ TEST_F(AccountManageModelTest, ADeletedSetLeavesTheDirectoryItsDatabaseAndItsFin
             Lines{std::to_string(client_.accountSet().ztId())});
   EXPECT_EQ(Shown(), Lines{Set() + "|2|测试公司|测试账套"});
   // The line stays in the log of the set the operator works in.
-  EXPECT_EQ(LogTexts(), Lines{"执行删除 3 号 账套 [旧公司] 操作"});
+  EXPECT_EQ(LogTexts(), Lines{"执行删除 3 号 账套 [旧账套] 操作"});
 }
 
 TEST_F(AccountManageModelTest, ASetAWorkstationWorksInIsRefusedNamingIt) {
