@@ -76,7 +76,7 @@ bool AccountManageModel::OnDeleteSet(int row) {
     return false;
   }
   rows_.erase(rows_.begin() + row);
-  session_.WriteOperationLog(AccountSetLogText("删除", set.number, set.unitName));
+  session_.WriteOperationLog(AccountSetLogText("删除", set.number, set.name));
   return true;
 }
 
@@ -85,14 +85,14 @@ std::optional<AccountManageModel::Modification> AccountManageModel::StartModify(
   const AccountSetRow& set = rows_[row];
   std::optional<ZtAidValues> values = ZtAidModel::Read(set.ztId);
   if (!values) return std::nullopt;
-  return Modification{set.number, set.unitName, ZtAidModel(set.ztId, *values)};
+  return Modification{set.number, set.name, ZtAidModel(set.ztId, *values)};
 }
 
 void AccountManageModel::FinishModify(const Modification& modification) {
   LoadList(0);
   if (modification.information.Changed())
     session_.WriteOperationLog(
-        AccountSetLogText("修改", modification.number, modification.unitName));
+        AccountSetLogText("修改", modification.number, modification.setName));
 }
 
 bool AccountManageModel::MayExport() const {

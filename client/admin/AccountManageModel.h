@@ -35,7 +35,7 @@ class AccountManageModel {
   // 修改账套 of a row: the information dialog's model, or nullopt when refused.
   struct Modification {
     std::string number;
-    std::string unitName;
+    std::string setName;  // as the list showed it, for the log line
     ZtAidModel information;
   };
   std::optional<Modification> StartModify(int row);

@@ -14,8 +14,8 @@ std::vector<AccountSetRow> AccountSetRowsOf(const PackedGrid& answer) {
 }
 
 std::string AccountSetLogText(const std::string& verb, const std::string& number,
-                              const std::string& unitName) {
-  return "执行" + verb + " " + number + " 号 账套 [" + unitName + "] 操作";
+                              const std::string& setName) {
+  return "执行" + verb + " " + number + " 号 账套 [" + setName + "] 操作";
 }
 
 AidChecks AidChecksOf(int32_t isUse, int32_t warn, int32_t property) {

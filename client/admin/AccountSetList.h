@@ -20,9 +20,9 @@ struct AccountSetRow {
 // l_ZtID, l_StartDate, l_PaybillDate, l_DatabaseName, l_Bwb, l_Property, l_Extern).
 std::vector<AccountSetRow> AccountSetRowsOf(const PackedGrid& answer);
 
-// "执行删除 %s 号 账套 [%s] 操作" and "执行修改 %s 号 账套 [%s] 操作".
+// "执行删除 %s 号 账套 [%s] 操作" and "执行修改 %s 号 账套 [%s] 操作", naming the set.
 std::string AccountSetLogText(const std::string& verb, const std::string& number,
-                              const std::string& unitName);
+                              const std::string& setName);
 
 // The three flags of a directory row as the information dialog's boxes show them: hidden when
 // l_IsUse is not 0, the alarm box ticked when l_warn is 0 (the alarm window opens), the log box

@@ -7,6 +7,7 @@
 #include "client/admin/FineRight.h"
 #include "client/admin/ListAnswer.h"
 #include "client/admin/SetWorkstations.h"
+#include "client/admin/ZtAidModel.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
 #include "client/widgets/WaitingProgram.h"
@@ -141,7 +142,10 @@ bool BackupModel::Restore(const std::string& file, const std::string& logText) {
   }
   auto database = CreateVaultkeep();
   if (!database) return false;
-  if (Prompt(RestoreQuestion(file, session_.ZtName()), MessageIcon::Question,
+  // The login keeps a short copy of the set's name; the question names it whole.
+  const std::optional<ZtAidValues> set = ZtAidModel::Read(session_.ZtId());
+  if (!set) return false;
+  if (Prompt(RestoreQuestion(file, set->ztName), MessageIcon::Question,
              ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
     return false;
   // Always the current set's database, whatever a catalogue row names: the service replaces it

@@ -19,18 +19,23 @@ std::string EmployeeWornModel::Caption() const {
 
 void EmployeeWornModel::FillGrid() {
   rows_.clear();
+  listRead_ = false;
   ServerAsk<ISetEmployeeWorn> worn("Staffrights.SetEmployeeWorn");
   if (!worn) return;
   const std::optional<Variant> modules =
       worn([&](ISetEmployeeWorn& s) { return s.FillWornTable(); });
-  if (auto grid = ListAnswer(modules))
-    for (int r = 0; r < grid->Rows(); ++r)
-      rows_.push_back({text::LeadingInt(grid->Cell(r, 0)), grid->CellString(r, 1)});
+  const auto grid = ListAnswer(modules);
+  if (!grid) return;
+  for (int r = 0; r < grid->Rows(); ++r)
+    rows_.push_back({text::LeadingInt(grid->Cell(r, 0)), grid->CellString(r, 1)});
   const std::optional<Variant> stored =
       worn([&](ISetEmployeeWorn& s) { return s.EmployeeWorn(OperatorId); });
+  const auto storedGrid = ListAnswer(stored);
+  // Without the stored choice a save would clear it, not keep it.
+  listRead_ = storedGrid.has_value();
   std::string chosen;
-  if (auto grid = ListAnswer(stored))
-    for (int r = 0; r < grid->Rows(); ++r) chosen = grid->CellString(r, 0);
+  if (storedGrid)
+    for (int r = 0; r < storedGrid->Rows(); ++r) chosen = storedGrid->CellString(r, 0);
   for (AlarmModuleRow& row : rows_) row.ticked = AlarmTableChosen(chosen, row.id);
 }
 
@@ -50,6 +55,8 @@ std::string EmployeeWornModel::ChosenText() const {
 }
 
 bool EmployeeWornModel::Save() {
+  // The failed read has told its failure; an empty list then says nothing about the modules.
+  if (!listRead_) return false;
   if (rows_.empty()) {
     Prompt("没有可设置报警的模块,无需保存!", ui::MessageIcon::Information);
     return false;

@@ -32,7 +32,7 @@ class EmployeeWornModel {
   void SetAll(bool ticked);
   // ";" then "%d;" per ticked module, in row order.
   std::string ChosenText() const;
-  // 保存: false when nothing was stored (no modules, a choice too long, a failed store); each
+  // 保存: false when nothing was stored (the list not read, no modules, a choice too long, a failed store); each
   // is told, as the store is.
   bool Save();
 
@@ -42,6 +42,7 @@ class EmployeeWornModel {
  private:
   ClientSession& session_;
   std::vector<AlarmModuleRow> rows_;
+  bool listRead_ = false;  // the last read answered a list (of any length)
 };
 
 }  // namespace koval::client

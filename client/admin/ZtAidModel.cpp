@@ -57,6 +57,11 @@ bool ZtAidModel::OnOK(const std::string& unitName, const std::string& setName,
   if (EditFlag == 0) return false;
   // What the directory would refuse is told before anything is asked.
   if (!NameFits(unitName, "单位名称") || !NameFits(setName, "账套名称")) return false;
+  // A set without a name could not be told apart in the list.
+  if (text::Trim(setName).empty()) {
+    Prompt("账套名称不能为空!", ui::MessageIcon::Warning);
+    return false;
+  }
   if (Prompt("您确认修改如下信息吗?一旦修改,以前的信息将被覆盖,请慎重!", ui::MessageIcon::Question,
              ui::MessageButtons::OkCancel) != ui::MessageResult::Ok)
     return false;

@@ -47,12 +47,22 @@ std::string WorkstationsInSet(db::Connection& db, int32_t ztId) {
 // The server's SQLSTATE for a database other sessions are connected to.
 constexpr const char* kObjectInUseState = "55006";
 
-// A set that is not there: the call is refused naming it, shown and logged.
-Variant RefuseMissingSet(int32_t ztId, std::string_view act) {
-  const db::Error missing(MissingSet(ztId, act));
-  server::LogServerError("", missing);
-  ui::ShowMessage("提示", missing.what(), ui::MessageIcon::Warning);
+// A call refused in words: shown and logged.
+Variant RefuseTold(const std::string& text) {
+  const db::Error refused(text);
+  server::LogServerError("", refused);
+  ui::ShowMessage("提示", refused.what(), ui::MessageIcon::Warning);
   return server::Refuse();
+}
+
+// A set that is not there: the call is refused naming it.
+Variant RefuseMissingSet(int32_t ztId, std::string_view act) {
+  return RefuseTold(MissingSet(ztId, act));
+}
+
+// A set without a name could not be told apart in the list.
+Variant RefuseEmptySetName(int32_t ztId) {
+  return RefuseTold("账套名称不能为空,不能修改第" + std::to_string(ztId) + "号账套!");
 }
 
 // A program holding the set's database without a login (a report tool, a console) keeps it
@@ -108,6 +118,7 @@ Variant CEnter::ZtTotal() {
 Variant CEnter::AlterAidInformation(int32_t ztId, const std::string& companyName,
                                     const std::string& ztName, int32_t isUse, const std::string& m1,
                                     const std::string& m2, const std::string&) {
+  if (text::Trim(ztName).empty()) return RefuseEmptySetName(ztId);
   int64_t changed = -1;
   Variant answer = OnSystemDatabase(Variant(), kSilent, [&](db::Connection& db, Variant& answer) {
     db.Execute(
@@ -120,6 +131,7 @@ Variant CEnter::AlterAidInformation(int32_t ztId, const std::string& companyName
 }
 
 Variant CEnter::AlterBill(int32_t billId, const std::string& newValue) {
+  if (text::Trim(newValue).empty()) return RefuseEmptySetName(billId);
   int64_t changed = -1;
   Variant answer = OnSystemDatabase(Variant(), kSilent, [&](db::Connection& db, Variant&) {
     db.Execute("UPDATE TZ_ZtInfo SET l_ZtName = $1 WHERE l_ZtID = $2",

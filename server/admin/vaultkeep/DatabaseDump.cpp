@@ -137,8 +137,26 @@ void DumpDatabase(const ServerLogin& login, const std::string& database, const s
   }
 }
 
+// The whole archive read through without a database: a file with the backup mark that is
+// damaged or cut short is named as such (the tool's words go to the log), before anything is
+// restored from it.
+namespace {
+void RequireWholeDump(const std::string& file) {
+  ToolResult result;
+  try {
+    result = RunTool(ServerProgram("pg_restore"), {"--file=/dev/null", "--", file}, {});
+  } catch (const std::runtime_error& e) {
+    throw db::Error::FromLibrary(e.what());
+  }
+  if (result.exitCode == 0) return;
+  server::LogServerError("", db::Error::FromLibrary(std::string(text::Trim(result.errorOutput))));
+  throw db::Error("所选的备份文件已损坏或不完整,不能恢复: " + file);
+}
+}  // namespace
+
 void RestoreDump(const ServerLogin& login, const std::string& file, const std::string& database) {
   RequireDumpFile(file);
+  RequireWholeDump(file);
   // The objects become the restoring login's, whoever owned them where the dump was made.
   RunServerTool("pg_restore", login,
                 {"--dbname=" + database, "--no-owner", "--exit-on-error", "--single-transaction",

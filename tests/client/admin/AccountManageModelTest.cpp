@@ -77,7 +77,7 @@ TEST_F(AccountManageModelTest, TheInformationIsStoredAfterModifyAndConfirmAndLog
   model_.FinishModify(*modification);
   // The list is read again; the log names the set as the list showed it.
   EXPECT_EQ(Shown(), Lines{Set() + "|2|新公司|新账套名"});
-  EXPECT_EQ(LogTexts(), Lines{"执行修改 2 号 账套 [测试公司] 操作"});
+  EXPECT_EQ(LogTexts(), Lines{"执行修改 2 号 账套 [测试账套] 操作"});
 }
 
 // A name longer than the directory holds (200 characters) is refused naming the field before
@@ -110,6 +110,23 @@ TEST_F(AccountManageModelTest, ANameTooLongForTheDirectoryIsRefusedBeforeTheQues
   ASSERT_TRUE(info.OnOK(longest, longest, {false, true, true}));
   EXPECT_EQ(answers_.Questions(), 1);
   EXPECT_EQ(Directory(), Lines{longest + "|" + longest + "|0|0|1"});
+}
+
+// A set without a name could not be told apart in the list: an empty (or blank) set name is
+// refused naming the field before anything is asked, and nothing is stored.
+TEST_F(AccountManageModelTest, AnEmptySetNameIsRefusedBeforeTheQuestion) {
+  auto modification = model_.StartModify(0);
+  ASSERT_TRUE(modification);
+  ZtAidModel& info = modification->information;
+  info.OnModify();
+  for (const char* name : {"", "   "}) {
+    answers_.Clear();
+    answers_.Next({MessageResult::Ok});
+    EXPECT_FALSE(info.OnOK("新公司", name, {false, true, true})) << "[" << name << "]";
+    EXPECT_EQ(answers_.Texts(), Lines{"账套名称不能为空!"}) << "[" << name << "]";
+    EXPECT_EQ(answers_.Questions(), 0);
+    EXPECT_EQ(Directory(), Lines{"测试公司|测试账套|0|0|1"});
+  }
 }
 
 TEST_F(AccountManageModelTest, AModificationThatStoredNothingIsNotLogged) {
@@ -158,7 +175,7 @@ TEST_F(AccountManageModelTest, ADeletedSetLeavesTheDirectoryItsDatabaseAndItsFin
             Lines{std::to_string(client_.accountSet().ztId())});
   EXPECT_EQ(Shown(), Lines{Set() + "|2|测试公司|测试账套"});
   // The line stays in the log of the set the operator works in.
-  EXPECT_EQ(LogTexts(), Lines{"执行删除 3 号 账套 [旧公司] 操作"});
+  EXPECT_EQ(LogTexts(), Lines{"执行删除 3 号 账套 [旧账套] 操作"});
 }
 
 TEST_F(AccountManageModelTest, ASetAWorkstationWorksInIsRefusedNamingIt) {

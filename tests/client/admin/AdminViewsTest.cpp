@@ -625,7 +625,7 @@ TEST_F(AdminViewsTest, TheAccountSetPanelOpensTheInformationDialogOnTheCurrentRo
   boxes_.Answer(QMessageBox::Ok);  // "您确认修改如下信息吗?..."
   test::Click(test::Button(*dlg, "修改账套"));
   EXPECT_EQ(dlg->Grid->TextMatrix(1, 2), "新公司");
-  EXPECT_EQ(LogTexts(), (Lines{"进入账套管理模块", "执行修改 2 号 账套 [测试公司] 操作"}));
+  EXPECT_EQ(LogTexts(), (Lines{"进入账套管理模块", "执行修改 2 号 账套 [测试账套] 操作"}));
 }
 
 // A unit name longer than the directory holds is refused as 确认修改 is clicked, naming the field,

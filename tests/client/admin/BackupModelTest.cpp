@@ -86,6 +86,23 @@ TEST_F(BackupModelTest, ABackupIsWrittenCataloguedAndRestoredOverLaterChanges) {
   EXPECT_EQ(LogTexts(), Lines{"执行恢复备份操作"});
 }
 
+// The login keeps a short copy of the set's name; the question names the set whole, as the
+// directory holds it.
+TEST_F(BackupModelTest, TheRestoreQuestionNamesTheSetWhole) {
+  std::string longName;
+  for (int i = 0; i < 40; ++i) longName += "账";
+  client_.ExecSystem("UPDATE TZ_ZtInfo SET l_ZtName = $1 WHERE l_ZtID = $2",
+                     {longName, client_.accountSet().ztId()});
+  LogIn();
+  ASSERT_NE(app_.ZtName(), longName);  // the login's copy is cut
+  BackupModel model = Opened();
+  ASSERT_TRUE(model.CreateBackup((folder_ / "whole").string()));
+  answers_.Clear();
+  answers_.Next({MessageResult::No});
+  EXPECT_FALSE(model.RestoreBackup(0));
+  EXPECT_EQ(answers_.Texts(), Lines{RestoreQuestion((folder_ / "whole.DAT").string(), longName)});
+}
+
 TEST_F(BackupModelTest, ABackupThatCannotBeWrittenIsSaidAndNotCatalogued) {
   BackupModel model = Opened();
   EXPECT_FALSE(model.CreateBackup((folder_ / "gone" / "set2").string()));

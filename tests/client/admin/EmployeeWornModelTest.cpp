@@ -72,6 +72,23 @@ TEST_F(EmployeeWornModelTest, WithoutAlarmModulesNothingIsListedOrStoredAndThatI
   EXPECT_TRUE(LogTexts().empty());
 }
 
+// A list left empty by a failed read is no list without alarm modules: the failure was told by
+// the read, and 保存 neither stores nor claims there was nothing to save.
+TEST_F(EmployeeWornModelTest, AfterAFailedReadSaveIsRefusedWithoutSayingNothingIsToSave) {
+  Exec("UPDATE TA_EnterEmployee SET l_EmployeeWorn = ';26;' WHERE l_ID = $1", {clerk_});
+  LogIn();
+  EmployeeWornModel model(app_, clerk_, "王五");
+  LoseLogin();
+  model.FillGrid();
+  ASSERT_TRUE(model.Rows().empty());
+  ASSERT_FALSE(answers_.Texts().empty());  // the read told its failure
+  answers_.Clear();
+  EXPECT_FALSE(model.Save());
+  EXPECT_EQ(answers_.Texts(), Lines{});
+  EXPECT_EQ(Stored(), ";26;");
+  EXPECT_TRUE(LogTexts().empty());
+}
+
 TEST_F(EmployeeWornModelTest, AChoiceTooLongForItsPlaceIsRefusedNotCut) {
   // Sixty alarm modules of five-digit ids make a text of more than 300 characters (definition rows
   // alone: no designer marks an alarm, and the window reads only these rows).

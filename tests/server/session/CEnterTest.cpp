@@ -97,6 +97,39 @@ TEST_F(CEnterTest, AlterAidInformationStoresTheSwitchesItsTextsName) {
   }
 }
 
+// A set's name may not be emptied by any caller: refused in words, shown and logged; nothing is
+// stored.
+TEST_F(CEnterTest, AnEmptySetNameIsRefusedByTheWriters) {
+  const std::string told = "账套名称不能为空,不能修改第1号账套!";
+  struct Case {
+    const char* why;
+    std::function<void(com::Ref<IEnter>&)> call;
+  } cases[] = {
+      {"AlterAidInformation empty",
+       [&](auto& e) { e->AlterAidInformation(1, "新单位", "", 0, "1", "1", ""); }},
+      {"AlterAidInformation blank",
+       [&](auto& e) { e->AlterAidInformation(1, "新单位", "  ", 0, "1", "1", ""); }},
+      {"AlterBill empty", [&](auto& e) { e->AlterBill(1, ""); }},
+  };
+  const std::vector<std::string> sets =
+      Lines("SELECT concat_ws('|', l_ZtID, l_ZtName, l_Extern) FROM TZ_ZtInfo ORDER BY 1");
+  for (const Case& c : cases) {
+    messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto enter = Create<IEnter>("Gatehouse.Enter");
+    c.call(enter);
+    EXPECT_TRUE(enter.Failed()) << c.why;
+    std::vector<std::string> shown;
+    for (const ui::Message& m : messages_.Messages()) shown.push_back(m.text);
+    EXPECT_EQ(shown, std::vector<std::string>{told}) << c.why;
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(told), std::string::npos)
+        << c.why;
+    EXPECT_EQ(Lines("SELECT concat_ws('|', l_ZtID, l_ZtName, l_Extern) FROM TZ_ZtInfo ORDER BY 1"),
+              sets)
+        << c.why;
+  }
+}
+
 // A change of a set that is not there is refused naming it, shown and logged; nothing is stored.
 TEST_F(CEnterTest, AChangeOfASetThatIsNotThereIsRefusedNamingIt) {
   const int32_t none = Int("SELECT max(l_ZtID) + 1 FROM TZ_ZtInfo");

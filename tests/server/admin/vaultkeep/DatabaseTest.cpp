@@ -24,6 +24,7 @@
 #include "tests/support/Eventually.h"
 #include "tests/support/LoginEnded.h"
 #include "tests/support/OperatorLogin.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 
@@ -235,6 +236,44 @@ TEST_F(VaultkeepTest, ABackupOfAnotherDatabaseIsNotRestoredOverTheSet) {
   EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(told), std::string::npos);
   EXPECT_EQ(Snapshot(), current);
   EXPECT_EQ(DatabasesLikeTheSet(), Lines{accountSet_.name()});
+}
+
+// A file that carries the backup mark but is damaged or cut short is named as such, logged with
+// the tool's words, and the set stays as it was with nothing left behind.
+TEST_F(VaultkeepTest, ADamagedBackupIsNamedAndTheSetStaysAsItWas) {
+  const fs::path good = BackupFile("whole.bak");
+  ASSERT_EQ(Vault()->data(1, SetName(), good.string(), "测试账套"), Variant());
+  const std::string whole = test::FileBytes(good.string());
+  ASSERT_GT(whole.size(), 8000u);
+  const struct {
+    const char* why;
+    std::string bytes;
+  } cases[] = {
+      {"the mark then junk", "PGDMP" + std::string(200, '\x78')},
+      {"a dump cut short", whole.substr(0, 4000)},
+      {"a dump missing its end", whole.substr(0, whole.size() - 2000)},
+  };
+  Exec("insert into TA_Log (l_EmployeeID, l_Operate) values (1, '备份之后')");
+  const Lines current = Snapshot();
+  for (const auto& c : cases) {
+    const fs::path file = BackupFile("damaged.bak");
+    {
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      out << c.bytes;
+    }
+    messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto vault = Vault();
+    EXPECT_EQ(vault->RestoreData(1, SetName(), file.string(), ""), Variant()) << c.why;
+    EXPECT_TRUE(vault.Failed()) << c.why;
+    const std::string told = "所选的备份文件已损坏或不完整,不能恢复: " + file.string();
+    EXPECT_EQ(test::MessageTexts(messages_), Lines{told}) << c.why;
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find("pg_restore"),
+              std::string::npos)
+        << c.why;
+    EXPECT_EQ(Snapshot(), current) << c.why;
+    EXPECT_EQ(DatabasesLikeTheSet(), Lines{accountSet_.name()}) << c.why;
+  }
 }
 
 // A workstation logged in to the set and idle holds no connection to it, yet works in it: the set
