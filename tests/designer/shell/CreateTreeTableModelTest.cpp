@@ -158,7 +158,8 @@ TEST_F(CreateTreeTableModelTest,
 }
 
 // Fields that other definitions look up are not removed, and the implementer reads at once every
-// definition that depends on each: the delivered products' 品名 and 规格 fields.
+// definition that depends on each, and the system's own use of each: the delivered products' 品名
+// and 规格 fields.
 TEST_F(CreateTreeTableModelTest, RemovingFieldsOthersLookUpIsRefusedNamingEveryUserOfEach) {
   auto m = ForModify<CreateTreeTableModel>(8);
   const Lines before = GridLines(m->DetailGrid);
@@ -177,8 +178,9 @@ TEST_F(CreateTreeTableModelTest, RemovingFieldsOthersLookUpIsRefusedNamingEveryU
                " group by t.l_name order by min(t.l_id)",
                {name}))
       users += (users.empty() ? "'" : "、'") + user + "'";
+    // Then the system's own use: the stock lookups show a product by its 品名 and 规格.
     told += std::string(told.empty() ? "" : "\n") + "字段'" + name + "'是" + users +
-            "的数据来源,不能删除!";
+            "的数据来源,不能删除!\n字段'" + name + "'被'系统的产品名称显示'使用,不能删除!";
     int row = 1;
     while (row < m->DetailGrid.Rows() && m->DetailGrid.Text(row, 2) != name) ++row;
     ASSERT_LT(row, m->DetailGrid.Rows()) << name;
