@@ -79,11 +79,13 @@ Variant OnHostServer(int32_t /*hostId*/, const std::string& database,
   return answer;
 }
 
-// A restore replaces a database whole: only the login's own account set may be replaced, never
-// another set nor the system database.
-std::string OwnAccountSet(const std::string& database, const HostLogin& login) {
+// A backup copies a database whole and a restore replaces one: only the login's own account set,
+// never another set nor the system database with its logins and passwords. `verb` is 备份 or 恢复.
+std::string OwnAccountSet(const std::string& database, const HostLogin& login,
+                          std::string_view verb) {
   const std::string own = text::AsciiLower(server::AccountSetDatabaseName(login.ztId));
-  if (database != own) throw db::Error("只能恢复当前账套的数据库: " + database);
+  if (database != own)
+    throw db::Error("只能" + std::string(verb) + "当前账套的数据库: " + database);
   return database;
 }
 
@@ -243,7 +245,7 @@ void RequireAccountSetBackup(const HostLogin& login, const std::string& restored
 // in. A refusal on the way leaves the set as it was and nothing else behind.
 void Restore(db::Connection& admin, const HostLogin& login, const std::string& database,
              const std::string& file) {
-  const std::string target = OwnAccountSet(database, login);
+  const std::string target = OwnAccountSet(database, login, "恢复");
   const std::string restoring = server::FitIdentifier(target + "_restoring");
   const std::string replaced = server::FitIdentifier(target + "_replaced");
   RestoreLock lock(admin, target);
@@ -279,7 +281,7 @@ Variant Database::data(int32_t HostID, const std::string& dabasename, const std:
   return OnHostServer(
       HostID, "", backup,
       [&](db::Connection& admin, Variant&, const HostLogin& login) {
-        const std::string database = CheckedDatabaseName(dabasename);
+        const std::string database = OwnAccountSet(CheckedDatabaseName(dabasename), login, "备份");
         try {
           const DefinitionsHeld held(login.target, database, backup);
           DumpDatabase(ToolLogin(login), database, path, backup.lockWait,

@@ -15,7 +15,8 @@ class IDatabase {
   static constexpr std::string_view kIid = "IDatabase";
   virtual ~IDatabase() = default;
 
-  // Writes a backup of the database `dabasename` to the file `path`. Answers nothing.
+  // Writes a backup of the database `dabasename`, which must be the login's own account set's, to
+  // the file `path`. Answers nothing.
   virtual Variant data(int32_t HostID, const std::string& dabasename, const std::string& path,
                        const std::string& name) = 0;
   // Replaces the database `name` by the backup in the file `path`. Answers nothing.

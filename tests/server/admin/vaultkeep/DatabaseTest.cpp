@@ -17,6 +17,7 @@
 #include "platform/com/CreateObject.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
+#include "server/admin/vaultkeep/DatabaseDump.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/DatabaseSnapshot.h"
@@ -224,7 +225,13 @@ TEST_F(VaultkeepTest, ABackupOfAnotherDatabaseIsNotRestoredOverTheSet) {
   const ScratchDatabase other;
   other.Exec("create table t (x int)");
   const fs::path file = BackupFile("other.bak");
-  ASSERT_EQ(Vault()->data(1, other.name(), file.string(), "别的"), Variant());
+  {
+    // Made by the tool itself: the service backs up only the login's own set.
+    const TestServer& s = TestServer::Get();
+    server::ConnectData helper;
+    vaultkeep::DumpDatabase(vaultkeep::ServerLoginFor(helper, s.Address(), s.user, s.password),
+                            other.name(), file.string());
+  }
   const Lines current = Snapshot();
   messages_.Clear();
   const size_t logged = workstation_.install().ServerLog().size();
@@ -356,6 +363,7 @@ TEST_F(VaultkeepTest, ARefusalOfABackupCommandIsLoggedNamingTheOperatorAndTheCom
   ASSERT_EQ(Vault()->data(1, SetName(), backup.string(), "测试账套"), Variant());
   AccountSet other;
   const std::string otherName = text::AsciiLower(server::AccountSetDatabaseName(other.ztId()));
+  const std::string systemName = text::AsciiLower(workstation_.systemDatabase().name());
   const Lines catalogue = Catalogue("select l_id, l_name from ta_dabase order by 1");
   struct Case {
     const char* why;
@@ -369,6 +377,14 @@ TEST_F(VaultkeepTest, ARefusalOfABackupCommandIsLoggedNamingTheOperatorAndTheCom
       {"cataloguing a backup whose date is none",
        [&](auto& v) { v->SaveData(1, 2, "测试账套", backup.string(), "2026-02-30", SetName()); },
        "备份日期不是有效的日期: \"2026-02-30\"", "数据备份/创建备份"},
+      // A backup holds a database whole: another set's, or the system database's logins and
+      // passwords, are not the caller's to copy.
+      {"backing up another set",
+       [&](auto& v) { v->data(1, otherName, refused.string(), "测试账套"); },
+       "只能备份当前账套的数据库: " + otherName, "数据备份/创建备份"},
+      {"backing up the system database",
+       [&](auto& v) { v->data(1, systemName, refused.string(), "测试账套"); },
+       "只能备份当前账套的数据库: " + systemName, "数据备份/创建备份"},
       {"restoring over another set",
        [&](auto& v) { v->RestoreData(1, otherName, backup.string(), ""); },
        "只能恢复当前账套的数据库: " + otherName, "数据备份/恢复备份"},
