@@ -1,11 +1,17 @@
 #include "server/session/CEnter.h"
 
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <utility>
+
 #include "common/CellText.h"
 #include "common/serverframe/ConnectData.h"
 #include "common/serverframe/ServerLog.h"
 #include "platform/db/Pool.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/HeldRights.h"
 #include "server/session/GatehouseFrame.h"
 #include "server/session/SessionHolds.h"
@@ -65,6 +71,18 @@ Variant RefuseEmptySetName(int32_t ztId) {
   return RefuseTold("账套名称不能为空,不能修改第" + std::to_string(ztId) + "号账套!");
 }
 
+// A set's or unit's name longer than the directory keeps, refused naming its field; nothing when
+// every name fits.
+std::optional<Variant> RefuseNameMisfits(
+    int32_t ztId, std::initializer_list<std::pair<std::string_view, std::string_view>> names) {
+  for (const auto& [name, field] : names)
+    if (std::string misfit =
+            server::ValueMisfit({server::ColumnRoom::Kind::Text, 200}, name, field);
+        !misfit.empty())
+      return RefuseTold(misfit + ",不能修改第" + std::to_string(ztId) + "号账套!");
+  return std::nullopt;
+}
+
 // A program holding the set's database without a login (a report tool, a console) keeps it
 // from being dropped: said in words and logged, the set stays listed.
 void DropSetDatabase(db::Connection& db, const std::string& database) {
@@ -119,6 +137,8 @@ Variant CEnter::AlterAidInformation(int32_t ztId, const std::string& companyName
                                     const std::string& ztName, int32_t isUse, const std::string& m1,
                                     const std::string& m2, const std::string&) {
   if (text::Trim(ztName).empty()) return RefuseEmptySetName(ztId);
+  if (auto refused = RefuseNameMisfits(ztId, {{ztName, "账套名称"}, {companyName, "单位名称"}}))
+    return *refused;
   int64_t changed = -1;
   Variant answer = OnSystemDatabase(Variant(), kSilent, [&](db::Connection& db, Variant& answer) {
     db.Execute(
@@ -132,6 +152,7 @@ Variant CEnter::AlterAidInformation(int32_t ztId, const std::string& companyName
 
 Variant CEnter::AlterBill(int32_t billId, const std::string& newValue) {
   if (text::Trim(newValue).empty()) return RefuseEmptySetName(billId);
+  if (auto refused = RefuseNameMisfits(billId, {{newValue, "账套名称"}})) return *refused;
   int64_t changed = -1;
   Variant answer = OnSystemDatabase(Variant(), kSilent, [&](db::Connection& db, Variant&) {
     db.Execute("UPDATE TZ_ZtInfo SET l_ZtName = $1 WHERE l_ZtID = $2",

@@ -97,19 +97,30 @@ TEST_F(CEnterTest, AlterAidInformationStoresTheSwitchesItsTextsName) {
   }
 }
 
-// A set's name may not be emptied by any caller: refused in words, shown and logged; nothing is
-// stored.
-TEST_F(CEnterTest, AnEmptySetNameIsRefusedByTheWriters) {
-  const std::string told = "账套名称不能为空,不能修改第1号账套!";
+// A set's name may not be emptied by any caller, nor a name be longer than the directory keeps:
+// refused in words naming the field, shown and logged; nothing is stored.
+TEST_F(CEnterTest, ANameTheDirectoryCannotKeepIsRefusedByTheWriters) {
+  const std::string empty = "账套名称不能为空,不能修改第1号账套!";
+  const std::string longName(201, 'x');
+  const std::string tooLong = "最长200个字符,现有201个字符,不能修改第1号账套!";
   struct Case {
     const char* why;
     std::function<void(com::Ref<IEnter>&)> call;
+    std::string told;
   } cases[] = {
       {"AlterAidInformation empty",
-       [&](auto& e) { e->AlterAidInformation(1, "新单位", "", 0, "1", "1", ""); }},
+       [&](auto& e) { e->AlterAidInformation(1, "新单位", "", 0, "1", "1", ""); }, empty},
       {"AlterAidInformation blank",
-       [&](auto& e) { e->AlterAidInformation(1, "新单位", "  ", 0, "1", "1", ""); }},
-      {"AlterBill empty", [&](auto& e) { e->AlterBill(1, ""); }},
+       [&](auto& e) { e->AlterAidInformation(1, "新单位", "  ", 0, "1", "1", ""); }, empty},
+      {"AlterBill empty", [&](auto& e) { e->AlterBill(1, ""); }, empty},
+      {"AlterAidInformation long set name",
+       [&](auto& e) { e->AlterAidInformation(1, "新单位", longName, 0, "1", "1", ""); },
+       "账套名称" + tooLong},
+      {"AlterAidInformation long unit name",
+       [&](auto& e) { e->AlterAidInformation(1, longName, "新账套", 0, "1", "1", ""); },
+       "单位名称" + tooLong},
+      {"AlterBill long set name", [&](auto& e) { e->AlterBill(1, longName); },
+       "账套名称" + tooLong},
   };
   const std::vector<std::string> sets =
       Lines("SELECT concat_ws('|', l_ZtID, l_ZtName, l_Extern) FROM TZ_ZtInfo ORDER BY 1");
@@ -121,8 +132,8 @@ TEST_F(CEnterTest, AnEmptySetNameIsRefusedByTheWriters) {
     EXPECT_TRUE(enter.Failed()) << c.why;
     std::vector<std::string> shown;
     for (const ui::Message& m : messages_.Messages()) shown.push_back(m.text);
-    EXPECT_EQ(shown, std::vector<std::string>{told}) << c.why;
-    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(told), std::string::npos)
+    EXPECT_EQ(shown, std::vector<std::string>{c.told}) << c.why;
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(c.told), std::string::npos)
         << c.why;
     EXPECT_EQ(Lines("SELECT concat_ws('|', l_ZtID, l_ZtName, l_Extern) FROM TZ_ZtInfo ORDER BY 1"),
               sets)
