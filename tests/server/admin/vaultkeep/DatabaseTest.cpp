@@ -21,6 +21,7 @@
 #include "tests/support/AccountSet.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/DatabaseSnapshot.h"
+#include "tests/support/DesignerChanges.h"
 #include "tests/support/DesignerRows.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/LoginEnded.h"
@@ -101,11 +102,17 @@ TEST_F(VaultkeepTest, ARestoreBringsBackTheAccountSetAsItWasBackedUp) {
   EXPECT_EQ(messages_.Count(), 0u);
   ASSERT_TRUE(fs::is_regular_file(file));
 
-  Exec(
-      "delete from TA_Log; insert into TA_Log (l_EmployeeID, l_Operate) values (2, '之后');"
-      // The schema changed since the backup, as a designer's new field changes it: the restore
-      // brings back the tables as they were too.
-      "create table later (x int); alter table ta_1 add column l_later int");
+  Exec("delete from TA_Log; insert into TA_Log (l_EmployeeID, l_Operate) values (2, '之后');");
+  {
+    // The schema changed since the backup by a designer's new field, through Formsmith's writer:
+    // the restore brings back the tables and their definitions as they were too.
+    db::Connection c;
+    accountSet_.Open(c);
+    std::vector<Field> fields = DesignedFields(c, 1);
+    fields.push_back(Field{.name = "后加"});
+    ASSERT_EQ(ModifyTableAsDesigned(1, DesignedDefinition(c, 1), fields, {}),
+              std::vector<std::string>{});
+  }
   ASSERT_NE(Snapshot(), backedUp);
   EXPECT_EQ(Vault()->RestoreData(1, SetName(), file.string(), ""), Variant());
   EXPECT_EQ(messages_.Count(), 0u);
