@@ -14,6 +14,13 @@ koval_build() {
 # The run command's build: the programs it starts, no test or benchmark program.
 koval_run_args=(-DKOVAL_BUILD_TESTS=OFF -DKOVAL_BUILD_BENCH=OFF)
 
+# How many shards the tests run at once: KOVAL_TEST_JOBS, else twice the cores this command may
+# use. A shard spends part of its time waiting on the database server, its display and the
+# programs it starts; a second shard per core fills that time.
+koval_test_jobs() {
+  echo "${KOVAL_TEST_JOBS:-$(($(nproc) * 2))}"
+}
+
 # The test command's one build: every test program and everything it loads and starts, with
 # AddressSanitizer and UndefinedBehaviorSanitizer (CMakeLists.txt, KOVAL_SANITIZE), in a folder of
 # its own. Compiled by clang, which compiles the sanitized sources in half the time gcc takes (the

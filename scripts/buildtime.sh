@@ -62,7 +62,7 @@ total "the run command's build"
 source "$src/scripts/pg.sh"
 source "$src/scripts/xvfb.sh"
 run_tests() {
-  ctest --test-dir "$tests" -j "$(nproc)" --resource-spec-file "$tests/displays.json"
+  ctest --test-dir "$tests" -j "$(koval_test_jobs)" --resource-spec-file "$tests/displays.json"
 }
 fuzz_seconds=${KOVAL_FUZZ_SECONDS:-30}
 test_command() {
@@ -75,7 +75,7 @@ test_command() {
 koval_sanitizer_options
 mkdir -p "$tests"
 pg_tests_start "$tests"
-xvfb_start "$(nproc)" "$tests/displays.json"
+xvfb_start "$(koval_test_jobs)" "$tests/displays.json"
 export QT_QPA_PLATFORM=offscreen
 
 phase=cold

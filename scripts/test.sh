@@ -26,9 +26,8 @@ fi
 source "$root/scripts/pg.sh"
 pg_tests_start "$tests"
 source "$root/scripts/xvfb.sh"
-# KOVAL_TEST_JOBS: how many shards run at once (default: the cores this command may use), each
-# widget shard on a display of its own.
-jobs=${KOVAL_TEST_JOBS:-$(nproc)}
+# Each widget shard that runs at once (koval_test_jobs) has a display of its own.
+jobs=$(koval_test_jobs)
 xvfb_start "$jobs" "$tests/displays.json"
 # Programs the tests start outside a widget test's own display render offscreen.
 export QT_QPA_PLATFORM=offscreen
