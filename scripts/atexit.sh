@@ -15,3 +15,22 @@ koval_run_exit_steps() {
     eval "$step" || true
   done
 }
+
+# koval_run_owned <command> [args]: runs the command in a process group of its own and answers its
+# status. However this command ends, the group is ended first: a SIGTERM or SIGHUP to this command
+# alone (a job runner's, timeout's) or a SIGINT would otherwise leave it running on after the steps
+# above stopped the servers it stands on. Job control starts the group and keeps SIGINT and
+# SIGQUIT as they are for it (a background command of a script otherwise ignores them).
+koval_run_owned() {
+  local pid status=0
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  trap 'exit 129' HUP
+  set -m
+  "$@" </dev/null &
+  pid=$!
+  set +m
+  koval_at_exit "kill -TERM -- -$pid 2>/dev/null"
+  wait "$pid" || status=$?
+  return "$status"
+}

@@ -40,11 +40,11 @@ for arg in "$@"; do
   esac
 done
 status=0
-ctest --test-dir "$listing" --output-on-failure -j "$jobs" \
+koval_run_owned ctest --test-dir "$listing" --output-on-failure -j "$jobs" \
   --resource-spec-file "$tests/displays.json" "$@" || status=$?
 fuzz_seconds=${KOVAL_FUZZ_SECONDS:-30}
 if [ $# -eq 0 ] && [ "$fuzz_seconds" != 0 ]; then
   echo "The fuzz targets, ${fuzz_seconds}s each:"
-  FUZZ_BUILD=$build-fuzz "$root/scripts/fuzz.sh" "$fuzz_seconds" || status=$?
+  FUZZ_BUILD=$build-fuzz koval_run_owned "$root/scripts/fuzz.sh" "$fuzz_seconds" || status=$?
 fi
 exit "$status"
