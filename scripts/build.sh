@@ -18,7 +18,12 @@ koval_run_args=(-DKOVAL_BUILD_TESTS=OFF -DKOVAL_BUILD_BENCH=OFF)
 # use. A shard spends part of its time waiting on the database server, its display and the
 # programs it starts; a second shard per core fills that time.
 koval_test_jobs() {
-  echo "${KOVAL_TEST_JOBS:-$(($(nproc) * 2))}"
+  local jobs=${KOVAL_TEST_JOBS:-$(($(nproc) * 2))}
+  if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
+    echo "KOVAL_TEST_JOBS must be a whole number of shards, at least 1 (it is \"$jobs\")" >&2
+    return 1
+  fi
+  echo "$jobs"
 }
 
 # The test command's one build: every test program and everything it loads and starts, with

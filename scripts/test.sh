@@ -15,6 +15,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KOVAL_BUILD_DIR:-$root/build}
 source "$root/scripts/build.sh"
+# Each widget shard that runs at once has a display of its own; a wrong count is told before the
+# build.
+jobs=$(koval_test_jobs)
 if [ "${KOVAL_SANITIZE:-1}" = 0 ]; then
   tests=$build
   koval_build "$root" "$tests" -DKOVAL_BUILD_TESTS=ON
@@ -26,8 +29,6 @@ fi
 source "$root/scripts/pg.sh"
 pg_tests_start "$tests"
 source "$root/scripts/xvfb.sh"
-# Each widget shard that runs at once (koval_test_jobs) has a display of its own.
-jobs=$(koval_test_jobs)
 xvfb_start "$jobs" "$tests/displays.json"
 # Programs the tests start outside a widget test's own display render offscreen.
 export QT_QPA_PLATFORM=offscreen
