@@ -21,16 +21,21 @@ koval_run_exit_steps() {
 # alone (a job runner's, timeout's) or a SIGINT would otherwise leave it running on after the steps
 # above stopped the servers it stands on. Job control starts the group and keeps SIGINT and
 # SIGQUIT as they are for it (a background command of a script otherwise ignores them).
+koval_owned_group=""
 koval_run_owned() {
-  local pid status=0
+  local status=0
   trap 'exit 130' INT
   trap 'exit 143' TERM
   trap 'exit 129' HUP
+  # Only a group still running is ended: once it has ended, its number may be another program's.
+  [ -n "${koval_owned_registered:-}" ] ||
+    koval_at_exit '[ -z "$koval_owned_group" ] || kill -TERM -- "-$koval_owned_group" 2>/dev/null'
+  koval_owned_registered=1
   set -m
   "$@" </dev/null &
-  pid=$!
+  koval_owned_group=$!
   set +m
-  koval_at_exit "kill -TERM -- -$pid 2>/dev/null"
-  wait "$pid" || status=$?
+  wait "$koval_owned_group" || status=$?
+  koval_owned_group=""
   return "$status"
 }

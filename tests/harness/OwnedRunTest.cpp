@@ -67,5 +67,15 @@ TEST(OwnedRun, AnswersTheStatusOfWhatItRanWhichTakesSignalsAsTheCommandDoes) {
   EXPECT_EQ(command.Wait(), 0);
 }
 
+// Once what it ran has ended, the command's end signals nothing: its process group number may
+// belong to another program by then. (The clean-ups' kill is caught by a function of that name.)
+TEST(OwnedRun, SignalsNothingAtTheEndForWhatHasAlreadyEnded) {
+  ChildProcess command(Command("kill() { echo \"kill $*\"; }\n"
+                               "koval_run_owned true\nkoval_run_owned false\necho ended"));
+  EXPECT_EQ(command.ReadLine(), "ended");
+  EXPECT_EQ(command.ReadLine(), "") << "the clean-ups signalled a group that had ended";
+  EXPECT_EQ(command.Wait(), 0);
+}
+
 }  // namespace
 }  // namespace koval::test
