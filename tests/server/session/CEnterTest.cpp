@@ -43,6 +43,27 @@ class CEnterTest : public GatehouseTest {
         " FROM TZ_NtUser ORDER BY 1");
   }
   static constexpr const char* kMayDelete = "5002,";
+
+  // A change of the set directory refused: told once, in the server's log, and the directory as
+  // it was.
+  void ExpectRefused(const std::function<void(com::Ref<IEnter>&)>& call, const std::string& told,
+                     const char* why) {
+    const std::vector<std::string> sets = Sets();
+    messages_.Clear();
+    const size_t logged = workstation_.install().ServerLog().size();
+    auto enter = Create<IEnter>("Gatehouse.Enter");
+    call(enter);
+    EXPECT_TRUE(enter.Failed()) << why;
+    std::vector<std::string> shown;
+    for (const ui::Message& m : messages_.Messages()) shown.push_back(m.text);
+    EXPECT_EQ(shown, std::vector<std::string>{told}) << why;
+    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(told), std::string::npos)
+        << why;
+    EXPECT_EQ(Sets(), sets) << why;
+  }
+  std::vector<std::string> Sets() const {
+    return Lines("SELECT concat_ws('|', l_ZtID, l_ZtName, l_Extern) FROM TZ_ZtInfo ORDER BY 1");
+  }
 };
 
 TEST_F(CEnterTest, TheAccountSetListHasTwelveColumnsAndTheCallersLoginWithoutItsPassword) {
@@ -122,23 +143,7 @@ TEST_F(CEnterTest, ANameTheDirectoryCannotKeepIsRefusedByTheWriters) {
       {"AlterBill long set name", [&](auto& e) { e->AlterBill(1, longName); },
        "账套名称" + tooLong},
   };
-  const std::vector<std::string> sets =
-      Lines("SELECT concat_ws('|', l_ZtID, l_ZtName, l_Extern) FROM TZ_ZtInfo ORDER BY 1");
-  for (const Case& c : cases) {
-    messages_.Clear();
-    const size_t logged = workstation_.install().ServerLog().size();
-    auto enter = Create<IEnter>("Gatehouse.Enter");
-    c.call(enter);
-    EXPECT_TRUE(enter.Failed()) << c.why;
-    std::vector<std::string> shown;
-    for (const ui::Message& m : messages_.Messages()) shown.push_back(m.text);
-    EXPECT_EQ(shown, std::vector<std::string>{c.told}) << c.why;
-    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(c.told), std::string::npos)
-        << c.why;
-    EXPECT_EQ(Lines("SELECT concat_ws('|', l_ZtID, l_ZtName, l_Extern) FROM TZ_ZtInfo ORDER BY 1"),
-              sets)
-        << c.why;
-  }
+  for (const Case& c : cases) ExpectRefused(c.call, c.told, c.why);
 }
 
 // A change of a set that is not there is refused naming it, shown and logged; nothing is stored.
@@ -153,23 +158,7 @@ TEST_F(CEnterTest, AChangeOfASetThatIsNotThereIsRefusedNamingIt) {
        [&](auto& e) { e->AlterAidInformation(none, "x", "y", 0, "1", "1", ""); }},
       {"AlterBill", [&](auto& e) { e->AlterBill(none, "改名"); }},
   };
-  for (const Case& c : cases) {
-    const std::vector<std::string> sets =
-        Lines("SELECT l_ZtID || ' ' || coalesce(l_ZtName, '') FROM TZ_ZtInfo ORDER BY 1");
-    messages_.Clear();
-    const size_t logged = workstation_.install().ServerLog().size();
-    auto enter = Create<IEnter>("Gatehouse.Enter");
-    c.call(enter);
-    EXPECT_TRUE(enter.Failed()) << c.why;
-    std::vector<std::string> shown;
-    for (const ui::Message& m : messages_.Messages()) shown.push_back(m.text);
-    EXPECT_EQ(shown, std::vector<std::string>{told}) << c.why;
-    EXPECT_NE(workstation_.install().ServerLog().substr(logged).find(told), std::string::npos)
-        << c.why;
-    EXPECT_EQ(Lines("SELECT l_ZtID || ' ' || coalesce(l_ZtName, '') FROM TZ_ZtInfo ORDER BY 1"),
-              sets)
-        << c.why;
-  }
+  for (const Case& c : cases) ExpectRefused(c.call, told, c.why);
 }
 
 TEST_F(CEnterTest, AlterBillStoresTheNameWithoutTrailingBlanks) {
